@@ -1,0 +1,120 @@
+#include "cfield.h"
+
+#include "feutil.h"
+#include "mydatastream.h"
+
+#include <cmath>
+
+namespace {
+int s_largeVersion = 0;
+int s_largeSize = 0;
+} // namespace
+
+bool CFloatField::p_for_belmarch = false;
+
+void CStringField::setLargeSizeSerializeOption(int fromVersion, int size) {
+    s_largeVersion = fromVersion;
+    s_largeSize = size;
+}
+int CStringField::largeSizeVersion() { return s_largeVersion; }
+int CStringField::largeSizeLimit() { return s_largeSize; }
+
+void CStringField::write(MyDataStream& s) const { s.writeCString(m_value); }
+bool CStringField::read(MyDataStream& s) { return s.readCString(m_value, 1024 * 1024); }
+void CStringField::copyFrom(const CField& o) { m_value = static_cast<const CStringField&>(o).m_value; }
+bool CStringField::sameValue(const CField& o) const {
+    return m_value == static_cast<const CStringField&>(o).m_value;
+}
+bool CStringField::setText(const QString& text) {
+    m_value = CString(text);
+    return true;
+}
+
+void CIntField::write(MyDataStream& s) const { s << qint32(m_value); }
+bool CIntField::read(MyDataStream& s) {
+    qint32 v = 0;
+    s >> v;
+    m_value = v;
+    return s.ok();
+}
+void CIntField::copyFrom(const CField& o) { m_value = static_cast<const CIntField&>(o).m_value; }
+bool CIntField::sameValue(const CField& o) const {
+    return m_value == static_cast<const CIntField&>(o).m_value;
+}
+bool CIntField::setText(const QString& text) {
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    if (!ok && !text.trimmed().isEmpty())
+        return false;
+    m_value = ok ? v : 0;
+    return true;
+}
+
+void CBoolField::write(MyDataStream& s) const { s << qint8(m_value ? 1 : 0); }
+bool CBoolField::read(MyDataStream& s) {
+    qint8 v = 0;
+    s >> v;
+    m_value = v != 0;
+    return s.ok();
+}
+void CBoolField::copyFrom(const CField& o) { m_value = static_cast<const CBoolField&>(o).m_value; }
+bool CBoolField::sameValue(const CField& o) const {
+    return m_value == static_cast<const CBoolField&>(o).m_value;
+}
+bool CBoolField::setText(const QString& text) {
+    const QString t = text.trimmed().toLower();
+    m_value = (t == "1" || t == "true" || t == "yes");
+    return true;
+}
+
+bool CFloatField::isEmpty() const { return std::fabs(m_value) < 0.009; }
+void CFloatField::write(MyDataStream& s) const { s << m_value; }
+bool CFloatField::read(MyDataStream& s) {
+    s >> m_value;
+    if (!std::isfinite(m_value))
+        m_value = 0.0;
+    return s.ok();
+}
+void CFloatField::copyFrom(const CField& o) { m_value = static_cast<const CFloatField&>(o).m_value; }
+bool CFloatField::sameValue(const CField& o) const {
+    return m_value == static_cast<const CFloatField&>(o).m_value;
+}
+QString CFloatField::toText() const {
+    if (isEmpty())
+        return QString();
+    return QString::number(m_value, 'f', 2);
+}
+bool CFloatField::setText(const QString& text) {
+    QString t = text.trimmed();
+    t.remove(',');
+    t.remove('$');
+    if (t.isEmpty()) {
+        m_value = 0.0;
+        return true;
+    }
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return false;
+    m_value = v;
+    return true;
+}
+
+void CDateField::write(MyDataStream& s) const { s.writeDate(m_value); }
+bool CDateField::read(MyDataStream& s) { return s.readDate(m_value); }
+void CDateField::copyFrom(const CField& o) { m_value = static_cast<const CDateField&>(o).m_value; }
+bool CDateField::sameValue(const CField& o) const {
+    return m_value == static_cast<const CDateField&>(o).m_value;
+}
+bool CDateField::setText(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) {
+        m_value = QDate();
+        return true;
+    }
+    const QDate d = QDate::fromString(t, Qt::ISODate);
+    if (!d.isValid())
+        return false;
+    m_value = d;
+    return true;
+}

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "cstring.h"
+
+#include <QDate>
+#include <QString>
+
+class MyDataStream;
+
+// One typed value of a form, slip or interview object. A field knows its numeric id, the CRA
+// line or box it stands for (may be empty), its label, and whether it belongs to the part a
+// form shares with the spouse or carries into next year.
+class CField {
+public:
+    enum Kind { Text = 0, Integer = 1, Boolean = 2, Money = 3, Date = 4 };
+    enum Flag { None = 0, Shared = 1, CarryForward = 2, Hidden = 4 };
+
+    CField(int id, const char* line, const char* label, int flags)
+        : m_id(id), m_line(line ? line : ""), m_label(label ? label : ""), m_flags(flags) {}
+    virtual ~CField() = default;
+    CField(const CField&) = delete;
+    CField& operator=(const CField&) = delete;
+
+    int id() const { return m_id; }
+    const char* line() const { return m_line; }
+    const char* label() const { return m_label; }
+    int flags() const { return m_flags; }
+    bool isShared() const { return m_flags & Shared; }
+    bool isCarried() const { return m_flags & CarryForward; }
+    bool isHidden() const { return m_flags & Hidden; }
+
+    virtual Kind kind() const = 0;
+    virtual void clear() = 0;
+    virtual bool isEmpty() const = 0;
+    virtual void write(MyDataStream& s) const = 0;
+    virtual bool read(MyDataStream& s) = 0;
+    // Same kind is assumed: fields are matched by id within one class's table.
+    virtual void copyFrom(const CField& other) = 0;
+    virtual bool sameValue(const CField& other) const = 0;
+    // Text for a page input and back; setText reports whether the text was taken.
+    virtual QString toText() const = 0;
+    virtual bool setText(const QString& text) = 0;
+
+private:
+    int m_id;
+    const char* m_line;
+    const char* m_label;
+    int m_flags;
+};
+
+class CStringField : public CField {
+public:
+    using CField::CField;
+    Kind kind() const override { return Text; }
+    void clear() override { m_value.Empty(); }
+    bool isEmpty() const override { return m_value.IsEmpty(); }
+    void write(MyDataStream& s) const override;
+    bool read(MyDataStream& s) override;
+    void copyFrom(const CField& other) override;
+    bool sameValue(const CField& other) const override;
+    QString toText() const override { return m_value.toQString(); }
+    bool setText(const QString& text) override;
+
+    const CString& get() const { return m_value; }
+    void set(const CString& v) { m_value = v; }
+
+    // Files from the given version on may hold texts longer than the given size.
+    static void setLargeSizeSerializeOption(int fromVersion, int size);
+    static int largeSizeVersion();
+    static int largeSizeLimit();
+
+private:
+    CString m_value;
+};
+
+class CIntField : public CField {
+public:
+    using CField::CField;
+    Kind kind() const override { return Integer; }
+    void clear() override { m_value = 0; }
+    bool isEmpty() const override { return m_value == 0; }
+    void write(MyDataStream& s) const override;
+    bool read(MyDataStream& s) override;
+    void copyFrom(const CField& other) override;
+    bool sameValue(const CField& other) const override;
+    QString toText() const override { return QString::number(m_value); }
+    bool setText(const QString& text) override;
+
+    int get() const { return m_value; }
+    void set(int v) { m_value = v; }
+
+private:
+    int m_value = 0;
+};
+
+class CBoolField : public CField {
+public:
+    using CField::CField;
+    Kind kind() const override { return Boolean; }
+    void clear() override { m_value = false; }
+    bool isEmpty() const override { return !m_value; }
+    void write(MyDataStream& s) const override;
+    bool read(MyDataStream& s) override;
+    void copyFrom(const CField& other) override;
+    bool sameValue(const CField& other) const override;
+    QString toText() const override { return m_value ? "1" : "0"; }
+    bool setText(const QString& text) override;
+
+    bool get() const { return m_value; }
+    void set(bool v) { m_value = v; }
+
+private:
+    bool m_value = false;
+};
+
+// Money and other amounts, held as doubles.
+class CFloatField : public CField {
+public:
+    using CField::CField;
+    Kind kind() const override { return Money; }
+    void clear() override { m_value = 0.0; }
+    bool isEmpty() const override;
+    void write(MyDataStream& s) const override;
+    bool read(MyDataStream& s) override;
+    void copyFrom(const CField& other) override;
+    bool sameValue(const CField& other) const override;
+    QString toText() const override;
+    bool setText(const QString& text) override;
+
+    double get() const { return m_value; }
+    void set(double v) { m_value = v; }
+
+    // Global switch of the engine; start-up clears it before any return is read.
+    static bool p_for_belmarch;
+
+private:
+    double m_value = 0.0;
+};
+
+class CDateField : public CField {
+public:
+    using CField::CField;
+    Kind kind() const override { return Date; }
+    void clear() override { m_value = QDate(); }
+    bool isEmpty() const override { return !m_value.isValid(); }
+    void write(MyDataStream& s) const override;
+    bool read(MyDataStream& s) override;
+    void copyFrom(const CField& other) override;
+    bool sameValue(const CField& other) const override;
+    QString toText() const override { return m_value.isValid() ? m_value.toString(Qt::ISODate) : QString(); }
+    bool setText(const QString& text) override;
+
+    QDate get() const { return m_value; }
+    void set(const QDate& v) { m_value = v; }
+
+private:
+    QDate m_value;
+};

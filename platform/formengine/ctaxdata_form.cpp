@@ -1,0 +1,243 @@
+#include "ctaxdata_form.h"
+
+#include "mydatastream.h"
+
+namespace {
+std::unique_ptr<CField> makeField(const FieldDef& d) {
+    switch (d.kind) {
+    case CField::Text:
+        return std::make_unique<CStringField>(d.id, d.line, d.label, d.flags);
+    case CField::Integer:
+        return std::make_unique<CIntField>(d.id, d.line, d.label, d.flags);
+    case CField::Boolean:
+        return std::make_unique<CBoolField>(d.id, d.line, d.label, d.flags);
+    case CField::Money:
+        return std::make_unique<CFloatField>(d.id, d.line, d.label, d.flags);
+    case CField::Date:
+        return std::make_unique<CDateField>(d.id, d.line, d.label, d.flags);
+    }
+    return nullptr;
+}
+
+// A body holds: int8 auto-fill mark, int32 field count, then per field int32 id, int8 kind and
+// the value. Readers match fields by id so a body from an older table still loads.
+constexpr int kMaxFieldsInBody = 100000;
+} // namespace
+
+CTaxData_Form::CTaxData_Form(int type) : m_type(type) {}
+
+CTaxData_Form::~CTaxData_Form() = default;
+
+void CTaxData_Form::addFields(const FieldDef* defs, size_t n) {
+    m_fields.reserve(m_fields.size() + n);
+    for (size_t i = 0; i < n; ++i) {
+        auto f = makeField(defs[i]);
+        m_byId[defs[i].id] = f.get();
+        m_fields.push_back(std::move(f));
+    }
+}
+
+CField* CTaxData_Form::field(int id) const {
+    auto it = m_byId.find(id);
+    return it == m_byId.end() ? nullptr : it->second;
+}
+
+double CTaxData_Form::getFloat(int id) const {
+    CField* f = field(id);
+    if (!f)
+        return 0.0;
+    switch (f->kind()) {
+    case CField::Money:
+        return static_cast<CFloatField*>(f)->get();
+    case CField::Integer:
+        return static_cast<CIntField*>(f)->get();
+    case CField::Boolean:
+        return static_cast<CBoolField*>(f)->get() ? 1.0 : 0.0;
+    default:
+        return 0.0;
+    }
+}
+
+void CTaxData_Form::setFloat(int id, double v) {
+    CField* f = field(id);
+    if (!f)
+        return;
+    switch (f->kind()) {
+    case CField::Money:
+        static_cast<CFloatField*>(f)->set(v);
+        break;
+    case CField::Integer:
+        static_cast<CIntField*>(f)->set(int(v));
+        break;
+    case CField::Boolean:
+        static_cast<CBoolField*>(f)->set(v != 0.0);
+        break;
+    default:
+        break;
+    }
+}
+
+int CTaxData_Form::getInt(int id) const { return int(getFloat(id)); }
+void CTaxData_Form::setInt(int id, int v) { setFloat(id, v); }
+bool CTaxData_Form::getBool(int id) const { return getFloat(id) != 0.0; }
+void CTaxData_Form::setBool(int id, bool v) { setFloat(id, v ? 1.0 : 0.0); }
+
+CString CTaxData_Form::getText(int id) const {
+    CField* f = field(id);
+    if (f && f->kind() == CField::Text)
+        return static_cast<CStringField*>(f)->get();
+    return f ? CString(f->toText()) : CString();
+}
+
+void CTaxData_Form::setText(int id, const CString& v) {
+    CField* f = field(id);
+    if (!f)
+        return;
+    if (f->kind() == CField::Text)
+        static_cast<CStringField*>(f)->set(v);
+    else
+        f->setText(v.toQString());
+}
+
+QDate CTaxData_Form::getDate(int id) const {
+    CField* f = field(id);
+    if (f && f->kind() == CField::Date)
+        return static_cast<CDateField*>(f)->get();
+    return QDate();
+}
+
+void CTaxData_Form::setDate(int id, const QDate& v) {
+    CField* f = field(id);
+    if (f && f->kind() == CField::Date)
+        static_cast<CDateField*>(f)->set(v);
+}
+
+void CTaxData_Form::clearFields() {
+    for (auto& f : m_fields)
+        f->clear();
+}
+
+int CTaxData_Form::createTaxPages(QList<BaseTaxPage*>&, QWidget*) { return 0; }
+
+void CTaxData_Form::copyData(const CTaxData_Form* other) {
+    if (!other || other == this)
+        return;
+    m_autoFilled = other->m_autoFilled;
+    m_mandatory = other->m_mandatory;
+    m_coupled = other->m_coupled;
+    m_mainProvince = other->m_mainProvince;
+    for (auto& f : m_fields) {
+        CField* o = other->field(f->id());
+        if (o && o->kind() == f->kind())
+            f->copyFrom(*o);
+    }
+}
+
+bool CTaxData_Form::isDataDifferent(const CTaxData_Form* other) const {
+    if (!other)
+        return true;
+    if (other == this)
+        return false;
+    if (other->m_type != m_type || other->m_fields.size() != m_fields.size() ||
+        other->m_autoFilled != m_autoFilled)
+        return true;
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        const CField& a = *m_fields[i];
+        const CField& b = *other->m_fields[i];
+        if (a.id() != b.id() || a.kind() != b.kind() || !a.sameValue(b))
+            return true;
+    }
+    return false;
+}
+
+bool CTaxData_Form::canCarryForward() const {
+    for (const auto& f : m_fields)
+        if (f->isCarried())
+            return true;
+    return false;
+}
+
+void CTaxData_Form::carryForward(const CTaxData_Form* lastYear) {
+    if (!lastYear)
+        return;
+    for (auto& f : m_fields) {
+        if (!f->isCarried())
+            continue;
+        CField* o = lastYear->field(f->id());
+        if (o && o->kind() == f->kind())
+            f->copyFrom(*o);
+    }
+}
+
+void CTaxData_Form::copySharedFromPartner(const CTaxData_Form* partner) {
+    if (!partner || partner == this)
+        return;
+    for (auto& f : m_fields) {
+        if (!f->isShared())
+            continue;
+        CField* o = partner->field(f->id());
+        if (o && o->kind() == f->kind())
+            f->copyFrom(*o);
+    }
+}
+
+bool CTaxData_Form::hasSharedComponent() const {
+    for (const auto& f : m_fields)
+        if (f->isShared())
+            return true;
+    return false;
+}
+
+int CTaxData_Form::serialize(int version, const CString& key, MyDataStream& s) {
+    Q_UNUSED(version);
+    Q_UNUSED(key);
+    if (!s.IsLoading()) {
+        s << qint8(m_autoFilled ? 1 : 0);
+        s << qint32(m_fields.size());
+        for (const auto& f : m_fields) {
+            s << qint32(f->id()) << qint8(f->kind());
+            f->write(s);
+        }
+        return s.ok() ? 0 : -1;
+    }
+
+    qint8 mark = 0;
+    qint32 count = 0;
+    s >> mark >> count;
+    if (!s.ok() || count < 0 || count > kMaxFieldsInBody) {
+        s.setStatus(QDataStream::ReadCorruptData);
+        return -1;
+    }
+    m_autoFilled = mark != 0;
+    for (qint32 i = 0; i < count; ++i) {
+        qint32 id = 0;
+        qint8 kind = 0;
+        s >> id >> kind;
+        if (!s.ok() || kind < CField::Text || kind > CField::Date) {
+            s.setStatus(QDataStream::ReadCorruptData);
+            return -1;
+        }
+        CField* f = field(id);
+        if (f && f->kind() == kind) {
+            if (!f->read(s))
+                return -1;
+            continue;
+        }
+        // A field this table no longer has (or of another kind): read into a scratch field.
+        FieldDef scratch{id, "", "", CField::Kind(kind), 0};
+        auto tmp = makeField(scratch);
+        if (!tmp->read(s))
+            return -1;
+    }
+    return s.ok() ? 0 : -1;
+}
+
+CString CTaxData_Form::getDescription() const { return CString(); }
+int CTaxData_Form::calculate() { return 0; }
+void CTaxData_Form::prepareBeforeCalc() {}
+bool CTaxData_Form::anyMsgBeforeNetfile(unsigned char, std::list<CString>&) { return true; }
+int CTaxData_Form::validate(unsigned char, std::list<CString>&) { return 0; }
+void CTaxData_Form::onCalculationStart() {}
+int CTaxData_Form::writeNetfileData(std::map<std::string, std::string>&) { return 0; }
+void CTaxData_Form::setDependantInfo(DependantInfoStruct*) {}
+void CTaxData_Form::fillTestData() {}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "cfield.h"
+#include "cstring.h"
+
+#include <QDate>
+#include <QList>
+
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class BaseTaxPage;
+class DependantInfoStruct;
+class MyDataStream;
+class QWidget;
+
+// One row of a form class's field table.
+struct FieldDef {
+    int id;
+    const char* line; // CRA line or box; "" where none
+    const char* label;
+    CField::Kind kind;
+    int flags; // CField::Flag
+};
+
+// Base of every form, slip, note and interview object. A class declares its fields once in a
+// table; serialisation, copying, comparison, carry-forward, the shared part and the generic
+// page all work from that table.
+class CTaxData_Form {
+public:
+    explicit CTaxData_Form(int type);
+    virtual ~CTaxData_Form();
+    CTaxData_Form(const CTaxData_Form&) = delete;
+    CTaxData_Form& operator=(const CTaxData_Form&) = delete;
+
+    int getFormType() const { return m_type; }
+    bool isMandatory() const { return m_mandatory; }
+    void setMandatory(bool m) { m_mandatory = m; }
+    // Set on slips made from downloaded data.
+    bool isAutoFilled() const { return m_autoFilled; }
+    void setAutoFilled(bool a) { m_autoFilled = a; }
+    void setCoupledReturn(bool c) { m_coupled = c; }
+    bool isCoupledReturn() const { return m_coupled; }
+    int getMainTaxProvince() const { return m_mainProvince; }
+    void setMainTaxProvince(int p) { m_mainProvince = p; }
+
+    // Virtual operations, in slot order.
+    virtual int createTaxPages(QList<BaseTaxPage*>& pages, QWidget* parent);
+    virtual void copyData(const CTaxData_Form* other);
+    virtual bool isDataDifferent(const CTaxData_Form* other) const;
+    virtual bool canCarryForward() const;
+    virtual void carryForward(const CTaxData_Form* lastYear);
+    virtual void copySharedFromPartner(const CTaxData_Form* partner);
+    virtual bool hasSharedComponent() const;
+    // Writes or reads the body; returns 0, or -1 when the body could not be read.
+    virtual int serialize(int version, const CString& key, MyDataStream& s);
+    virtual CString getDescription() const;
+    virtual int calculate();
+    virtual void prepareBeforeCalc();
+    virtual bool anyMsgBeforeNetfile(unsigned char fileKind, std::list<CString>& msgs);
+    virtual int validate(unsigned char fileKind, std::list<CString>& msgs);
+    virtual void onCalculationStart();
+    virtual int writeNetfileData(std::map<std::string, std::string>& keys);
+    virtual void setDependantInfo(DependantInfoStruct* deps);
+    virtual void fillTestData();
+
+    // The field table.
+    const std::vector<std::unique_ptr<CField>>& fields() const { return m_fields; }
+    CField* field(int id) const;
+    double getFloat(int id) const;
+    void setFloat(int id, double v);
+    int getInt(int id) const;
+    void setInt(int id, int v);
+    bool getBool(int id) const;
+    void setBool(int id, bool v);
+    CString getText(int id) const;
+    void setText(int id, const CString& v);
+    QDate getDate(int id) const;
+    void setDate(int id, const QDate& v);
+    void clearFields();
+
+protected:
+    void addFields(const FieldDef* defs, size_t n);
+    template <size_t N> void addFields(const FieldDef (&defs)[N]) { addFields(defs, N); }
+
+private:
+    int m_type;
+    bool m_mandatory = false;
+    bool m_autoFilled = false;
+    bool m_coupled = false;
+    int m_mainProvince = 0;
+    std::vector<std::unique_ptr<CField>> m_fields;
+    std::map<int, CField*> m_byId;
+};

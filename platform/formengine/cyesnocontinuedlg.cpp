@@ -1,0 +1,58 @@
+#include "cyesnocontinuedlg.h"
+
+#include "prompter.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVariant>
+#include <QVBoxLayout>
+
+CYesNoContinueDlg::CYesNoContinueDlg(const QString& title, QWidget* parent) : QDialog(parent) {
+    setWindowTitle(title);
+    auto* layout = new QVBoxLayout(this);
+    for (auto& l : m_lines) {
+        l = new QLabel(this);
+        l->setWordWrap(true);
+        l->hide();
+        layout->addWidget(l);
+    }
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(tr("Continue"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] { done(1); });
+    connect(buttons, &QDialogButtonBox::rejected, this, [this] { done(0); });
+    layout->addWidget(buttons);
+}
+
+void CYesNoContinueDlg::setMsg(int line, const QString& text, bool isLink) {
+    if (line < 1 || line > 4)
+        return;
+    QLabel* l = m_lines[line - 1];
+    if (isLink) {
+        l->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(text.toHtmlEscaped()));
+        l->setTextFormat(Qt::RichText);
+        l->setOpenExternalLinks(false);
+        connect(l, &QLabel::linkActivated, this,
+                [](const QString& link) { Prompter::instance()->openUrl(QUrl(link)); });
+        l->setProperty("plainText", text);
+    } else {
+        l->setTextFormat(Qt::PlainText);
+        l->setText(text);
+        l->setProperty("plainText", text);
+    }
+    l->show();
+}
+
+QString CYesNoContinueDlg::msg(int line) const {
+    if (line < 1 || line > 4)
+        return QString();
+    return m_lines[line - 1]->property("plainText").toString();
+}
+
+int CYesNoContinueDlg::exec() { return promptExec(this); }
+
+bool CYesNoContinueDlg::warnYesNoMsg(QWidget* parent, const QString& title, const QString& text) {
+    return promptMessage(parent, QMessageBox::Warning, title, text,
+                         QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
+}

@@ -1,0 +1,96 @@
+#include "dependantinfostruct.h"
+
+#include "mydatastream.h"
+
+namespace {
+constexpr qint32 kMaxDependants = 64;
+}
+
+bool DependantInfo::operator==(const DependantInfo& o) const {
+    return firstName == o.firstName && lastName == o.lastName && sin == o.sin &&
+           birthDate == o.birthDate && relationship == o.relationship && infirm == o.infirm &&
+           netIncome == o.netIncome;
+}
+
+void DependantInfoStruct::AllocData(int n) {
+    if (n < 0)
+        n = 0;
+    m_entries.resize(size_t(n));
+}
+
+bool DependantInfoStruct::serilize(int version, MyDataStream& s) {
+    Q_UNUSED(version);
+    if (!s.IsLoading()) {
+        s << qint32(m_entries.size());
+        for (const auto& d : m_entries) {
+            s.writeCString(d.firstName);
+            s.writeCString(d.lastName);
+            s.writeCString(d.sin);
+            s.writeDate(d.birthDate);
+            s << qint32(d.relationship) << qint8(d.infirm ? 1 : 0) << d.netIncome;
+        }
+        return s.ok();
+    }
+    qint32 n = 0;
+    s >> n;
+    if (!s.ok() || n < 0 || n > kMaxDependants) {
+        s.setStatus(QDataStream::ReadCorruptData);
+        return false;
+    }
+    std::vector<DependantInfo> read{size_t(n)};
+    for (auto& d : read) {
+        qint32 rel = 0;
+        qint8 infirm = 0;
+        if (!s.readCString(d.firstName, 4096) || !s.readCString(d.lastName, 4096) ||
+            !s.readCString(d.sin, 256) || !s.readDate(d.birthDate))
+            return false;
+        s >> rel >> infirm >> d.netIncome;
+        if (!s.ok())
+            return false;
+        d.relationship = rel;
+        d.infirm = infirm != 0;
+    }
+    m_entries = std::move(read);
+    return true;
+}
+
+int DependantInfoStruct::ageAtYearEnd(const DependantInfo& d) {
+    if (!d.birthDate.isValid())
+        return -1;
+    return kTaxYear - d.birthDate.year();
+}
+
+int DependantInfoStruct::GetDepNumberBetweenAges(int from, int to) const {
+    int n = 0;
+    for (const auto& d : m_entries) {
+        const int age = ageAtYearEnd(d);
+        if (d.isUsed() && age >= from && age <= to)
+            ++n;
+    }
+    return n;
+}
+
+int DependantInfoStruct::GetDepChildrenNumberBetweenAges(int from, int to) const {
+    int n = 0;
+    for (const auto& d : m_entries) {
+        const int age = ageAtYearEnd(d);
+        if (d.isUsed() && d.isChild() && age >= from && age <= to)
+            ++n;
+    }
+    return n;
+}
+
+int DependantInfoStruct::GetInfirmDependantsNumberNotUnderAge(int minAge) const {
+    int n = 0;
+    for (const auto& d : m_entries) {
+        if (!d.isUsed() || !d.infirm)
+            continue;
+        if (minAge < 0 || ageAtYearEnd(d) >= minAge)
+            ++n;
+    }
+    return n;
+}
+
+int DependantInfoStruct::GetDepChildrenNumberForLine305() const {
+    return GetDepChildrenNumberBetweenAges(0, 17);
+}

@@ -1,0 +1,144 @@
+#include "feutil.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <cstdlib>
+
+CString getCurTimeStr() {
+    return CString(QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss"));
+}
+
+void GetCurTime(CString& out, int format) {
+    const QDateTime now = QDateTime::currentDateTime();
+    switch (format) {
+    case 1:
+        out = now.toString("yyyyMMddHHmmss");
+        break;
+    case 2:
+        out = now.toString("yyyy-MM-dd");
+        break;
+    default:
+        out = now.toString("yyyy-MM-dd HH:mm:ss");
+        break;
+    }
+}
+
+void getXMLDateTimeString(bool withMs, CString& out) {
+    out = QDateTime::currentDateTime().toString(withMs ? "yyyy-MM-ddTHH:mm:ss.zzz"
+                                                       : "yyyy-MM-ddTHH:mm:ss");
+}
+
+CString makeValidFilename(const CString& name) {
+    QString s = name.toQString();
+    static const QRegularExpression bad(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
+    s.replace(bad, QStringLiteral("_"));
+    return CString(s);
+}
+
+bool makeFolderExists(const CString& path) {
+    const QString p = path.toQString();
+    if (p.isEmpty())
+        return false;
+    QDir d(p);
+    if (d.exists())
+        return true;
+    return QDir().mkpath(p);
+}
+
+double myStringToDouble(const CString& text) {
+    QByteArray b = text.bytes().trimmed();
+    if (b.isEmpty())
+        return 0.0;
+    b.replace(",", "");
+    b.replace("$", "");
+    b = b.trimmed();
+    // strtod takes the longest leading number and ignores the rest.
+    const std::string s = b.toStdString();
+    char* end = nullptr;
+    const double v = std::strtod(s.c_str(), &end);
+    if (end == s.c_str() || !std::isfinite(v))
+        return 0.0;
+    return v;
+}
+
+bool checkEmail(const CString& email) {
+    static const QRegularExpression re(
+        QStringLiteral("^[A-Za-z0-9._%+\\-]+@[A-Za-z0-9\\-]+(\\.[A-Za-z0-9\\-]+)*\\.[A-Za-z]{2,}$"));
+    return re.match(email.toQString().trimmed()).hasMatch();
+}
+
+bool CheckSIN(const CString& sin) {
+    QByteArray d = sin.bytes();
+    d.replace(" ", "");
+    d.replace("-", "");
+    if (d.size() != 9)
+        return false;
+    int sum = 0;
+    for (int i = 0; i < 9; ++i) {
+        if (d[i] < '0' || d[i] > '9')
+            return false;
+        int v = d[i] - '0';
+        if (i % 2 == 1) {
+            v *= 2;
+            if (v > 9)
+                v -= 9;
+        }
+        sum += v;
+    }
+    return sum % 10 == 0;
+}
+
+int stricmp(const char* a, const char* b) { return qstricmp(a, b); }
+
+bool stringEndwith(const CString& text, const CString& end, bool caseSensitive) {
+    return text.toQString().endsWith(end.toQString(),
+                                     caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
+}
+
+CString sha1Hex(const QByteArray& data) {
+    return CString(QCryptographicHash::hash(data, QCryptographicHash::Sha1).toHex());
+}
+
+CString sha256Hex(const QByteArray& data) {
+    return CString(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());
+}
+
+CString base64Encode(const QByteArray& data) { return CString(data.toBase64()); }
+
+QByteArray base64Decode(const CString& text) { return QByteArray::fromBase64(text.bytes()); }
+
+CString expandTemplate(const CString& tmpl, const std::map<std::string, std::string>& keys) {
+    const QByteArray& in = tmpl.bytes();
+    QByteArray out;
+    out.reserve(in.size());
+    int i = 0;
+    while (i < in.size()) {
+        if (in.at(i) == '$' && i + 2 < in.size() && in.at(i + 1) == '$' && in.at(i + 2) == '(') {
+            const int close = in.indexOf(')', i + 3);
+            if (close > 0) {
+                const std::string key = in.mid(i + 3, close - i - 3).toStdString();
+                auto it = keys.find(key);
+                if (it != keys.end())
+                    out.append(it->second.data(), int(it->second.size()));
+                i = close + 1;
+                continue;
+            }
+        }
+        out.append(in.at(i));
+        ++i;
+    }
+    return CString(out);
+}
+
+double roundDollar(double v) { return v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5); }
+
+double roundCents(double v) {
+    const double c = v * 100.0;
+    // A small allowance keeps amounts like 2.675 (held as 2.67499...) rounding up.
+    const double r = c < 0 ? -std::floor(-c + 0.5 + 1e-7) : std::floor(c + 0.5 + 1e-7);
+    return r / 100.0;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "cstring.h"
+
+#include <map>
+#include <string>
+
+// Small helpers of the form engine.
+
+// Current local time "yyyy-MM-dd HH:mm:ss".
+CString getCurTimeStr();
+// Current local time as text: format 0 "yyyy-MM-dd HH:mm:ss", 1 "yyyyMMddHHmmss",
+// 2 "yyyy-MM-dd".
+void GetCurTime(CString& out, int format);
+// ISO 8601 local date and time; with the flag, milliseconds are added.
+void getXMLDateTimeString(bool withMs, CString& out);
+// Replaces characters that cannot stand in a file name with '_'.
+CString makeValidFilename(const CString& name);
+// Creates the folder (and its parents) when missing; true when it exists afterwards.
+bool makeFolderExists(const CString& path);
+// The number at the start of the text (blanks, '$' and thousands commas ignored); 0 for
+// empty or non-numeric text.
+double myStringToDouble(const CString& text);
+bool checkEmail(const CString& email);
+// Nine digits passing the SIN check-digit test.
+bool CheckSIN(const CString& sin);
+int stricmp(const char* a, const char* b);
+bool stringEndwith(const CString& text, const CString& end, bool caseSensitive);
+
+CString sha1Hex(const QByteArray& data);
+CString sha256Hex(const QByteArray& data);
+CString base64Encode(const QByteArray& data);
+QByteArray base64Decode(const CString& text);
+
+// Replaces each "$$(key)" with the key's value; unknown keys become empty text.
+CString expandTemplate(const CString& tmpl, const std::map<std::string, std::string>& keys);
+
+// Rounds to whole dollars, half away from zero.
+double roundDollar(double v);
+// Rounds to cents, half away from zero.
+double roundCents(double v);
+// Present: at least 0.009. Non-zero: magnitude at least 0.009.
+inline bool isPresent(double v) { return v >= 0.009; }
+inline bool isNonZero(double v) { return v >= 0.009 || v <= -0.009; }

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QColor>
+#include <QMessageBox>
+#include <QString>
+#include <QUrl>
+
+class QDialog;
+class QWidget;
+
+// Every modal question, message, file chooser, colour chooser, browser hand-off and the modal
+// run of the program's own dialogs goes through here. The default shows the real thing; tests
+// install a scripted prompter that records each prompt and answers in order.
+class Prompter {
+public:
+    virtual ~Prompter();
+
+    // A message box; returns the pressed button.
+    virtual QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icon,
+                                                const QString& title, const QString& text,
+                                                QMessageBox::StandardButtons buttons,
+                                                QMessageBox::StandardButton defaultButton);
+    // Runs a dialog modally; returns its exec() result.
+    virtual int execDialog(QDialog* dialog);
+    virtual QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                 const QString& filter);
+    virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                 const QString& filter);
+    virtual QString existingDirectory(QWidget* parent, const QString& caption, const QString& dir);
+    virtual QColor color(const QColor& initial, QWidget* parent, const QString& title);
+    virtual bool openUrl(const QUrl& url);
+
+    // The prompter in use; never null.
+    static Prompter* instance();
+    // Installs a prompter (not owned); null restores the default.
+    static void install(Prompter* p);
+};
+
+// Shorthands used throughout the program.
+QMessageBox::StandardButton promptMessage(QWidget* parent, QMessageBox::Icon icon,
+                                          const QString& title, const QString& text,
+                                          QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                          QMessageBox::StandardButton def = QMessageBox::NoButton);
+int promptExec(QDialog* dialog);

@@ -1,0 +1,291 @@
+#include "calctrace.h"
+#include "cappconfig.h"
+#include "creservedarea.h"
+#include "ctaxdata_form.h"
+#include "cyesnocontinuedlg.h"
+#include "dependantinfostruct.h"
+#include "dlggeneralinput.h"
+#include "feutil.h"
+#include "messages.h"
+#include "mydatastream.h"
+#include "scriptedprompter.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+// A small form with one field of every kind, some shared, some carried forward.
+class SampleForm : public CTaxData_Form {
+public:
+    explicit SampleForm(int type = 7) : CTaxData_Form(type) {
+        static const FieldDef defs[] = {
+            {1, "10100", "Employment income", CField::Money, CField::None},
+            {2, "", "Name", CField::Text, CField::Shared},
+            {3, "", "Count", CField::Integer, CField::CarryForward},
+            {4, "", "Resident", CField::Boolean, CField::Shared | CField::CarryForward},
+            {5, "", "Birth date", CField::Date, CField::None},
+        };
+        addFields(defs);
+    }
+};
+
+QByteArray write(CTaxData_Form& f, int version = 66080, const CString& key = "k") {
+    QByteArray buf;
+    MyDataStream out(&buf, QIODevice::WriteOnly);
+    f.serialize(version, key, out);
+    return buf;
+}
+
+void fill(SampleForm& f) {
+    f.setFloat(1, 60000.25);
+    f.setText(2, CString("Émilie Côté"));
+    f.setInt(3, -42);
+    f.setBool(4, true);
+    f.setDate(5, QDate(1958, 2, 28));
+    f.setAutoFilled(true);
+}
+} // namespace
+
+class TstFormEngine : public QObject {
+    Q_OBJECT
+private slots:
+    void cstringOperations();
+    void formRoundTripsThroughStream();
+    void formCopyCarryAndShare();
+    void damagedBodyFailsCleanly();
+    void reservedAreaAndDependantsRoundTrip();
+    void numbersAndTexts_data();
+    void numbersAndTexts();
+    void templateExpansion();
+    void configFileReader();
+    void messagesGoThroughPrompter();
+    void calcTrace();
+};
+
+void TstFormEngine::cstringOperations() {
+    CString s;
+    s.Format("%s - %s (%d)", "T1", "Return", 101);
+    QCOMPARE(s, CString("T1 - Return (101)"));
+    QVERIFY(CString("abc").CompareNoCase("ABC") == 0);
+    QVERIFY(CString("abc").Compare("abd") < 0);
+    CString t("  x y  ");
+    QCOMPARE(t.Trim(), CString("x y"));
+    CString u("a-b-c");
+    QCOMPARE(u.Replace("-", "+"), 2);
+    QCOMPARE(u, CString("a+b+c"));
+    QCOMPARE(CString(QString::fromUtf8("Québec")).GetLength(), 7); // UTF-8 bytes
+    QCOMPARE(CString(QString::fromUtf8("Québec")).toQString(), QString::fromUtf8("Québec"));
+}
+
+void TstFormEngine::formRoundTripsThroughStream() {
+    SampleForm a;
+    fill(a);
+    const QByteArray bytes = write(a);
+
+    SampleForm b;
+    QByteArray copy = bytes;
+    MyDataStream in(&copy, QIODevice::ReadOnly);
+    QCOMPARE(b.serialize(66080, "k", in), 0);
+    QVERIFY(!a.isDataDifferent(&b));
+    QCOMPARE(b.getText(2).toQString(), QString::fromUtf8("Émilie Côté"));
+    QCOMPARE(b.getDate(5), QDate(1958, 2, 28));
+    QVERIFY(b.isAutoFilled());
+    QVERIFY(in.atEnd());
+
+    b.setFloat(1, 60000.26);
+    QVERIFY(a.isDataDifferent(&b));
+}
+
+void TstFormEngine::formCopyCarryAndShare() {
+    SampleForm a;
+    fill(a);
+    SampleForm copy;
+    copy.copyData(&a);
+    QVERIFY(!copy.isDataDifferent(&a));
+
+    SampleForm next;
+    QVERIFY(next.canCarryForward());
+    next.carryForward(&a);
+    QCOMPARE(next.getInt(3), -42);
+    QCOMPARE(next.getBool(4), true);
+    QCOMPARE(next.getFloat(1), 0.0); // not carried
+    QVERIFY(next.getText(2).IsEmpty());
+
+    SampleForm partner;
+    QVERIFY(partner.hasSharedComponent());
+    partner.copySharedFromPartner(&a);
+    QCOMPARE(partner.getText(2), a.getText(2));
+    QCOMPARE(partner.getBool(4), true);
+    QCOMPARE(partner.getInt(3), 0); // not shared
+}
+
+void TstFormEngine::damagedBodyFailsCleanly() {
+    SampleForm a;
+    fill(a);
+    const QByteArray bytes = write(a);
+    // Every truncation fails with -1 and never reads out of bounds.
+    for (int n = 0; n < bytes.size(); ++n) {
+        QByteArray cut = bytes.left(n);
+        MyDataStream in(&cut, QIODevice::ReadOnly);
+        SampleForm b;
+        QCOMPARE(b.serialize(66080, "k", in), -1);
+    }
+    // A huge field count is refused without allocating.
+    QByteArray bad;
+    {
+        MyDataStream out(&bad, QIODevice::WriteOnly);
+        out << qint8(0) << qint32(0x7fffffff);
+    }
+    MyDataStream in(&bad, QIODevice::ReadOnly);
+    SampleForm b;
+    QCOMPARE(b.serialize(66080, "k", in), -1);
+}
+
+void TstFormEngine::reservedAreaAndDependantsRoundTrip() {
+    CReservedArea area;
+    area.setString(1, "secret");
+    area.setString(2, "7305kel46918273");
+    DependantInfoStruct deps;
+    deps.AllocData(12);
+    deps.GetAt(0)->firstName = "Léa";
+    deps.GetAt(0)->birthDate = QDate(2015, 6, 1);
+    deps.GetAt(0)->relationship = 1;
+    deps.GetAt(1)->firstName = "Paul";
+    deps.GetAt(1)->birthDate = QDate(1940, 1, 1);
+    deps.GetAt(1)->relationship = 3;
+    deps.GetAt(1)->infirm = true;
+
+    QByteArray buf;
+    {
+        MyDataStream out(&buf, QIODevice::WriteOnly);
+        area.writeToArchive(out);
+        QVERIFY(deps.serilize(66080, out));
+    }
+    CReservedArea area2;
+    DependantInfoStruct deps2;
+    MyDataStream in(&buf, QIODevice::ReadOnly);
+    QVERIFY(area2.readFromArchive(in));
+    QVERIFY(deps2.serilize(66080, in));
+    QCOMPARE(area2.getString(1), CString("secret"));
+    QCOMPARE(area2.getString(2), CString("7305kel46918273"));
+    QVERIFY(area2.getString(3).IsEmpty());
+    QVERIFY(deps2 == deps);
+    QCOMPARE(deps2.GetCount(), 12);
+    QCOMPARE(deps2.GetDepChildrenNumberBetweenAges(0, 17), 1);
+    QCOMPARE(deps2.GetDepNumberBetweenAges(0, 6), 0);
+    QCOMPARE(deps2.GetInfirmDependantsNumberNotUnderAge(18), 1);
+    QCOMPARE(deps2.GetInfirmDependantsNumberNotUnderAge(-1), 1);
+    deps2.GetAt(5)->lastName = "x";
+    QVERIFY(deps2 != deps);
+}
+
+void TstFormEngine::numbersAndTexts_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("number");
+    QTest::newRow("empty") << "" << 0.0;
+    QTest::newRow("plain") << "123.45" << 123.45;
+    QTest::newRow("commas and dollar") << " $1,234.50 " << 1234.5;
+    QTest::newRow("negative") << "-7" << -7.0;
+    QTest::newRow("leading number") << "12abc" << 12.0;
+    QTest::newRow("not a number") << "abc" << 0.0;
+}
+
+void TstFormEngine::numbersAndTexts() {
+    QFETCH(QString, text);
+    QFETCH(double, number);
+    QCOMPARE(myStringToDouble(CString(text)), number);
+}
+
+void TstFormEngine::templateExpansion() {
+    std::map<std::string, std::string> keys{{"sin", "046454286"}, {"name", "A & B"}};
+    QCOMPARE(expandTemplate("<s>$$(sin)</s><n>$$(name)</n><x>$$(none)</x>$$(", keys),
+             CString("<s>046454286</s><n>A & B</n><x></x>$$("));
+    QVERIFY(checkEmail("a.b@example.ca"));
+    QVERIFY(!checkEmail("a.b@"));
+    QVERIFY(!checkEmail("plain"));
+    QVERIFY(CheckSIN("046 454 286"));
+    QVERIFY(!CheckSIN("046454287"));
+    QCOMPARE(makeValidFilename("a/b:c?.r22"), CString("a_b_c_.r22"));
+    QCOMPARE(roundDollar(2.5), 3.0);
+    QCOMPARE(roundDollar(-2.5), -3.0);
+    QCOMPARE(roundCents(2.675), 2.68);
+    QCOMPARE(sha256Hex("abc"),
+             CString("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
+    QTemporaryDir tmp;
+    QVERIFY(makeFolderExists(CString(tmp.path() + "/a/b/c")));
+    QVERIFY(QDir(tmp.path() + "/a/b/c").exists());
+}
+
+namespace {
+class SampleConfig : public CAppConfig {
+public:
+    SampleConfig() {
+        registerText("Host", &host);
+        registerSwitch("MODEDEBUG", &debug);
+    }
+    void afterReadConfigFile() override { ++afterCalls; }
+    CString host = "default.example";
+    bool debug = false;
+    int afterCalls = 0;
+};
+} // namespace
+
+void TstFormEngine::configFileReader() {
+    QTemporaryDir tmp;
+    const QString path = tmp.path() + "/gr_path.ini";
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("# comment\nHost = cra.example \nMODEDEBUG=1\nUnknown=5\nnoequals\n");
+    }
+    SampleConfig c;
+    QVERIFY(c.readConfigFile(path.toUtf8().constData()));
+    QCOMPARE(c.host, CString("cra.example"));
+    QVERIFY(c.debug);
+    QCOMPARE(c.afterCalls, 1);
+
+    SampleConfig missing;
+    QVERIFY(!missing.readConfigFile((tmp.path() + "/none.ini").toUtf8().constData()));
+    QCOMPARE(missing.host, CString("default.example"));
+    QCOMPARE(missing.afterCalls, 1);
+}
+
+void TstFormEngine::messagesGoThroughPrompter() {
+    ScriptedPrompter p;
+    p.answer(QMessageBox::Ok).answer(QMessageBox::No).answer(QMessageBox::Yes);
+    p.dialog([](QDialog* d) {
+        static_cast<dlgGeneralInput*>(d)->setInput("pw");
+        return int(QDialog::Accepted);
+    });
+    gMsgInformation(1, "hello", nullptr);
+    QCOMPARE(gMsgQuestion(1, "sure?", nullptr), QMessageBox::No);
+    QVERIFY(CYesNoContinueDlg::warnYesNoMsg(nullptr, "T", "go on?"));
+    dlgGeneralInput in("Enter password to open file");
+    in.setMsg(0, "Please enter the password for this return file");
+    QCOMPARE(in.exec(), int(QDialog::Accepted));
+    QCOMPARE(in.getInput(), QString("pw"));
+    QCOMPARE(p.titles(), QStringList({"Varnook 2022 for EFile", "Varnook 2022 for EFile", "T",
+                                      "Enter password to open file"}));
+    QCOMPARE(p.texts().mid(0, 3), QStringList({"hello", "sure?", "go on?"}));
+    QVERIFY2(p.problems().isEmpty(), qPrintable(p.problems()));
+
+    gMsgInformation(2, "unexpected", nullptr);
+    QCOMPARE(p.failures().size(), 1);
+    QCOMPARE(p.seen().back().title, QString("Varnook 2022 for NetFile"));
+}
+
+void TstFormEngine::calcTrace() {
+    CalcTrace::setEnabled(false);
+    CALC_TRACE("off");
+    QVERIFY(CalcTrace::take().isEmpty());
+    CalcTrace::setEnabled(true);
+    CALC_TRACE("a");
+    CALC_TRACE("b");
+    QCOMPARE(CalcTrace::take(), QStringList({"a", "b"}));
+    QVERIFY(CalcTrace::take().isEmpty());
+    CalcTrace::setEnabled(false);
+}
+
+QTEST_MAIN(TstFormEngine)
+#include "tst_formengine.moc"
