@@ -1,0 +1,418 @@
+#include "taxcalc2022.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <limits>
+
+namespace taxcalc2022 {
+
+namespace {
+
+constexpr double kAbove = std::numeric_limits<double>::infinity();
+
+// One band of a bracket table: the rate applies to income up to upTo (the last band has no top).
+struct Band {
+    double upTo;
+    double rate;
+};
+
+constexpr Band kFederalBands[] = {
+    {50197, 0.15}, {100392, 0.205}, {155625, 0.26}, {221708, 0.29}, {kAbove, 0.33},
+};
+constexpr double kFederalCreditRate = 0.15;
+
+// Basic personal amount and its reduction for high net income.
+constexpr double kBpaMax = 14398;
+constexpr double kBpaMin = 12719;
+constexpr double kBpaPhaseStart = 155625;
+constexpr double kBpaPhaseEnd = 221708;
+
+constexpr double kCanadaEmploymentMax = 1287;
+constexpr double kPensionAmountMax = 2000;
+constexpr double kOasThreshold = 81761;
+constexpr double kOasRate = 0.15;
+
+// Dividends: gross-up and federal credit on the taxable amount (6/11 and 9/13 of the gross-up).
+constexpr double kEligibleGrossUp = 1.38;
+constexpr double kOtherGrossUp = 1.15;
+constexpr double kFederalDtcEligible = 0.150198;
+constexpr double kFederalDtcOther = 0.090301;
+constexpr double kCapitalGainsInclusion = 0.5;
+constexpr double kQuebecAbatement = 0.165;
+
+// CPP / QPP / EI / QPIP of 2022.
+constexpr double kYmpe = 64900;
+constexpr double kBasicExemption = 3500;
+constexpr double kCppRate = 0.057;
+constexpr double kCppMax = 3499.80;
+constexpr double kCppBaseRate = 0.0495;
+constexpr double kQppRate = 0.0615;
+constexpr double kQppMax = 3776.10;
+constexpr double kQppBaseRate = 0.054;
+constexpr double kEnhancedRate = 0.0075;
+constexpr double kMaxInsurable = 60300;
+constexpr double kEiRate = 0.0158;
+constexpr double kEiMax = 952.74;
+constexpr double kEiRateQc = 0.012;
+constexpr double kEiMaxQc = 723.60;
+constexpr double kQpipMaxInsurable = 88000;
+constexpr double kQpipRate = 0.00494;
+constexpr double kQpipMax = 434.72;
+
+// How a jurisdiction's basic personal amount is found.
+enum class BpaRule { Fixed, NovaScotia, FollowsFederal };
+
+struct JurisdictionParams {
+    Jurisdiction j;
+    const char* code;
+    Band bands[8];
+    int bandCount;
+    double bpa;
+    BpaRule bpaRule;
+    // Provincial dividend tax credit rates on the taxable amounts. Our 2022 figures give none,
+    // so none is applied until they are confirmed.
+    double dtcEligible;
+    double dtcOther;
+};
+
+// Upper limits of each band; the first band's rate is the rate of the non-refundable credits.
+// Alberta: the brackets and basic amount of the indexation restored in December 2022.
+// clang-format off
+const JurisdictionParams kJurisdictions[] = {
+    {Jurisdiction::AB, "AB",
+     {{134238, 0.10}, {161086, 0.12}, {214781, 0.13}, {322171, 0.14}, {kAbove, 0.15}},
+     5, 19814, BpaRule::Fixed, 0, 0},
+    {Jurisdiction::BC, "BC",
+     {{43070, 0.0506}, {86141, 0.077}, {98901, 0.105}, {120094, 0.1229}, {162832, 0.147},
+      {227091, 0.168}, {kAbove, 0.205}},
+     7, 11302, BpaRule::Fixed, 0, 0},
+    {Jurisdiction::MB, "MB", {{34431, 0.108}, {74416, 0.1275}, {kAbove, 0.174}}, 3, 10145,
+     BpaRule::Fixed, 0, 0},
+    {Jurisdiction::NB, "NB",
+     {{44887, 0.094}, {89775, 0.1482}, {145955, 0.1652}, {166280, 0.1784}, {kAbove, 0.203}},
+     5, 11720, BpaRule::Fixed, 0, 0},
+    {Jurisdiction::NL, "NL",
+     {{39147, 0.087}, {78294, 0.145}, {139780, 0.158}, {195693, 0.178}, {250000, 0.198},
+      {500000, 0.208}, {1000000, 0.213}, {kAbove, 0.218}},
+     8, 9803, BpaRule::Fixed, 0, 0},
+    {Jurisdiction::NT, "NT",
+     {{45462, 0.059}, {90927, 0.086}, {147826, 0.122}, {kAbove, 0.1405}}, 4, 15609,
+     BpaRule::Fixed, 0, 0},
+    {Jurisdiction::NS, "NS",
+     {{29590, 0.0879}, {59180, 0.1495}, {93000, 0.1667}, {150000, 0.175}, {kAbove, 0.21}}, 5,
+     8481, BpaRule::NovaScotia, 0, 0},
+    {Jurisdiction::NU, "NU", {{47862, 0.04}, {95724, 0.07}, {155625, 0.09}, {kAbove, 0.115}}, 4,
+     16862, BpaRule::Fixed, 0, 0},
+    {Jurisdiction::ON, "ON",
+     {{46226, 0.0505}, {92454, 0.0915}, {150000, 0.1116}, {220000, 0.1216}, {kAbove, 0.1316}},
+     5, 11141, BpaRule::Fixed, 0, 0},
+    {Jurisdiction::PE, "PE", {{31984, 0.098}, {63969, 0.138}, {kAbove, 0.167}}, 3, 11250,
+     BpaRule::Fixed, 0, 0},
+    {Jurisdiction::SK, "SK", {{46773, 0.105}, {133638, 0.125}, {kAbove, 0.145}}, 3, 16615,
+     BpaRule::Fixed, 0, 0},
+    {Jurisdiction::YT, "YT",
+     {{50197, 0.064}, {100392, 0.09}, {155625, 0.109}, {500000, 0.128}, {kAbove, 0.15}}, 5,
+     kBpaMax, BpaRule::FollowsFederal, 0, 0},
+};
+// clang-format on
+
+const JurisdictionParams* paramsOf(Jurisdiction j) {
+    for (const auto& p : kJurisdictions)
+        if (p.j == j)
+            return &p;
+    return nullptr; // Quebec (own return) and None
+}
+
+double pos(double v) {
+    return v > 0 ? v : 0;
+}
+
+// Tax over a band table as the rate charts of the forms compute it: the tax of the full bands
+// below (each band's product rounded to cents) plus the rate of the income's band on the part
+// above that band's floor.
+double bandTax(const Band* bands, int count, double income) {
+    if (income <= 0)
+        return 0;
+    double below = 0;
+    double floor = 0;
+    for (int i = 0; i < count; ++i) {
+        const Band& b = bands[i];
+        if (income <= b.upTo || i == count - 1)
+            return roundCents(below + roundCents((income - floor) * b.rate));
+        below += roundCents((b.upTo - floor) * b.rate);
+        floor = b.upTo;
+    }
+    return roundCents(below);
+}
+
+// Nova Scotia: 8,481 plus up to 3,000, reduced by 6 % of taxable income over 25,000.
+double novaScotiaBpa(double taxableIncome) {
+    const double extra = pos(3000 - roundCents(0.06 * pos(taxableIncome - 25000)));
+    return 8481 + extra;
+}
+
+} // namespace
+
+Jurisdiction jurisdictionFromNumber(int province) {
+    if (province < 1 || province > 13)
+        return Jurisdiction::None;
+    return static_cast<Jurisdiction>(province);
+}
+
+const char* jurisdictionCode(Jurisdiction j) {
+    if (j == Jurisdiction::QC)
+        return "QC";
+    const JurisdictionParams* p = paramsOf(j);
+    return p ? p->code : "";
+}
+
+double roundCents(double v) {
+    const double c = v * 100.0;
+    // The allowance covers the representation error of amounts like 2.675 (held as 2.67499...)
+    // and grows with the magnitude so that large amounts round the same way.
+    const double allowance = 1e-7 + std::fabs(c) * 1e-13;
+    const double r = c < 0 ? -std::floor(-c + 0.5 + allowance) : std::floor(c + 0.5 + allowance);
+    return r / 100.0;
+}
+
+EmployeeDeductions employeeDeductions(double employmentIncome, Jurisdiction provinceOfEmployment) {
+    EmployeeDeductions d;
+    const double income = pos(employmentIncome);
+    const bool quebec = provinceOfEmployment == Jurisdiction::QC;
+    d.pensionableEarnings = std::min(income, kYmpe);
+    const double contributory = pos(d.pensionableEarnings - kBasicExemption);
+    if (quebec)
+        d.qpp = std::min(roundCents(contributory * kQppRate), kQppMax);
+    else
+        d.cpp = std::min(roundCents(contributory * kCppRate), kCppMax);
+    d.insurableEarnings = std::min(income, kMaxInsurable);
+    d.ei = quebec ? std::min(roundCents(d.insurableEarnings * kEiRateQc), kEiMaxQc)
+                  : std::min(roundCents(d.insurableEarnings * kEiRate), kEiMax);
+    if (quebec)
+        d.qpip = std::min(roundCents(std::min(income, kQpipMaxInsurable) * kQpipRate), kQpipMax);
+    return d;
+}
+
+ContributionResult computeContributions(const TaxInput& in) {
+    ContributionResult r;
+    // Contributions above the year's maximum (several employers) are not credited; they come
+    // back as an overpayment.
+    const double cpp = std::min(pos(in.cppContributions), kCppMax);
+    const double qpp = std::min(pos(in.qppContributions), kQppMax);
+    r.cppOverpayment = roundCents(pos(in.cppContributions - kCppMax));
+    r.cppQppBase =
+        roundCents(cpp * kCppBaseRate / kCppRate) + roundCents(qpp * kQppBaseRate / kQppRate);
+    r.cppQppEnhanced =
+        roundCents(cpp * kEnhancedRate / kCppRate) + roundCents(qpp * kEnhancedRate / kQppRate);
+    const double eiMax = in.province == Jurisdiction::QC ? kEiMaxQc : kEiMax;
+    r.eiPremiums = std::min(pos(in.eiPremiums), eiMax);
+    r.eiOverpayment = roundCents(pos(in.eiPremiums - eiMax));
+    r.qpipPremiums = std::min(pos(in.qpipPremiums), kQpipMax);
+    return r;
+}
+
+IncomeResult computeIncome(const TaxInput& in) {
+    IncomeResult r;
+    r.contributions = computeContributions(in);
+    r.taxableEligibleDividends = roundCents(in.eligibleDividends * kEligibleGrossUp);
+    r.taxableOtherDividends = roundCents(in.otherDividends * kOtherGrossUp);
+    r.taxableDividends = r.taxableEligibleDividends + r.taxableOtherDividends;
+    // A net capital loss does not reduce other income (it is carried to other years).
+    r.taxableCapitalGains = roundCents(pos(in.capitalGains) * kCapitalGainsInclusion);
+    r.totalIncome =
+        roundCents(in.employmentIncome + in.oasPension + in.cppQppBenefits + in.otherPensions +
+                   in.interest + r.taxableDividends + r.taxableCapitalGains + in.otherIncome);
+    r.totalDeductions =
+        roundCents(in.rrspDeduction + r.contributions.cppQppEnhanced + in.otherDeductions);
+    r.netIncomeBeforeAdjustments = roundCents(pos(r.totalIncome - r.totalDeductions));
+    r.socialBenefitsRepayment = oasRecovery(r.netIncomeBeforeAdjustments, in.oasPension);
+    r.netIncome = roundCents(r.netIncomeBeforeAdjustments - r.socialBenefitsRepayment);
+    r.taxableIncome = roundCents(pos(r.netIncome - in.taxableIncomeDeductions));
+    return r;
+}
+
+FederalResult computeFederalTax(const TaxInput& in, const IncomeResult& income) {
+    FederalResult r;
+    r.taxOnTaxableIncome = federalTaxOnIncome(income.taxableIncome);
+    r.basicPersonalAmount = basicPersonalAmount(income.netIncome);
+    r.ageAmount = in.age >= 65 ? ageAmount(income.netIncome) : 0;
+    r.spouseAmount = in.claimSpouseAmount ? spouseAmount(income.netIncome, in.spouseNetIncome) : 0;
+    r.cppQppBase = income.contributions.cppQppBase;
+    r.eiPremiums = income.contributions.eiPremiums;
+    r.qpipPremiums = income.contributions.qpipPremiums;
+    r.canadaEmploymentAmount = canadaEmploymentAmount(in.employmentIncome);
+    r.pensionIncomeAmount = pensionIncomeAmount(in.eligiblePensionIncome);
+    r.totalCreditAmounts = roundCents(r.basicPersonalAmount + r.ageAmount + r.spouseAmount +
+                                      r.cppQppBase + r.eiPremiums + r.qpipPremiums +
+                                      r.canadaEmploymentAmount + r.pensionIncomeAmount);
+    r.nonRefundableCredits = roundCents(r.totalCreditAmounts * kFederalCreditRate);
+    r.dividendTaxCredit =
+        federalDividendTaxCredit(income.taxableEligibleDividends, income.taxableOtherDividends);
+    r.basicFederalTax =
+        roundCents(pos(r.taxOnTaxableIncome - r.nonRefundableCredits - r.dividendTaxCredit));
+    r.netFederalTax = r.basicFederalTax;
+    if (in.province == Jurisdiction::QC)
+        r.quebecAbatement = roundCents(r.basicFederalTax * kQuebecAbatement);
+    return r;
+}
+
+ProvincialResult computeProvincialTax(const TaxInput& in, const IncomeResult& income) {
+    ProvincialResult r;
+    r.province = in.province;
+    const JurisdictionParams* p = paramsOf(in.province);
+    if (!p)
+        return r; // Quebec residents file their provincial return with Quebec
+    r.taxOnTaxableIncome = bandTax(p->bands, p->bandCount, income.taxableIncome);
+    switch (p->bpaRule) {
+    case BpaRule::Fixed:
+        r.basicPersonalAmount = p->bpa;
+        break;
+    case BpaRule::NovaScotia:
+        r.basicPersonalAmount = novaScotiaBpa(income.taxableIncome);
+        break;
+    case BpaRule::FollowsFederal:
+        r.basicPersonalAmount = basicPersonalAmount(income.netIncome);
+        break;
+    }
+    r.totalCreditAmounts = roundCents(r.basicPersonalAmount + income.contributions.cppQppBase +
+                                      income.contributions.eiPremiums);
+    r.nonRefundableCredits = roundCents(r.totalCreditAmounts * p->bands[0].rate);
+    r.dividendTaxCredit = roundCents(income.taxableEligibleDividends * p->dtcEligible) +
+                          roundCents(income.taxableOtherDividends * p->dtcOther);
+    r.basicTax =
+        roundCents(pos(r.taxOnTaxableIncome - r.nonRefundableCredits - r.dividendTaxCredit));
+    double tax = r.basicTax;
+    switch (in.province) {
+    case Jurisdiction::ON:
+        r.surtax = ontarioSurtax(r.basicTax);
+        tax = roundCents(tax + r.surtax);
+        r.taxReduction = ontarioTaxReduction(tax);
+        tax = roundCents(tax - r.taxReduction);
+        r.healthPremium = ontarioHealthPremium(income.taxableIncome);
+        tax = roundCents(tax + r.healthPremium);
+        break;
+    case Jurisdiction::BC:
+        r.taxReduction = bcTaxReduction(income.netIncome, tax);
+        tax = roundCents(tax - r.taxReduction);
+        break;
+    case Jurisdiction::PE:
+        r.surtax = peiSurtax(r.basicTax);
+        tax = roundCents(tax + r.surtax);
+        break;
+    default:
+        break;
+    }
+    r.provincialTax = tax;
+    return r;
+}
+
+BalanceResult computeBalance(const TaxInput& in, const IncomeResult& income,
+                             const FederalResult& federal, const ProvincialResult& provincial) {
+    BalanceResult r;
+    r.netFederalTax = federal.netFederalTax;
+    r.socialBenefitsRepayment = income.socialBenefitsRepayment;
+    r.provincialTax = provincial.provincialTax;
+    r.totalPayable = roundCents(r.netFederalTax + r.socialBenefitsRepayment + r.provincialTax);
+    r.taxDeducted = roundCents(in.taxDeducted);
+    r.quebecAbatement = federal.quebecAbatement;
+    r.cppOverpayment = income.contributions.cppOverpayment;
+    r.eiOverpayment = income.contributions.eiOverpayment;
+    r.otherCredits = roundCents(in.otherCredits);
+    r.totalCredits = roundCents(r.taxDeducted + r.quebecAbatement + r.cppOverpayment +
+                                r.eiOverpayment + r.otherCredits);
+    r.result = roundCents(r.totalPayable - r.totalCredits);
+    return r;
+}
+
+ReturnResult computeReturn(const TaxInput& in) {
+    ReturnResult r;
+    r.income = computeIncome(in);
+    r.federal = computeFederalTax(in, r.income);
+    r.provincial = computeProvincialTax(in, r.income);
+    r.balance = computeBalance(in, r.income, r.federal, r.provincial);
+    return r;
+}
+
+double federalTaxOnIncome(double taxableIncome) {
+    return bandTax(kFederalBands, int(std::size(kFederalBands)), taxableIncome);
+}
+
+double provincialTaxOnIncome(Jurisdiction j, double taxableIncome) {
+    const JurisdictionParams* p = paramsOf(j);
+    return p ? bandTax(p->bands, p->bandCount, taxableIncome) : 0;
+}
+
+double basicPersonalAmount(double netIncome) {
+    if (netIncome <= kBpaPhaseStart)
+        return kBpaMax;
+    if (netIncome >= kBpaPhaseEnd)
+        return kBpaMin;
+    const double share = (netIncome - kBpaPhaseStart) / (kBpaPhaseEnd - kBpaPhaseStart);
+    return roundCents(kBpaMax - roundCents((kBpaMax - kBpaMin) * share));
+}
+
+double ageAmount(double netIncome, double maxAmount, double threshold, double rate) {
+    return roundCents(pos(maxAmount - roundCents(pos(netIncome - threshold) * rate)));
+}
+
+double spouseAmount(double claimantNetIncome, double spouseNetIncome) {
+    return roundCents(pos(basicPersonalAmount(claimantNetIncome) - pos(spouseNetIncome)));
+}
+
+double canadaEmploymentAmount(double employmentIncome) {
+    return std::min(kCanadaEmploymentMax, pos(employmentIncome));
+}
+
+double pensionIncomeAmount(double eligiblePensionIncome) {
+    return std::min(kPensionAmountMax, pos(eligiblePensionIncome));
+}
+
+double oasRecovery(double netIncomeBeforeAdjustments, double oasPension) {
+    const double recovery = roundCents(pos(netIncomeBeforeAdjustments - kOasThreshold) * kOasRate);
+    return std::min(recovery, pos(oasPension));
+}
+
+double federalDividendTaxCredit(double taxableEligible, double taxableOther) {
+    return roundCents(pos(taxableEligible) * kFederalDtcEligible) +
+           roundCents(pos(taxableOther) * kFederalDtcOther);
+}
+
+double ontarioSurtax(double basicOntarioTax) {
+    return roundCents(pos(basicOntarioTax - 4991) * 0.20) +
+           roundCents(pos(basicOntarioTax - 6387) * 0.36);
+}
+
+double ontarioTaxReduction(double ontarioTax) {
+    const double tax = pos(ontarioTax);
+    return std::min(tax, roundCents(pos(2 * 257 - tax)));
+}
+
+double ontarioHealthPremium(double ti) {
+    // Each step: the premium rises by a rate over a floor up to the step's cap.
+    struct Step {
+        double floor;
+        double base;
+        double rate;
+        double cap;
+    };
+    static const Step steps[] = {
+        {200000, 750, 0.25, 900}, {72000, 600, 0.25, 750}, {48000, 450, 0.25, 600},
+        {36000, 300, 0.06, 450},  {20000, 0, 0.06, 300},
+    };
+    for (const Step& s : steps)
+        if (ti > s.floor)
+            return std::min(s.cap, roundCents(s.base + roundCents((ti - s.floor) * s.rate)));
+    return 0;
+}
+
+double bcTaxReduction(double netIncome, double bcTax) {
+    const double reduction = pos(491 - roundCents(pos(netIncome - 21867) * 0.0356));
+    return std::min(reduction, pos(bcTax));
+}
+
+double peiSurtax(double peTax) {
+    return roundCents(pos(peTax - 12500) * 0.10);
+}
+
+} // namespace taxcalc2022

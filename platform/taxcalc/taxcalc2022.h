@@ -1,0 +1,219 @@
+#pragma once
+
+// The 2022 personal income tax of the T1 for the common cases: total, net and taxable income,
+// federal tax (Schedule 1), the provincial or territorial tax of the twelve jurisdictions that use
+// the T1's provincial form, and the balance. Pure arithmetic: no forms, no Qt.
+//
+// Money is in dollars and cents held as doubles. Every computed line is rounded to cents, half
+// away from zero, at the point where the CRA form rounds it (each multiplication by a rate).
+
+namespace taxcalc2022 {
+
+// Province numbers as the form engine's province table numbers them (11 is Quebec).
+enum class Jurisdiction : int {
+    None = 0,
+    AB = 1,
+    BC = 2,
+    MB = 3,
+    NB = 4,
+    NL = 5,
+    NT = 6,
+    NS = 7,
+    NU = 8,
+    ON = 9,
+    PE = 10,
+    QC = 11,
+    SK = 12,
+    YT = 13,
+};
+
+// The jurisdiction of a province number; None for 0 and for numbers outside 1..13 (non-resident).
+Jurisdiction jurisdictionFromNumber(int province);
+// Two-letter code ("ON"); empty text for None.
+const char* jurisdictionCode(Jurisdiction j);
+
+// Rounds to cents, half away from zero, tolerant of the binary representation of amounts such
+// as 2.675.
+double roundCents(double v);
+
+// ---- Employee contributions of 2022 (what an employer withholds; slips carry these figures).
+
+struct EmployeeDeductions {
+    double pensionableEarnings = 0; // T4 box 26 (capped at 64,900)
+    double cpp = 0;                 // T4 box 16: 5.70 % of earnings over 3,500, max 3,499.80
+    double qpp = 0;                 // T4 box 17: 6.15 % of earnings over 3,500, max 3,776.10
+    double insurableEarnings = 0;   // T4 box 24 (capped at 60,300)
+    double ei = 0;                  // T4 box 18: 1.58 % (1.20 % in Quebec), max 952.74 / 723.60
+    double qpip = 0;                // T4 box 55: 0.494 % up to 88,000 (Quebec only), max 434.72
+};
+
+// Annual employee CPP or QPP, EI and QPIP on employment income earned in the given province
+// (Quebec employment gives QPP, Quebec EI and QPIP; any other gives CPP and EI).
+EmployeeDeductions employeeDeductions(double employmentIncome, Jurisdiction provinceOfEmployment);
+
+// ---- Inputs of one person's return.
+
+struct TaxInput {
+    Jurisdiction province = Jurisdiction::None; // residence on 31 December 2022
+    int age = 0;                                // age at the end of 2022
+
+    // Income (dividends are the actual amounts; the gross-up is applied here).
+    double employmentIncome = 0;      // 10100, T4 box 14
+    double oasPension = 0;            // 11300
+    double cppQppBenefits = 0;        // 11400
+    double otherPensions = 0;         // 11500 (and 11600 elected split pension)
+    double eligiblePensionIncome = 0; // the part of the pensions that qualifies for line 31400
+    double interest = 0;              // 12100 interest and other investment income
+    double eligibleDividends = 0;     // actual eligible dividends (grossed up by 38 %)
+    double otherDividends = 0;        // actual other-than-eligible dividends (grossed up by 15 %)
+    double capitalGains = 0;          // net capital gain of Schedule 3, before the 50 % inclusion
+    double otherIncome = 0;           // every other line of total income
+
+    // Deductions.
+    double rrspDeduction = 0;           // 20800, as allowed on Schedule 7
+    double otherDeductions = 0;         // deductions of net income other than 20800 and 22215
+    double taxableIncomeDeductions = 0; // 24400 to 25600
+
+    // Slip figures (employee contributions).
+    double cppContributions = 0; // T4 box 16 total
+    double qppContributions = 0; // T4 box 17 total
+    double eiPremiums = 0;       // T4 box 18 total
+    double qpipPremiums = 0;     // T4 box 55 total
+
+    // Spouse amount (line 30300).
+    bool claimSpouseAmount = false;
+    double spouseNetIncome = 0;
+
+    // Payments.
+    double taxDeducted = 0;  // 43700 income tax deducted
+    double otherCredits = 0; // further refundable credits and payments not computed here
+};
+
+// ---- Results.
+
+// Employee contributions as the T1 counts them (Schedule 8 / T2204 for employment only).
+struct ContributionResult {
+    double cppQppBase = 0;     // 30800: base part (4.95/5.70 of CPP, 5.40/6.15 of QPP)
+    double cppQppEnhanced = 0; // 22215: enhanced part (0.75/5.70 of CPP, 0.75/6.15 of QPP)
+    double eiPremiums = 0;     // 31200
+    double qpipPremiums = 0;   // 31205
+    double cppOverpayment = 0; // 44800: slip contributions above the annual maximum
+    double eiOverpayment = 0;  // 45000: slip premiums above the annual maximum
+};
+
+struct IncomeResult {
+    ContributionResult contributions;
+    double taxableEligibleDividends = 0;   // eligible part of 12000
+    double taxableOtherDividends = 0;      // 12010
+    double taxableDividends = 0;           // 12000
+    double taxableCapitalGains = 0;        // 12700 (nil for a net loss)
+    double totalIncome = 0;                // 15000
+    double totalDeductions = 0;            // 23300
+    double netIncomeBeforeAdjustments = 0; // 23400
+    double socialBenefitsRepayment = 0;    // 23500 = 42200 (OAS recovery)
+    double netIncome = 0;                  // 23600
+    double taxableIncome = 0;              // 26000
+};
+
+struct FederalResult {
+    double taxOnTaxableIncome = 0;     // Schedule 1, the five brackets
+    double basicPersonalAmount = 0;    // 30000
+    double ageAmount = 0;              // 30100
+    double spouseAmount = 0;           // 30300
+    double cppQppBase = 0;             // 30800
+    double eiPremiums = 0;             // 31200
+    double qpipPremiums = 0;           // 31205
+    double canadaEmploymentAmount = 0; // 31260
+    double pensionIncomeAmount = 0;    // 31400
+    double totalCreditAmounts = 0;     // sum of the amounts above
+    double nonRefundableCredits = 0;   // 35000: 15 % of the sum
+    double dividendTaxCredit = 0;      // 40425
+    double basicFederalTax = 0;        // 42900
+    double netFederalTax = 0;          // 42000
+    double quebecAbatement = 0;        // 44000: 16.5 % of basic federal tax for Quebec residents
+};
+
+struct ProvincialResult {
+    Jurisdiction province = Jurisdiction::None;
+    double taxOnTaxableIncome = 0; // the jurisdiction's brackets
+    double basicPersonalAmount = 0;
+    double totalCreditAmounts = 0;   // basic personal amount, CPP/QPP base, EI premiums
+    double nonRefundableCredits = 0; // at the lowest rate
+    double dividendTaxCredit = 0;
+    double basicTax = 0;      // tax less credits, not below 0
+    double surtax = 0;        // Ontario, Prince Edward Island
+    double taxReduction = 0;  // Ontario, British Columbia
+    double healthPremium = 0; // Ontario
+    double provincialTax = 0; // 42800; 0 for Quebec (own return) and non-residents
+};
+
+struct BalanceResult {
+    double netFederalTax = 0;           // 42000
+    double socialBenefitsRepayment = 0; // 42200
+    double provincialTax = 0;           // 42800
+    double totalPayable = 0;            // 43500
+    double taxDeducted = 0;             // 43700
+    double quebecAbatement = 0;         // 44000
+    double cppOverpayment = 0;          // 44800
+    double eiOverpayment = 0;           // 45000
+    double otherCredits = 0;
+    double totalCredits = 0; // 48200
+    double result = 0;       // 48400/48500: balance due positive, refund negative
+};
+
+struct ReturnResult {
+    IncomeResult income;
+    FederalResult federal;
+    ProvincialResult provincial;
+    BalanceResult balance;
+};
+
+// ---- Steps (each takes what the steps before it produced).
+
+// Slip contributions split and limited to the annual maxima.
+ContributionResult computeContributions(const TaxInput& in);
+// Total income, deductions, OAS recovery, net income, taxable income.
+IncomeResult computeIncome(const TaxInput& in);
+// Schedule 1: tax on taxable income, non-refundable credits, dividend tax credit, abatement.
+FederalResult computeFederalTax(const TaxInput& in, const IncomeResult& income);
+// The provincial or territorial tax of the person's jurisdiction (0 for Quebec and None).
+ProvincialResult computeProvincialTax(const TaxInput& in, const IncomeResult& income);
+// Total payable less credits, the signed result.
+BalanceResult computeBalance(const TaxInput& in, const IncomeResult& income,
+                             const FederalResult& federal, const ProvincialResult& provincial);
+// All steps in order.
+ReturnResult computeReturn(const TaxInput& in);
+
+// ---- Single rules, for callers that compute one line at a time.
+
+// Federal tax on taxable income over the five 2022 brackets.
+double federalTaxOnIncome(double taxableIncome);
+// Tax of the jurisdiction's brackets (0 for Quebec and None).
+double provincialTaxOnIncome(Jurisdiction j, double taxableIncome);
+// 30000: 14,398, reduced linearly to 12,719 for net income from 155,625 to 221,708.
+double basicPersonalAmount(double netIncome);
+// 30100 (caller checks the age of 65): maxAmount less rate x (net income - threshold), >= 0.
+double ageAmount(double netIncome, double maxAmount = 7898, double threshold = 39826,
+                 double rate = 0.15);
+// 30300: the claimant's basic personal amount less the spouse's net income, >= 0.
+double spouseAmount(double claimantNetIncome, double spouseNetIncome);
+// 31260: the lesser of 1,287 and employment income.
+double canadaEmploymentAmount(double employmentIncome);
+// 31400: the lesser of 2,000 and eligible pension income.
+double pensionIncomeAmount(double eligiblePensionIncome);
+// 23500/42200: 15 % of net income before adjustments over 81,761, at most the OAS received.
+double oasRecovery(double netIncomeBeforeAdjustments, double oasPension);
+// Federal dividend tax credit on the taxable (grossed-up) amounts.
+double federalDividendTaxCredit(double taxableEligible, double taxableOther);
+// Ontario surtax on basic Ontario tax: 20 % over 4,991 plus 36 % over 6,387.
+double ontarioSurtax(double basicOntarioTax);
+// Ontario tax reduction claimed: 2 x 257 less the Ontario tax, limited to that tax, >= 0.
+double ontarioTaxReduction(double ontarioTax);
+// Ontario health premium on taxable income (0 to 900).
+double ontarioHealthPremium(double taxableIncome);
+// British Columbia tax reduction: 491 less 3.56 % of net income over 21,867, limited to BC tax.
+double bcTaxReduction(double netIncome, double bcTax);
+// Prince Edward Island surtax: 10 % of PE tax over 12,500.
+double peiSurtax(double peTax);
+
+} // namespace taxcalc2022

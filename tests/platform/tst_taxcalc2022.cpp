@@ -1,0 +1,566 @@
+#include "taxcalc2022.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <set>
+#include <string>
+
+using namespace taxcalc2022;
+
+Q_DECLARE_METATYPE(taxcalc2022::TaxInput)
+Q_DECLARE_METATYPE(taxcalc2022::Jurisdiction)
+
+namespace {
+
+qint64 cents(double v) {
+    return std::llround(v * 100.0);
+}
+
+#define COMPARE_CENTS(actual, expected) QCOMPARE(cents(actual), cents(expected))
+
+TaxInput person(Jurisdiction j, int age = 40) {
+    TaxInput in;
+    in.province = j;
+    in.age = age;
+    return in;
+}
+
+// A T4 whose CPP/QPP, EI and QPIP are what the employer withholds on that income.
+TaxInput employee(Jurisdiction j, double income, double taxDeducted) {
+    TaxInput in = person(j);
+    const EmployeeDeductions d = employeeDeductions(income, j);
+    in.employmentIncome = income;
+    in.cppContributions = d.cpp;
+    in.qppContributions = d.qpp;
+    in.eiPremiums = d.ei;
+    in.qpipPremiums = d.qpip;
+    in.taxDeducted = taxDeducted;
+    return in;
+}
+
+} // namespace
+
+class TstTaxCalc2022 : public QObject {
+    Q_OBJECT
+private slots:
+    void roundingHalfAwayFromZero_data();
+    void roundingHalfAwayFromZero();
+    void jurisdictions();
+    void employeeContributions_data();
+    void employeeContributions();
+    void singleRules_data();
+    void singleRules();
+    void bracketCharts_data();
+    void bracketCharts();
+    void wholeReturn_data();
+    void wholeReturn();
+    void incomeParts();
+    void contributionsAboveMaximumComeBack();
+};
+
+void TstTaxCalc2022::roundingHalfAwayFromZero_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("2.675 held as 2.67499..") << 2.675 << 2.68;
+    QTest::newRow("negative half") << -2.675 << -2.68;
+    QTest::newRow("credit 22,769.90 x 15 %") << 22769.90 * 0.15 << 3415.49;
+    QTest::newRow("just below half") << 0.004999 << 0.0;
+    QTest::newRow("large amount") << 1234567.895 << 1234567.90;
+    QTest::newRow("10.125") << 10.125 << 10.13;
+}
+
+void TstTaxCalc2022::roundingHalfAwayFromZero() {
+    QFETCH(double, value);
+    QFETCH(double, expected);
+    QCOMPARE(roundCents(value), expected);
+}
+
+void TstTaxCalc2022::jurisdictions() {
+    QCOMPARE(jurisdictionFromNumber(9), Jurisdiction::ON);
+    QCOMPARE(jurisdictionFromNumber(11), Jurisdiction::QC);
+    QCOMPARE(jurisdictionFromNumber(0), Jurisdiction::None);
+    QCOMPARE(jurisdictionFromNumber(14), Jurisdiction::None); // non-resident
+    QCOMPARE(std::string(jurisdictionCode(Jurisdiction::QC)), std::string("QC"));
+    QCOMPARE(std::string(jurisdictionCode(Jurisdiction::None)), std::string());
+    std::set<std::string> codes;
+    for (int n = 1; n <= 13; ++n)
+        codes.insert(jurisdictionCode(jurisdictionFromNumber(n)));
+    QCOMPARE(int(codes.size()), 13);
+    QVERIFY(!codes.count(""));
+    // Quebec residents file the provincial return with Quebec: nothing on the T1.
+    QCOMPARE(provincialTaxOnIncome(Jurisdiction::QC, 50000), 0.0);
+    QCOMPARE(provincialTaxOnIncome(Jurisdiction::None, 50000), 0.0);
+}
+
+void TstTaxCalc2022::employeeContributions_data() {
+    QTest::addColumn<double>("income");
+    QTest::addColumn<Jurisdiction>("province");
+    QTest::addColumn<double>("cpp");
+    QTest::addColumn<double>("qpp");
+    QTest::addColumn<double>("ei");
+    QTest::addColumn<double>("qpip");
+    // CPP 5.70 % x (60,000 - 3,500 = 56,500) = 3,220.50; EI 1.58 % x 60,000 = 948.00
+    QTest::newRow("ON 60,000") << 60000.0 << Jurisdiction::ON << 3220.50 << 0.0 << 948.00 << 0.0;
+    // CPP 5.70 % x (64,900 - 3,500 = 61,400) = 3,499.80; EI 1.58 % x 60,300 = 952.74
+    QTest::newRow("ON 70,000 at maxima")
+        << 70000.0 << Jurisdiction::ON << 3499.80 << 0.0 << 952.74 << 0.0;
+    // below the 3,500 exemption: no CPP; EI 1.58 % x 3,000 = 47.40
+    QTest::newRow("ON 3,000") << 3000.0 << Jurisdiction::ON << 0.0 << 0.0 << 47.40 << 0.0;
+    // QPP 6.15 % x 56,500 = 3,474.75; EI 1.20 % x 60,000 = 720.00; QPIP 0.494 % x 60,000 = 296.40
+    QTest::newRow("QC 60,000") << 60000.0 << Jurisdiction::QC << 0.0 << 3474.75 << 720.00 << 296.40;
+    // QPP 6.15 % x 61,400 = 3,776.10; EI 1.20 % x 60,300 = 723.60; QPIP 0.494 % x 88,000 = 434.72
+    QTest::newRow("QC 100,000 at maxima")
+        << 100000.0 << Jurisdiction::QC << 0.0 << 3776.10 << 723.60 << 434.72;
+}
+
+void TstTaxCalc2022::employeeContributions() {
+    QFETCH(double, income);
+    QFETCH(Jurisdiction, province);
+    QFETCH(double, cpp);
+    QFETCH(double, qpp);
+    QFETCH(double, ei);
+    QFETCH(double, qpip);
+    const EmployeeDeductions d = employeeDeductions(income, province);
+    COMPARE_CENTS(d.cpp, cpp);
+    COMPARE_CENTS(d.qpp, qpp);
+    COMPARE_CENTS(d.ei, ei);
+    COMPARE_CENTS(d.qpip, qpip);
+}
+
+void TstTaxCalc2022::singleRules_data() {
+    QTest::addColumn<QString>("rule");
+    QTest::addColumn<double>("a");
+    QTest::addColumn<double>("b");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("BPA full at 155,625") << "bpa" << 155625.0 << 0.0 << 14398.0;
+    QTest::newRow("BPA floor at 221,708") << "bpa" << 221708.0 << 0.0 << 12719.0;
+    // half-way (155,625 + 33,041.50): 14,398 - 1,679 / 2 = 13,558.50
+    QTest::newRow("BPA half-way") << "bpa" << 188666.50 << 0.0 << 13558.50;
+    // 14,398 - 1,679 x 23,914.50 / 66,083 (= 607.606..) = 14,398 - 607.61 = 13,790.39
+    QTest::newRow("BPA 179,539.50") << "bpa" << 179539.50 << 0.0 << 13790.39;
+    QTest::newRow("age at threshold") << "age" << 39826.0 << 0.0 << 7898.0;
+    // 7,898 - 15 % x (50,000 - 39,826 = 10,174) = 7,898 - 1,526.10 = 6,371.90
+    QTest::newRow("age 50,000") << "age" << 50000.0 << 0.0 << 6371.90;
+    // 15 % x (92,479.33 - 39,826 = 52,653.33) = 7,897.9995 -> 7,898.00: nil
+    QTest::newRow("age nil at 92,479.33") << "age" << 92479.33 << 0.0 << 0.0;
+    QTest::newRow("age above nil point") << "age" << 100000.0 << 0.0 << 0.0;
+    // 14,398 - 5,000
+    QTest::newRow("spouse 5,000") << "spouse" << 50000.0 << 5000.0 << 9398.0;
+    // claimant above 221,708: base 12,719 - 1,000
+    QTest::newRow("spouse, high claimant") << "spouse" << 239539.50 << 1000.0 << 11719.0;
+    QTest::newRow("spouse earns more than base") << "spouse" << 50000.0 << 20000.0 << 0.0;
+    QTest::newRow("CEA below maximum") << "cea" << 800.0 << 0.0 << 800.0;
+    QTest::newRow("CEA maximum") << "cea" << 60000.0 << 0.0 << 1287.0;
+    QTest::newRow("pension below cap") << "pension" << 1500.0 << 0.0 << 1500.0;
+    QTest::newRow("pension capped") << "pension" << 30000.0 << 0.0 << 2000.0;
+    QTest::newRow("OAS none at threshold") << "oas" << 81761.0 << 7000.0 << 0.0;
+    // 15 % x (93,000 - 81,761 = 11,239) = 1,685.85
+    QTest::newRow("OAS partial") << "oas" << 93000.0 << 8000.0 << 1685.85;
+    // 15 % x 118,239 = 17,735.85 > 8,000 received
+    QTest::newRow("OAS all repaid") << "oas" << 200000.0 << 8000.0 << 8000.0;
+    QTest::newRow("OHP nil to 20,000") << "ohp" << 20000.0 << 0.0 << 0.0;
+    // 6 % x 2,000
+    QTest::newRow("OHP 22,000") << "ohp" << 22000.0 << 0.0 << 120.0;
+    QTest::newRow("OHP 25,000") << "ohp" << 25000.0 << 0.0 << 300.0;
+    // 300 + 6 % x 749 = 300 + 44.94
+    QTest::newRow("OHP 36,749") << "ohp" << 36749.0 << 0.0 << 344.94;
+    // 450 + 25 % x 300
+    QTest::newRow("OHP 48,300") << "ohp" << 48300.0 << 0.0 << 525.0;
+    QTest::newRow("OHP 72,300") << "ohp" << 72300.0 << 0.0 << 675.0;
+    QTest::newRow("OHP 200,300") << "ohp" << 200300.0 << 0.0 << 825.0;
+    QTest::newRow("OHP top") << "ohp" << 500000.0 << 0.0 << 900.0;
+    QTest::newRow("ON surtax nil") << "onsurtax" << 4991.0 << 0.0 << 0.0;
+    // 20 % x 1,009
+    QTest::newRow("ON surtax first rate") << "onsurtax" << 6000.0 << 0.0 << 201.80;
+    // 20 % x 2,009 = 401.80 + 36 % x 613 = 220.68
+    QTest::newRow("ON surtax both rates") << "onsurtax" << 7000.0 << 0.0 << 622.48;
+    // 2 x 257 = 514 - 300 = 214 (< 300)
+    QTest::newRow("ON reduction partial") << "onreduction" << 300.0 << 0.0 << 214.0;
+    // 514 - 100 = 414, limited to the tax of 100
+    QTest::newRow("ON reduction whole tax") << "onreduction" << 100.0 << 0.0 << 100.0;
+    QTest::newRow("ON reduction nil") << "onreduction" << 600.0 << 0.0 << 0.0;
+    QTest::newRow("BC reduction full") << "bcreduction" << 21867.0 << 1000.0 << 491.0;
+    // 491 - 3.56 % x 8,133 (= 289.5348 -> 289.53) = 201.47
+    QTest::newRow("BC reduction partial") << "bcreduction" << 30000.0 << 1000.0 << 201.47;
+    // 3.56 % x 13,793 = 491.03 > 491
+    QTest::newRow("BC reduction nil") << "bcreduction" << 35660.0 << 1000.0 << 0.0;
+    QTest::newRow("BC reduction limited to tax") << "bcreduction" << 21000.0 << 100.0 << 100.0;
+    QTest::newRow("PE surtax nil") << "pesurtax" << 12500.0 << 0.0 << 0.0;
+    QTest::newRow("PE surtax") << "pesurtax" << 13000.0 << 0.0 << 50.0;
+}
+
+void TstTaxCalc2022::singleRules() {
+    QFETCH(QString, rule);
+    QFETCH(double, a);
+    QFETCH(double, b);
+    QFETCH(double, expected);
+    double actual = -1;
+    if (rule == "bpa")
+        actual = basicPersonalAmount(a);
+    else if (rule == "age")
+        actual = ageAmount(a);
+    else if (rule == "spouse")
+        actual = spouseAmount(a, b);
+    else if (rule == "cea")
+        actual = canadaEmploymentAmount(a);
+    else if (rule == "pension")
+        actual = pensionIncomeAmount(a);
+    else if (rule == "oas")
+        actual = oasRecovery(a, b);
+    else if (rule == "ohp")
+        actual = ontarioHealthPremium(a);
+    else if (rule == "onsurtax")
+        actual = ontarioSurtax(a);
+    else if (rule == "onreduction")
+        actual = ontarioTaxReduction(a);
+    else if (rule == "bcreduction")
+        actual = bcTaxReduction(a, b);
+    else if (rule == "pesurtax")
+        actual = peiSurtax(a);
+    else
+        QFAIL("unknown rule");
+    COMPARE_CENTS(actual, expected);
+}
+
+void TstTaxCalc2022::bracketCharts_data() {
+    // Tax on a taxable income of 1,200,000, which reaches every band: each full band's width x
+    // rate (rounded to cents), plus the top rate on the part above the last limit.
+    QTest::addColumn<Jurisdiction>("province");
+    QTest::addColumn<double>("expected");
+    // 7,529.55 + 10,289.98 + 14,360.58 + 19,164.07 + 33 % x 978,292 (322,836.36)
+    QTest::newRow("federal") << Jurisdiction::None << 374180.54;
+    // 3,405.79 + 5,676.32 + 9,714.79 + 9,952.51 + 10,752.79 + 52,000.00 + 106,500.00 + 43,600.00
+    QTest::newRow("NL") << Jurisdiction::NL << 241602.20;
+    // 3,134.43 + 4,413.93 + 189,717.18
+    QTest::newRow("PE") << Jurisdiction::PE << 197265.54;
+    // 2,600.96 + 4,423.71 + 5,637.79 + 9,975.00 + 220,500.00
+    QTest::newRow("NS") << Jurisdiction::NS << 243137.46;
+    // 4,219.38 + 6,652.40 + 9,280.94 + 3,625.98 + 209,845.16
+    QTest::newRow("NB") << Jurisdiction::NB << 233623.86;
+    // 2,334.41 + 4,229.86 + 6,422.13 + 8,512.00 + 128,968.00
+    QTest::newRow("ON") << Jurisdiction::ON << 150466.40;
+    // 3,718.55 + 5,098.09 + 195,851.62
+    QTest::newRow("MB") << Jurisdiction::MB << 204668.26;
+    // 4,911.17 + 10,858.13 + 154,622.49
+    QTest::newRow("SK") << Jurisdiction::SK << 170391.79;
+    // 13,423.80 + 3,221.76 + 6,980.35 + 15,034.60 + 131,674.35
+    QTest::newRow("AB") << Jurisdiction::AB << 170334.86;
+    // 2,179.34 + 3,316.47 + 1,339.80 + 2,604.62 + 6,282.49 + 10,795.51 + 199,446.35
+    QTest::newRow("BC") << Jurisdiction::BC << 225964.58;
+    // 3,212.61 + 4,517.55 + 6,020.40 + 44,080.00 + 105,000.00
+    QTest::newRow("YT") << Jurisdiction::YT << 162830.56;
+    // 2,682.26 + 3,909.99 + 6,941.68 + 147,830.45
+    QTest::newRow("NT") << Jurisdiction::NT << 161364.38;
+    // 1,914.48 + 3,350.34 + 5,391.09 + 120,103.13
+    QTest::newRow("NU") << Jurisdiction::NU << 130759.04;
+}
+
+void TstTaxCalc2022::bracketCharts() {
+    QFETCH(Jurisdiction, province);
+    QFETCH(double, expected);
+    const double tax = province == Jurisdiction::None ? federalTaxOnIncome(1200000)
+                                                      : provincialTaxOnIncome(province, 1200000);
+    COMPARE_CENTS(tax, expected);
+}
+
+// Federal tax charts used below (each band's product rounded to cents):
+//   15 % to 50,197: 7,529.55; + 20.5 % x 50,195 = 10,289.98 -> 17,819.53 at 100,392;
+//   + 26 % x 55,233 = 14,360.58 -> 32,180.11 at 155,625; + 29 % x 66,083 = 19,164.07
+//   -> 51,344.18 at 221,708.
+// Ontario: 5.05 % x 46,226 = 2,334.41; + 9.15 % x 46,228 = 4,229.86 -> 6,564.27 at 92,454;
+//   + 11.16 % x 57,546 = 6,422.13 -> 12,986.40 at 150,000; + 12.16 % x 70,000 = 8,512.00
+//   -> 21,498.40 at 220,000.
+// CPP split: base 4.95/5.70, enhanced 0.75/5.70 (QPP: 5.40/6.15 and 0.75/6.15).
+void TstTaxCalc2022::wholeReturn_data() {
+    QTest::addColumn<TaxInput>("in");
+    QTest::addColumn<double>("totalIncome");
+    QTest::addColumn<double>("taxableIncome");
+    QTest::addColumn<double>("federalTax");    // 42000
+    QTest::addColumn<double>("provincialTax"); // 42800
+    QTest::addColumn<double>("result");        // 48400/48500 signed
+
+    // T4 60,000: CPP 3,220.50 (enh. 423.75, base 2,796.75), EI 948.00.
+    // NI = TI = 60,000 - 423.75 = 59,576.25.
+    // Fed: 7,529.55 + 20.5 % x 9,379.25 (1,922.75) = 9,452.30; credits (14,398 + 2,796.75 + 948
+    //   + 1,287 = 19,429.75) x 15 % = 2,914.46; fed = 6,537.84.
+    // ON: 2,334.41 + 9.15 % x 13,350.25 (1,221.55) = 3,555.96; credits (11,141 + 2,796.75 + 948
+    //   = 14,885.75) x 5.05 % = 751.73; basic 2,804.23; no surtax; reduction 514 < tax: 0;
+    //   health premium 450 + 25 % x 11,576.25 capped 600; ON = 3,404.23.
+    // Payable 9,942.07 - deducted 10,000 = -57.93 (refund).
+    QTest::newRow("ON T4 60,000") << employee(Jurisdiction::ON, 60000, 10000) << 60000.0 << 59576.25
+                                  << 6537.84 << 3404.23 << -57.93;
+
+    // T4 37,000: CPP 5.70 % x 33,500 = 1,909.50 (enh. 251.25, base 1,658.25), EI 584.60.
+    // NI = TI = 36,748.75. Fed: 15 % = 5,512.31; credits (14,398 + 1,658.25 + 584.60 + 1,287
+    //   = 17,927.85) x 15 % = 2,689.18; fed = 2,823.13.
+    // ON: 5.05 % = 1,855.81; credits (11,141 + 1,658.25 + 584.60 = 13,383.85) x 5.05 % = 675.88;
+    //   basic 1,179.93; reduction 514 - 1,179.93 < 0; premium 300 + 6 % x 748.75 (44.93) =
+    //   344.93; ON = 1,524.86. Payable 4,347.99 - 4,000 = 347.99.
+    QTest::newRow("ON health premium phase-in")
+        << employee(Jurisdiction::ON, 37000, 4000) << 37000.0 << 36748.75 << 2823.13 << 1524.86
+        << 347.99;
+
+    // T4 20,000: CPP 5.70 % x 16,500 = 940.50 (enh. 123.75, base 816.75), EI 316.00.
+    // NI = TI = 19,876.25. Fed: 15 % = 2,981.44; credits (14,398 + 816.75 + 316 + 1,287 =
+    //   16,817.75) x 15 % = 2,522.66; fed = 458.78.
+    // ON: 5.05 % = 1,003.75; credits (11,141 + 816.75 + 316 = 12,273.75) x 5.05 % = 619.82;
+    //   basic 383.93; reduction 514 - 383.93 = 130.07; no premium (TI <= 20,000);
+    //   ON = 253.86. Payable 712.64 - 1,500 = -787.36.
+    QTest::newRow("ON tax reduction") << employee(Jurisdiction::ON, 20000, 1500) << 20000.0
+                                      << 19876.25 << 458.78 << 253.86 << -787.36;
+
+    {
+        // T4 250,000 at the CPP/EI maxima (3,499.80: enh. 460.50, base 3,039.30; EI 952.74),
+        // RRSP 10,000. NI = TI = 250,000 - 10,000 - 460.50 = 239,539.50.
+        // Fed: 51,344.18 + 33 % x 17,831.50 (5,884.40) = 57,228.58; BPA 12,719 (NI > 221,708);
+        //   credits (12,719 + 3,039.30 + 952.74 + 1,287 = 17,998.04) x 15 % = 2,699.71;
+        //   fed = 54,528.87.
+        // ON: 21,498.40 + 13.16 % x 19,539.50 (2,571.40) = 24,069.80; credits (11,141 + 3,039.30
+        //   + 952.74 = 15,133.04) x 5.05 % = 764.22; basic 23,305.58; surtax 20 % x 18,314.58
+        //   (3,662.92) + 36 % x 16,918.58 (6,090.69) = 9,753.61; premium 900;
+        //   ON = 23,305.58 + 9,753.61 + 900 = 33,959.19.
+        // Payable 88,488.06 - 90,000 = -1,511.94.
+        TaxInput in = employee(Jurisdiction::ON, 250000, 90000);
+        in.rrspDeduction = 10000;
+        QTest::newRow("ON high earner")
+            << in << 250000.0 << 239539.50 << 54528.87 << 33959.19 << -1511.94;
+    }
+
+    {
+        // Age 70: OAS 8,000, CPP benefits 9,000, pension 25,000 (eligible), interest 1,000.
+        // NI = TI = 43,000; no OAS recovery (< 81,761).
+        // Fed: 15 % = 6,450.00; age 7,898 - 15 % x 3,174 (476.10) = 7,421.90; credits (14,398
+        //   + 7,421.90 + 2,000 = 23,819.90) x 15 % = 3,572.99; fed = 2,877.01.
+        // ON: 5.05 % = 2,171.50; credits 11,141 x 5.05 % = 562.62; basic 1,608.88; reduction
+        //   nil; premium 300 + 6 % x 7,000 = 720 capped 450; ON = 2,058.88.
+        // Payable 4,935.89 - 4,500 = 435.89.
+        TaxInput in = person(Jurisdiction::ON, 70);
+        in.oasPension = 8000;
+        in.cppQppBenefits = 9000;
+        in.otherPensions = 25000;
+        in.eligiblePensionIncome = 25000;
+        in.interest = 1000;
+        in.taxDeducted = 4500;
+        QTest::newRow("ON pensioner over 65")
+            << in << 43000.0 << 43000.0 << 2877.01 << 2058.88 << 435.89;
+    }
+
+    {
+        // Age 68: OAS 8,000, pension 80,000 (eligible), interest 5,000; total 93,000.
+        // OAS recovery 15 % x 11,239 = 1,685.85; NI = TI = 91,314.15.
+        // Fed: 7,529.55 + 20.5 % x 41,117.15 (8,429.02) = 15,958.57; age 7,898 - 15 % x
+        //   51,488.15 (7,723.22) = 174.78; credits (14,398 + 174.78 + 2,000 = 16,572.78) x 15 %
+        //   = 2,485.92; fed = 13,472.65.
+        // SK: 10.5 % x 46,773 = 4,911.17 + 12.5 % x 44,541.15 (5,567.64) = 10,478.81; credits
+        //   16,615 x 10.5 % = 1,744.58; SK = 8,734.23.
+        // Payable 13,472.65 + 1,685.85 + 8,734.23 = 23,892.73 - 20,000 = 3,892.73.
+        TaxInput in = person(Jurisdiction::SK, 68);
+        in.oasPension = 8000;
+        in.otherPensions = 80000;
+        in.eligiblePensionIncome = 80000;
+        in.interest = 5000;
+        in.taxDeducted = 20000;
+        QTest::newRow("SK pensioner with OAS recovery")
+            << in << 93000.0 << 91314.15 << 13472.65 << 8734.23 << 3892.73;
+    }
+
+    {
+        // Quebec, age 50: interest 5,000, eligible dividends 20,000 (x 1.38 = 27,600), other
+        // dividends 5,000 (x 1.15 = 5,750), capital gains 30,000 (50 % = 15,000).
+        // Total = NI = TI = 53,350.
+        // Fed: 7,529.55 + 20.5 % x 3,153 (646.37) = 8,175.92; credits 14,398 x 15 % = 2,159.70;
+        //   DTC 15.0198 % x 27,600 (4,145.46) + 9.0301 % x 5,750 (519.23) = 4,664.69;
+        //   basic fed = 1,351.53; abatement 16.5 % = 223.00.
+        // No provincial tax on the T1. Balance 1,351.53 - 223.00 = 1,128.53.
+        TaxInput in = person(Jurisdiction::QC, 50);
+        in.interest = 5000;
+        in.eligibleDividends = 20000;
+        in.otherDividends = 5000;
+        in.capitalGains = 30000;
+        QTest::newRow("QC investor") << in << 53350.0 << 53350.0 << 1351.53 << 0.0 << 1128.53;
+    }
+
+    // Quebec T4 60,000: QPP 3,474.75 (enh. 0.75/6.15 = 423.75, base 5.40/6.15 = 3,051.00),
+    // EI 720.00, QPIP 296.40. NI = TI = 59,576.25; tax on TI 9,452.30 (as in the ON row).
+    // Credits (14,398 + 3,051.00 + 720.00 + 296.40 + 1,287 = 19,752.40) x 15 % = 2,962.86;
+    // basic fed = 6,489.44; abatement 16.5 % = 1,070.76.
+    // Balance 6,489.44 - (5,000 + 1,070.76) = 418.68.
+    QTest::newRow("QC T4 60,000") << employee(Jurisdiction::QC, 60000, 5000) << 60000.0 << 59576.25
+                                  << 6489.44 << 0.0 << 418.68;
+
+    {
+        // Couple: T4 70,000 (CPP/EI maxima), spouse's net income 5,000 -> spouse amount
+        // 14,398 - 5,000 = 9,398. NI = TI = 70,000 - 460.50 = 69,539.50.
+        // Fed: 7,529.55 + 20.5 % x 19,342.50 (3,965.21) = 11,494.76; credits (14,398 + 9,398
+        //   + 3,039.30 + 952.74 + 1,287 = 29,075.04) x 15 % = 4,361.26; fed = 7,133.50.
+        // NS: 8.79 % x 29,590 = 2,600.96 + 14.95 % x 29,590 (4,423.71) = 7,024.67 + 16.67 % x
+        //   10,359.50 (1,726.93) = 8,751.60; BPA 8,481 + (3,000 - 6 % x 44,539.50 = 2,672.37)
+        //   = 8,808.63; credits (8,808.63 + 3,039.30 + 952.74 = 12,800.67) x 8.79 % =
+        //   1,125.18; NS = 7,626.42.
+        // Payable 14,759.92 - 15,000 = -240.08.
+        TaxInput in = employee(Jurisdiction::NS, 70000, 15000);
+        in.claimSpouseAmount = true;
+        in.spouseNetIncome = 5000;
+        QTest::newRow("NS spouse amount claimed")
+            << in << 70000.0 << 69539.50 << 7133.50 << 7626.42 << -240.08;
+    }
+
+    {
+        // The spouse of the row above: interest 5,000. Fed 15 % = 750.00 < credits 2,159.70:
+        // 0. NS: 8.79 % = 439.50 < (8,481 + 3,000 = 11,481) x 8.79 % = 1,009.18: 0.
+        TaxInput in = person(Jurisdiction::NS);
+        in.interest = 5000;
+        QTest::newRow("NS spouse with 5,000") << in << 5000.0 << 5000.0 << 0.0 << 0.0 << 0.0;
+    }
+
+    // T4 45,000: CPP 5.70 % x 41,500 = 2,365.50 (enh. 311.25, base 2,054.25), EI 711.00.
+    // NI = TI = 44,688.75. Fed: 15 % = 6,703.31; credits (14,398 + 2,054.25 + 711 + 1,287 =
+    //   18,450.25) x 15 % = 2,767.54; fed = 3,935.77.
+    // BC: 5.06 % x 43,070 = 2,179.34 + 7.7 % x 1,618.75 (124.64) = 2,303.98; credits (11,302
+    //   + 2,054.25 + 711 = 14,067.25) x 5.06 % = 711.80; no reduction (NI > 35,659);
+    //   BC = 1,592.18. Payable 5,527.95 - 5,000 = 527.95.
+    QTest::newRow("BC T4 45,000") << employee(Jurisdiction::BC, 45000, 5000) << 45000.0 << 44688.75
+                                  << 3935.77 << 1592.18 << 527.95;
+
+    // T4 25,000: CPP 5.70 % x 21,500 = 1,225.50 (enh. 161.25, base 1,064.25), EI 395.00.
+    // NI = TI = 24,838.75. Fed: 15 % = 3,725.81; credits (14,398 + 1,064.25 + 395 + 1,287 =
+    //   17,144.25) x 15 % = 2,571.64; fed = 1,154.17.
+    // BC: 5.06 % = 1,256.84; credits (11,302 + 1,064.25 + 395 = 12,761.25) x 5.06 % = 645.72;
+    //   basic 611.12; reduction 491 - 3.56 % x 2,971.75 (105.79) = 385.21; BC = 225.91.
+    // Payable 1,380.08 - 1,000 = 380.08.
+    QTest::newRow("BC tax reduction") << employee(Jurisdiction::BC, 25000, 1000) << 25000.0
+                                      << 24838.75 << 1154.17 << 225.91 << 380.08;
+
+    // T4 80,000 (CPP/EI maxima). NI = TI = 79,539.50.
+    // Fed: 7,529.55 + 20.5 % x 29,342.50 (6,015.21) = 13,544.76; credits (14,398 + 3,039.30 +
+    //   952.74 + 1,287 = 19,677.04) x 15 % = 2,951.56; fed = 10,593.20.
+    // AB: 10 % = 7,953.95; credits (19,814 + 3,039.30 + 952.74 = 23,806.04) x 10 % = 2,380.60;
+    //   AB = 5,573.35. Payable 16,166.55 - 16,000 = 166.55.
+    QTest::newRow("AB T4 80,000") << employee(Jurisdiction::AB, 80000, 16000) << 80000.0 << 79539.50
+                                  << 10593.20 << 5573.35 << 166.55;
+
+    // T4 180,000 (maxima). NI = TI = 179,539.50; 23,914.50 above 155,625.
+    // BPA 14,398 - 1,679 x 23,914.50 / 66,083 (607.61) = 13,790.39 (Yukon uses the same).
+    // Fed: 32,180.11 + 29 % x 23,914.50 (6,935.21) = 39,115.32; credits (13,790.39 + 3,039.30
+    //   + 952.74 + 1,287 = 19,069.43) x 15 % = 2,860.41; fed = 36,254.91.
+    // YT: 6.4 % x 50,197 = 3,212.61; + 9 % x 50,195 = 4,517.55 -> 7,730.16; + 10.9 % x 55,233
+    //   = 6,020.40 -> 13,750.56; + 12.8 % x 23,914.50 (3,061.06) = 16,811.62; credits
+    //   (13,790.39 + 3,039.30 + 952.74 = 17,782.43) x 6.4 % = 1,138.08; YT = 15,673.54.
+    // Payable 51,928.45 - 50,000 = 1,928.45.
+    QTest::newRow("YT BPA reduction") << employee(Jurisdiction::YT, 180000, 50000) << 180000.0
+                                      << 179539.50 << 36254.91 << 15673.54 << 1928.45;
+
+    // T4 150,000 (maxima). NI = TI = 149,539.50.
+    // Fed: 17,819.53 + 26 % x 49,147.50 (12,778.35) = 30,597.88; credits 2,951.56 (as the AB
+    //   row); fed = 27,646.32.
+    // PE: 9.8 % x 31,984 = 3,134.43; + 13.8 % x 31,985 = 4,413.93 -> 7,548.36; + 16.7 % x
+    //   85,570.50 (14,290.27) = 21,838.63; credits (11,250 + 3,039.30 + 952.74 = 15,242.04) x
+    //   9.8 % = 1,493.72; basic 20,344.91; surtax 10 % x 7,844.91 = 784.49; PE = 21,129.40.
+    // Payable 48,775.72 - 45,000 = 3,775.72.
+    QTest::newRow("PE surtax") << employee(Jurisdiction::PE, 150000, 45000) << 150000.0 << 149539.50
+                               << 27646.32 << 21129.40 << 3775.72;
+
+    // T4 60,000 elsewhere: NI = TI = 59,576.25, CPP base 2,796.75, EI 948.00, fed 6,537.84
+    // (as the ON row); tax deducted 11,000.
+    // NL: 8.7 % x 39,147 = 3,405.79 + 14.5 % x 20,429.25 (2,962.24) = 6,368.03; credits
+    //   (9,803 + 3,744.75 = 13,547.75) x 8.7 % = 1,178.65; NL = 5,189.38;
+    //   11,727.22 - 11,000 = 727.22.
+    QTest::newRow("NL T4 60,000") << employee(Jurisdiction::NL, 60000, 11000) << 60000.0 << 59576.25
+                                  << 6537.84 << 5189.38 << 727.22;
+    // NB: 9.4 % x 44,887 = 4,219.38 + 14.82 % x 14,689.25 (2,176.95) = 6,396.33; credits
+    //   (11,720 + 3,744.75 = 15,464.75) x 9.4 % = 1,453.69; NB = 4,942.64; 11,480.48 - 11,000.
+    QTest::newRow("NB T4 60,000") << employee(Jurisdiction::NB, 60000, 11000) << 60000.0 << 59576.25
+                                  << 6537.84 << 4942.64 << 480.48;
+    // MB: 10.8 % x 34,431 = 3,718.55 + 12.75 % x 25,145.25 (3,206.02) = 6,924.57; credits
+    //   (10,145 + 3,744.75 = 13,889.75) x 10.8 % = 1,500.09; MB = 5,424.48; 11,962.32 - 11,000.
+    QTest::newRow("MB T4 60,000") << employee(Jurisdiction::MB, 60000, 11000) << 60000.0 << 59576.25
+                                  << 6537.84 << 5424.48 << 962.32;
+    // NT: 5.9 % x 45,462 = 2,682.26 + 8.6 % x 14,114.25 (1,213.83) = 3,896.09; credits
+    //   (15,609 + 3,744.75 = 19,353.75) x 5.9 % = 1,141.87; NT = 2,754.22; 9,292.06 - 11,000.
+    QTest::newRow("NT T4 60,000") << employee(Jurisdiction::NT, 60000, 11000) << 60000.0 << 59576.25
+                                  << 6537.84 << 2754.22 << -1707.94;
+    // NU: 4 % x 47,862 = 1,914.48 + 7 % x 11,714.25 (819.9975 -> 820.00) = 2,734.48; credits
+    //   (16,862 + 3,744.75 = 20,606.75) x 4 % = 824.27; NU = 1,910.21; 8,448.05 - 11,000.
+    QTest::newRow("NU T4 60,000") << employee(Jurisdiction::NU, 60000, 11000) << 60000.0 << 59576.25
+                                  << 6537.84 << 1910.21 << -2551.95;
+}
+
+void TstTaxCalc2022::wholeReturn() {
+    QFETCH(TaxInput, in);
+    QFETCH(double, totalIncome);
+    QFETCH(double, taxableIncome);
+    QFETCH(double, federalTax);
+    QFETCH(double, provincialTax);
+    QFETCH(double, result);
+    const ReturnResult r = computeReturn(in);
+    COMPARE_CENTS(r.income.totalIncome, totalIncome);
+    COMPARE_CENTS(r.income.taxableIncome, taxableIncome);
+    COMPARE_CENTS(r.federal.netFederalTax, federalTax);
+    COMPARE_CENTS(r.provincial.provincialTax, provincialTax);
+    COMPARE_CENTS(r.balance.result, result);
+    // The balance holds together line by line.
+    COMPARE_CENTS(r.balance.totalPayable, r.federal.netFederalTax +
+                                              r.income.socialBenefitsRepayment +
+                                              r.provincial.provincialTax);
+    COMPARE_CENTS(r.balance.result, r.balance.totalPayable - r.balance.totalCredits);
+}
+
+void TstTaxCalc2022::incomeParts() {
+    // A net capital loss does not reduce other income; gross-ups go into 12000 and 12010.
+    TaxInput in = person(Jurisdiction::ON);
+    in.interest = 1000;
+    in.capitalGains = -4000;
+    in.eligibleDividends = 100;
+    in.otherDividends = 100;
+    in.otherDeductions = 200;
+    in.taxableIncomeDeductions = 5000;
+    const IncomeResult r = computeIncome(in);
+    COMPARE_CENTS(r.taxableCapitalGains, 0.0);
+    COMPARE_CENTS(r.taxableEligibleDividends, 138.0);
+    COMPARE_CENTS(r.taxableOtherDividends, 115.0);
+    COMPARE_CENTS(r.taxableDividends, 253.0);
+    // 1,000 + 253
+    COMPARE_CENTS(r.totalIncome, 1253.0);
+    COMPARE_CENTS(r.netIncome, 1053.0);
+    // taxable income does not go below zero
+    COMPARE_CENTS(r.taxableIncome, 0.0);
+
+    // Deductions larger than income leave net income at zero, and no tax.
+    TaxInput loss = person(Jurisdiction::BC);
+    loss.interest = 500;
+    loss.rrspDeduction = 2000;
+    const ReturnResult rr = computeReturn(loss);
+    COMPARE_CENTS(rr.income.netIncome, 0.0);
+    COMPARE_CENTS(rr.federal.netFederalTax, 0.0);
+    COMPARE_CENTS(rr.provincial.provincialTax, 0.0);
+    COMPARE_CENTS(rr.balance.result, 0.0);
+}
+
+void TstTaxCalc2022::contributionsAboveMaximumComeBack() {
+    // Two ON employers of 40,000 each: CPP 2 x 5.70 % x 36,500 = 4,161.00, EI 2 x 632.00 =
+    // 1,264.00. Credited: 3,499.80 (base 3,039.30, enhanced 460.50) and 952.74; overpayments
+    // 661.20 (44800) and 311.26 (45000).
+    // NI = TI = 80,000 - 460.50 = 79,539.50; fed 10,593.20 (as the AB 80,000 row).
+    // ON: 2,334.41 + 9.15 % x 33,313.50 (3,048.19) = 5,382.60; credits 764.22; basic
+    // 4,618.38; no surtax; premium 600 + 25 % x 7,539.50 capped 750; ON = 5,368.38.
+    // Payable 15,961.58; credits 12,000 + 661.20 + 311.26 = 12,972.46; balance 2,989.12.
+    TaxInput in = person(Jurisdiction::ON);
+    in.employmentIncome = 80000;
+    in.cppContributions = 4161.00;
+    in.eiPremiums = 1264.00;
+    in.taxDeducted = 12000;
+    const ReturnResult r = computeReturn(in);
+    COMPARE_CENTS(r.income.contributions.cppQppBase, 3039.30);
+    COMPARE_CENTS(r.income.contributions.cppQppEnhanced, 460.50);
+    COMPARE_CENTS(r.income.contributions.eiPremiums, 952.74);
+    COMPARE_CENTS(r.balance.cppOverpayment, 661.20);
+    COMPARE_CENTS(r.balance.eiOverpayment, 311.26);
+    COMPARE_CENTS(r.federal.netFederalTax, 10593.20);
+    COMPARE_CENTS(r.provincial.provincialTax, 5368.38);
+    COMPARE_CENTS(r.balance.totalCredits, 12972.46);
+    COMPARE_CENTS(r.balance.result, 2989.12);
+}
+
+QTEST_APPLESS_MAIN(TstTaxCalc2022)
+#include "tst_taxcalc2022.moc"
