@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+// Copies the folder tree at source to destination. An existing destination is left alone
+// without overwrite (result false) and replaced whole with it. True when the destination
+// exists afterwards; single files that fail to copy are not reported.
+bool copyPath(const QString& source, const QString& destination, bool overwrite);
+
+// Splits the text at each occurrence of the delimiter. An empty delimiter gives no pieces; an
+// empty text gives one empty piece; a text ending with the delimiter ends with an empty piece.
+std::vector<std::string> explode(const std::string& delimiter, const std::string& text);

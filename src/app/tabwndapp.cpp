@@ -1,0 +1,298 @@
+#include "tabwndapp.h"
+
+#include "apputil.h"
+#include "cfield.h"
+#include "feutil.h"
+#include "messages.h"
+#include "prompter.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QWidget>
+
+// The resources of a static library register only when something refers to them.
+static void initAppResources() {
+    Q_INIT_RESOURCE(varnook);
+}
+
+TabWndApp* TabWndApp::s_app = nullptr;
+unsigned char TabWndApp::s_appPurpose = 1;
+QString TabWndApp::s_appTitle;
+
+TabWndApp* TabWndApp::initMainApp(int& argc, char** argv) {
+    if (!s_app)
+        s_app = new TabWndApp(argc, argv);
+    return s_app;
+}
+
+TabWndApp::TabWndApp(int& argc, char** argv) : QApplication(argc, argv) {
+    initAppResources();
+    // Makes the per-user application data folder one of this program's own.
+    setOrganizationName(QStringLiteral("Varnook"));
+    setApplicationName(QStringLiteral("varnook"));
+    s_appPurpose = 1;
+    gMsgGetTitle(1, s_appTitle);
+}
+
+TabWndApp::~TabWndApp() {
+    ExitInstance();
+    if (s_app == this)
+        s_app = nullptr;
+}
+
+QString TabWndApp::resourceFolder() {
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/Resources"));
+}
+
+int TabWndApp::initApp() {
+    CFloatField::p_for_belmarch = false;
+    CStringField::setLargeSizeSerializeOption(65942, 512);
+
+    m_pathSep = QString(QDir::separator());
+    m_appPath = QCoreApplication::applicationDirPath();
+
+    m_docPath = QDir::homePath() + m_pathSep + "Documents" + m_pathSep +
+                QStringLiteral("Varnook").toLower() + "-efile" + m_pathSep + "2022";
+    m_appLocalPath = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+
+    CString pathsMsg = "Doc path : " + m_docPath;
+
+    makeFolderExists(m_appLocalPath);
+    pathsMsg += "\nAppLocal Version path: " + m_appLocalPath;
+
+    m_runPath = m_appLocalPath + CString(m_pathSep) + "run";
+    makeFolderExists(m_runPath);
+    m_sysPath = m_appLocalPath + CString(m_pathSep) + "._sys";
+    makeFolderExists(m_sysPath);
+
+    m_runLogPath = m_runPath + "/" + "log2022.txt";
+    InitRunLogFile();
+    WriteRunLogFile("Only one instance of varnook can run");
+
+    m_dbPath = m_sysPath;
+    pathsMsg += " \ndb path : " + m_dbPath;
+
+    if (!openDatabase()) {
+        promptMessage(
+            nullptr, QMessageBox::Critical, tr("Error"),
+            QStringLiteral("Program cannot read/write config file %1.").arg(m_dbPath.toQString()),
+            QMessageBox::Ok);
+        return 101;
+    }
+
+    WriteRunLogFile("check 70");
+    makeFolderExists(m_docPath);
+
+    m_config.setDefaultValue(m_appPath, m_docPath);
+    WriteRunLogFile("check 80");
+
+    const CString iniPath = m_runPath + "/" + "gr_path.ini";
+    m_config.readConfigFile(iniPath.GetString());
+
+    readConfigDB();
+
+    if (m_config.MODEDEBUG)
+        s_appTitle += QStringLiteral(" - Testing");
+
+    WriteRunLogFile(pathsMsg);
+
+    makeFolderExists(m_config.RetPath);
+
+    WriteRunLogFile("check 90");
+    WriteRunLogFile("check 120");
+    WriteRunLogFile("check 130");
+    return 0;
+}
+
+bool TabWndApp::allow2ndInstance() const {
+    return m_config.Allow2nd;
+}
+
+void TabWndApp::getStartRectPos(QRect& rect) const {
+    rect = QRect(m_config.LeftX, m_config.LeftY, m_config.Width, m_config.Height);
+}
+
+int TabWndApp::ExitInstance() {
+    saveSetting("LastOpenPath", LastOpenPath, 1);
+    saveSetting("LastImportPath", LastImportPath, 1);
+    saveSetting("LeftPaneSize", m_config.LeftPaneSize, 0);
+    // Without a main window (an early ending never gets here, a test may) there is no
+    // geometry to keep.
+    if (m_mainWindow) {
+        const QRect g = m_mainWindow->geometry();
+        saveSetting("LeftX", g.left());
+        saveSetting("LeftY", g.top());
+        saveSetting("Width", g.width());
+        saveSetting("Height", g.height());
+    }
+    saveSetting("BKColor", m_config.BKColor, 0);
+    saveSetting("FontSize", m_config.FontSize, 0);
+    closeDatabase();
+    return 0;
+}
+
+bool TabWndApp::gAppInformation(const QString& text, QWidget* parent) {
+    if (!parent && s_app)
+        parent = s_app->m_mainWindow;
+    gMsgInformation(s_appPurpose, text, parent);
+    return true;
+}
+
+bool TabWndApp::gAppQuestion(const QString& text, QWidget* parent) {
+    if (!parent && s_app)
+        parent = s_app->m_mainWindow;
+    const QMessageBox::StandardButton b = gMsgQuestion(s_appPurpose, text, parent);
+    return b == QMessageBox::Ok || b == QMessageBox::Yes;
+}
+
+QMessageBox::StandardButton TabWndApp::gAppQuestionReturnBtn(const QString& text, QWidget* parent,
+                                                             QMessageBox::StandardButtons buttons) {
+    QString title;
+    gMsgGetTitle(s_appPurpose, title);
+    return promptMessage(parent, QMessageBox::Question, title, text, buttons,
+                         QMessageBox::NoButton);
+}
+
+// ---- Run log and log files -------------------------------------------------------------------
+
+void TabWndApp::InitRunLogFile() {
+    QFile f(m_runLogPath.toQString());
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        f.write("Log file created\n");
+        return;
+    }
+    gMsgInformation(s_appPurpose,
+                    QStringLiteral("File folder is read only, please adjust security settings to "
+                                   "allow program write access!"),
+                    m_mainWindow);
+}
+
+void TabWndApp::WriteRunLogFile(const char* msg) {
+    WriteLogFile(m_runLogPath, msg);
+}
+
+void TabWndApp::WriteLogFile(const CString& logPath, const char* msg) {
+    QFile f(logPath.toQString());
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        return;
+    // One write per entry, so entries of different writers interleave whole.
+    QByteArray entry = "Log: ";
+    entry += QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss ")).toUtf8();
+    entry += msg ? msg : "";
+    entry += '\n';
+    f.write(entry);
+}
+
+void TabWndApp::getFilingLogFilePath(CString& path, int kind) const {
+    path = m_runPath + (kind == 0 ? "/efilelog.txt" : "/efileresult.txt");
+}
+
+void TabWndApp::getT1013LogFilePath(CString& path, int kind) const {
+    path = m_runPath + (kind == 0 ? "/efile2log.txt" : "/efile2result.txt");
+}
+
+void TabWndApp::getTDDLogFilePath(CString& path, int type) const {
+    QString p = m_runPath.toQString() + m_pathSep;
+    switch (type) {
+    case 0:
+        p += QStringLiteral("tddlog.txt");
+        break;
+    case 1:
+        p += QStringLiteral("tddlog2.txt");
+        break;
+    case 2:
+        p += QStringLiteral("findfiles.csv");
+        break;
+    default:
+        break;
+    }
+    path = QDir::toNativeSeparators(p);
+}
+
+int TabWndApp::writeSuccFilingLog(const CString& name, const CString& result,
+                                  const CString& confirmation, const CString& msg) {
+    CString logPath;
+    getFilingLogFilePath(logPath, 0);
+    QFile f(logPath.toQString());
+    const bool open = f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
+    CString now;
+    GetCurTime(now, 0);
+    if (open) {
+        QByteArray block;
+        block += "Time: " + now.bytes() + " \n";
+        block += "Name: " + name.bytes() + "\n";
+        block += "Result: " + result.bytes() + "\n";
+        block += "Confirmation: " + confirmation.bytes() + "\n";
+        block += "Msg: " + msg.bytes() + "\n\n\n";
+        f.write(block);
+    }
+    return 0;
+}
+
+int TabWndApp::writeFailFilingLog(const CString&, const CString&, const CString&) {
+    // Failed filings are not logged.
+    return 0;
+}
+
+int TabWndApp::_copyNOAFoldersToDoc() {
+    const QString noaPath = m_config.NoaPath.toQString();
+    WriteRunLogFile(m_config.NoaPath);
+    if (QFile::exists(QDir::cleanPath(noaPath + "/xnoa-html-transform.xsl"))) {
+        WriteRunLogFile("noa files exists");
+        return 0;
+    }
+    const QString src = m_config.ResourcePath.toQString() + "/noa";
+    if (QDir(src).exists()) {
+        const bool copied = copyPath(src, noaPath, false);
+        WriteRunLogFile(copied ? "noa file copy returns 1" : "noa file copy returns 0");
+        return 0;
+    }
+    WriteRunLogFile("src noa not found");
+    return -1;
+}
+
+void TabWndApp::CmdlinePrintResult(const QString& prefix, const QString& listFile) {
+    // The command path is taken here; reading, recalculating and summing up each listed return
+    // file comes with the return model.
+    Q_UNUSED(prefix);
+    Q_UNUSED(listFile);
+}
+
+// ---- Database and settings table -------------------------------------------------------------
+// Start-up, the settings read and shutdown reach the database only through the functions of
+// this block. Until the database manager joins the application object they keep the program
+// running without one: the database counts as open, nothing is read from or written to the
+// settings table, and the settings read applies only its rule for a missing window size.
+
+bool TabWndApp::openDatabase() {
+    return true;
+}
+
+void TabWndApp::closeDatabase() {}
+
+void TabWndApp::saveSetting(const char* name, const CString& value, int kind) {
+    Q_UNUSED(name);
+    Q_UNUSED(value);
+    Q_UNUSED(kind);
+}
+
+void TabWndApp::saveSetting(const char* name, int value) {
+    Q_UNUSED(name);
+    Q_UNUSED(value);
+}
+
+int TabWndApp::readConfigDB() {
+    if (m_config.Width == 0 || m_config.Height == 0) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QRect s = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+        m_config.LeftX = 20;
+        m_config.LeftY = 60;
+        m_config.Width = s.width() - 40;
+        m_config.Height = s.height() - 120;
+    }
+    return 0;
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "cstring.h"
+#include "startupconfig.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QRect>
+#include <QString>
+
+class QWidget;
+
+// The application object: exactly one per process. Every subsystem reaches the folders, the
+// log files, the configuration, the database and the main window through it.
+class TabWndApp : public QApplication {
+    Q_OBJECT
+public:
+    // Creates the instance on the first call; later calls return the same one.
+    static TabWndApp* initMainApp(int& argc, char** argv);
+    static TabWndApp* getMainApp() { return s_app; }
+
+    ~TabWndApp() override;
+
+    QWidget* getMainWidget() const { return m_mainWindow; }
+    void setMainWidget(QWidget* w) { m_mainWindow = w; }
+
+    // 0 when the program may start; 101 when the database was not opened.
+    int initApp();
+    bool allow2ndInstance() const;
+    void getStartRectPos(QRect& rect) const;
+    // Saves the window state and the last folders, closes the database; 0.
+    int ExitInstance();
+
+    // Settings table into the configuration; 0.
+    int readConfigDB();
+
+    // Message boxes titled with the edition's title. A null parent means the main window,
+    // except for gAppQuestionReturnBtn, which passes the parent on as given.
+    static bool gAppInformation(const QString& text, QWidget* parent = nullptr);
+    static bool gAppQuestion(const QString& text, QWidget* parent = nullptr);
+    static QMessageBox::StandardButton gAppQuestionReturnBtn(const QString& text, QWidget* parent,
+                                                             QMessageBox::StandardButtons buttons);
+
+    // Run log of this start and the other log files of the run folder.
+    void InitRunLogFile();
+    void WriteRunLogFile(const char* msg);
+    static void WriteLogFile(const CString& logPath, const char* msg);
+    void getFilingLogFilePath(CString& path, int kind) const;
+    void getT1013LogFilePath(CString& path, int kind) const;
+    void getTDDLogFilePath(CString& path, int type) const;
+    int writeSuccFilingLog(const CString& name, const CString& result, const CString& confirmation,
+                           const CString& msg);
+    int writeFailFilingLog(const CString& name, const CString& result, const CString& msg);
+    int _copyNOAFoldersToDoc();
+
+    // The "printresult" command line: writes the result line of each listed return file.
+    static void CmdlinePrintResult(const QString& prefix, const QString& listFile);
+
+    // The folder of the program's resource files, laid out beside the executable.
+    static QString resourceFolder();
+
+    // Edition code (1 EFile, 2 NetFile) and the edition's title.
+    static unsigned char s_appPurpose;
+    static QString s_appTitle;
+
+    // Read directly by the other subsystems.
+    CString m_runLogPath;
+    StartupConfig m_config;
+    QWidget* m_mainWindow = nullptr;
+    QString m_pathSep;
+    CString m_appPath;
+    CString m_docPath;
+    CString m_appLocalPath;
+    CString m_runPath;
+    CString m_sysPath;
+    CString LastOpenPath;
+    CString LastImportPath;
+    // The system folder until the database is opened, then the database file's full path.
+    CString m_dbPath;
+
+private:
+    TabWndApp(int& argc, char** argv);
+
+    // Database and settings table: see the block at the end of tabwndapp.cpp.
+    bool openDatabase();
+    void closeDatabase();
+    void saveSetting(const char* name, const CString& value, int kind);
+    void saveSetting(const char* name, int value);
+
+    static TabWndApp* s_app;
+};

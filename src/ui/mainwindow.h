@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QMainWindow>
+
+// The program's single main window.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // The one instance, created on the first call with the given parent.
+    static MainWindow* getInstance(QWidget* parent);
+
+private:
+    explicit MainWindow(QWidget* parent);
+
+    static MainWindow* s_instance;
+};

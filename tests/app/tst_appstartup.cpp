@@ -1,0 +1,209 @@
+#include "scriptedprompter.h"
+#include "tabwndapp.h"
+#include "testapp.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QtTest>
+
+namespace {
+QStringList readLines(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QString text = QString::fromUtf8(f.readAll());
+    if (text.endsWith('\n'))
+        text.chop(1);
+    return text.split('\n');
+}
+
+void writeFile(const QString& path, const QByteArray& content) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(content);
+}
+
+const QString kTitle = QStringLiteral("Varnook 2022 for EFile");
+} // namespace
+
+// Start-up of the application object from an empty HOME, and its message helpers.
+class TstAppStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void firstStartCreatesFoldersAndRunLog();
+    void runLogHoldsOnlyThisStart();
+    void unwritableRunLogIsReportedAndStartGoesOn();
+    void configurationFileSwitches();
+    void startRectangleFromScreen();
+    void questionAnswers_data();
+    void questionAnswers();
+    void informationAndButtonQuestion();
+};
+
+void TstAppStartup::firstStartCreatesFoldersAndRunLog() {
+    TabWndApp* app = TestApp::app();
+    const QString home = QDir::homePath();
+    const QString appData = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    QVERIFY(appData.startsWith(home));
+    QVERIFY(appData.contains("varnook"));
+    QVERIFY(!QDir(appData).exists());
+
+    ScriptedPrompter prompter;
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    QCOMPARE(app->initApp(), 0);
+    const QDateTime after = QDateTime::currentDateTime().addSecs(1);
+    QVERIFY2(prompter.problems().isEmpty(), qPrintable(prompter.problems()));
+    QVERIFY(prompter.seen().empty());
+
+    const QString docs = home + "/Documents/varnook-efile/2022";
+    QCOMPARE(app->m_docPath.toQString(), docs);
+    QCOMPARE(app->m_appLocalPath.toQString(), appData);
+    QCOMPARE(app->m_runPath.toQString(), appData + "/run");
+    QCOMPARE(app->m_sysPath.toQString(), appData + "/._sys");
+    QCOMPARE(app->m_runLogPath.toQString(), appData + "/run/log2022.txt");
+    QCOMPARE(app->m_pathSep, QStringLiteral("/"));
+    QVERIFY(QDir(appData + "/run").exists());
+    QVERIFY(QDir(appData + "/._sys").exists());
+    QVERIFY(QDir(docs).exists());
+    QVERIFY(QDir(docs + "/data").exists());
+    QCOMPARE(app->m_config.RetPath.toQString(), docs + "/data");
+    QCOMPARE(app->m_config.NoaPath.toQString(), docs + "/data/noa1");
+    QCOMPARE(app->m_config.ResourcePath.toQString(),
+             QCoreApplication::applicationDirPath() + "/Resources");
+    QCOMPARE(TabWndApp::s_appPurpose, (unsigned char)1);
+    QCOMPARE(TabWndApp::s_appTitle, kTitle);
+
+    const QStringList lines = readLines(appData + "/run/log2022.txt");
+    const QStringList messages = {
+        "Only one instance of varnook can run",
+        "check 70",
+        "check 80",
+        "Doc path : " + docs,
+        "AppLocal Version path: " + appData + " ",
+        "db path : " + appData + "/._sys",
+        "check 90",
+        "check 120",
+        "check 130",
+    };
+    QCOMPARE(lines.size(), messages.size() + 1);
+    QCOMPARE(lines.first(), QStringLiteral("Log file created"));
+    static const QRegularExpression entry(
+        "^Log: (\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}) (.*)$");
+    for (int i = 0; i < messages.size(); ++i) {
+        const QString& line = lines.at(i + 1);
+        // The paths message is one entry of three lines; its later lines carry no prefix.
+        if (i == 4 || i == 5) {
+            QCOMPARE(line, messages.at(i));
+            continue;
+        }
+        const QRegularExpressionMatch m = entry.match(line);
+        QVERIFY2(m.hasMatch(), qPrintable(line));
+        QCOMPARE(m.captured(2), messages.at(i));
+        const QDateTime t = QDateTime::fromString(m.captured(1), "yyyy-MM-dd HH:mm:ss");
+        QVERIFY2(t >= before && t <= after, qPrintable(line));
+    }
+}
+
+void TstAppStartup::runLogHoldsOnlyThisStart() {
+    TabWndApp* app = TestApp::app();
+    const QString log = app->m_runLogPath.toQString();
+    writeFile(log, "Log: 2000-01-01 00:00:00 an earlier start\n");
+    QCOMPARE(app->initApp(), 0);
+    const QStringList lines = readLines(log);
+    QCOMPARE(lines.first(), QStringLiteral("Log file created"));
+    QVERIFY(!lines.join('\n').contains("earlier start"));
+    QCOMPARE(lines.size(), 10);
+}
+
+void TstAppStartup::unwritableRunLogIsReportedAndStartGoesOn() {
+    TabWndApp* app = TestApp::app();
+    const QString log = app->m_runLogPath.toQString();
+    QVERIFY(QFile::remove(log));
+    // A folder in the log's place cannot be opened as a file, whoever runs the test.
+    QVERIFY(QDir().mkpath(log));
+
+    ScriptedPrompter prompter;
+    prompter.answer(QMessageBox::Ok);
+    QCOMPARE(app->initApp(), 0);
+    QVERIFY2(prompter.problems().isEmpty(), qPrintable(prompter.problems()));
+    QCOMPARE(prompter.texts(),
+             QStringList{"File folder is read only, please adjust security settings to allow "
+                         "program write access!"});
+    QCOMPARE(prompter.titles(), QStringList{kTitle});
+    QVERIFY(QFileInfo(log).isDir());
+    QVERIFY(QDir(log).removeRecursively());
+}
+
+void TstAppStartup::configurationFileSwitches() {
+    TabWndApp* app = TestApp::app();
+    const QString ini = app->m_runPath.toQString() + "/gr_path.ini";
+    writeFile(ini, "# test mode\nMODEDEBUG=1\nAllow2nd = 1\n");
+    QCOMPARE(app->initApp(), 0);
+    QVERIFY(app->allow2ndInstance());
+    QCOMPARE(TabWndApp::s_appTitle, kTitle + " - Testing");
+
+    QVERIFY(QFile::remove(ini));
+    app->m_config.Allow2nd = false;
+    app->m_config.MODEDEBUG = false;
+    TabWndApp::s_appTitle = kTitle;
+    QCOMPARE(app->initApp(), 0);
+    QVERIFY(!app->allow2ndInstance());
+    QCOMPARE(TabWndApp::s_appTitle, kTitle);
+}
+
+void TstAppStartup::startRectangleFromScreen() {
+    TabWndApp* app = TestApp::app();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QRect r;
+    app->getStartRectPos(r);
+    QCOMPARE(r, QRect(20, 60, screen.width() - 40, screen.height() - 120));
+
+    // A stored size is kept as it is.
+    app->m_config.Width = 900;
+    app->m_config.Height = 700;
+    app->m_config.LeftX = 5;
+    app->readConfigDB();
+    app->getStartRectPos(r);
+    QCOMPARE(r, QRect(5, 60, 900, 700));
+}
+
+void TstAppStartup::questionAnswers_data() {
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("Yes") << int(QMessageBox::Yes) << true;
+    QTest::newRow("Ok") << int(QMessageBox::Ok) << true;
+    QTest::newRow("No") << int(QMessageBox::No) << false;
+    QTest::newRow("Cancel") << int(QMessageBox::Cancel) << false;
+    QTest::newRow("closed") << int(QMessageBox::NoButton) << false;
+}
+
+void TstAppStartup::questionAnswers() {
+    QFETCH(int, button);
+    QFETCH(bool, yes);
+    ScriptedPrompter prompter;
+    prompter.answer(QMessageBox::StandardButton(button));
+    QCOMPARE(TabWndApp::gAppQuestion("Go on?"), yes);
+    QCOMPARE(prompter.titles(), QStringList{kTitle});
+    QCOMPARE(prompter.texts(), QStringList{"Go on?"});
+    QVERIFY(prompter.problems().isEmpty());
+}
+
+void TstAppStartup::informationAndButtonQuestion() {
+    ScriptedPrompter prompter;
+    prompter.answer(QMessageBox::Ok).answer(QMessageBox::Cancel);
+    QVERIFY(TabWndApp::gAppInformation("Done."));
+    QCOMPARE(TabWndApp::gAppQuestionReturnBtn(
+                 "Save?", nullptr, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel),
+             QMessageBox::Cancel);
+    QCOMPARE(prompter.titles(), (QStringList{kTitle, kTitle}));
+    QCOMPARE(prompter.texts(), (QStringList{"Done.", "Save?"}));
+    QVERIFY(prompter.problems().isEmpty());
+}
+
+VARNOOK_TEST_MAIN_NOT_STARTED(TstAppStartup)
+#include "tst_appstartup.moc"

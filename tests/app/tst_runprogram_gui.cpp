@@ -1,0 +1,76 @@
+#include "mainwindow.h"
+#include "runguard.h"
+#include "runprogram.h"
+#include "scriptedprompter.h"
+#include "tabwndapp.h"
+#include "testapp.h"
+
+#include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <QImage>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QtTest>
+
+// The graphical road of the program entry, in this process: the window, the event loop's exit
+// code and the end of the application object. It ends the application object, so it is the one
+// test of this program.
+class TstRunProgramGui : public QObject {
+    Q_OBJECT
+private slots:
+    void secondInstanceAllowedRunsWindowAndEventLoop();
+};
+
+void TstRunProgramGui::secondInstanceAllowedRunsWindowAndEventLoop() {
+    // Another instance holds the key, and the configuration file lets a second one run.
+    RunGuard other("Varnook 2022 for EFile");
+    QVERIFY(other.tryToRun());
+    const QString run =
+        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + "/run";
+    QVERIFY(QDir().mkpath(run));
+    QFile ini(run + "/gr_path.ini");
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("Allow2nd=1\n");
+    ini.close();
+
+    ScriptedPrompter prompter;
+    struct Seen {
+        bool ran = false;
+        bool visible = false;
+        bool stored = false;
+        QString title;
+        QSize minimum;
+        QSize size;
+        QSize iconSize;
+    } seen;
+    QTimer::singleShot(0, [&seen] {
+        MainWindow* w = MainWindow::getInstance(nullptr);
+        seen.ran = true;
+        seen.visible = w->isVisible();
+        seen.stored = TabWndApp::getMainApp()->getMainWidget() == w;
+        seen.title = w->windowTitle();
+        seen.minimum = w->minimumSize();
+        seen.size = w->size();
+        seen.iconSize = QApplication::windowIcon().actualSize(QSize(32, 32));
+        QApplication::exit(7);
+    });
+
+    QByteArray name("varnook");
+    char* argv[] = {name.data(), nullptr};
+    QCOMPARE(runProgram(1, argv), 7);
+    QVERIFY2(prompter.problems().isEmpty(), qPrintable(prompter.problems()));
+
+    QVERIFY(seen.ran);
+    QVERIFY(seen.visible);
+    QVERIFY(seen.stored);
+    QCOMPARE(seen.title, QStringLiteral("Varnook 2022 for EFile"));
+    QCOMPARE(seen.minimum, QSize(768, 480));
+    QVERIFY(seen.size.width() >= 768 && seen.size.height() >= 480);
+    QCOMPARE(seen.iconSize, QSize(32, 32));
+    // The program ended the application object.
+    QVERIFY(!TestApp::app());
+}
+
+VARNOOK_TEST_MAIN_NOT_STARTED(TstRunProgramGui)
+#include "tst_runprogram_gui.moc"
