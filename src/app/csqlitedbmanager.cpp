@@ -173,6 +173,8 @@ int CSqliteDBManager::closeDBFile() {
 
 int CSqliteDBManager::readParameter(const char* name, CString& value, int kind) {
     try {
+        if (!m_db.isOpen())
+            return 0;
         QSqlQuery q(m_db);
         if (!q.prepare(QStringLiteral(
                 "select id, value from tb_config where name=:name order by id desc")))
@@ -208,6 +210,8 @@ int CSqliteDBManager::readParameter(const char* name, bool& value) {
 
 int CSqliteDBManager::saveParameter(const char* name, const CString& value, int kind) {
     try {
+        if (!m_db.isOpen())
+            return 0;
         CString newest;
         const int id = readParameter(name, newest, 0);
         QSqlQuery q(m_db);

@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 // Built-in hosts; each is a configuration-file key, so an installation or a test points them
@@ -45,10 +46,8 @@ CT1AppConfig::CT1AppConfig() {
     URL_SEND_RETURN_FILE = "/fileupload.php";
     URL_SEND_COMMENT = "/commentupload.php";
     LeftPaneSize = "270";
-    EOLSERVER = kCRAProdHost;
-    NETFILESERVER = kCRAProdHost;
-    T1013SERVER = kCRAProdHost;
-    T1135SERVER = kCRAProdHost;
+    // EOLSERVER, NETFILESERVER, T1013SERVER and T1135SERVER stay empty here: unless the file
+    // names them, afterReadConfigFile gives them the CRA production host (CRAProdHost).
 
     CRAProdHost = kCRAProdHost;
     CRATestHost = kCRATestHost;
@@ -186,6 +185,9 @@ void CT1AppConfig::afterReadConfigFile() {
         Netfile20 = false;
         TreskoHost = TreskoTestHost;
     } else {
+        for (CString* server : {&NETFILESERVER, &EOLSERVER, &T1013SERVER, &T1135SERVER})
+            if (server->IsEmpty())
+                *server = CRAProdHost;
         TreskoHost = TreskoProdHost;
     }
 

@@ -79,7 +79,8 @@ public:
     CString TDDDataFile;
 
     // Host names, also configuration-file keys: the CRA's production, certification-test and
-    // sign-in hosts, and the Tresko service's production and test hosts.
+    // sign-in hosts, and the Tresko service's production and test hosts. A CRA service host
+    // that the file does not name is the production host, in test mode always the test host.
     CString CRAProdHost;
     CString CRATestHost;
     CString CRASignInHost;
