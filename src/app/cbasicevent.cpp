@@ -6,7 +6,9 @@
 #include <QVariant>
 
 namespace {
-QString text(const CString& s) { return s.toQString(); }
+QString text(const CString& s) {
+    return s.toQString();
+}
 
 // Separator after each filing event in a taxpayer's status text.
 const char* const kStatusSeparator = "\r\n------------------------------\r\n";
@@ -14,8 +16,7 @@ const char* const kStatusSeparator = "\r\n------------------------------\r\n";
 
 CBasicEvent::~CBasicEvent() = default;
 
-int CBasicEvent::findByEventID(QSqlDatabase& db, int eventId,
-                               std::list<_STRUCT_EVENT_MSG_>& out) {
+int CBasicEvent::findByEventID(QSqlDatabase& db, int eventId, std::list<_STRUCT_EVENT_MSG_>& out) {
     try {
         QSqlQuery q(db);
         if (!q.prepare(QStringLiteral(
@@ -56,9 +57,10 @@ int CBasicEvent::saveUniqueEvent(QSqlDatabase& db, int uid, int eventId, const C
         if (deleteFirst) {
             QSqlQuery del(db);
             const bool prepared =
-                uid != 0 ? del.prepare(QStringLiteral(
-                               "delete from tb_history where eventid=:evid and uid=:uid"))
-                         : del.prepare(QStringLiteral("delete from tb_history where eventid=:evid"));
+                uid != 0
+                    ? del.prepare(
+                          QStringLiteral("delete from tb_history where eventid=:evid and uid=:uid"))
+                    : del.prepare(QStringLiteral("delete from tb_history where eventid=:evid"));
             if (prepared) {
                 del.bindValue(QStringLiteral(":evid"), eventId);
                 if (uid != 0)
@@ -117,9 +119,8 @@ int CBasicEvent::getUniqueEvent(QSqlDatabase& db, int eventId, CString& msg) {
     }
 }
 
-int CBasicEvent::findUserIDAndUpdateUser(QSqlDatabase& db, const CString& sin,
-                                         const CString& name, const CString& phone,
-                                         const CString& email) {
+int CBasicEvent::findUserIDAndUpdateUser(QSqlDatabase& db, const CString& sin, const CString& name,
+                                         const CString& phone, const CString& email) {
     try {
         int id = 0;
         {

@@ -42,7 +42,9 @@ const char* const kCreateHistory =
     "eventid integer, msg varchar(200), event_time datetime DEFAULT NULL)";
 const char* const kIndexHistory = "create index idx_tb_history_uid on tb_history (uid)";
 
-QString text(const CString& s) { return s.toQString(); }
+QString text(const CString& s) {
+    return s.toQString();
+}
 
 // Decimal text to int, truncated toward zero; out-of-range values are held at the limits.
 int toInt(const CString& s) {
@@ -219,8 +221,8 @@ int CSqliteDBManager::saveParameter(const char* name, const CString& value, int 
             QString v = text(value).trimmed();
             if (kind == 1)
                 v = QDir::toNativeSeparators(v);
-            if (q.prepare(QStringLiteral(
-                    "insert into tb_config (name, value) values (:name,:value)"))) {
+            if (q.prepare(
+                    QStringLiteral("insert into tb_config (name, value) values (:name,:value)"))) {
                 q.bindValue(QStringLiteral(":name"), QString::fromUtf8(name));
                 q.bindValue(QStringLiteral(":value"), v);
                 q.exec();
@@ -248,10 +250,18 @@ int CSqliteDBManager::saveParameter(const char* name, bool value) {
     return saveParameter(name, CString(value ? "1" : "0"), 0);
 }
 
-int CSqliteDBManager::updateTP(int, const CString&, const CString&) { return 0; }
-int CSqliteDBManager::insertTP(const CString&, const CString&) { return 0; }
-int CSqliteDBManager::findTPByName(const CString&) { return 0; }
-int CSqliteDBManager::findTPBySIN(const CString&) { return 0; }
+int CSqliteDBManager::updateTP(int, const CString&, const CString&) {
+    return 0;
+}
+int CSqliteDBManager::insertTP(const CString&, const CString&) {
+    return 0;
+}
+int CSqliteDBManager::findTPByName(const CString&) {
+    return 0;
+}
+int CSqliteDBManager::findTPBySIN(const CString&) {
+    return 0;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Recent return files
@@ -302,13 +312,12 @@ int CSqliteDBManager::locateHistoryItemByFilepath(const CString& path) {
     }
 }
 
-int CSqliteDBManager::insertReturnFileItem(const char* name1, const char* name2,
-                                           const char* path) {
+int CSqliteDBManager::insertReturnFileItem(const char* name1, const char* name2, const char* path) {
     try {
         QSqlQuery q(m_db);
-        if (!q.prepare(QStringLiteral(
-                "insert into tb_retfile (name1, name2, filepath, open_time) values "
-                "(:name1,:name2, :path, datetime('now','localtime'))")))
+        if (!q.prepare(
+                QStringLiteral("insert into tb_retfile (name1, name2, filepath, open_time) values "
+                               "(:name1,:name2, :path, datetime('now','localtime'))")))
             return 0;
         q.bindValue(QStringLiteral(":name1"), QString::fromUtf8(name1));
         q.bindValue(QStringLiteral(":name2"), QString::fromUtf8(name2));
@@ -389,4 +398,6 @@ bool CSqliteDBManager::openExtraDBHandle(QSqlDatabase& db) const {
     return db.open();
 }
 
-void CSqliteDBManager::closeExtraDBHandle(QSqlDatabase& db) const { db.close(); }
+void CSqliteDBManager::closeExtraDBHandle(QSqlDatabase& db) const {
+    db.close();
+}

@@ -55,8 +55,7 @@ public:
 
     // Recent return files (tb_retfile).
     // Records an opened or saved return: id of the refreshed or added row, 0 on failure.
-    int updateOrInsertHistoryItem(const CString& name1, const CString& name2,
-                                  const CString& path);
+    int updateOrInsertHistoryItem(const CString& name1, const CString& name2, const CString& path);
     // Id of the path's newest row after deleting its older rows; 0 none; -100 on an exception.
     int locateHistoryItemByFilepath(const CString& path);
     // Id of the new row; 0 on failure.

@@ -25,7 +25,9 @@ const char* const kEFilePassword = "BusinessEFilePassword";
 const char* const kEFilePasswordDbg = "BusinessEFilePasswordDbg";
 const char* const kTreskoPswd = "TreskoPswd";
 
-QString qs(const char* s) { return QString::fromLatin1(s); }
+QString qs(const char* s) {
+    return QString::fromLatin1(s);
+}
 
 // A secret of the store replaces the member only when the store holds one.
 void readSecret(SecretStore& secrets, const char* name, CString& member) {
@@ -243,9 +245,9 @@ const char* CT1AppConfig::efilePasswordName() const {
 }
 
 bool CT1AppConfig::isSecretSetting(const char* name) {
-    return name && (std::strcmp(name, kEFilePassword) == 0 ||
-                    std::strcmp(name, kEFilePasswordDbg) == 0 ||
-                    std::strcmp(name, kTreskoPswd) == 0);
+    return name &&
+           (std::strcmp(name, kEFilePassword) == 0 || std::strcmp(name, kEFilePasswordDbg) == 0 ||
+            std::strcmp(name, kTreskoPswd) == 0);
 }
 
 int CT1AppConfig::readFromDB(CSqliteDBManager& db, SecretStore& secrets, CString& lastOpenPath,

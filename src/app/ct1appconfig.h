@@ -31,8 +31,8 @@ public:
     int saveToDB(CSqliteDBManager& db, SecretStore& secrets);
     // Writes what changes while the program runs, at exit: the last folders, LeftPaneSize, the
     // main window's rectangle, BKColor and FontSize. Returns 0.
-    int saveAtExit(CSqliteDBManager& db, const CString& lastOpenPath,
-                   const CString& lastImportPath, const QRect& mainWindowGeometry);
+    int saveAtExit(CSqliteDBManager& db, const CString& lastOpenPath, const CString& lastImportPath,
+                   const QRect& mainWindowGeometry);
 
     // Setting names of the EFILER number and password: the "Dbg" names in test mode.
     const char* efileNumberName() const;

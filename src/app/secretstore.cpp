@@ -66,7 +66,9 @@ void runJob(QKeychain::Job& job) {
 KeychainSecretStore::KeychainSecretStore(const QString& service) : m_service(service) {}
 KeychainSecretStore::~KeychainSecretStore() = default;
 
-QString KeychainSecretStore::defaultService() { return QStringLiteral("Varnook 2022"); }
+QString KeychainSecretStore::defaultService() {
+    return QStringLiteral("Varnook 2022");
+}
 
 SecretStore::Status KeychainSecretStore::doRead(const QString& name, QString& value) {
     QKeychain::ReadPasswordJob job(m_service);

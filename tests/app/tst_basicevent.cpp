@@ -93,12 +93,10 @@ void TstBasicEvent::deleteFirstWithUidClearsOnlyThatUid() {
 
 void TstBasicEvent::refilingKeepsOneRowPerEvent() {
     for (const char* round : {"first", "second"}) {
-        const int uid =
-            CBasicEvent::findUserIDAndUpdateUser(db(), "046454286", "Ann Lee", "", "");
+        const int uid = CBasicEvent::findUserIDAndUpdateUser(db(), "046454286", "Ann Lee", "", "");
         QVERIFY(uid > 0);
         CBasicEvent::saveUniqueEvent(db(), uid, 1018, CString("status ") + round, false, true);
-        CBasicEvent::saveUniqueEvent(db(), uid, 1019, CString("accepted ") + round, false,
-                                     true);
+        CBasicEvent::saveUniqueEvent(db(), uid, 1019, CString("accepted ") + round, false, true);
     }
     QCOMPARE(count(db(), "select count(*) from tb_taxpayers"), 1);
     QCOMPARE(count(db(), "select count(*) from tb_history"), 2);

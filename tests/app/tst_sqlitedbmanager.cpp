@@ -147,8 +147,8 @@ void TstSqliteDBManager::firstOpenCreatesSchema() {
     expected.sort();
     QCOMPARE(schema(db()), expected);
 
-    for (const char* t : {"tb_config", "tb_taxpayers", "tb_retfile", "tb_taxdata", "tb_taxnoa",
-                          "tb_history"})
+    for (const char* t :
+         {"tb_config", "tb_taxpayers", "tb_retfile", "tb_taxdata", "tb_taxnoa", "tb_history"})
         QVERIFY2(m_db->tableExists(t), t);
     QVERIFY(!m_db->tableExists("tb_nothing"));
     QVERIFY(!m_db->tableExists("tb_config; drop table tb_config"));
@@ -229,16 +229,16 @@ void TstSqliteDBManager::missingTablesAreRecreatedInPairs() {
 void TstSqliteDBManager::unopenableFile() {
     // A folder that does not exist cannot take the file.
     {
-    CSqliteDBManager mgr;
-    CString path(m_dir->path() + "/missing/deeper");
-    QCOMPARE(mgr.openDBFile(path), 103);
-    QVERIFY(!mgr.isOpen());
-    QCOMPARE(path.toQString(),
-             QDir::toNativeSeparators(m_dir->path() + "/missing/deeper/mydata2022e.db"));
-    CString v("keep");
-    QCOMPARE(mgr.readParameter("FontSize", v, 0), 0);
-    QCOMPARE(v, CString("keep"));
-    QCOMPARE(mgr.closeDBFile(), 0);
+        CSqliteDBManager mgr;
+        CString path(m_dir->path() + "/missing/deeper");
+        QCOMPARE(mgr.openDBFile(path), 103);
+        QVERIFY(!mgr.isOpen());
+        QCOMPARE(path.toQString(),
+                 QDir::toNativeSeparators(m_dir->path() + "/missing/deeper/mydata2022e.db"));
+        CString v("keep");
+        QCOMPARE(mgr.readParameter("FontSize", v, 0), 0);
+        QCOMPARE(v, CString("keep"));
+        QCOMPARE(mgr.closeDBFile(), 0);
     }
 
     // A file that is not a database is not counted as opened either.
@@ -446,11 +446,10 @@ void TstSqliteDBManager::windowsPathConversion_data() {
     QTest::addColumn<QString>("given");
     QTest::addColumn<int>("result");
     QTest::addColumn<QString>("expected"); // relative to the home folder when converted
-    QTest::newRow("windows") << "D:\\Users\\x\\Documents\\Tax\\a.r22" << 1
-                             << "Documents/Tax/a.r22";
+    QTest::newRow("windows") << "D:\\Users\\x\\Documents\\Tax\\a.r22" << 1 << "Documents/Tax/a.r22";
     QTest::newRow("any case") << "C:\\Users\\y\\DOCUMENTS\\b.r22" << 1 << "DOCUMENTS/b.r22";
-    QTest::newRow("needs the backslash") << "/home/z/Documents/c.r22" << 0
-                                         << "/home/z/Documents/c.r22";
+    QTest::newRow("needs the backslash")
+        << "/home/z/Documents/c.r22" << 0 << "/home/z/Documents/c.r22";
     QTest::newRow("no documents") << "E:\\returns\\d.r22" << 0 << "E:\\returns\\d.r22";
 }
 

@@ -35,7 +35,9 @@ QString allValues(QSqlDatabase& db) {
     return out.join('\n');
 }
 
-QRect screenRect() { return QGuiApplication::primaryScreen()->geometry(); }
+QRect screenRect() {
+    return QGuiApplication::primaryScreen()->geometry();
+}
 } // namespace
 
 class TstT1AppConfig : public QObject {
@@ -140,8 +142,8 @@ void TstT1AppConfig::builtInsAndFolderDefaults() {
     QCOMPARE(cfg.SaveBackup, 0);
 
     // Production hosts and keys outside test mode.
-    for (const CString* s : {&cfg.EOLSERVER, &cfg.NETFILESERVER, &cfg.T1013SERVER,
-                             &cfg.T1135SERVER, &cfg.TDDWEBSERVICE_HOST})
+    for (const CString* s : {&cfg.EOLSERVER, &cfg.NETFILESERVER, &cfg.T1013SERVER, &cfg.T1135SERVER,
+                             &cfg.TDDWEBSERVICE_HOST})
         QCOMPARE(*s, cfg.CRAProdHost);
     QVERIFY(!cfg.CRAProdHost.IsEmpty());
     QVERIFY(cfg.CRAProdHost != cfg.CRATestHost);
@@ -186,14 +188,27 @@ void TstT1AppConfig::softwareCodes_data() {
     QTest::addColumn<QString>("ini");
     QTest::addColumn<QString>("netfile");
     QTest::addColumn<QString>("efile");
-    QTest::newRow("mode 0") << 0 << "" << "095" << "095";
-    QTest::newRow("mode 1") << 1 << "" << "097" << "097";
-    QTest::newRow("mode 2") << 2 << "" << "097" << "097";
-    QTest::newRow("mode 3") << 3 << "" << "095" << "095";
-    QTest::newRow("file code stays") << 1 << "EfileSoftwareCode=A12\n" << "097" << "A12";
+    QTest::newRow("mode 0") << 0 << ""
+                            << "095"
+                            << "095";
+    QTest::newRow("mode 1") << 1 << ""
+                            << "097"
+                            << "097";
+    QTest::newRow("mode 2") << 2 << ""
+                            << "097"
+                            << "097";
+    QTest::newRow("mode 3") << 3 << ""
+                            << "095"
+                            << "095";
+    QTest::newRow("file code stays") << 1 << "EfileSoftwareCode=A12\n"
+                                     << "097"
+                                     << "A12";
     QTest::newRow("file codes stay") << 0 << "NetfileSoftwareCode=N1\nEfileSoftwareCode=E1\n"
-                                     << "N1" << "E1";
-    QTest::newRow("empty in file") << 2 << "EfileSoftwareCode=\n" << "097" << "097";
+                                     << "N1"
+                                     << "E1";
+    QTest::newRow("empty in file") << 2 << "EfileSoftwareCode=\n"
+                                   << "097"
+                                   << "097";
 }
 
 void TstT1AppConfig::softwareCodes() {
@@ -208,22 +223,23 @@ void TstT1AppConfig::softwareCodes() {
 }
 
 void TstT1AppConfig::configFileOverrides() {
-    const QString ini = writeIni("# local settings\n"
-                                 "EOLSERVER = efile.local:8443\n"
-                                 "T1135SERVER=t1135.local\n"
-                                 "PDFPATH=/srv/pdf\n"
-                                 "JAVAPROJPATH=/src/java\n"
-                                 "LeftPaneSize=300\n"
-                                 "PrintHeader=0\n"
-                                 "FullLog=yes\n"
-                                 "Allow2nd=1\n"
-                                 "NoWarningMsg=on\n"
-                                 "TDDDataFile=/tmp/reply.xml\n"
-                                 "CRAProdHost=cra.local\n"
-                                 "CRASignInHost=signin.local\n"
-                                 "TreskoProdHost=tresko.local\n"
-                                 "TDDWEBSERVICE_AFR_SPKEY_EFILE_MAC_prd=K0000000000000000000000000000001\n"
-                                 "Unknown=ignored\n");
+    const QString ini =
+        writeIni("# local settings\n"
+                 "EOLSERVER = efile.local:8443\n"
+                 "T1135SERVER=t1135.local\n"
+                 "PDFPATH=/srv/pdf\n"
+                 "JAVAPROJPATH=/src/java\n"
+                 "LeftPaneSize=300\n"
+                 "PrintHeader=0\n"
+                 "FullLog=yes\n"
+                 "Allow2nd=1\n"
+                 "NoWarningMsg=on\n"
+                 "TDDDataFile=/tmp/reply.xml\n"
+                 "CRAProdHost=cra.local\n"
+                 "CRASignInHost=signin.local\n"
+                 "TreskoProdHost=tresko.local\n"
+                 "TDDWEBSERVICE_AFR_SPKEY_EFILE_MAC_prd=K0000000000000000000000000000001\n"
+                 "Unknown=ignored\n");
     CT1AppConfig cfg;
     start(cfg, ini);
     QCOMPARE(cfg.EOLSERVER, CString("efile.local:8443"));
@@ -256,8 +272,8 @@ void TstT1AppConfig::testModeSwitchesHostsAndKeys() {
     CT1AppConfig cfg;
     start(cfg, ini);
     QVERIFY(cfg.MODEDEBUG);
-    for (const CString* s : {&cfg.EOLSERVER, &cfg.NETFILESERVER, &cfg.T1013SERVER,
-                             &cfg.T1135SERVER, &cfg.TDDWEBSERVICE_HOST, &cfg.TDDWEBSERVER_HOST})
+    for (const CString* s : {&cfg.EOLSERVER, &cfg.NETFILESERVER, &cfg.T1013SERVER, &cfg.T1135SERVER,
+                             &cfg.TDDWEBSERVICE_HOST, &cfg.TDDWEBSERVER_HOST})
         QCOMPARE(*s, CString("127.0.0.1:4443"));
     QVERIFY(!cfg.Netfile20);
     QCOMPARE(cfg.TreskoHost, cfg.TreskoTestHost);
@@ -335,11 +351,16 @@ void TstT1AppConfig::tableOverridesFileForSharedNames() {
 void TstT1AppConfig::bkColour_data() {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("colour") << "#336699" << "#336699";
-    QTest::newRow("four") << "#fff" << "#d0f1ff";
-    QTest::newRow("nine") << "#11223344" << "#d0f1ff";
-    QTest::newRow("seven, not hex") << "abcdefg" << "abcdefg";
-    QTest::newRow("seven after trim") << "  #000000 " << "#000000";
+    QTest::newRow("colour") << "#336699"
+                            << "#336699";
+    QTest::newRow("four") << "#fff"
+                          << "#d0f1ff";
+    QTest::newRow("nine") << "#11223344"
+                          << "#d0f1ff";
+    QTest::newRow("seven, not hex") << "abcdefg"
+                                    << "abcdefg";
+    QTest::newRow("seven after trim") << "  #000000 "
+                                      << "#000000";
 }
 
 void TstT1AppConfig::bkColour() {
@@ -462,13 +483,13 @@ void TstT1AppConfig::savingWritesPreferenceRowsOnly() {
     QCOMPARE(cfg.saveToDB(*m_db, m_secrets), 0);
 
     const QStringList expected = {
-        "LeftPaneSize",     "RetPath",         "RetPdfPath",       "PdfPathSameAsRet",
-        "BusinessName",     "BusinessAddr",    "BusinessCity",     "BusinessProv",
-        "BusinessPostcode", "BusinessPhone",   "BusinessEFileNum", "DiscounterCode",
-        "PreAssessment",    "PostAssessment",  "PrntClientLetter", "SaveBackup",
-        "T1013BusiNumber",  "T1013BusiName",   "T1013GroupID",     "T1013GroupName",
+        "LeftPaneSize",     "RetPath",           "RetPdfPath",       "PdfPathSameAsRet",
+        "BusinessName",     "BusinessAddr",      "BusinessCity",     "BusinessProv",
+        "BusinessPostcode", "BusinessPhone",     "BusinessEFileNum", "DiscounterCode",
+        "PreAssessment",    "PostAssessment",    "PrntClientLetter", "SaveBackup",
+        "T1013BusiNumber",  "T1013BusiName",     "T1013GroupID",     "T1013GroupName",
         "T1013RepID",       "T1013RepFirstName", "T1013RepLastName", "T1013MailAddr",
-        "T1013Phone",       "T1013Fax",        "ShowRelMsg",       "FilingReport",
+        "T1013Phone",       "T1013Fax",          "ShowRelMsg",       "FilingReport",
         "TreskoEmail",      "TreskoFromEmail"};
     QCOMPARE(names(db()), expected);
     const QString stored = allValues(db());
