@@ -46,6 +46,8 @@ public:
     int saveParameter(const char* name, const CString& value, int kind);
     int saveParameter(const char* name, int value);
     int saveParameter(const char* name, bool value);
+    // A text without a kind would otherwise be taken as a bool.
+    int saveParameter(const char* name, const char* value) = delete;
 
     // The taxpayer table is kept by CBasicEvent; these do nothing.
     int updateTP(int id, const CString& name, const CString& sin);
