@@ -72,11 +72,16 @@ int TabWndApp::initApp() {
     m_runLogPath = m_runPath + "/" + "log2022.txt";
     InitRunLogFile();
     WriteRunLogFile("Only one instance of varnook can run");
+    m_secrets.setNoticeHandler(
+        [this](const QString& line) { WriteRunLogFile(line.toUtf8().constData()); });
 
     m_dbPath = m_sysPath;
     pathsMsg += " \ndb path : " + m_dbPath;
 
-    if (!openDatabase()) {
+    m_dbManager.openDBFile(m_dbPath);
+    if (m_dbManager.isOpen())
+        m_dbManager.removeNonExistHistoryItems();
+    if (!m_dbManager.isOpen()) {
         promptMessage(
             nullptr, QMessageBox::Critical, tr("Error"),
             QStringLiteral("Program cannot read/write config file %1.").arg(m_dbPath.toQString()),
@@ -117,21 +122,16 @@ void TabWndApp::getStartRectPos(QRect& rect) const {
 }
 
 int TabWndApp::ExitInstance() {
-    saveSetting("LastOpenPath", LastOpenPath, 1);
-    saveSetting("LastImportPath", LastImportPath, 1);
-    saveSetting("LeftPaneSize", m_config.LeftPaneSize, 0);
-    // Without a main window (an early ending never gets here, a test may) there is no
-    // geometry to keep.
-    if (m_mainWindow) {
-        const QRect g = m_mainWindow->geometry();
-        saveSetting("LeftX", g.left());
-        saveSetting("LeftY", g.top());
-        saveSetting("Width", g.width());
-        saveSetting("Height", g.height());
-    }
-    saveSetting("BKColor", m_config.BKColor, 0);
-    saveSetting("FontSize", m_config.FontSize, 0);
-    closeDatabase();
+    if (!m_dbManager.isOpen())
+        return 0;
+    // Without a main window (an early ending never gets here, a test may) the rectangle read at
+    // start-up is kept.
+    QRect g;
+    getStartRectPos(g);
+    if (m_mainWindow)
+        g = m_mainWindow->geometry();
+    m_config.saveAtExit(m_dbManager, LastOpenPath, LastImportPath, g);
+    m_dbManager.closeDBFile();
     return 0;
 }
 
@@ -239,13 +239,13 @@ int TabWndApp::writeFailFilingLog(const CString&, const CString&, const CString&
 }
 
 int TabWndApp::_copyNOAFoldersToDoc() {
-    const QString noaPath = m_config.NoaPath.toQString();
-    WriteRunLogFile(m_config.NoaPath);
+    const QString noaPath = m_config.NOAPath.toQString();
+    WriteRunLogFile(m_config.NOAPath);
     if (QFile::exists(QDir::cleanPath(noaPath + "/xnoa-html-transform.xsl"))) {
         WriteRunLogFile("noa files exists");
         return 0;
     }
-    const QString src = m_config.ResourcePath.toQString() + "/noa";
+    const QString src = m_config.ResourcesPath.toQString() + "/noa";
     if (QDir(src).exists()) {
         const bool copied = copyPath(src, noaPath, false);
         WriteRunLogFile(copied ? "noa file copy returns 1" : "noa file copy returns 0");
@@ -262,37 +262,10 @@ void TabWndApp::CmdlinePrintResult(const QString& prefix, const QString& listFil
     Q_UNUSED(listFile);
 }
 
-// ---- Database and settings table -------------------------------------------------------------
-// Start-up, the settings read and shutdown reach the database only through the functions of
-// this block. Until the database manager joins the application object they keep the program
-// running without one: the database counts as open, nothing is read from or written to the
-// settings table, and the settings read applies only its rule for a missing window size.
-
-bool TabWndApp::openDatabase() {
-    return true;
-}
-
-void TabWndApp::closeDatabase() {}
-
-void TabWndApp::saveSetting(const char* name, const CString& value, int kind) {
-    Q_UNUSED(name);
-    Q_UNUSED(value);
-    Q_UNUSED(kind);
-}
-
-void TabWndApp::saveSetting(const char* name, int value) {
-    Q_UNUSED(name);
-    Q_UNUSED(value);
-}
-
 int TabWndApp::readConfigDB() {
-    if (m_config.Width == 0 || m_config.Height == 0) {
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        const QRect s = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
-        m_config.LeftX = 20;
-        m_config.LeftY = 60;
-        m_config.Width = s.width() - 40;
-        m_config.Height = s.height() - 120;
-    }
-    return 0;
+    return m_config.readFromDB(m_dbManager, m_secrets, LastOpenPath, LastImportPath);
+}
+
+int TabWndApp::saveConfigDB() {
+    return m_config.saveToDB(m_dbManager, m_secrets);
 }

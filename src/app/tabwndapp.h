@@ -1,7 +1,9 @@
 #pragma once
 
 #include "cstring.h"
-#include "startupconfig.h"
+#include "csqlitedbmanager.h"
+#include "ct1appconfig.h"
+#include "secretstore.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -33,6 +35,9 @@ public:
 
     // Settings table into the configuration; 0.
     int readConfigDB();
+    // Preference rows into the settings table (passwords into the keychain); 0.
+    int saveConfigDB();
+    QSqlDatabase& getDBHandle() { return m_dbManager.getDBHandle(); }
 
     // Message boxes titled with the edition's title. A null parent means the main window,
     // except for gAppQuestionReturnBtn, which passes the parent on as given.
@@ -65,7 +70,7 @@ public:
 
     // Read directly by the other subsystems.
     CString m_runLogPath;
-    StartupConfig m_config;
+    CT1AppConfig m_config;
     QWidget* m_mainWindow = nullptr;
     QString m_pathSep;
     CString m_appPath;
@@ -75,17 +80,15 @@ public:
     CString m_sysPath;
     CString LastOpenPath;
     CString LastImportPath;
+    CSqliteDBManager m_dbManager;
     // The system folder until the database is opened, then the database file's full path.
     CString m_dbPath;
 
 private:
     TabWndApp(int& argc, char** argv);
 
-    // Database and settings table: see the block at the end of tabwndapp.cpp.
-    bool openDatabase();
-    void closeDatabase();
-    void saveSetting(const char* name, const CString& value, int kind);
-    void saveSetting(const char* name, int value);
+    // Passwords live in the desktop's keychain, never in the settings table.
+    KeychainSecretStore m_secrets;
 
     static TabWndApp* s_app;
 };

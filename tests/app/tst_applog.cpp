@@ -156,9 +156,9 @@ void TstAppLog::runFolderFileNames() {
 void TstAppLog::noticeFilesCopiedOnce() {
     TabWndApp* app = TestApp::app();
     QTemporaryDir root;
-    app->m_config.ResourcePath = root.filePath("Resources");
-    app->m_config.NoaPath = root.filePath("docs/data/noa1");
-    const QString noa = app->m_config.NoaPath.toQString();
+    app->m_config.ResourcesPath = root.filePath("Resources");
+    app->m_config.NOAPath = root.filePath("docs/data/noa1");
+    const QString noa = app->m_config.NOAPath.toQString();
 
     auto logTail = [&](int n) {
         const QStringList lines = QString::fromUtf8(readAll(app->m_runLogPath.toQString()))

@@ -72,8 +72,8 @@ void TstAppStartup::firstStartCreatesFoldersAndRunLog() {
     QVERIFY(QDir(docs).exists());
     QVERIFY(QDir(docs + "/data").exists());
     QCOMPARE(app->m_config.RetPath.toQString(), docs + "/data");
-    QCOMPARE(app->m_config.NoaPath.toQString(), docs + "/data/noa1");
-    QCOMPARE(app->m_config.ResourcePath.toQString(),
+    QCOMPARE(app->m_config.NOAPath.toQString(), docs + "/data/noa1");
+    QCOMPARE(app->m_config.ResourcesPath.toQString(),
              QCoreApplication::applicationDirPath() + "/Resources");
     QCOMPARE(TabWndApp::s_appPurpose, (unsigned char)1);
     QCOMPARE(TabWndApp::s_appTitle, kTitle);

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "cstring.h"
+
+#include <QSqlDatabase>
+
+// The local database: one SQLite file per user with the settings, the recent return files, the
+// taxpayers, the downloaded records and the event log. Holds Qt's default connection for the
+// whole run; code on another thread opens its own named connection (openExtraDBHandle).
+//
+// Results are plain integers and no exception leaves an operation: 99 an exception while
+// opening, 103 the file was not opened, -100 an exception caught inside.
+class CSqliteDBManager {
+public:
+    // Connection name of the download workers' own connection to the same file.
+    static constexpr const char* kWorkerConnectionName = "TDD_DB_Connection";
+
+    CSqliteDBManager();
+    virtual ~CSqliteDBManager();
+    CSqliteDBManager(const CSqliteDBManager&) = delete;
+    CSqliteDBManager& operator=(const CSqliteDBManager&) = delete;
+
+    // In: the folder of the database file; out: the file's full native path. Creates the file
+    // and the missing tables. 0 opened; 103 not opened; 99 an exception was caught.
+    int openDBFile(CString& path);
+    // True when "select count(*) from <table>" runs without error.
+    bool tableExists(const char* table);
+    // Closes the connection when it was opened; always 0.
+    int closeDBFile();
+    // "mydata2022e.db".
+    void getDBFilename(CString& name) const;
+
+    bool isOpen() const { return m_open; }
+    QSqlDatabase& getDBHandle() { return m_db; }
+    // The full native path of the database file once openDBFile ran; empty before.
+    const CString& dbFilePath() const { return m_dbPath; }
+
+    // Named settings of tb_config; kind 1 for a folder or file path (native separators), else 0.
+    // Reads: the id of the newest row of the name (value set, trimmed) or 0 when there is none
+    // (value untouched); -100 on an exception.
+    int readParameter(const char* name, CString& value, int kind);
+    int readParameter(const char* name, int& value);
+    int readParameter(const char* name, bool& value);
+    // Writes: a new name is inserted trimmed (paths in native separators), result 0; otherwise
+    // its newest row is updated with the value as passed, result 1 (0 when the update failed).
+    int saveParameter(const char* name, const CString& value, int kind);
+    int saveParameter(const char* name, int value);
+    int saveParameter(const char* name, bool value);
+    // A text without a kind would otherwise be taken as a bool.
+    int saveParameter(const char* name, const char* value) = delete;
+
+    // The taxpayer table is kept by CBasicEvent; these do nothing.
+    int updateTP(int id, const CString& name, const CString& sin);
+    int insertTP(const CString& name, const CString& sin);
+    int findTPByName(const CString& name);
+    int findTPBySIN(const CString& sin);
+
+    // Recent return files (tb_retfile).
+    // Records an opened or saved return: id of the refreshed or added row, 0 on failure.
+    int updateOrInsertHistoryItem(const CString& name1, const CString& name2, const CString& path);
+    // Id of the path's newest row after deleting its older rows; 0 none; -100 on an exception.
+    int locateHistoryItemByFilepath(const CString& path);
+    // Id of the new row; 0 on failure.
+    int insertReturnFileItem(const char* name1, const char* name2, const char* path);
+    // Deletes every row of the path; 0; -1 on an exception.
+    int removeReturnFileItem(const char* path);
+    // Deletes the row; 1; -100 on an exception.
+    int removeHistoryItemByIDFromDB(int id);
+    // Rewrites a path recorded in the Windows style ("...Documents\...") to the same place
+    // under the home folder: 1 when rewritten, 0 when left as it was.
+    static int covertToUnixPath(CString& path);
+    // Deletes the rows whose file is gone; returns how many.
+    int removeNonExistHistoryItems();
+
+    // A worker thread's own connection (added by the worker under kWorkerConnectionName) is
+    // pointed at the database file and opened; the result of the open.
+    bool openExtraDBHandle(QSqlDatabase& db) const;
+    void closeExtraDBHandle(QSqlDatabase& db) const;
+
+private:
+    void runSchemaStatement(const char* sql);
+    void ensureSchema();
+
+    QSqlDatabase m_db;
+    bool m_open = false;
+    bool m_added = false;
+    CString m_dbPath;
+};

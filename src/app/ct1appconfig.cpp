@@ -1,0 +1,369 @@
+#include "ct1appconfig.h"
+
+#include "csqlitedbmanager.h"
+#include "secretstore.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cstring>
+#include <initializer_list>
+
+namespace {
+// Built-in hosts; each is a configuration-file key, so an installation or a test points them
+// elsewhere.
+const char* const kCRAProdHost = "www.cra-efile.example";
+const char* const kCRATestHost = "cert.cra-efile.example";
+const char* const kCRASignInHost = "signin.cra-efile.example";
+const char* const kTreskoProdHost = "api.tresko.example";
+const char* const kTreskoTestHost = "test.tresko.example";
+const char* const kWebServerHost = "www.varnook.example";
+
+// Settings-table names of the secrets.
+const char* const kEFilePassword = "BusinessEFilePassword";
+const char* const kEFilePasswordDbg = "BusinessEFilePasswordDbg";
+const char* const kTreskoPswd = "TreskoPswd";
+
+QString qs(const char* s) {
+    return QString::fromLatin1(s);
+}
+
+// A secret of the store replaces the member only when the store holds one.
+void readSecret(SecretStore& secrets, const char* name, CString& member) {
+    QString v;
+    if (secrets.read(qs(name), v) == SecretStore::Status::Ok)
+        member = CString(v);
+}
+
+void writeSecret(SecretStore& secrets, const char* name, const CString& value) {
+    secrets.write(qs(name), value.toQString());
+}
+} // namespace
+
+CT1AppConfig::CT1AppConfig() {
+    NetfileSoftwareDate = "2023-04-17";
+    EfileSoftwareDate = "2023-04-17";
+    VarnookWebServer = kWebServerHost;
+    URL_SEND_RETURN_FILE = "/fileupload.php";
+    URL_SEND_COMMENT = "/commentupload.php";
+    LeftPaneSize = "270";
+    // EOLSERVER, NETFILESERVER, T1013SERVER and T1135SERVER stay empty here: unless the file
+    // names them, afterReadConfigFile gives them the CRA production host (CRAProdHost).
+
+    CRAProdHost = kCRAProdHost;
+    CRATestHost = kCRATestHost;
+    CRASignInHost = kCRASignInHost;
+    TreskoProdHost = kTreskoProdHost;
+    TreskoTestHost = kTreskoTestHost;
+
+    // Service-provider keys; the AFR and NOA keys of a slot are the same.
+    TDDWEBSERVICE_AFR_SPKEY_NETFILE_dbg = "Qv3LmR8tNw2KxPa7HdYc5JfUe9GsBz4T";
+    TDDWEBSERVICE_AFR_SPKEY_NETFILE_prd = "Ty6KpQ3wBn8RzMc2LxVf5HgDs9JuAe7N";
+    TDDWEBSERVICE_AFR_SPKEY_EFILE_dbg = "Wk7PnC2rXt9LqVb4MzHs6DyGa3FjRe8U";
+    TDDWEBSERVICE_AFR_SPKEY_EFILE_prd = "Hc4NvL7qPz2WtKm9RbXs3FyGd6JaUe8T";
+    TDDWEBSERVICE_AFR_SPKEY_NETFILE_MAC_dbg = "8HtRw4NcYq2ZmLp7KvBx3SdFg6JaTe9Q";
+    TDDWEBSERVICE_AFR_SPKEY_NETFILE_MAC_prd = "2GzQw7TnLc5RpVk8MxHb4SdYf3JaNe6U";
+    TDDWEBSERVICE_AFR_SPKEY_EFILE_MAC_dbg = "Rm5XqT8vLc3NyWk6PbGz2HsJd7FaUe4M";
+    TDDWEBSERVICE_AFR_SPKEY_EFILE_MAC_prd = "Ns8VtK3qWc6LzPm2RxBg7HdYf4JaTe5Q";
+    TDDWEBSERVICE_NOA_SPKEY_NETFILE_dbg = TDDWEBSERVICE_AFR_SPKEY_NETFILE_dbg;
+    TDDWEBSERVICE_NOA_SPKEY_NETFILE_prd = TDDWEBSERVICE_AFR_SPKEY_NETFILE_prd;
+    TDDWEBSERVICE_NOA_SPKEY_EFILE_dbg = TDDWEBSERVICE_AFR_SPKEY_EFILE_dbg;
+    TDDWEBSERVICE_NOA_SPKEY_EFILE_prd = TDDWEBSERVICE_AFR_SPKEY_EFILE_prd;
+    TDDWEBSERVICE_NOA_SPKEY_NETFILE_MAC_dbg = TDDWEBSERVICE_AFR_SPKEY_NETFILE_MAC_dbg;
+    TDDWEBSERVICE_NOA_SPKEY_NETFILE_MAC_prd = TDDWEBSERVICE_AFR_SPKEY_NETFILE_MAC_prd;
+    TDDWEBSERVICE_NOA_SPKEY_EFILE_MAC_dbg = TDDWEBSERVICE_AFR_SPKEY_EFILE_MAC_dbg;
+    TDDWEBSERVICE_NOA_SPKEY_EFILE_MAC_prd = TDDWEBSERVICE_AFR_SPKEY_EFILE_MAC_prd;
+
+    BKColor = "#d0f1ff";
+    FontSize = "12";
+
+    registerKeys();
+}
+
+CT1AppConfig::~CT1AppConfig() = default;
+
+void CT1AppConfig::registerKeys() {
+    registerText("NetfileSoftwareCode", &NetfileSoftwareCode);
+    registerText("NetfileSoftwareDate", &NetfileSoftwareDate);
+    registerText("EfileSoftwareCode", &EfileSoftwareCode);
+    registerText("EfileSoftwareDate", &EfileSoftwareDate);
+    registerText("VarnookWebServer", &VarnookWebServer);
+    registerText("URL_SEND_RETURN_FILE", &URL_SEND_RETURN_FILE);
+    registerText("URL_SEND_COMMENT", &URL_SEND_COMMENT);
+    registerText("LeftPaneSize", &LeftPaneSize);
+    registerText("PDFPATH", &PDFPATH);
+    registerText("XMLPATH", &XMLPATH);
+    registerText("BFORM_XMLPATH", &BFORM_XMLPATH);
+    registerText("HTMLPATH", &HTMLPATH);
+    registerText("EFILEXML_TEMPLATE_PATH", &EFILEXML_TEMPLATE_PATH);
+    registerText("JAVACLASSPATH", &JAVACLASSPATH);
+    registerText("JAVAPROJPATH", &JAVAPROJPATH);
+    registerText("JVMPATH", &JVMPATH);
+    registerSwitch("PrintLogo", &PrintLogo);
+    registerSwitch("PrintHeader", &PrintHeader);
+    registerSwitch("PrintTailer", &PrintTailer);
+    registerSwitch("FullLog", &FullLog);
+    registerSwitch("Netfile20", &Netfile20);
+    registerSwitch("Allow2nd", &Allow2nd);
+    registerSwitch("ShowRelMsg", &ShowRelMsg);
+    registerSwitch("FilingReport", &FilingReport);
+    registerText("TreskoEmail", &TreskoEmail);
+    registerText("TreskoPswd", &TreskoPswd);
+    registerText("TreskoFromEmail", &TreskoFromEmail);
+    registerText("EOLSERVER", &EOLSERVER);
+    registerText("NETFILESERVER", &NETFILESERVER);
+    registerText("T1013SERVER", &T1013SERVER);
+    registerText("T1135SERVER", &T1135SERVER);
+    registerSwitch("MODEDEBUG", &MODEDEBUG);
+    registerSwitch("NoWarningMsg", &NoWarningMsg);
+    registerSwitch("EnableGenPrint", &EnableGenPrint);
+    registerSwitch("OverwriteStatus", &OverwriteStatus);
+    registerText("TDDDataFile", &TDDDataFile);
+
+    registerText("CRAProdHost", &CRAProdHost);
+    registerText("CRATestHost", &CRATestHost);
+    registerText("CRASignInHost", &CRASignInHost);
+    registerText("TreskoProdHost", &TreskoProdHost);
+    registerText("TreskoTestHost", &TreskoTestHost);
+
+    registerText("TDDWEBSERVICE_AFR_SPKEY_NETFILE_dbg", &TDDWEBSERVICE_AFR_SPKEY_NETFILE_dbg);
+    registerText("TDDWEBSERVICE_AFR_SPKEY_NETFILE_prd", &TDDWEBSERVICE_AFR_SPKEY_NETFILE_prd);
+    registerText("TDDWEBSERVICE_NOA_SPKEY_NETFILE_dbg", &TDDWEBSERVICE_NOA_SPKEY_NETFILE_dbg);
+    registerText("TDDWEBSERVICE_NOA_SPKEY_NETFILE_prd", &TDDWEBSERVICE_NOA_SPKEY_NETFILE_prd);
+    registerText("TDDWEBSERVICE_AFR_SPKEY_EFILE_dbg", &TDDWEBSERVICE_AFR_SPKEY_EFILE_dbg);
+    registerText("TDDWEBSERVICE_AFR_SPKEY_EFILE_prd", &TDDWEBSERVICE_AFR_SPKEY_EFILE_prd);
+    registerText("TDDWEBSERVICE_NOA_SPKEY_EFILE_dbg", &TDDWEBSERVICE_NOA_SPKEY_EFILE_dbg);
+    registerText("TDDWEBSERVICE_NOA_SPKEY_EFILE_prd", &TDDWEBSERVICE_NOA_SPKEY_EFILE_prd);
+    registerText("TDDWEBSERVICE_AFR_SPKEY_NETFILE_MAC_dbg",
+                 &TDDWEBSERVICE_AFR_SPKEY_NETFILE_MAC_dbg);
+    registerText("TDDWEBSERVICE_AFR_SPKEY_NETFILE_MAC_prd",
+                 &TDDWEBSERVICE_AFR_SPKEY_NETFILE_MAC_prd);
+    registerText("TDDWEBSERVICE_NOA_SPKEY_NETFILE_MAC_dbg",
+                 &TDDWEBSERVICE_NOA_SPKEY_NETFILE_MAC_dbg);
+    registerText("TDDWEBSERVICE_NOA_SPKEY_NETFILE_MAC_prd",
+                 &TDDWEBSERVICE_NOA_SPKEY_NETFILE_MAC_prd);
+    registerText("TDDWEBSERVICE_AFR_SPKEY_EFILE_MAC_dbg", &TDDWEBSERVICE_AFR_SPKEY_EFILE_MAC_dbg);
+    registerText("TDDWEBSERVICE_AFR_SPKEY_EFILE_MAC_prd", &TDDWEBSERVICE_AFR_SPKEY_EFILE_MAC_prd);
+    registerText("TDDWEBSERVICE_NOA_SPKEY_EFILE_MAC_dbg", &TDDWEBSERVICE_NOA_SPKEY_EFILE_MAC_dbg);
+    registerText("TDDWEBSERVICE_NOA_SPKEY_EFILE_MAC_prd", &TDDWEBSERVICE_NOA_SPKEY_EFILE_MAC_prd);
+}
+
+void CT1AppConfig::setDefaultValue(const CString& programFolder, const CString& documentsFolder) {
+    const QString prog = programFolder.toQString();
+    const QString docs = documentsFolder.toQString();
+
+    HTMLPATH = CString(prog + "/help");
+    EFILEXML_TEMPLATE_PATH = CString(prog + "/bin");
+    BFORM_XMLPATH = CString(prog + "/BFormxml");
+
+#ifdef Q_OS_MACOS
+    // Inside the application bundle the resources sit beside the program's folder.
+    const QString res = QDir::cleanPath(QStringLiteral("%1/../Resources").arg(prog));
+#else
+    // Elsewhere the build lays the resources out in a folder beside the program.
+    const QString res = QDir::cleanPath(QStringLiteral("%1/Resources").arg(prog));
+#endif
+    ResourcesPath = CString(res);
+
+    PDFPATH = CString(QStringLiteral("%1/pdf").arg(res));
+    XMLPATH = CString(QStringLiteral("%1/xml").arg(res));
+    JAVACLASSPATH = CString(QStringLiteral("%1/itext13.jar:%2/").arg(res, res) + "mr.jar");
+
+    RetPath = CString(QDir::toNativeSeparators(docs + "/data"));
+    RetPdfPath = RetPath;
+    NOAPath = CString(QDir::toNativeSeparators(docs + "/data" + "/noa1"));
+    PdfPathSameAsRet = 0;
+}
+
+void CT1AppConfig::afterReadConfigFile() {
+    CAppConfig::afterReadConfigFile();
+
+    if (MODEDEBUG) {
+        NETFILESERVER = CRATestHost;
+        EOLSERVER = CRATestHost;
+        T1013SERVER = CRATestHost;
+        T1135SERVER = CRATestHost;
+        Netfile20 = false;
+        TreskoHost = TreskoTestHost;
+    } else {
+        for (CString* server : {&NETFILESERVER, &EOLSERVER, &T1013SERVER, &T1135SERVER})
+            if (server->IsEmpty())
+                *server = CRAProdHost;
+        TreskoHost = TreskoProdHost;
+    }
+
+    const int mode = getMode();
+    const char* code = (mode == 1 || mode == 2) ? "097" : "095";
+    if (NetfileSoftwareCode.IsEmpty())
+        NetfileSoftwareCode = code;
+    if (EfileSoftwareCode.IsEmpty())
+        EfileSoftwareCode = code;
+
+    if (MODEDEBUG) {
+        TDDWEBSERVICE_AFR_SPKEY_NETFILE = TDDWEBSERVICE_AFR_SPKEY_NETFILE_dbg;
+        TDDWEBSERVICE_NOA_SPKEY_NETFILE = TDDWEBSERVICE_NOA_SPKEY_NETFILE_dbg;
+        TDDWEBSERVICE_AFR_SPKEY_EFILE = TDDWEBSERVICE_AFR_SPKEY_EFILE_dbg;
+        TDDWEBSERVICE_NOA_SPKEY_EFILE = TDDWEBSERVICE_NOA_SPKEY_EFILE_dbg;
+        TDDWEBSERVICE_AFR_SPKEY_NETFILE_MAC = TDDWEBSERVICE_AFR_SPKEY_NETFILE_MAC_dbg;
+        TDDWEBSERVICE_NOA_SPKEY_NETFILE_MAC = TDDWEBSERVICE_NOA_SPKEY_NETFILE_MAC_dbg;
+        TDDWEBSERVICE_AFR_SPKEY_EFILE_MAC = TDDWEBSERVICE_AFR_SPKEY_EFILE_MAC_dbg;
+        TDDWEBSERVICE_NOA_SPKEY_EFILE_MAC = TDDWEBSERVICE_NOA_SPKEY_EFILE_MAC_dbg;
+        TDDWEBSERVICE_HOST = CRATestHost;
+        TDDWEBSERVICE_URLPATH_DATADELIVERY_1 = s_debug_TDDWEBSERVICE_URLPATH_DATADELIVERY_1;
+        TDDWEBSERVICE_URLPATH_TDD_2 = s_debug_TDDWEBSERVICE_URLPATH_TDD_2;
+        TDDWEBSERVICE_URLPATH_NOA_2 = s_debug_TDDWEBSERVICE_URLPATH_NOA_2;
+        // In test mode the sign-in pages are on the test data-service host.
+        TDDWEBSERVER_HOST = CRATestHost;
+        TDDWEBSERVER_URLPATH_AUTH = s_debug_TDDWEBSERVER_URLPATH_AUTH;
+        TDDWEBSERVER_URLPATH_CRAJS = "https://" + CRATestHost + s_debug_TDDWEBSERVER_CRAJS_PATH;
+    } else {
+        TDDWEBSERVICE_AFR_SPKEY_NETFILE = TDDWEBSERVICE_AFR_SPKEY_NETFILE_prd;
+        TDDWEBSERVICE_NOA_SPKEY_NETFILE = TDDWEBSERVICE_NOA_SPKEY_NETFILE_prd;
+        TDDWEBSERVICE_AFR_SPKEY_EFILE = TDDWEBSERVICE_AFR_SPKEY_EFILE_prd;
+        TDDWEBSERVICE_NOA_SPKEY_EFILE = TDDWEBSERVICE_NOA_SPKEY_EFILE_prd;
+        TDDWEBSERVICE_AFR_SPKEY_NETFILE_MAC = TDDWEBSERVICE_AFR_SPKEY_NETFILE_MAC_prd;
+        TDDWEBSERVICE_NOA_SPKEY_NETFILE_MAC = TDDWEBSERVICE_NOA_SPKEY_NETFILE_MAC_prd;
+        TDDWEBSERVICE_AFR_SPKEY_EFILE_MAC = TDDWEBSERVICE_AFR_SPKEY_EFILE_MAC_prd;
+        TDDWEBSERVICE_NOA_SPKEY_EFILE_MAC = TDDWEBSERVICE_NOA_SPKEY_EFILE_MAC_prd;
+        TDDWEBSERVICE_HOST = CRAProdHost;
+        TDDWEBSERVICE_URLPATH_DATADELIVERY_1 = s_rel_TDDWEBSERVICE_URLPATH_DATADELIVERY_1;
+        TDDWEBSERVICE_URLPATH_TDD_2 = s_rel_TDDWEBSERVICE_URLPATH_TDD_2;
+        TDDWEBSERVICE_URLPATH_NOA_2 = s_rel_TDDWEBSERVICE_URLPATH_NOA_2;
+        TDDWEBSERVER_HOST = CRASignInHost;
+        TDDWEBSERVER_URLPATH_AUTH = s_rel_TDDWEBSERVER_URLPATH_AUTH;
+        TDDWEBSERVER_URLPATH_CRAJS = "https://" + CRASignInHost + s_rel_TDDWEBSERVER_CRAJS_PATH;
+    }
+}
+
+const char* CT1AppConfig::efileNumberName() const {
+    return MODEDEBUG ? "BusinessEFileNumDbg" : "BusinessEFileNum";
+}
+
+const char* CT1AppConfig::efilePasswordName() const {
+    return MODEDEBUG ? kEFilePasswordDbg : kEFilePassword;
+}
+
+bool CT1AppConfig::isSecretSetting(const char* name) {
+    return name &&
+           (std::strcmp(name, kEFilePassword) == 0 || std::strcmp(name, kEFilePasswordDbg) == 0 ||
+            std::strcmp(name, kTreskoPswd) == 0);
+}
+
+int CT1AppConfig::readFromDB(CSqliteDBManager& db, SecretStore& secrets, CString& lastOpenPath,
+                             CString& lastImportPath) {
+    db.readParameter("LeftPaneSize", LeftPaneSize, 0);
+
+    // Only a colour written as '#' and six hexadecimal digits is taken.
+    CString colour;
+    if (db.readParameter("BKColor", colour, 0) > 0 && colour.GetLength() == 7)
+        BKColor = colour;
+
+    db.readParameter("FontSize", FontSize, 0);
+    db.readParameter("LeftX", LeftX);
+    db.readParameter("LeftY", LeftY);
+    db.readParameter("Width", Width);
+    db.readParameter("Height", Height);
+    if (Width == 0 || Height == 0) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        // Without a screen (no graphical session) a common desktop size stands in.
+        const QRect g = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+        LeftX = 20;
+        LeftY = 60;
+        Width = g.width() - 40;
+        Height = g.height() - 120;
+    }
+
+    db.readParameter("RetPath", RetPath, 1);
+    db.readParameter("RetPdfPath", RetPdfPath, 1);
+    db.readParameter("PdfPathSameAsRet", PdfPathSameAsRet);
+    db.readParameter("LastOpenPath", lastOpenPath, 1);
+    db.readParameter("LastImportPath", lastImportPath, 1);
+
+    db.readParameter("BusinessName", BusinessName, 0);
+    db.readParameter("BusinessAddr", BusinessAddr, 0);
+    db.readParameter("BusinessCity", BusinessCity, 0);
+    db.readParameter("BusinessProv", BusinessProv, 0);
+    db.readParameter("BusinessPostcode", BusinessPostcode, 0);
+    db.readParameter("BusinessPhone", BusinessPhone, 0);
+    db.readParameter(efileNumberName(), BusinessEFileNum, 0);
+    readSecret(secrets, efilePasswordName(), BusinessEFilePassword);
+
+    db.readParameter("DiscounterCode", DiscounterCode, 0);
+    db.readParameter("PreAssessment", PreAssessment);
+    db.readParameter("PostAssessment", PostAssessment);
+    db.readParameter("PrntClientLetter", PrntClientLetter);
+    db.readParameter("SaveBackup", SaveBackup);
+
+    db.readParameter("T1013BusiNumber", T1013BusiNumber, 0);
+    db.readParameter("T1013BusiName", T1013BusiName, 0);
+    db.readParameter("T1013GroupID", T1013GroupID, 0);
+    db.readParameter("T1013GroupName", T1013GroupName, 0);
+    db.readParameter("T1013RepID", T1013RepID, 0);
+    db.readParameter("T1013RepFirstName", T1013RepFirstName, 0);
+    db.readParameter("T1013RepLastName", T1013RepLastName, 0);
+    db.readParameter("T1013MailAddr", T1013MailAddr, 0);
+    db.readParameter("T1013Phone", T1013Phone, 0);
+    db.readParameter("T1013Fax", T1013Fax, 0);
+
+    db.readParameter("ShowRelMsg", ShowRelMsg);
+    db.readParameter("FilingReport", FilingReport);
+    db.readParameter("TreskoEmail", TreskoEmail, 0);
+    readSecret(secrets, kTreskoPswd, TreskoPswd);
+    db.readParameter("TreskoFromEmail", TreskoFromEmail, 0);
+    return 0;
+}
+
+int CT1AppConfig::saveToDB(CSqliteDBManager& db, SecretStore& secrets) {
+    db.saveParameter("LeftPaneSize", LeftPaneSize, 0);
+    db.saveParameter("RetPath", RetPath, 1);
+    db.saveParameter("RetPdfPath", RetPdfPath, 1);
+    db.saveParameter("PdfPathSameAsRet", PdfPathSameAsRet);
+
+    db.saveParameter("BusinessName", BusinessName, 0);
+    db.saveParameter("BusinessAddr", BusinessAddr, 0);
+    db.saveParameter("BusinessCity", BusinessCity, 0);
+    db.saveParameter("BusinessProv", BusinessProv, 0);
+    db.saveParameter("BusinessPostcode", BusinessPostcode, 0);
+    db.saveParameter("BusinessPhone", BusinessPhone, 0);
+    db.saveParameter(efileNumberName(), BusinessEFileNum, 0);
+    writeSecret(secrets, efilePasswordName(), BusinessEFilePassword);
+
+    db.saveParameter("DiscounterCode", DiscounterCode, 0);
+    db.saveParameter("PreAssessment", PreAssessment);
+    db.saveParameter("PostAssessment", PostAssessment);
+    db.saveParameter("PrntClientLetter", PrntClientLetter);
+    db.saveParameter("SaveBackup", SaveBackup);
+
+    db.saveParameter("T1013BusiNumber", T1013BusiNumber, 0);
+    db.saveParameter("T1013BusiName", T1013BusiName, 0);
+    db.saveParameter("T1013GroupID", T1013GroupID, 0);
+    db.saveParameter("T1013GroupName", T1013GroupName, 0);
+    db.saveParameter("T1013RepID", T1013RepID, 0);
+    db.saveParameter("T1013RepFirstName", T1013RepFirstName, 0);
+    db.saveParameter("T1013RepLastName", T1013RepLastName, 0);
+    db.saveParameter("T1013MailAddr", T1013MailAddr, 0);
+    db.saveParameter("T1013Phone", T1013Phone, 0);
+    db.saveParameter("T1013Fax", T1013Fax, 0);
+
+    db.saveParameter("ShowRelMsg", ShowRelMsg);
+    db.saveParameter("FilingReport", FilingReport);
+    db.saveParameter("TreskoEmail", TreskoEmail, 0);
+    writeSecret(secrets, kTreskoPswd, TreskoPswd);
+    db.saveParameter("TreskoFromEmail", TreskoFromEmail, 0);
+    return 0;
+}
+
+int CT1AppConfig::saveAtExit(CSqliteDBManager& db, const CString& lastOpenPath,
+                             const CString& lastImportPath, const QRect& mainWindowGeometry) {
+    db.saveParameter("LastOpenPath", lastOpenPath, 1);
+    db.saveParameter("LastImportPath", lastImportPath, 1);
+    db.saveParameter("LeftPaneSize", LeftPaneSize, 0);
+    db.saveParameter("LeftX", mainWindowGeometry.left());
+    db.saveParameter("LeftY", mainWindowGeometry.top());
+    db.saveParameter("Width", mainWindowGeometry.width());
+    db.saveParameter("Height", mainWindowGeometry.height());
+    db.saveParameter("BKColor", BKColor, 0);
+    db.saveParameter("FontSize", FontSize, 0);
+    return 0;
+}
