@@ -126,6 +126,7 @@ void CT1AppConfig::registerKeys() {
     registerText("CRASignInHost", &CRASignInHost);
     registerText("TreskoProdHost", &TreskoProdHost);
     registerText("TreskoTestHost", &TreskoTestHost);
+    registerText("ExtraCACertFile", &ExtraCACertFile);
 
     registerText("TDDWEBSERVICE_AFR_SPKEY_NETFILE_dbg", &TDDWEBSERVICE_AFR_SPKEY_NETFILE_dbg);
     registerText("TDDWEBSERVICE_AFR_SPKEY_NETFILE_prd", &TDDWEBSERVICE_AFR_SPKEY_NETFILE_prd);

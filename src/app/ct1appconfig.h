@@ -87,6 +87,10 @@ public:
     CString TreskoProdHost;
     CString TreskoTestHost;
 
+    // A PEM file of CA certificates that the web client trusts besides the system's (empty:
+    // none); a configuration-file key, applied at start-up.
+    CString ExtraCACertFile;
+
     // Download service-provider keys of both sets, also configuration-file keys (same names).
     CString TDDWEBSERVICE_AFR_SPKEY_NETFILE_dbg, TDDWEBSERVICE_AFR_SPKEY_NETFILE_prd;
     CString TDDWEBSERVICE_NOA_SPKEY_NETFILE_dbg, TDDWEBSERVICE_NOA_SPKEY_NETFILE_prd;

@@ -2,9 +2,11 @@
 
 #include "apputil.h"
 #include "cfield.h"
+#include "cwebinfoutil.h"
 #include "feutil.h"
 #include "messages.h"
 #include "prompter.h"
+#include "qwebclient.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -97,6 +99,11 @@ int TabWndApp::initApp() {
 
     const CString iniPath = m_runPath + "/" + "gr_path.ini";
     m_config.readConfigFile(iniPath.GetString());
+    // A CA of the installation's own (or a test's) is trusted besides the system's; the
+    // certificate checks themselves stay on.
+    if (!m_config.ExtraCACertFile.IsEmpty() &&
+        !QWebClient::setExtraCaCertificatesFile(m_config.ExtraCACertFile.toQString()))
+        WriteRunLogFile("Extra CA certificate file cannot be read: " + m_config.ExtraCACertFile);
 
     readConfigDB();
 
@@ -263,9 +270,31 @@ void TabWndApp::CmdlinePrintResult(const QString& prefix, const QString& listFil
 }
 
 int TabWndApp::readConfigDB() {
-    return m_config.readFromDB(m_dbManager, m_secrets, LastOpenPath, LastImportPath);
+    return m_config.readFromDB(m_dbManager, *m_secretStore, LastOpenPath, LastImportPath);
 }
 
 int TabWndApp::saveConfigDB() {
-    return m_config.saveToDB(m_dbManager, m_secrets);
+    return m_config.saveToDB(m_dbManager, *m_secretStore);
+}
+
+void TabWndApp::setSecretStore(SecretStore* store) {
+    m_secretStore = store ? store : &m_secrets;
+}
+
+// ---- Release check -----------------------------------------------------------------------------
+
+void TabWndApp::checkLatestVersion() {
+    if (m_config.MODEDEBUG)
+        return;
+    const CString releaseKeyword = CString("VI1") + "E-" + "2022";
+    CString answer;
+    CWebInfoUtil info;
+    info.getInfoByTwoKeyWords(releaseKeyword, "latest", answer);
+    if (answer.IsEmpty() || answer.Compare("20230417") <= 0)
+        return;
+    const QString text = QStringLiteral("There is a new version of Varnook %1. You can go to ")
+                             .arg(QStringLiteral("2022")) +
+                         m_config.VarnookWebServer.toQString() +
+                         QStringLiteral(" to download/install it again.");
+    gMsgInformation(s_appPurpose, text, m_mainWindow);
 }

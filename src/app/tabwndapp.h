@@ -37,6 +37,14 @@ public:
     int readConfigDB();
     // Preference rows into the settings table (passwords into the keychain); 0.
     int saveConfigDB();
+    // Where readConfigDB and saveConfigDB keep the passwords: the keychain, unless another
+    // store was set (not owned; null restores the keychain).
+    void setSecretStore(SecretStore* store);
+    SecretStore& secretStore() { return *m_secretStore; }
+
+    // Asks the product's web server for the latest release and tells the user when it is newer
+    // than this one; nothing in test mode and nothing on any failure.
+    void checkLatestVersion();
     QSqlDatabase& getDBHandle() { return m_dbManager.getDBHandle(); }
 
     // Message boxes titled with the edition's title. A null parent means the main window,
@@ -89,6 +97,7 @@ private:
 
     // Passwords live in the desktop's keychain, never in the settings table.
     KeychainSecretStore m_secrets;
+    SecretStore* m_secretStore = &m_secrets;
 
     static TabWndApp* s_app;
 };

@@ -13,3 +13,8 @@ MainWindow* MainWindow::getInstance(QWidget* parent) {
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(TabWndApp::s_appTitle);
 }
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    TabWndApp::getMainApp()->checkLatestVersion();
+}
