@@ -27,6 +27,7 @@ public:
     // file as the part "file" under uploadName(filePath, now), then the items "email", "msg"
     // (the edition title, a line feed and the message) and "path" (filePath). Runs under a
     // wait cursor. Returns the web client's outcome: QWebClient::Ok when the server took it.
+    // The caller asks for the e-mail and the message first and tells the user the outcome.
     static QWebClient::Outcome sendFileForHelp(const QString& filePath, const QString& email,
                                                const QString& message,
                                                const QDateTime& now = QDateTime::currentDateTime());

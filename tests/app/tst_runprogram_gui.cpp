@@ -31,7 +31,9 @@ void TstRunProgramGui::secondInstanceAllowedRunsWindowAndEventLoop() {
     QVERIFY(QDir().mkpath(run));
     QFile ini(run + "/gr_path.ini");
     QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write("Allow2nd=1\n");
+    // Without a web server host the release check of the window's show fails before any
+    // request, so the first event this test posts reaches the program's own event loop.
+    ini.write("Allow2nd=1\nVarnookWebServer=\n");
     ini.close();
 
     ScriptedPrompter prompter;

@@ -100,9 +100,8 @@ void TstWebInfoUtil::useServer(const FakeHttpsServer& server) {
 }
 
 void TstWebInfoUtil::answer(int status, const QByteArray& body) {
-    m_server->setHandler([status, body](const FakeRequest&) {
-        return FakeResponse::text(status, body);
-    });
+    m_server->setHandler(
+        [status, body](const FakeRequest&) { return FakeResponse::text(status, body); });
 }
 
 void TstWebInfoUtil::startUpTrustsTheConfiguredCA() {
@@ -139,8 +138,8 @@ void TstWebInfoUtil::replyCodeAndAnswer_data() {
     QTest::newRow("200") << 200 << QByteArray("200 20230501") << 200 << "20230501";
     QTest::newRow("199") << 200 << QByteArray("199 abc") << 199 << "abc";
     QTest::newRow("201, line break") << 200 << QByteArray("201\n20230501\n") << 201 << "20230501";
-    QTest::newRow("blanks around, second word") << 200 << QByteArray("  200   20230501 more") << 200
-                                                << "20230501";
+    QTest::newRow("blanks around, second word")
+        << 200 << QByteArray("  200   20230501 more") << 200 << "20230501";
     QTest::newRow("202 carries no answer") << 200 << QByteArray("202 20230501") << 202 << kept;
     QTest::newRow("404 carries no answer") << 200 << QByteArray("404 20230501") << 404 << kept;
     QTest::newRow("negative") << 200 << QByteArray("-200 20230501") << -200 << kept;
