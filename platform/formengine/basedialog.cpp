@@ -1,0 +1,7 @@
+#include "basedialog.h"
+
+#include "prompter.h"
+
+int BaseDialog::exec() {
+    return promptExec(this);
+}
