@@ -435,7 +435,8 @@ int CSqliteDBManager::loadAllHistoryItems(ReturnFileEntriesModel& model, const Q
     try {
         model.clear();
         // The filter is a bound value, never part of the statement text.
-        QString sql = QStringLiteral("select id, name1, name2, filepath, open_time from tb_retfile");
+        QString sql =
+            QStringLiteral("select id, name1, name2, filepath, open_time from tb_retfile");
         if (!filter.isEmpty())
             sql += QStringLiteral(" WHERE name1 LIKE :pat1 ESCAPE '\\' OR"
                                   " name2 LIKE :pat2 ESCAPE '\\'");

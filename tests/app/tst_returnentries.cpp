@@ -103,8 +103,8 @@ void TstReturnEntries::modelPassesTester() {
     ReturnFileEntriesModel m;
     QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
     for (int i = 0; i < 4; ++i)
-        m.append(new ReturnFileEntry(i + 1, QString("Name %1").arg(i), "2022-04-0" +
-                                     QString::number(i + 1) + " 10:00:00",
+        m.append(new ReturnFileEntry(i + 1, QString("Name %1").arg(i),
+                                     "2022-04-0" + QString::number(i + 1) + " 10:00:00",
                                      QString("/r/%1.r22").arg(i)));
     QVERIFY(m.remove(m.index(1, 0)));
     QVERIFY(!m.remove(m.index(7, 0)));
