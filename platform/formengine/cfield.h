@@ -13,7 +13,9 @@ class MyDataStream;
 class CField {
 public:
     enum Kind { Text = 0, Integer = 1, Boolean = 2, Money = 3, Date = 4 };
-    enum Flag { None = 0, Shared = 1, CarryForward = 2, Hidden = 4 };
+    // Description: the text that names this object in lists (payer, business, property).
+    // Secret: shown masked on a page.
+    enum Flag { None = 0, Shared = 1, CarryForward = 2, Hidden = 4, Description = 8, Secret = 16 };
 
     CField(int id, const char* line, const char* label, int flags)
         : m_id(id), m_line(line ? line : ""), m_label(label ? label : ""), m_flags(flags) {}
@@ -28,6 +30,9 @@ public:
     bool isShared() const { return m_flags & Shared; }
     bool isCarried() const { return m_flags & CarryForward; }
     bool isHidden() const { return m_flags & Hidden; }
+    // The "fld_" name of a field of a wizard or dialog data object; empty on form fields.
+    const char* name() const { return m_name; }
+    void setName(const char* name) { m_name = name ? name : ""; }
 
     virtual Kind kind() const = 0;
     virtual void clear() = 0;
@@ -46,6 +51,7 @@ private:
     const char* m_line;
     const char* m_label;
     int m_flags;
+    const char* m_name = "";
 };
 
 class CStringField : public CField {

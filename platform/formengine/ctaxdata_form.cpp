@@ -1,5 +1,6 @@
 #include "ctaxdata_form.h"
 
+#include "genericformpage.h"
 #include "mydatastream.h"
 
 namespace {
@@ -24,7 +25,12 @@ std::unique_ptr<CField> makeField(const FieldDef& d) {
 constexpr int kMaxFieldsInBody = 100000;
 } // namespace
 
-CTaxData_Form::CTaxData_Form(int type) : m_type(type) {}
+CTaxData_Form::CTaxData_Form(int type, int kind) : m_type(type), m_kind(kind) {}
+
+CTaxData_Form& CTaxData_Form::operator=(const CTaxData_Form& other) {
+    copyData(&other);
+    return *this;
+}
 
 CTaxData_Form::~CTaxData_Form() = default;
 
@@ -117,7 +123,21 @@ void CTaxData_Form::clearFields() {
         f->clear();
 }
 
-int CTaxData_Form::createTaxPages(QList<BaseTaxPage*>&, QWidget*) { return 0; }
+CField* CTaxData_Form::descriptionField() const {
+    for (const auto& f : m_fields)
+        if (f->flags() & CField::Description)
+            return f.get();
+    return nullptr;
+}
+
+int CTaxData_Form::buildGenericPages(CTaxData_Form* form, QList<BaseTaxPage*>& pages,
+                                     QWidget* parent) {
+    return GenericFormPage::createPages(form, pages, parent);
+}
+
+int CTaxData_Form::createTaxPages(QList<BaseTaxPage*>& pages, QWidget* parent) {
+    return (m_pageFactory ? m_pageFactory : &buildGenericPages)(this, pages, parent);
+}
 
 void CTaxData_Form::copyData(const CTaxData_Form* other) {
     if (!other || other == this)
@@ -232,7 +252,13 @@ int CTaxData_Form::serialize(int version, const CString& key, MyDataStream& s) {
     return s.ok() ? 0 : -1;
 }
 
-CString CTaxData_Form::getDescription() const { return CString(); }
+CString CTaxData_Form::getDescription() const {
+    const CField* f = descriptionField();
+    if (!f || f->kind() != CField::Text)
+        return CString();
+    CString d = static_cast<const CStringField*>(f)->get();
+    return d.Trim();
+}
 int CTaxData_Form::calculate() { return 0; }
 void CTaxData_Form::prepareBeforeCalc() {}
 bool CTaxData_Form::anyMsgBeforeNetfile(unsigned char, std::list<CString>&) { return true; }

@@ -31,12 +31,19 @@ struct FieldDef {
 // page all work from that table.
 class CTaxData_Form {
 public:
-    explicit CTaxData_Form(int type);
+    // What an object is: a form, an information slip, interview data or a tax note.
+    enum Kind { KindForm = 0, KindSlip = 1, KindWizard = 2, KindNote = 3 };
+    // Builds the pages of an object; see setPageFactory.
+    using PageFactory = int (*)(CTaxData_Form* form, QList<BaseTaxPage*>& pages, QWidget* parent);
+
+    explicit CTaxData_Form(int type, int kind = KindForm);
     virtual ~CTaxData_Form();
     CTaxData_Form(const CTaxData_Form&) = delete;
-    CTaxData_Form& operator=(const CTaxData_Form&) = delete;
+    // Copies the values (copyData); the type stays.
+    CTaxData_Form& operator=(const CTaxData_Form& other);
 
     int getFormType() const { return m_type; }
+    int getKind() const { return m_kind; }
     bool isMandatory() const { return m_mandatory; }
     void setMandatory(bool m) { m_mandatory = m; }
     // Set on slips made from downloaded data.
@@ -81,6 +88,14 @@ public:
     QDate getDate(int id) const;
     void setDate(int id, const QDate& v);
     void clearFields();
+    // The field flagged Description, or null.
+    CField* descriptionField() const;
+
+    // The generic page built from the field table (GenericFormPage).
+    static int buildGenericPages(CTaxData_Form* form, QList<BaseTaxPage*>& pages, QWidget* parent);
+    // Objects made inside a province module are given the program's own page builder, so that
+    // their pages are the program's widgets and never code of a module that may be unloaded.
+    void setPageFactory(PageFactory f) { m_pageFactory = f; }
 
 protected:
     void addFields(const FieldDef* defs, size_t n);
@@ -88,6 +103,8 @@ protected:
 
 private:
     int m_type;
+    int m_kind;
+    PageFactory m_pageFactory = nullptr;
     bool m_mandatory = false;
     bool m_autoFilled = false;
     bool m_coupled = false;

@@ -1,0 +1,5 @@
+#include "basedialog.h"
+
+#include "prompter.h"
+
+int BaseDialog::exec() { return promptExec(this); }

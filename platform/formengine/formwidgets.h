@@ -1,0 +1,57 @@
+#pragma once
+
+#include "taxtypes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+
+#include <list>
+
+// The input widgets that wizard pages and dialogs bind by "fld_" name.
+
+class StringLineEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit StringLineEdit(QWidget* parent = nullptr) : QLineEdit(parent) {}
+};
+
+// An amount; shows two decimals, reads "1,234.50" and "$12" as numbers.
+class DoubleLineEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit DoubleLineEdit(QWidget* parent = nullptr);
+    double value() const;
+    void setValue(double v);
+};
+
+class StyledCheckBox : public QCheckBox {
+    Q_OBJECT
+public:
+    explicit StyledCheckBox(QWidget* parent = nullptr) : QCheckBox(parent) {}
+};
+
+// A date with a calendar pop-up; the earliest date stands for "no date" and shows blank.
+class StyledDateEdit : public QDateEdit {
+    Q_OBJECT
+public:
+    explicit StyledDateEdit(QWidget* parent = nullptr);
+    QDate dateOrNull() const;
+    void setDateOrNull(const QDate& d);
+};
+
+// A combo box whose items carry a number (a province, a form type) as item data.
+class CT1ComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit CT1ComboBox(QWidget* parent = nullptr) : QComboBox(parent) {}
+    // The thirteen provinces and territories, each with its number.
+    void LoadProvs();
+    // The forms a user may add: every federal form that is not expired and the forms of the
+    // given provinces, each with its type number.
+    void LoadTaxForms(unsigned char purpose, const std::list<unsigned>& provinces);
+    // Selects the item whose data is the value; none when no item has it.
+    void SetCurSelData(int value);
+    int curSelData() const;
+};

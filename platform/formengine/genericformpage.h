@@ -1,0 +1,45 @@
+#pragma once
+
+#include "basetaxpage.h"
+
+#include <vector>
+
+class CField;
+class QCheckBox;
+class QLineEdit;
+
+// A page built from an object's field table: one labelled input per visible field, in table
+// order. A change the user makes is written into its field at once and signalled once.
+class GenericFormPage : public BaseTaxPage {
+    Q_OBJECT
+public:
+    // Fields per page before the table continues on the next page.
+    static constexpr int kFieldsPerPage = 60;
+
+    // Appends the pages of the object to the list; returns their number.
+    static int createPages(CTaxData_Form* form, QList<BaseTaxPage*>& pages, QWidget* parent);
+
+    GenericFormPage(CTaxData_Form* form, const std::vector<CField*>& fields, const QString& title,
+                    QWidget* parent = nullptr);
+
+    QString getTitle() const override { return m_title; }
+    void refreshDataFromDoc() override;
+    void saveDataToDoc() override;
+
+    // The input of a field on this page, for tests and focus handling.
+    QWidget* inputFor(int fieldId) const;
+
+private:
+    struct Input {
+        CField* field;
+        QLineEdit* line = nullptr;
+        QCheckBox* check = nullptr;
+    };
+    // Writes the input into its field; true when the stored value changed.
+    bool store(const Input& in);
+    void show(const Input& in);
+    void onEdited(size_t index);
+
+    QString m_title;
+    std::vector<Input> m_inputs;
+};

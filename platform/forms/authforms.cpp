@@ -1,0 +1,278 @@
+#include "authforms.h"
+
+#include "fieldtable.h"
+
+#include <cstring>
+
+using namespace fld;
+
+void EfilerPasswordHolder::clearEfilerPassword() {
+    QByteArray& b = m_password.bytes();
+    if (!b.isEmpty())
+        std::memset(b.data(), 0, size_t(b.size())); // the bytes, not only the length
+    m_password.Empty();
+}
+
+// ---- T1-DD ----
+namespace {
+const FieldDef kT1DD[] = {
+    {CTaxData_T1DD::fFirstName, "", "First name", T, 0},
+    {CTaxData_T1DD::fLastName, "", "Last name", T, 0},
+    {CTaxData_T1DD::fSIN, "", "Social insurance number", T, 0},
+    {CTaxData_T1DD::fStreet, "", "Address", T, 0},
+    {CTaxData_T1DD::fLine2, "", "Address line 2", T, 0},
+    {CTaxData_T1DD::fCity, "", "City", T, 0},
+    {CTaxData_T1DD::fProvince, "", "Province code", I, 0},
+    {CTaxData_T1DD::fT1Text, "", "Telephone number", T, 0},
+    {CTaxData_T1DD::fInstitution, "", "Institution number", T, 0},
+    {CTaxData_T1DD::fBranch, "", "Branch number", T, 0},
+    {CTaxData_T1DD::fAccount, "", "Account number", T, 0},
+};
+}
+CTaxData_T1DD::CTaxData_T1DD() : CTaxData_Form(52) { addFields(kT1DD); }
+int CTaxData_T1DD::Calculate01() {
+    FORM_TRACE("Calculate01");
+    return 0;
+}
+
+// ---- RC71 ----
+namespace {
+const FieldDef kRC71[] = {
+    {CTaxData_RC71::fDiscounterName, "", "Discounter's name", T, 0},
+    {CTaxData_RC71::fDiscounterCode, "", "Discounter code", T, 0},
+    {CTaxData_RC71::fAddress, "", "Discounter's address", T, 0},
+    {CTaxData_RC71::fPhone, "", "Discounter's telephone number", T, 0},
+    {CTaxData_RC71::fFirstName, "", "Client's first name", T, 0},
+    {CTaxData_RC71::fLastName, "", "Client's last name", T, 0},
+    {CTaxData_RC71::fSIN, "", "Client's social insurance number", T, 0},
+    {CTaxData_RC71::fClientAddress, "", "Client's address", T, 0},
+    {CTaxData_RC71::fFullName, "", "Client's name", T, 0},
+    {CTaxData_RC71::fT1Text, "", "Client's telephone number", T, 0},
+    {CTaxData_RC71::fAmount, "", "Expected refund", M, 0},
+    {CTaxData_RC71::fESignRequest, "", "E-signature request", T, H},
+};
+}
+CTaxData_RC71::CTaxData_RC71() : CTaxData_Form(53) { addFields(kRC71); }
+int CTaxData_RC71::Calculate01() {
+    FORM_TRACE("Calculate01");
+    return 0;
+}
+
+// ---- T183 ----
+namespace {
+const FieldTable& t183Table() {
+    static const FieldTable t = [] {
+        FieldTable t;
+        t.add(TaxData_T183New::fReFile, "", "Amended return", I, H)
+            .add(TaxData_T183New::fT1Text, "", "Language of correspondence", T, H)
+            .add(TaxData_T183New::fBusinessName, "", "Electronic filer's name", T)
+            .add(TaxData_T183New::fEFileNumber, "", "EFILE number", T)
+            .add(TaxData_T183New::fRepID, "", "Representative identifier", T)
+            .add(TaxData_T183New::fSoftwareCode, "", "Software code", T, H)
+            .add(TaxData_T183New::fPreAssessment, "", "Pre-assessment review allowed", I)
+            .add(TaxData_T183New::fPostAssessment, "", "Post-assessment review allowed", I)
+            .add(TaxData_T183New::fSignDate, "", "Date signed", D)
+            .add(TaxData_T183New::fSignTimeText, "", "Time signed electronically", T, H)
+            .add(TaxData_T183New::fSignTimeSet, "", "Signed electronically", I, H)
+            .add(TaxData_T183New::fESignRequest, "", "E-signature request", T, H)
+            .add(TaxData_T183New::fFirstName, "", "First name", T)
+            .add(TaxData_T183New::fLastName, "", "Last name", T)
+            .add(TaxData_T183New::fSIN, "", "Social insurance number", T)
+            .add(TaxData_T183New::fFullName, "", "Name", T, H);
+        static const char* const amounts[] = {"Total income", "Net income", "Taxable income",
+                                              "Refund", "Balance owing"};
+        for (int i = 0; i < 5; ++i)
+            t.add(TaxData_T183New::fT1Amount + i, "", amounts[i], M);
+        t.add(TaxData_T183New::fHasT1DD, "", "Direct deposit requested", I, H)
+            .add(TaxData_T183New::fDCN, "", "Document control number", T, H);
+        return t;
+    }();
+    return t;
+}
+} // namespace
+TaxData_T183New::TaxData_T183New() : CTaxData_Form(96) {
+    addFields(t183Table().data(), t183Table().size());
+}
+int TaxData_T183New::Calculate01() {
+    FORM_TRACE("Calculate01");
+    return 0;
+}
+
+// ---- T1153 ----
+namespace {
+const FieldDef kT1153[] = {
+    {CTaxData_T1153::fBusinessName, "", "Discounter's name", T, 0},
+    {CTaxData_T1153::fDiscounterCode, "", "Discounter code", T, 0},
+    {CTaxData_T1153::fBusinessAddress, "", "Discounter's address", T, 0},
+    {CTaxData_T1153::fEFileNumber, "", "EFILE number", T, 0},
+    {CTaxData_T1153::fBusinessCity, "", "Discounter's city", T, 0},
+    {CTaxData_T1153::fBusinessProvince, "", "Discounter's province", T, 0},
+    {CTaxData_T1153::fBusinessPostcode, "", "Discounter's postal code", T, 0},
+    {CTaxData_T1153::fFullName, "", "Client's name", T, 0},
+    {CTaxData_T1153::fSIN, "", "Client's social insurance number", T, 0},
+    {CTaxData_T1153::fStreet, "", "Client's address", T, 0},
+    {CTaxData_T1153::fAmount, "", "Discounter's fee", M, 0},
+    {CTaxData_T1153::fCity, "", "Client's city", T, 0},
+    {CTaxData_T1153::fProvinceName, "", "Client's province", T, 0},
+    {CTaxData_T1153::fT1Text, "", "Client's telephone number", T, 0},
+};
+}
+CTaxData_T1153::CTaxData_T1153() : CTaxData_Form(97) { addFields(kT1153); }
+
+// ---- T1135 ----
+namespace {
+const FieldDef kT1135[] = {
+    {TaxData_T1135New::fFirstName, "", "First name", T, 0},
+    {TaxData_T1135New::fInitial, "", "Initial", T, 0},
+    {TaxData_T1135New::fLastName, "", "Last name", T, 0},
+    {TaxData_T1135New::fSIN, "", "Social insurance number", T, 0},
+    {TaxData_T1135New::fStreet, "", "Address", T, 0},
+    {TaxData_T1135New::fCity, "", "City", T, 0},
+    {TaxData_T1135New::fProvince, "", "Province code", I, 0},
+    {TaxData_T1135New::fPostalCode, "", "Postal code", T, 0},
+    {TaxData_T1135New::fPhone, "", "Telephone number", T, 0},
+    {TaxData_T1135New::fCountry, "", "Country code", T, 0},
+    {TaxData_T1135New::fPeriodStart, "", "Reporting period from", D, 0},
+    {TaxData_T1135New::fPeriodEnd, "", "Reporting period to", D, 0},
+    {TaxData_T1135New::fAmended, "", "Amended statement", I, 0},
+    {TaxData_T1135New::fFilingStatus, "", "Filing status", I, H},
+    {TaxData_T1135New::fFilingTime, "", "Time of the last filing", T, H},
+    {TaxData_T1135New::fConfirmation, "", "Confirmation number", T, H},
+    {TaxData_T1135New::fEntityType, "", "Reporting entity (0 individual)", I, 0},
+    {TaxData_T1135New::fMember, "", "Partnership member", I, H},
+    {TaxData_T1135New::fFullName, "", "Name", T, H},
+    {TaxData_T1135New::fOverwrite, "", "Overwrite status", I, H},
+    {TaxData_T1135New::fCategory, "", "Category of property", I, S},
+    {TaxData_T1135New::fForeignCountry, "", "Country of the property", T, S},
+    {TaxData_T1135New::fMaxCost, "", "Maximum cost amount in the year", M, S},
+    {TaxData_T1135New::fYearEndCost, "", "Cost amount at year end", M, S},
+    {TaxData_T1135New::fIncome, "", "Income (loss)", M, S},
+    {TaxData_T1135New::fGain, "", "Gain (loss) on disposition", M, S},
+};
+}
+TaxData_T1135New::TaxData_T1135New() : CTaxData_Form(101) { addFields(kT1135); }
+int TaxData_T1135New::calculate() {
+    FORM_TRACE("calculate");
+    return 0;
+}
+
+// ---- T1-ADJ ----
+namespace {
+const FieldDef kT1ADJ[] = {
+    {CTaxData_T1ADJ::fDate, "", "Date of the request", D, 0},
+    {CTaxData_T1ADJ::fTime, "", "Time of the request", T, H},
+    {CTaxData_T1ADJ::fRepID, "", "Representative identifier", T, 0},
+    {CTaxData_T1ADJ::fEFileNumber, "", "EFILE number", T, 0},
+    {CTaxData_T1ADJ::fTaxYear, "", "Tax year", T, 0},
+    {CTaxData_T1ADJ::fName, "", "Name", T, 0},
+    {CTaxData_T1ADJ::fSIN, "", "Social insurance number", T, 0},
+    {CTaxData_T1ADJ::fChange, "", "Change requested", T, DESC},
+    {CTaxData_T1ADJ::fLine, "", "Line", T, 0},
+    {CTaxData_T1ADJ::fAmount, "", "Revised amount", M, 0},
+};
+}
+CTaxData_T1ADJ::CTaxData_T1ADJ() : CTaxData_Form(116) { addFields(kT1ADJ); }
+int CTaxData_T1ADJ::Calculate01() {
+    FORM_TRACE("Calculate01");
+    return 0;
+}
+
+// ---- T1013 ----
+namespace {
+const FieldDef kT1013[] = {
+    {TaxData_T1013New::fDate, "", "Date", D, 0},
+    {TaxData_T1013New::fPhone, "", "Telephone number", T, 0},
+    {TaxData_T1013New::fRepID, "", "Representative identifier", T, 0},
+    {TaxData_T1013New::fRepFirstName, "", "Representative's first name", T, 0},
+    {TaxData_T1013New::fRepLastName, "", "Representative's last name", T, 0},
+    {TaxData_T1013New::fGroupID, "", "Group identifier", T, 0},
+    {TaxData_T1013New::fGroupName, "", "Group name", T, 0},
+    {TaxData_T1013New::fBusinessNumber, "", "Business number", T, 0},
+    {TaxData_T1013New::fBusinessName, "", "Business name", T, 0},
+    {TaxData_T1013New::fMailAddress, "", "Mailing address", T, 0},
+    {TaxData_T1013New::fRepPhone, "", "Representative's telephone number", T, 0},
+    {TaxData_T1013New::fSoftwareCode, "", "Software code", T, H},
+    {TaxData_T1013New::fFirstName, "", "Taxpayer's first name", T, 0},
+    {TaxData_T1013New::fLastName, "", "Taxpayer's last name", T, 0},
+    {TaxData_T1013New::fSIN, "", "Taxpayer's social insurance number", T, 0},
+    {TaxData_T1013New::fTaxpayerPhone, "", "Taxpayer's telephone number", T, 0},
+    {TaxData_T1013New::fSignDate, "", "Date signed", D, 0},
+    {TaxData_T1013New::fFilingStatus, "", "Filing status", I, H},
+    {TaxData_T1013New::fFilingTime, "", "Time of the last filing", T, H},
+    {TaxData_T1013New::fConfirmation, "", "Confirmation number", T, H},
+    {TaxData_T1013New::fErrorText, "", "Last filing error", T, H},
+    {TaxData_T1013New::fLevel, "", "Authorization level (1 or 2)", I, 0},
+    {TaxData_T1013New::fOnlineAccess, "", "Online access authorization", B, 0},
+};
+}
+TaxData_T1013New::TaxData_T1013New() : CTaxData_Form(117) { addFields(kT1013); }
+int TaxData_T1013New::calculate() {
+    FORM_TRACE("calculate");
+    return 0;
+}
+
+// ---- T185 ----
+namespace {
+const FieldDef kT185[] = {
+    {TaxData_T185::fBusinessName, "", "Electronic filer's name", T, 0},
+    {TaxData_T185::fEFileNumber, "", "EFILE number", T, 0},
+    {TaxData_T185::fSoftwareCode, "", "Software code", T, H},
+    {TaxData_T185::fFirstName, "", "First name", T, 0},
+    {TaxData_T185::fLastName, "", "Last name", T, 0},
+    {TaxData_T185::fSIN, "", "Social insurance number", T, 0},
+    {TaxData_T185::fAmount, "", "Amount to debit", M, 0},
+    {TaxData_T185::fOwnAmount, "", "Amount entered by hand", I, 0},
+    {TaxData_T185::fConfirmation, "", "Confirmation number", T, H},
+    {TaxData_T185::fSendingDate, "", "Date sent", D, H},
+    {TaxData_T185::fNote, "", "Note", T, 0},
+    {TaxData_T185::fInstitution, "", "Institution number", T, 0},
+    {TaxData_T185::fBranch, "", "Branch number", T, 0},
+    {TaxData_T185::fAccount, "", "Account number", T, 0},
+    {TaxData_T185::fPaymentDate, "", "Date of the debit", D, 0},
+};
+}
+TaxData_T185::TaxData_T185() : CTaxData_Form(181) { addFields(kT185); }
+int TaxData_T185::calculate() {
+    FORM_TRACE("calculate");
+    return 0;
+}
+
+int TaxData_T185::ValidatePAD(unsigned char, std::list<CString>& messages) const {
+    const size_t before = messages.size();
+    if (!formhelp::present(getFloat(fAmount)))
+        messages.push_back("T185: the amount to debit is missing.");
+    if (getText(fInstitution).IsEmpty() || getText(fBranch).IsEmpty() ||
+        getText(fAccount).IsEmpty())
+        messages.push_back("T185: the bank account is incomplete.");
+    if (!getDate(fPaymentDate).isValid())
+        messages.push_back("T185: the date of the debit is missing.");
+    return int(messages.size() - before);
+}
+
+// ---- RC59, RC59X, T1044 ----
+namespace {
+const FieldDef kRC59[] = {
+    {TaxData_RC59_e::fBusinessNumber, "", "Business number", T, 0},
+    {TaxData_RC59_e::fBusinessName, "", "Business name", T, 0},
+    {TaxData_RC59_e::fRepID, "", "Representative identifier", T, 0},
+    {TaxData_RC59_e::fLevel, "", "Authorization level", I, 0},
+    {TaxData_RC59_e::fExpiry, "", "Expiry date", D, 0},
+    {TaxData_RC59_e::fSignDate, "", "Date signed", D, 0},
+};
+const FieldDef kRC59X[] = {
+    {TaxData_RC59X_e::fBusinessNumber, "", "Business number", T, 0},
+    {TaxData_RC59X_e::fBusinessName, "", "Business name", T, 0},
+    {TaxData_RC59X_e::fRepID, "", "Representative identifier", T, 0},
+    {TaxData_RC59X_e::fCancelAll, "", "Cancel all authorizations", B, 0},
+    {TaxData_RC59X_e::fSignDate, "", "Date signed", D, 0},
+};
+const FieldDef kT1044[] = {
+    {TaxData_T1044::fName, "", "Name of the organization", T, 0},
+    {TaxData_T1044::fBusinessNumber, "", "Business number", T, 0},
+    {TaxData_T1044::fPeriodEnd, "", "End of the fiscal period", D, 0},
+    {TaxData_T1044::fRevenue, "", "Total revenue", M, 0},
+};
+} // namespace
+TaxData_RC59_e::TaxData_RC59_e() : CTaxData_Form(184) { addFields(kRC59); }
+TaxData_RC59X_e::TaxData_RC59X_e() : CTaxData_Form(185) { addFields(kRC59X); }
+TaxData_T1044::TaxData_T1044() : CTaxData_Form(186) { addFields(kT1044); }

@@ -1,0 +1,111 @@
+#include "interviews.h"
+
+#include "fieldtable.h"
+#include "taxdata_t1new.h"
+
+using namespace fld;
+
+namespace {
+const FieldDef kGeneral[] = {
+    {TaxData_Wizard_General::fCitizen, "", "Are you a Canadian citizen?", B, 0},
+    {TaxData_Wizard_General::fElectionsConsent, "", "May the CRA give your information to "
+                                                    "Elections Canada?", B, 0},
+    {TaxData_Wizard_General::fForeignProperty, "", "Did you own foreign property costing more "
+                                                   "than $100,000?", B, 0},
+    {TaxData_Wizard_General::fSoldResidence, "", "Did you dispose of your principal residence?",
+     B, 0},
+    {TaxData_Wizard_General::fFirstTimeFiler, "", "Is this your first return?", B, 0},
+    {TaxData_Wizard_General::fInstalments, "", "Tax paid by instalments", M, 0},
+    {TaxData_Wizard_General::fPoliticalContributions, "", "Federal political contributions", M,
+     0},
+    {TaxData_Wizard_General::fCharitable, "", "Charitable donations", M, 0},
+    {TaxData_Wizard_General::fGovernment, "", "Gifts to governments", M, 0},
+    {TaxData_Wizard_General::fUnionDues, "", "Union or professional dues", M, 0},
+    {TaxData_Wizard_General::fDisabled, "", "Do you have a disability tax credit certificate?", B,
+     0},
+    {TaxData_Wizard_General::fRuralSupplement, "", "Do you live outside a census metropolitan "
+                                                   "area?", B, 0},
+};
+
+const FieldDef kLastYear[] = {
+    {TaxData_LastYearAmounts::fRRSPLimit, "", "RRSP deduction limit for 2022", M, 0},
+    {TaxData_LastYearAmounts::fUnusedRRSP, "", "Unused RRSP contributions", M, 0},
+    {TaxData_LastYearAmounts::fUnusedFedTuition, "", "Unused federal tuition amounts", M, 0},
+    {TaxData_LastYearAmounts::fUnusedProvTuition, "", "Unused provincial tuition amounts", M, 0},
+    {TaxData_LastYearAmounts::fCNIL, "", "Cumulative net investment loss", M, 0},
+    {TaxData_LastYearAmounts::fNetCapitalLosses, "", "Net capital losses of prior years", M, 0},
+    {TaxData_LastYearAmounts::fNonCapitalLosses, "", "Non-capital losses of prior years", M, 0},
+    {TaxData_LastYearAmounts::fHBPBalance, "", "Home buyers' plan balance", M, 0},
+    {TaxData_LastYearAmounts::fLLPBalance, "", "Lifelong learning plan balance", M, 0},
+};
+
+const FieldDef kRRSP[] = {
+    {TaxData_RRSPContrib::fContribMarDec, "", "Contributions from March 2 to December 31, 2022",
+     M, 0},
+    {TaxData_RRSPContrib::fContribJanMar, "", "Contributions from January 1 to March 1, 2023", M,
+     0},
+    {TaxData_RRSPContrib::fHBP, "", "Home buyers' plan repayment", M, 0},
+    {TaxData_RRSPContrib::fLLP, "", "Lifelong learning plan repayment", M, 0},
+    {TaxData_RRSPContrib::fTransfers, "", "Transfers", M, 0},
+    {TaxData_RRSPContrib::fDesignated, "", "RRSP deduction to claim", M, 0},
+};
+
+const FieldDef kNote[] = {
+    {TaxData_TaxNote::fTitle, "", "Title", T, DESC},
+    {TaxData_TaxNote::fText, "", "Note", T, 0},
+};
+} // namespace
+
+TaxData_Wizard_General::TaxData_Wizard_General() : CTaxData_Form(1, KindWizard) {
+    addFields(kGeneral);
+}
+
+TaxData_LastYearAmounts::TaxData_LastYearAmounts() : CTaxData_Form(2, KindWizard) {
+    addFields(kLastYear);
+}
+
+CWizData_Dependant::CWizData_Dependant() : CTaxData_Form(3, KindWizard) {
+    static const FieldTable t = [] {
+        FieldTable t;
+        static const char* const labels[kEntryValues] = {
+            "first name", "last name", "date of birth", "relationship (1 child, 2 grandchild, "
+            "3 parent, 4 other)", "infirm", "net income", "social insurance number", "note",
+            "lived with you"};
+        static const CField::Kind kinds[kEntryValues] = {T, T, D, I, B, M, T, T, B};
+        for (int e = 0; e < kEntries; ++e)
+            for (int v = 0; v < kEntryValues; ++v)
+                t.addf(entryId(e, v), kinds[v], 0, "", "Dependant %d: %s", e + 1, labels[v]);
+        return t;
+    }();
+    addFields(t.data(), t.size());
+}
+
+CWizData_MedExp::CWizData_MedExp() : CTaxData_Form(4, KindWizard) {
+    static const FieldTable t = [] {
+        FieldTable t;
+        t.add(fFirstName, "", "Your first name", T, H)
+            .add(fLastName, "", "Your last name", T, H)
+            .add(fBirthDate, "", "Your date of birth", D, H)
+            .add(fSpouseFirstName, "", "Spouse's first name", T, H)
+            .add(fSpouseLastName, "", "Spouse's last name", T, H)
+            .add(fSpouseBirthDate, "", "Spouse's date of birth", D, H)
+            .add(fMedicalSelf, "", "Your medical expenses", M)
+            .add(fMedicalSpouse, "", "Spouse's medical expenses", M)
+            .add(fOther, "", "Other medical amount", M, H);
+        for (int e = 0; e < kEntries; ++e) {
+            t.addf(entryId(e, eFirstName), T, H, "", "Dependant %d: first name", e + 1);
+            t.addf(entryId(e, eLastName), T, H, "", "Dependant %d: last name", e + 1);
+            t.addf(entryId(e, eBirthDate), D, H, "", "Dependant %d: date of birth", e + 1);
+            t.addf(entryId(e, eRelationship), I, H, "", "Dependant %d: relationship", e + 1);
+            for (int k = 0; k < TaxData_T1New::kMedicalValues; ++k)
+                t.addf(TaxData_T1New::dependantMedicalId(e, k), M, 0, "",
+                       "Dependant %d: medical expenses %d", e + 1, k + 1);
+        }
+        return t;
+    }();
+    addFields(t.data(), t.size());
+}
+
+TaxData_RRSPContrib::TaxData_RRSPContrib() : CTaxData_Form(5, KindWizard) { addFields(kRRSP); }
+
+TaxData_TaxNote::TaxData_TaxNote() : CTaxData_Form(0, KindNote) { addFields(kNote); }

@@ -1,0 +1,499 @@
+#include "schedules.h"
+
+#include "fieldtable.h"
+#include "mydatastream.h"
+
+#include <algorithm>
+
+using namespace fld;
+using formhelp::atLeastZero;
+using formhelp::sum;
+
+// ---- Schedule 1 (before 2019) ----
+namespace {
+const FieldDef kSch1Old[] = {{1, "", "Federal tax", M, 0}};
+}
+TaxData_Sch1_Old::TaxData_Sch1_Old() : CTaxData_Form(2) { addFields(kSch1Old); }
+
+// ---- Schedule 2 ----
+namespace {
+const FieldDef kSch2[] = {
+    {TaxData_Sch2::fClaim, "", "Claim amounts transferred from the spouse", B, 0},
+    {TaxData_Sch2::fOwnFlag, "", "Spouse's amounts entered by hand", B, 0},
+    {TaxData_Sch2::fDaysInYear, "", "Days in the year", I, H},
+    {TaxData_Sch2::fDaysInCanada, "", "Days in Canada", I, H},
+    {TaxData_Sch2::fSpouse65, "", "Spouse is 65 or older", B, H},
+    {TaxData_Sch2::fSpouse18, "", "Spouse is 18 or older", B, H},
+    {TaxData_Sch2::fCanClaim, "", "Spouse amounts can be claimed", B, H},
+    {TaxData_Sch2::fImmigrantMember, "", "Spouse immigrated in 2022", I, H},
+    {TaxData_Sch2::fSpouseAge, "35000", "Spouse's age amount", M, 0},
+    {TaxData_Sch2::fSpousePension, "35100", "Spouse's pension income amount", M, 0},
+    {TaxData_Sch2::fSpouseDisability, "35200", "Spouse's disability amount", M, 0},
+    {TaxData_Sch2::fSpouseTuition, "36000", "Spouse's tuition amount transferred", M, 0},
+    {TaxData_Sch2::fSpouseCaregiver, "35300", "Spouse's caregiver amount for children", M, 0},
+    {TaxData_Sch2::fSpouseTaxable, "", "Spouse's taxable income", M, 0},
+    {TaxData_Sch2::fStairAmount, "", "Spouse's taxable income over the lowest bracket", M, H},
+    {TaxData_Sch2::fStairOther, "", "Spouse's tax at the lowest rate", M, H},
+    {TaxData_Sch2::fAgeAmount, "", "Age amount calculated for the spouse", M, 0},
+    {TaxData_Sch2::fTotal, "", "Amounts transferred from the spouse", M, 0},
+};
+}
+TaxData_Sch2::TaxData_Sch2() : CTaxData_Form(3) { addFields(kSch2); }
+
+int TaxData_Sch2::Calculate01() {
+    FORM_TRACE("Calculate01");
+    const double total = getBool(fClaim) || getBool(fCanClaim)
+                             ? sum(*this, {fAgeAmount, fSpousePension, fSpouseDisability,
+                                           fSpouseTuition, fSpouseCaregiver})
+                             : 0.0;
+    setFloat(fTotal, total);
+    return 0;
+}
+
+// ---- Schedule 3 ----
+namespace {
+const FieldDef kSch3[] = {
+    {CTaxData_Schedule_3::fDeceased, "", "Deceased in 2022", I, H},
+    {CTaxData_Schedule_3::fT2091Gains, "", "Gains from the principal residence forms", M, 0},
+    {CTaxData_Schedule_3::fT1170A, "", "T1170 capital gains", M, 0},
+    {CTaxData_Schedule_3::fT1170B, "", "T1170 capital gains eligible for the exemption", M, 0},
+    {CTaxData_Schedule_3::fT1Amount, "", "Capital gains from the T1", M, H},
+    {CTaxData_Schedule_3::fT2017, "", "Capital gains reserves (T2017)", M, 0},
+    {CTaxData_Schedule_3::fSlipGains, "", "Capital gains from information slips", M, 0},
+    {CTaxData_Schedule_3::fEquitySelector, "", "Equity section", I, H},
+    {CTaxData_Schedule_3::fEquityRows, "", "Number of equity rows", I, H},
+    {CTaxData_Schedule_3::fMortgage, "", "Mortgage foreclosures", M, 0},
+    {CTaxData_Schedule_3::fConditionalSale, "", "Conditional sales repossessions", M, 0},
+    {10600, "10600", "Qualified small business corporation shares", M, 0},
+    {10700, "10700", "Qualified farm or fishing property", M, 0},
+    {15199, "15199", "Publicly traded shares, mutual fund units and other shares", M, 0},
+    {15300, "15300", "Real estate, depreciable property and other properties", M, 0},
+    {15500, "15500", "Bonds, debentures, promissory notes and similar properties", M, 0},
+    {15800, "15800", "Other mortgage foreclosures and conditional sales repossessions", M, 0},
+    {16100, "16100", "Personal-use property", M, 0},
+    {16500, "16500", "Listed personal property", M, 0},
+    {17400, "17400", "Capital gains from T4PS slips", M, 0},
+    {17600, "", "Capital gains from T5013 slips", M, 0},
+    {17800, "17800", "Capital loss from a reduction in business investment loss", M, 0},
+    {19700, "19700", "Total capital gains or losses", M, 0},
+    {19900, "19900", "Total capital gains (or losses)", M, 0},
+    {12700, "12700", "Taxable capital gains", M, 0},
+};
+}
+
+CTaxData_Schedule_3::CTaxData_Schedule_3() : CTaxData_Form(4) { addFields(kSch3); }
+
+int CTaxData_Schedule_3::AllocateMoreEquityEntries(int n) {
+    n = std::min(n, kMaxEquityRows);
+    if (n <= m_rows)
+        return m_rows;
+    static const char* const labels[kRowValues] = {
+        "Equity: description", "Equity: number of units", "Equity: year of acquisition",
+        "Equity: proceeds of disposition", "Equity: adjusted cost base",
+        "Equity: outlays and expenses", "Equity: gain (or loss)"};
+    static const CField::Kind kinds[kRowValues] = {T, M, I, M, M, M, M};
+    std::vector<FieldDef> defs;
+    for (int r = m_rows; r < n; ++r)
+        for (int k = 0; k < kRowValues; ++k)
+            defs.push_back(FieldDef{equityId(r, k), "", labels[k], kinds[k], 0});
+    addFields(defs.data(), defs.size());
+    m_rows = n;
+    setInt(fEquityRows, n);
+    return m_rows;
+}
+
+void CTaxData_Schedule_3::CalculateBeforeLine193() {
+    FORM_TRACE("CalculateBeforeLine193");
+    double shares = 0.0;
+    for (int r = 0; r < m_rows; ++r) {
+        const double gain = getFloat(equityId(r, rProceeds)) - getFloat(equityId(r, rCost)) -
+                            getFloat(equityId(r, rOutlays));
+        setFloat(equityId(r, rGain), gain);
+        shares += gain;
+    }
+    if (m_rows > 0)
+        setFloat(L15199, shares);
+}
+
+void CTaxData_Schedule_3::CalculateToEnd() {
+    FORM_TRACE("CalculateToEnd");
+    setFloat(L19700, sum(*this, {L10600, L10700, L15199, L15300, L15500, L15800, L16100,
+                                 L16500, L17400, L17600, fSlipGains, fT2091Gains, fT1170A,
+                                 fT2017}));
+    setFloat(L19900, getFloat(L19700) - getFloat(L17800));
+    setFloat(L12700, atLeastZero(getFloat(L19900)) / 2.0);
+}
+
+void CTaxData_Schedule_3::getMortgageForClosureAndConditionSale(double& mortgage,
+                                                                double& conditionalSale) const {
+    mortgage = getFloat(fMortgage);
+    conditionalSale = getFloat(fConditionalSale);
+}
+
+void CTaxData_Schedule_3::copyData(const CTaxData_Form* other) {
+    if (auto* o = dynamic_cast<const CTaxData_Schedule_3*>(other))
+        AllocateMoreEquityEntries(o->m_rows);
+    CTaxData_Form::copyData(other);
+}
+
+int CTaxData_Schedule_3::serialize(int version, const CString& key, MyDataStream& s) {
+    // The row count goes first so the rows exist before the body is matched by id.
+    if (!s.IsLoading()) {
+        s << qint32(m_rows);
+    } else {
+        qint32 rows = 0;
+        s >> rows;
+        if (!s.ok() || rows < 0 || rows > kMaxEquityRows) {
+            s.setStatus(QDataStream::ReadCorruptData);
+            return -1;
+        }
+        AllocateMoreEquityEntries(rows);
+    }
+    return CTaxData_Form::serialize(version, key, s);
+}
+
+// ---- Schedule 4 ----
+namespace {
+const FieldTable& sch4Table() {
+    static const FieldTable t = [] {
+        FieldTable t;
+        t.add(TaxData_Sch4::fEligibleActual, "", "Eligible dividends (actual)", M)
+            .add(TaxData_Sch4::fEligibleTaxable, "", "Eligible dividends (taxable)", M)
+            .add(TaxData_Sch4::fOtherActual, "", "Other dividends (actual)", M)
+            .add(TaxData_Sch4::fOtherTaxable, "", "Other dividends (taxable)", M)
+            .add(TaxData_Sch4::fInterest, "", "Interest and investment income from slips", M)
+            .add(TaxData_Sch4::fForeign, "", "Foreign investment income", M)
+            .add(TaxData_Sch4::fCarrying, "22100", "Carrying charges and interest expenses", M);
+        for (int i = 0; i < TaxData_Sch4::kEntriesA; ++i) {
+            t.addf(TaxData_Sch4::entryAmountA(i), M, 0, "", "Interest entry %d: amount", i + 1);
+            t.addf(TaxData_Sch4::entryPayerA(i), T, 0, "", "Interest entry %d: payer", i + 1);
+        }
+        for (int i = 0; i < TaxData_Sch4::kEntriesB; ++i) {
+            t.addf(TaxData_Sch4::entryAmountB(i), M, 0, "", "Dividend entry %d: amount", i + 1);
+            t.addf(TaxData_Sch4::entryPayerB(i), T, 0, "", "Dividend entry %d: payer", i + 1);
+        }
+        t.add(TaxData_Sch4::fOverflowA, "", "Other interest", M)
+            .add(TaxData_Sch4::fOverflowB, "", "Other dividends", M)
+            .add(TaxData_Sch4::fOutTaxableDividends, "12000", "Taxable amount of dividends", M)
+            .add(TaxData_Sch4::fOutOtherDividends, "12010",
+                 "Taxable amount of dividends other than eligible dividends", M)
+            .add(TaxData_Sch4::fOutInterest, "12100", "Interest and other investment income", M)
+            .add(TaxData_Sch4::fOutCarrying, "22100", "Carrying charges", M)
+            .add(TaxData_Sch4::fOut5, "", "Actual eligible dividends", M, H)
+            .add(TaxData_Sch4::fOut6, "", "Actual other dividends", M, H)
+            .add(TaxData_Sch4::fOut7, "", "Foreign investment income", M, H)
+            .add(TaxData_Sch4::fOut8, "", "Investment income total", M, H);
+        return t;
+    }();
+    return t;
+}
+} // namespace
+
+TaxData_Sch4::TaxData_Sch4() : CTaxData_Form(5) {
+    addFields(sch4Table().data(), sch4Table().size());
+}
+
+int TaxData_Sch4::Calculate01() {
+    FORM_TRACE("Calculate01");
+    double interest = getFloat(fInterest) + getFloat(fOverflowA);
+    for (int i = 0; i < kEntriesA; ++i)
+        interest += getFloat(entryAmountA(i));
+    double otherDividends = getFloat(fOtherTaxable) + getFloat(fOverflowB);
+    for (int i = 0; i < kEntriesB; ++i)
+        otherDividends += getFloat(entryAmountB(i));
+    setFloat(fOutOtherDividends, otherDividends);
+    setFloat(fOutTaxableDividends, getFloat(fEligibleTaxable) + otherDividends);
+    setFloat(fOutInterest, interest + getFloat(fForeign));
+    setFloat(fOutCarrying, getFloat(fCarrying));
+    setFloat(fOut5, getFloat(fEligibleActual));
+    setFloat(fOut6, getFloat(fOtherActual));
+    setFloat(fOut7, getFloat(fForeign));
+    setFloat(fOut8, getFloat(fOutTaxableDividends) + getFloat(fOutInterest));
+    return 0;
+}
+
+// ---- Schedule 5 ----
+namespace {
+const FieldDef kSch5[] = {
+    {TaxData_Sch5::fClaimSpouse, "", "Claim the spouse amount", I, 0},
+    {TaxData_Sch5::fSmallerDays, "", "Days for prorating", I, H},
+    {TaxData_Sch5::fDaysInCanada, "", "Days in Canada", I, H},
+    {TaxData_Sch5::fBankruptDays, "", "Days of the return's period", I, H},
+    {TaxData_Sch5::fDaysInYear, "", "Days in the year", I, H},
+    {TaxData_Sch5::fNetIncome, "", "Net income", M, H},
+    {TaxData_Sch5::fT1AmountB, "", "Eligible dependant's net income", M, 0},
+    {TaxData_Sch5::fT1AmountC, "", "Caregiver dependant's net income", M, 0},
+    {TaxData_Sch5::fMaritalChange, "", "Marital status changed in 2022", B, H},
+    {TaxData_Sch5::fHasSpouse, "", "Has a spouse", B, H},
+    {TaxData_Sch5::fCanClaimSpouse, "", "Spouse amount can be claimed", B, H},
+    {TaxData_Sch5::fSpouseNetIncome, "", "Spouse's net income", M, 0},
+    {TaxData_Sch5::L303, "30300", "Spouse or common-law partner amount", M, 0},
+    {TaxData_Sch5::L305, "30400", "Amount for an eligible dependant", M, 0},
+    {TaxData_Sch5::L30425, "30425", "Canada caregiver amount for spouse or eligible dependant",
+     M, 0},
+    {TaxData_Sch5::L30450, "30450", "Canada caregiver amount for other infirm dependants", M, 0},
+};
+}
+TaxData_Sch5::TaxData_Sch5() : CTaxData_Form(6) { addFields(kSch5); }
+
+int TaxData_Sch5::Calculate01() {
+    FORM_TRACE("Calculate01");
+    if (getInt(fClaimSpouse) == 0 || !getBool(fCanClaimSpouse))
+        setFloat(L303, 0.0);
+    return 0;
+}
+
+// ---- Schedule 6 ----
+namespace {
+const FieldDef kSch6[] = {
+    {TaxData_Sch6::fSpouseChoice, "", "Spouse choice", I, 0},
+    {TaxData_Sch6::fIndicator1, "", "Full-time student more than 13 weeks", I, 0},
+    {TaxData_Sch6::fIndicator2, "", "Eligible spouse", I, 0},
+    {TaxData_Sch6::fIndicator3, "", "Eligible dependant", I, 0},
+    {TaxData_Sch6::fWorkingIncome, "", "Working income", M, 0},
+    {TaxData_Sch6::fOwnAmount, "", "Amount entered", M, 0},
+    {TaxData_Sch6::fSmaller, "", "Adjusted amount", M, H},
+    {TaxData_Sch6::fSelfEmployment, "", "Self-employment income", M, 0},
+    {TaxData_Sch6::fSpouseIncome, "", "Spouse's working income", M, 0},
+    {TaxData_Sch6::fSpouseSelfEmployment, "", "Spouse's self-employment income", M, 0},
+    {TaxData_Sch6::fSpouseMember, "", "Only this spouse claims", I, H},
+    {TaxData_Sch6::fSpouseAmount1, "", "Spouse's Schedule 6 amount 1", M, H},
+    {TaxData_Sch6::fSpouseAmount2, "", "Spouse's Schedule 6 amount 2", M, H},
+    {TaxData_Sch6::fSpouseAmount3, "", "Spouse's Schedule 6 amount 3", M, H},
+    {TaxData_Sch6::fSpouseInt, "", "Spouse's Schedule 6 choice", I, H},
+    {TaxData_Sch6::fMainProvince, "", "Province", I, H},
+    {TaxData_Sch6::fAnswerS, "", "Spouse claims the benefit", I, 0},
+    {TaxData_Sch6::fInNetfile, "", "Send with the return", B, 0},
+    {TaxData_Sch6::fT90Amount1, "", "Exempt income under the Indian Act", M, 0},
+    {TaxData_Sch6::fT90Amount2, "", "Exempt self-employment income under the Indian Act", M, 0},
+    {TaxData_Sch6::L453, "45300", "Canada workers benefit", M, 0},
+};
+}
+TaxData_Sch6::TaxData_Sch6() : CTaxData_Form(119) { addFields(kSch6); }
+
+int TaxData_Sch6::Calculate01() {
+    FORM_TRACE("Calculate01");
+    return 0;
+}
+
+// ---- Schedule 7 ----
+namespace {
+const FieldDef kSch7[] = {
+    {TaxData_Sch7::fLimit, "", "RRSP deduction limit for 2022", M, 0},
+    {TaxData_Sch7::fUnused, "", "Unused RRSP contributions from prior years", M, 0},
+    {TaxData_Sch7::fContribMarDec, "24500", "Contributions from March 2 to December 31, 2022", M,
+     0},
+    {TaxData_Sch7::fContribJanMar, "24500", "Contributions from January 1 to March 1, 2023", M,
+     0},
+    {TaxData_Sch7::fDesignated, "", "RRSP deduction you choose to claim", M, 0},
+    {TaxData_Sch7::L24600, "24600", "Repayments under the home buyers' plan", M, 0},
+    {TaxData_Sch7::L24620, "24620", "Repayments under the lifelong learning plan", M, 0},
+    {TaxData_Sch7::L24640, "24640", "Transfers", M, 0},
+    {TaxData_Sch7::fSlipHBP, "", "HBP withdrawals (T4RSP box 25)", M, 0},
+    {TaxData_Sch7::fSlipLLP, "", "LLP withdrawals (T4RSP box 27)", M, 0},
+    {TaxData_Sch7::fEarnedIncome, "", "Earned income", M, H},
+    {TaxData_Sch7::fCarryForward, "", "Unused contributions available for 2023", M, C},
+    {TaxData_Sch7::fHBPParticipant, "", "Participates in the home buyers' plan", I, 0},
+    {TaxData_Sch7::fLLPParticipant, "", "Participates in the lifelong learning plan", I, 0},
+    {TaxData_Sch7::L20800, "20800", "RRSP deduction", M, 0},
+};
+}
+TaxData_Sch7::TaxData_Sch7() : CTaxData_Form(7) { addFields(kSch7); }
+
+int TaxData_Sch7::Calculate01() {
+    FORM_TRACE("Calculate01");
+    const double available =
+        atLeastZero(sum(*this, {fUnused, fContribMarDec, fContribJanMar}) -
+                    sum(*this, {L24600, L24620, L24640}));
+    double deduction = available;
+    if (formhelp::present(getFloat(fDesignated)))
+        deduction = std::min(deduction, getFloat(fDesignated));
+    if (formhelp::present(getFloat(fLimit)))
+        deduction = std::min(deduction, getFloat(fLimit) + getFloat(L24640));
+    setFloat(L20800, deduction);
+    setFloat(fCarryForward, available - deduction);
+    return 0;
+}
+
+// ---- Schedule 8 (before 2014) ----
+namespace {
+const FieldDef kSch8Old[] = {{1, "", "CPP contributions", M, 0}};
+}
+TaxData_Sch8::TaxData_Sch8() : CTaxData_Form(8) { addFields(kSch8Old); }
+
+// ---- Schedule 9 ----
+namespace {
+const FieldDef kSch9[] = {
+    {TaxData_Sch9::fCharitable, "", "Total eligible amount of charitable donations", M, 0},
+    {TaxData_Sch9::fGovernment, "", "Gifts to Canada, a province or a territory", M, 0},
+    {TaxData_Sch9::fSlipT4, "", "Donations on T4 slips", M, 0},
+    {TaxData_Sch9::fSlipT4A, "", "Donations on T4A slips", M, 0},
+    {TaxData_Sch9::fNetIncome, "", "Net income", M, H},
+    {TaxData_Sch9::fDeceased, "", "Deceased", I, H},
+    {TaxData_Sch9::fT1Amount, "", "Taxable capital gains", M, H},
+    {TaxData_Sch9::L349, "34900", "Donations and gifts", M, 0},
+};
+}
+TaxData_Sch9::TaxData_Sch9() : CTaxData_Form(9) { addFields(kSch9); }
+
+int TaxData_Sch9::Calculate01() {
+    FORM_TRACE("Calculate01");
+    setFloat(L349, sum(*this, {fCharitable, fGovernment, fSlipT4, fSlipT4A}));
+    return 0;
+}
+
+// ---- Schedule 11 ----
+namespace {
+const FieldDef kSch11[] = {
+    {TaxData_Sch11::fUnusedFed, "", "Unused federal tuition amounts from prior years", M, 0},
+    {TaxData_Sch11::fTuitionA, "", "Eligible tuition fees (full-time)", M, 0},
+    {TaxData_Sch11::fTuitionB, "", "Eligible tuition fees (part-time)", M, 0},
+    {TaxData_Sch11::fThird, "", "Tuition fees from other certificates", M, 0},
+    {TaxData_Sch11::fIndicatorA, "", "Fees (full-time) entered by hand", B, 0},
+    {TaxData_Sch11::fIndicatorB, "", "Fees (part-time) entered by hand", B, 0},
+    {TaxData_Sch11::fPartTimeMonths, "", "Months of part-time attendance", I, 0},
+    {TaxData_Sch11::fFullTimeMonths, "", "Months of full-time attendance", I, 0},
+    {TaxData_Sch11::fT1AmountA, "", "Tax before credits", M, H},
+    {TaxData_Sch11::fIncomeValue, "", "Income for the tuition claim", M, H},
+    {TaxData_Sch11::fCreditsSum, "", "Other non-refundable credits", M, H},
+    {TaxData_Sch11::fT1206Amount, "", "Split income", M, H},
+    {TaxData_Sch11::fTrainingLimit, "", "Canada training credit limit", M, 0},
+    {TaxData_Sch11::L32300, "32300", "Tuition amount claimed", M, 0},
+    {TaxData_Sch11::fTransferable, "", "Transferable to a spouse, parent or grandparent", M, 0},
+    {TaxData_Sch11::fCarryForward, "", "Unused amount carried forward", M, C},
+};
+}
+TaxData_Sch11::TaxData_Sch11() : CTaxData_Form(11) { addFields(kSch11); }
+
+int TaxData_Sch11::Calculate01() {
+    FORM_TRACE("Calculate01");
+    const double available = sum(*this, {fUnusedFed, fTuitionA, fTuitionB, fThird});
+    setFloat(L32300, available);
+    setFloat(fCarryForward, atLeastZero(available - getFloat(L32300) - getFloat(fTransferable)));
+    return 0;
+}
+
+// ---- Schedule 12 ----
+namespace {
+const FieldDef kSch12[] = {
+    {TaxData_Sch12_2016::fExpenses, "", "Eligible renovation expenses", M, 0},
+    {TaxData_Sch12_2016::fResult, "45355", "Multigenerational home renovation tax credit", M, 0},
+};
+}
+TaxData_Sch12_2016::TaxData_Sch12_2016() : CTaxData_Form(157) { addFields(kSch12); }
+
+int TaxData_Sch12_2016::Calculate01() {
+    FORM_TRACE("Calculate01");
+    setFloat(fResult, getFloat(fExpenses));
+    return 0;
+}
+
+// ---- Schedule 13 ----
+namespace {
+const FieldDef kSch13[] = {
+    {TaxData_Sch13::fSelfEmployment, "", "Self-employment earnings", M, 0},
+    {TaxData_Sch13::fT1Sum, "", "Other eligible earnings", M, 0},
+    {TaxData_Sch13::fIndicator, "", "Opted out of the special benefits", B, 0},
+    {TaxData_Sch13::F54493, "54493", "Employment income eligible for EI premiums", M, 0},
+    {TaxData_Sch13::F54494, "54494", "Exempt income under the Indian Act", M, 0},
+    {TaxData_Sch13::fResultA, "31217", "EI premiums on self-employment", M, 0},
+    {TaxData_Sch13::fResultB, "42120", "EI premiums payable", M, 0},
+    {TaxData_Sch13::fForT2204, "", "Premiums for the overpayment form", M, H},
+};
+}
+TaxData_Sch13::TaxData_Sch13() : CTaxData_Form(139) { addFields(kSch13); }
+
+int TaxData_Sch13::calculate() {
+    FORM_TRACE("calculate");
+    setFloat(fForT2204, getFloat(fResultB));
+    return 0;
+}
+
+// ---- Schedule 14 ----
+namespace {
+const FieldDef kSch14[] = {
+    {TaxData_Sch14::fHasSpouse, "", "Has a spouse", I, H},
+    {TaxData_Sch14::fAge, "", "Age", I, H},
+    {TaxData_Sch14::fClaimed, "", "Claim the climate action incentive", B, 0},
+    {TaxData_Sch14::fRural, "", "Resided outside a census metropolitan area", B, 0},
+    {TaxData_Sch14::fAmount, "", "Climate action incentive", M, 0},
+};
+}
+TaxData_Sch14::TaxData_Sch14() : CTaxData_Form(166) { addFields(kSch14); }
+
+int TaxData_Sch14::Calculate01() {
+    FORM_TRACE("Calculate01");
+    return 0;
+}
+
+// ---- Schedule 8 and RC381 ----
+namespace {
+const FieldDef kCpp[] = {
+    {CppContributionForm::fCPPMonths, "", "Months for CPP", I, 0},
+    {CppContributionForm::fQPPMonths, "", "Months for QPP", I, 0},
+    {CppContributionForm::fSEAmountA, "", "Self-employment earnings", M, 0},
+    {CppContributionForm::fSEAmountB, "", "Self-employment earnings (other plan)", M, 0},
+    {CppContributionForm::fCPT20A, "", "Elected employment earnings (CPT20)", M, 0},
+    {CppContributionForm::fCPT20B, "", "Elected contributions (CPT20)", M, 0},
+    {CppContributionForm::fAge, "", "Age", I, H},
+    {CppContributionForm::fDeceased, "", "Deceased", I, H},
+    {CppContributionForm::fCPT30Needed, "", "Election to stop contributing applies", I, H},
+    {CppContributionForm::fElectionState, "", "Election state", I, 0},
+    {CppContributionForm::f372Allowed, "", "Line 372 applies", I, H},
+    {CppContributionForm::f374Allowed, "", "Line 374 applies", I, H},
+    {CppContributionForm::fIncomeFlag, "", "Has employment income", I, H},
+    {CppContributionForm::fSlipFlagA, "", "Exempt slip on the CPP side", I, H},
+    {CppContributionForm::fSlipFlagB, "", "Exempt slip on the QPP side", I, H},
+    {CppContributionForm::fCountA, "", "Slips with QPP", I, H},
+    {CppContributionForm::fCountB, "", "Slips with CPP", I, H},
+    {CppContributionForm::fBox16, "", "CPP contributions deducted (box 16)", M, 0},
+    {CppContributionForm::fBox17, "", "QPP contributions deducted (box 17)", M, 0},
+    {CppContributionForm::fCPPEarnings, "", "CPP pensionable earnings", M, 0},
+    {CppContributionForm::fQPPEarnings, "", "QPP pensionable earnings", M, 0},
+    {CppContributionForm::fContribA, "", "Contributions on other earnings", M, 0},
+    {CppContributionForm::fContribB, "", "Contributions on other earnings (other plan)", M, 0},
+    {CppContributionForm::fF5548, "", "Pensionable earnings in Quebec", M, H},
+    {CppContributionForm::fF50339, "", "Pensionable earnings outside Quebec", M, H},
+    {CppContributionForm::fT1Flag, "", "Partial year", I, H},
+    {CppContributionForm::fMonthsLeft, "", "Months without contributions", I, H},
+    {CppContributionForm::fTotal, "", "Total pensionable earnings", M, H},
+    {CppContributionForm::fBill51K, "", "Amount K", M, H},
+    {CppContributionForm::fElectionFlag, "", "Election to pay contributions", I, 0},
+    {CppContributionForm::fElectedAmount, "", "Elected amount", M, 0},
+    {CppContributionForm::fOut1, "30800", "Base contributions through employment", M, 0},
+    {CppContributionForm::fOut2, "22215", "Enhanced contributions through employment", M, 0},
+    {CppContributionForm::fOut3, "31000", "Base contributions on self-employment", M, 0},
+    {CppContributionForm::fOut4, "22200", "Enhanced contributions on self-employment", M, 0},
+    {CppContributionForm::fOut5, "42100", "Contributions payable on self-employment", M, 0},
+    {CppContributionForm::fOut6, "44800", "Overpayment", M, 0},
+    {CppContributionForm::fUnderDeduction, "", "Contributions not deducted", M, 0},
+};
+}
+
+CppContributionForm::CppContributionForm(int type) : CTaxData_Form(type) { addFields(kCpp); }
+
+int CppContributionForm::Calculate01() {
+    FORM_TRACE("Calculate01");
+    setFloat(fOut1, getFloat(fBox16) + getFloat(fBox17));
+    setFloat(fOut3, getFloat(fContribA) + getFloat(fContribB));
+    return 0;
+}
+
+void CppContributionForm::mockCPPQPPMonthIfNeeded() {
+    const bool contributions = formhelp::present(getFloat(fBox16) + getFloat(fBox17));
+    if (contributions && getInt(fCPPMonths) == 0 && getInt(fQPPMonths) == 0)
+        setInt(getFormType() == 148 ? fQPPMonths : fCPPMonths, 12);
+}
+
+void CppContributionForm::getCPPRelatedAmounts(double& a, double& b, double& c, double& d,
+                                               double& e, double& f) const {
+    a = getFloat(fOut1);
+    b = getFloat(fOut2);
+    c = getFloat(fOut3);
+    d = getFloat(fOut4);
+    e = getFloat(fOut5);
+    f = getFloat(fOut6);
+}
+
+TaxData_Sch8_14::TaxData_Sch8_14() : CppContributionForm(150) {}
+TaxData_RC381::TaxData_RC381() : CppContributionForm(148) {}

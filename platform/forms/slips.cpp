@@ -1,0 +1,248 @@
+#include "slips.h"
+
+#include "fieldtable.h"
+
+using namespace fld;
+
+namespace {
+// The fields every slip starts with: the issuer (which names the slip) and the recipient's SIN.
+FieldTable slipStart(const char* issuer, int sharedFlag = 0) {
+    FieldTable t;
+    t.add(fSlipIssuer, "", issuer, T, DESC | sharedFlag).add(fSlipSIN, "", "Recipient's social "
+                                                                            "insurance number", T);
+    return t;
+}
+
+#define SLIP_TABLE(Class, type, ...)                                                           \
+    Class::Class() : CTaxData_Form(type, KindSlip) {                                           \
+        static const FieldTable t = [] { __VA_ARGS__ }();                                      \
+        addFields(t.data(), t.size());                                                         \
+    }
+} // namespace
+
+// ---- T4 ----
+SLIP_TABLE(CSlipData_T4, 1, {
+    FieldTable t = slipStart("Employer's name");
+    t.add(CSlipData_T4::fProvince, "10", "Province of employment (number)", I)
+        .add(CSlipData_T4::fEmploymentCode, "29", "Employment code", I)
+        .add(CSlipData_T4::fCPPExempt, "28", "Exempt: CPP/QPP", B)
+        .add(CSlipData_T4::fEIExempt, "28", "Exempt: EI", B)
+        .add(CSlipData_T4::fPPIPExempt, "28", "Exempt: PPIP", B)
+        .boxes({14, 16, 17, 18, 20, 22, 24, 26, 30, 32, 34, 36, 38, 39, 40, 41, 42, 43, 44, 46,
+                52, 55, 56, 57, 58, 59, 60, 66, 67, 68, 69, 71, 74, 75, 77, 78, 79, 80, 81, 82,
+                83, 84, 85, 86, 87, 88})
+        .add(CSlipData_T4::fKindCode, "", "Kind of income (0 placement agency, 1, 2)", I)
+        .add(CSlipData_T4::fKindAmount, "", "Amount of that kind", M)
+        .add(CSlipData_T4::fCode, "", "Second code (0 or 1)", I)
+        .add(CSlipData_T4::fCodeAmount, "", "Amount of that code", M)
+        .add(CSlipData_T4::fT4F, "", "T4F slip (fishing)", B)
+        .add(CSlipData_T4::fFlag85, "", "Box 85 premiums paid by the employee", B);
+    for (int i = 0; i < 6; ++i)
+        t.addf(CSlipData_T4::fFurther1 + i, M, 0, "", "Other information amount %d", i + 1);
+    return t;
+})
+
+bool CSlipData_T4::containIndianItem() const { return formhelp::nonZero(getFloat(71)); }
+
+// ---- T4A ----
+SLIP_TABLE(TaxData_Slip_T4A, 2, {
+    FieldTable t = slipStart("Payer's name");
+    t.boxes({16, 18, 20, 22, 24, 26, 28, 30, 32, 34, 40, 42, 46, 48, 104, 105, 106, 107, 108,
+             109, 110, 111, 115, 116, 117, 118, 119, 122, 123, 124, 125, 126, 127, 128, 129, 130,
+             131, 132, 133, 134, 135, 136, 142, 143, 144, 146, 147, 148, 149, 150, 151, 152, 154,
+             156, 158, 180, 190, 194, 195, 196, 197, 198, 199, 200, 201, 202, 203, 204, 205, 210,
+             211});
+    for (int i = 0; i < 7; ++i)
+        t.addf(TaxData_Slip_T4A::fFlag1 + i, B, 0, "", "Indicator %d", i + 1);
+    t.add(TaxData_Slip_T4A::fBox105Kind, "105", "Box 105 kind (0 scholarship, 1 exempt, 2 other)",
+          I)
+        .add(TaxData_Slip_T4A::fBox124Code, "124", "Box 124 code", I)
+        .add(TaxData_Slip_T4A::fIndianExempt, "", "Exempt under the Indian Act", B);
+    for (int i = 0; i < 10; ++i)
+        t.addf(TaxData_Slip_T4A::fFurther + i, M, 0, "", "Other information amount %d", i + 1);
+    return t;
+})
+
+// ---- T4A(P) ----
+SLIP_TABLE(TaxData_Slip_T4AP, 3, {
+    FieldTable t = slipStart("Payer's name");
+    t.boxes({14, 15, 16, 17, 18, 19, 20, 21, 22, 23})
+        .add(1001, "", "Retroactive payment", B)
+        .add(1002, "", "Benefit code", I)
+        .add(1003, "", "Other information amount", M)
+        .add(1004, "", "Exempt under the Indian Act", B);
+    return t;
+})
+
+// ---- T4RSP ----
+SLIP_TABLE(TaxData_Slip_T4RSP, 4, {
+    FieldTable t = slipStart("Issuer's name");
+    t.boxes({16, 18, 20, 22, 25, 26, 27, 28, 30, 34, 35, 40})
+        .add(1001, "", "Annuity payments from a spousal plan", B)
+        .add(1002, "24", "Contributor spouse (box 24)", B);
+    return t;
+})
+
+// ---- T4E ----
+SLIP_TABLE(TaxData_Slip_T4E, 5, {
+    FieldTable t = slipStart("Payer's name");
+    t.boxes({7, 14, 15, 17, 18, 20, 21, 22, 23, 24, 26, 30, 33, 37})
+        .add(1001, "", "Other information amount 1", M)
+        .add(1002, "", "Other information amount 2", M)
+        .add(1003, "", "Other information amount 3", M)
+        .add(1004, "", "Exempt under the Indian Act", B);
+    return t;
+})
+
+// ---- T4A(OAS) ----
+SLIP_TABLE(CSlipData_T4AOAS, 6, {
+    FieldTable t = slipStart("Payer's name");
+    t.boxes({18, 19, 20, 21, 22, 23});
+    return t;
+})
+
+// ---- T4RIF ----
+SLIP_TABLE(TaxData_Slip_T4RIF, 7, {
+    FieldTable t = slipStart("Issuer's name");
+    t.boxes({16, 18, 20, 22, 24, 28, 35})
+        .add(1001, "", "Payments from a spousal fund", B)
+        .add(1002, "", "Qualifies for the pension amount", B)
+        .add(1003, "", "Other information amount", M);
+    return t;
+})
+
+// ---- T5 ----
+SLIP_TABLE(TaxData_Slip_T5, 8, {
+    FieldTable t = slipStart("Payer's name", S);
+    t.boxes({10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 24, 25, 26}, S)
+        .add(1001, "", "Box 17 royalties from a work or invention", B, S)
+        .add(1002, "", "Annuity income qualifies for the pension amount", B, S);
+    for (int i = 0; i < 4; ++i)
+        t.addf(1003 + i, M, S, "", "Other information amount %d", i + 1);
+    return t;
+})
+
+// ---- T3 ----
+SLIP_TABLE(TaxData_Slip_T3, 9, {
+    FieldTable t = slipStart("Trust's name", S);
+    t.boxes({21, 23, 24, 25, 26, 30, 31, 32, 33, 34, 35, 37, 38, 39, 41, 42, 45, 46, 47, 48,
+             49, 50, 51},
+            S);
+    for (int i = 0; i < 5; ++i)
+        t.addf(1001 + i, B, S, "", "Indicator %d", i + 1);
+    for (int i = 0; i < 7; ++i)
+        t.addf(1006 + i, M, S, "", "Other information amount %d", i + 1);
+    return t;
+})
+
+// ---- T5003 ----
+SLIP_TABLE(CSlipData_T5003, 10, {
+    FieldTable t = slipStart("Tax shelter's name", S);
+    t.add(1001, "", "Tax shelter identification number", T, S)
+        .add(1002, "", "Amount", M, S);
+    return t;
+})
+
+// ---- T5007 ----
+SLIP_TABLE(CSlipData_T5007, 11, {
+    FieldTable t = slipStart("Payer's name");
+    t.boxes({10, 11})
+        .add(1001, "", "Kind of benefit", I)
+        .add(1002, "", "Other value", M)
+        .add(1003, "", "Exempt under the Indian Act", B);
+    return t;
+})
+
+// ---- T5013 slip ----
+const int TaxData_Slip_T5013::kAmountBoxes[25] = {
+    104, 105, 106, 107, 108, 109, 110, 111, 113, 114, 115, 116, 117,
+    118, 119, 120, 121, 122, 124, 125, 126, 128, 129, 130, 132};
+
+TaxData_Slip_T5013::TaxData_Slip_T5013() : CTaxData_Form(13, KindSlip) {
+    static const FieldTable t = [] {
+        FieldTable t = slipStart("Partnership's name", S);
+        t.add(fShare, "5", "Recipient's share of the partnership (%)", M)
+            .add(1002, "", "Partnership's account number", T, S);
+        for (int b : kAmountBoxes)
+            t.addf(b, M, S, std::to_string(b).c_str(), "Box %d", b);
+        t.add(fFlag, "", "Box 122 is a limited partnership loss", B, S);
+        return t;
+    }();
+    addFields(t.data(), t.size());
+}
+
+// ---- T4PS ----
+const int TaxData_Slip_T4PS::kAmountBoxes[13] = {24, 25, 26, 30, 31, 32, 34,
+                                                 35, 36, 37, 38, 40, 41};
+
+TaxData_Slip_T4PS::TaxData_Slip_T4PS() : CTaxData_Form(14, KindSlip) {
+    static const FieldTable t = [] {
+        FieldTable t = slipStart("Trustee's name");
+        for (int b : kAmountBoxes)
+            t.addf(b, M, 0, std::to_string(b).c_str(), "Box %d", b);
+        return t;
+    }();
+    addFields(t.data(), t.size());
+}
+
+// ---- T4A-RCA ----
+SLIP_TABLE(TaxData_Slip_T4ARCA, 15, {
+    FieldTable t = slipStart("Payer's name");
+    t.boxes({14, 15, 16, 17, 18, 19, 20});
+    return t;
+})
+
+// ---- T5006 ----
+SLIP_TABLE(TaxData_Slip_T5006, 16, {
+    FieldTable t = slipStart("Corporation's name", S);
+    t.boxes({19, 20, 21, 22, 23}, S);
+    return t;
+})
+
+// ---- RC62, RC210, Manitoba shelter, PRPP, T1204 ----
+SLIP_TABLE(TaxData_Slip_RC62, 17, {
+    FieldTable t = slipStart("Payer's name");
+    t.boxes({10, 12});
+    return t;
+})
+SLIP_TABLE(CSlipData_RC210, 18, {
+    FieldTable t = slipStart("Payer's name");
+    t.boxes({10});
+    return t;
+})
+SLIP_TABLE(TaxData_Slip_MBShelterAssist, 21, {
+    FieldTable t = slipStart("Payer's name");
+    t.boxes({10});
+    return t;
+})
+SLIP_TABLE(TaxData_Slip_PRPP, 22, {
+    FieldTable t = slipStart("Administrator's name");
+    t.boxes({16, 18, 20, 22, 24});
+    return t;
+})
+SLIP_TABLE(TaxData_Slip_T1204, 23, {
+    FieldTable t = slipStart("Department's name");
+    t.boxes({82, 84});
+    return t;
+})
+
+// ---- NR4 ----
+SLIP_TABLE(TaxData_Slip_NR4, 24, {
+    FieldTable t = slipStart("Payer's name");
+    t.boxes({16, 17, 26, 27}).add(TaxData_Slip_NR4::fRate, "", "Rate", M);
+    return t;
+})
+
+// ---- T2202 ----
+SLIP_TABLE(TaxData_Slip_T2202, 25, {
+    FieldTable t = slipStart("Educational institution");
+    for (int s = 0; s < TaxData_Slip_T2202::kSessions; ++s) {
+        t.addf(TaxData_Slip_T2202::sessionId(s, TaxData_Slip_T2202::sPartTimeMonths), I, 0, "",
+               "Session %d: months part-time", s + 1);
+        t.addf(TaxData_Slip_T2202::sessionId(s, TaxData_Slip_T2202::sFullTimeMonths), I, 0, "",
+               "Session %d: months full-time", s + 1);
+        t.addf(TaxData_Slip_T2202::sessionId(s, TaxData_Slip_T2202::sFees), M, 0, "",
+               "Session %d: eligible tuition fees", s + 1);
+    }
+    return t;
+})

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "ctaxdata_form.h"
+
+// Information slips (kind slip). Box amounts have the box number as field id; the other
+// values have ids from 1000 up. The issuer's name (1000) names the slip in lists. On slips that
+// can be shared with the spouse (joint investments) the issuer and the amounts are the shared
+// part.
+
+#define VN_DECLARE_SLIP(Class)                                                                 \
+    class Class : public CTaxData_Form {                                                       \
+    public:                                                                                    \
+        Class();                                                                               \
+    }
+
+enum SlipCommonId { fSlipIssuer = 1000, fSlipSIN = 1099 };
+
+class CSlipData_T4 : public CTaxData_Form {
+public:
+    enum Id {
+        fProvince = 10, fCPPExempt = 1001, fEIExempt = 1002, fPPIPExempt = 1003,
+        fKindCode = 1004, fKindAmount = 1005, fCode = 1006, fCodeAmount = 1007, fT4F = 1008,
+        fFlag85 = 1009, fEmploymentCode = 29, fFurther1 = 1010, fFurther2 = 1011,
+        fFurther3 = 1012, fFurther4 = 1013, fFurther5 = 1014, fFurther6 = 1015
+    };
+    CSlipData_T4();
+    // Income exempt under the Indian Act (box 71).
+    bool containIndianItem() const;
+};
+
+class TaxData_Slip_T4A : public CTaxData_Form {
+public:
+    enum Id {
+        fFlag1 = 1001, fFlag2 = 1002, fFlag3 = 1003, fFlag4 = 1004, fFlag5 = 1005,
+        fFlag6 = 1006, fFlag7 = 1007, fBox105Kind = 1008, fBox124Code = 1009,
+        fIndianExempt = 1010, fFurther = 1020 // ten further amounts: 1020..1029
+    };
+    TaxData_Slip_T4A();
+};
+
+VN_DECLARE_SLIP(TaxData_Slip_T4AP);
+VN_DECLARE_SLIP(TaxData_Slip_T4RSP);
+VN_DECLARE_SLIP(TaxData_Slip_T4E);
+VN_DECLARE_SLIP(CSlipData_T4AOAS);
+VN_DECLARE_SLIP(TaxData_Slip_T4RIF);
+VN_DECLARE_SLIP(TaxData_Slip_T5);
+VN_DECLARE_SLIP(TaxData_Slip_T3);
+VN_DECLARE_SLIP(CSlipData_T5003);
+VN_DECLARE_SLIP(CSlipData_T5007);
+
+class TaxData_Slip_T5013 : public CTaxData_Form {
+public:
+    enum Id { fShare = 5, fFlag = 1001 };
+    TaxData_Slip_T5013();
+    // The amount boxes, in slip order (25 of them).
+    static const int kAmountBoxes[25];
+};
+
+class TaxData_Slip_T4PS : public CTaxData_Form {
+public:
+    TaxData_Slip_T4PS();
+    static const int kAmountBoxes[13];
+};
+
+VN_DECLARE_SLIP(TaxData_Slip_T4ARCA);
+VN_DECLARE_SLIP(TaxData_Slip_T5006);
+VN_DECLARE_SLIP(TaxData_Slip_RC62);
+VN_DECLARE_SLIP(CSlipData_RC210);
+VN_DECLARE_SLIP(TaxData_Slip_MBShelterAssist);
+VN_DECLARE_SLIP(TaxData_Slip_PRPP);
+VN_DECLARE_SLIP(TaxData_Slip_T1204);
+
+class TaxData_Slip_NR4 : public CTaxData_Form {
+public:
+    enum Id { fRate = 1001 };
+    TaxData_Slip_NR4();
+};
+
+class TaxData_Slip_T2202 : public CTaxData_Form {
+public:
+    static constexpr int kSessions = 4;
+    enum SessionValue { sPartTimeMonths, sFullTimeMonths, sFees, kSessionValues };
+    static int sessionId(int session, int value) { return 100 + session * 10 + value; }
+    TaxData_Slip_T2202();
+};
+
+#undef VN_DECLARE_SLIP

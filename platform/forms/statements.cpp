@@ -1,0 +1,395 @@
+#include "statements.h"
+
+#include "fieldtable.h"
+
+#include <algorithm>
+
+using namespace fld;
+using formhelp::atLeastZero;
+using formhelp::sum;
+
+namespace {
+// A co-owner's share in per cent; 0 stands for sole ownership.
+double shareOf(const CTaxData_Form& f, int id) {
+    const double s = f.getFloat(id);
+    return formhelp::present(s) ? s / 100.0 : 1.0;
+}
+} // namespace
+
+// ---- T776 ----
+namespace {
+const FieldDef kT776[] = {
+    {TaxData_T776New::fName, "", "Your name", T, 0},
+    {TaxData_T776New::fSIN, "", "Your social insurance number", T, 0},
+    {TaxData_T776New::fAddress, "", "Address of the property", T, DESC | S | C},
+    {TaxData_T776New::fShare, "", "Your percentage of ownership", M, C},
+    {TaxData_T776New::fUnits, "", "Number of units", I, S | C},
+    {TaxData_T776New::fRunningRental, "", "Rental income before this statement", M, H},
+    {TaxData_T776New::L8141, "8141", "Gross rents", M, S},
+    {TaxData_T776New::L8230, "8230", "Other related income", M, S},
+    {TaxData_T776New::L8299, "8299", "Gross income", M, S},
+    {TaxData_T776New::L9281, "9281", "Total expenses", M, S},
+    {TaxData_T776New::L9369, "9369", "Net income (loss) before adjustments", M, S},
+    {TaxData_T776New::L9936, "9936", "Capital cost allowance", M, 0},
+    {TaxData_T776New::L9946, "9946", "Your net income (loss)", M, 0},
+};
+}
+TaxData_T776New::TaxData_T776New() : CTaxData_Form(12) { addFields(kT776); }
+
+int TaxData_T776New::Calculate01() {
+    FORM_TRACE("Calculate01");
+    setFloat(L8299, getFloat(L8141) + getFloat(L8230));
+    setFloat(L9369, getFloat(L8299) - getFloat(L9281));
+    setFloat(L9946, (getFloat(L9369) - getFloat(L9936)) * shareOf(*this, fShare));
+    return 0;
+}
+
+// ---- T1163 ----
+namespace {
+const FieldDef kT1163[] = {
+    {TaxData_T1163New::fFirstName, "", "First name", T, 0},
+    {TaxData_T1163New::fLastName, "", "Last name", T, 0},
+    {TaxData_T1163New::fSIN, "", "Social insurance number", T, 0},
+    {TaxData_T1163New::fFarm, "", "Farm name", T, DESC | S | C},
+    {TaxData_T1163New::fGross, "", "Gross farming income", M, S},
+    {TaxData_T1163New::fExpenses, "", "Farming expenses", M, S},
+    {TaxData_T1163New::fShare, "", "Your percentage of the partnership", M, C},
+    {TaxData_T1163New::fNetIncome, "", "Your net income (loss)", M, 0},
+};
+}
+TaxData_T1163New::TaxData_T1163New() : CTaxData_Form(15) { addFields(kT1163); }
+
+int TaxData_T1163New::Calculate01() {
+    FORM_TRACE("Calculate01");
+    setFloat(fNetIncome, (getFloat(fGross) - getFloat(fExpenses)) * shareOf(*this, fShare));
+    return 0;
+}
+
+// ---- T2042 ----
+namespace {
+const FieldDef kT2042[] = {
+    {TaxData_T2042New::fName, "", "Your name", T, 0},
+    {TaxData_T2042New::fSIN, "", "Social insurance number", T, 0},
+    {TaxData_T2042New::fFarm, "", "Farm name", T, DESC | S | C},
+    {TaxData_T2042New::fShare, "", "Your percentage of the partnership", M, C},
+    {TaxData_T2042New::L9659, "9659", "Gross income", M, S},
+    {TaxData_T2042New::L9898, "9898", "Total farm expenses", M, S},
+    {TaxData_T2042New::L9899, "9899", "Net income (loss) before adjustments", M, S},
+    {TaxData_T2042New::L9946, "9946", "Your net income (loss)", M, 0},
+};
+}
+TaxData_T2042New::TaxData_T2042New() : CTaxData_Form(21) { addFields(kT2042); }
+
+int TaxData_T2042New::Calculate01() {
+    FORM_TRACE("Calculate01");
+    setFloat(L9899, getFloat(L9659) - getFloat(L9898));
+    setFloat(L9946, getFloat(L9899) * shareOf(*this, fShare));
+    return 0;
+}
+
+// ---- T2121 ----
+namespace {
+const FieldDef kT2121[] = {
+    {TaxData_T2121New::fName, "", "Your name", T, 0},
+    {TaxData_T2121New::fSIN, "", "Social insurance number", T, 0},
+    {TaxData_T2121New::fBusiness, "", "Name of the fishing business", T, DESC | S | C},
+    {TaxData_T2121New::fShare, "", "Your percentage of the partnership", M, C},
+    {TaxData_T2121New::L8299, "8299", "Gross income", M, S},
+    {TaxData_T2121New::L9368, "9368", "Total expenses", M, S},
+    {TaxData_T2121New::L9369, "9369", "Net income (loss) before adjustments", M, S},
+    {TaxData_T2121New::L9946, "9946", "Your net income (loss)", M, 0},
+};
+}
+TaxData_T2121New::TaxData_T2121New() : CTaxData_Form(51) { addFields(kT2121); }
+
+int TaxData_T2121New::Calculate01() {
+    FORM_TRACE("Calculate01");
+    setFloat(L9369, getFloat(L8299) - getFloat(L9368));
+    setFloat(L9946, getFloat(L9369) * shareOf(*this, fShare));
+    return 0;
+}
+
+// ---- T2125 ----
+namespace {
+const FieldDef kT2125[] = {
+    {TaxData_T2125_New::fName, "", "Your name", T, 0},
+    {TaxData_T2125_New::fSIN, "", "Social insurance number", T, 0},
+    {TaxData_T2125_New::fBusiness, "", "Business name", T, DESC | S | C},
+    {TaxData_T2125_New::fKind, "", "Kind of activity (0 business, 1 professional)", I, S | C},
+    {TaxData_T2125_New::fSelector, "", "Income section", I, 0},
+    {TaxData_T2125_New::fIndustryCode, "", "Industry code", T, S | C},
+    {TaxData_T2125_New::fShare, "", "Your percentage of the partnership", M, C},
+    {TaxData_T2125_New::fAlternativeFlag, "", "Use the adjusted net income", B, 0},
+    {TaxData_T2125_New::fAlternative, "", "Adjusted net income", M, 0},
+    {TaxData_T2125_New::L8299, "8299", "Gross business or professional income", M, S},
+    {TaxData_T2125_New::L9368, "9368", "Total business expenses", M, S},
+    {TaxData_T2125_New::L9369, "9369", "Net income (loss) before adjustments", M, S},
+    {TaxData_T2125_New::L9946, "9946", "Your net income (loss)", M, 0},
+};
+}
+TaxData_T2125_New::TaxData_T2125_New(int type) : CTaxData_Form(type) { addFields(kT2125); }
+
+int TaxData_T2125_New::Calculate01() {
+    FORM_TRACE("Calculate01");
+    setFloat(L9369, getFloat(L8299) - getFloat(L9368));
+    setFloat(L9946, getFloat(L9369) * shareOf(*this, fShare));
+    return 0;
+}
+
+double TaxData_T2125_New::getNetIncome() const {
+    return getBool(fAlternativeFlag) ? getFloat(fAlternative) : getFloat(L9946);
+}
+
+// ---- T2091 ----
+namespace {
+const FieldDef kT2091[] = {
+    {TaxData_T2091::fFullName, "", "Name", T, 0},
+    {TaxData_T2091::fSIN, "", "Social insurance number", T, 0},
+    {TaxData_T2091::fProperty, "", "Description of the property", T, DESC},
+    {TaxData_T2091::fProceeds, "", "Proceeds of disposition", M, 0},
+    {TaxData_T2091::fCost, "", "Adjusted cost base", M, 0},
+    {TaxData_T2091::fYears, "", "Years designated as principal residence", I, 0},
+    {TaxData_T2091::fGain, "", "Capital gain", M, 0},
+};
+}
+TaxData_T2091::TaxData_T2091(int type) : CTaxData_Form(type) { addFields(kT2091); }
+
+int TaxData_T2091::Calculate01() {
+    FORM_TRACE("Calculate01");
+    setFloat(fGain, atLeastZero(getFloat(fProceeds) - getFloat(fCost)));
+    return 0;
+}
+
+// ---- T5013 form ----
+namespace {
+const FieldTable& t5013Table() {
+    static const FieldTable t = [] {
+        FieldTable t;
+        t.add(CTaxData_T5013::fPartnership, "", "Partnership name", T, DESC | C)
+            .add(CTaxData_T5013::fAccount, "", "Partnership account number", T, C)
+            .add(CTaxData_T5013::fProvince, "", "Province", I, H)
+            .add(CTaxData_T5013::fSIN, "", "Social insurance number", T, H);
+        for (int a = 0; a < CTaxData_T5013::kActivities; ++a) {
+            t.addf(CTaxData_T5013::blockId(a, CTaxData_T5013::bKind), I, C, "",
+                   "Activity %d: kind (-1 none, 0 business, 1 professional, 2 commission, "
+                   "3 farming, 4 fishing, 5 rental)", a + 1);
+            t.addf(CTaxData_T5013::blockId(a, CTaxData_T5013::bGross), M, 0, "",
+                   "Activity %d: gross income", a + 1);
+            t.addf(CTaxData_T5013::blockId(a, CTaxData_T5013::bExpenses), M, 0, "",
+                   "Activity %d: expenses", a + 1);
+            t.addf(CTaxData_T5013::blockId(a, CTaxData_T5013::bNet), M, 0, "",
+                   "Activity %d: your net income (loss)", a + 1);
+            t.addf(CTaxData_T5013::blockId(a, CTaxData_T5013::bShare), M, C, "",
+                   "Activity %d: your percentage", a + 1);
+        }
+        for (int i = 0; i < CTaxData_T5013::kFurtherAmounts; ++i)
+            t.addf(CTaxData_T5013::fFurther + i, M, 0, "", "Other partnership amount %d", i + 1);
+        return t;
+    }();
+    return t;
+}
+} // namespace
+
+CTaxData_T5013::CTaxData_T5013() : CTaxData_Form(38) {
+    addFields(t5013Table().data(), t5013Table().size());
+    for (int a = 0; a < kActivities; ++a)
+        setInt(blockId(a, bKind), aNone);
+}
+
+int CTaxData_T5013::activityKind(int activity) const {
+    if (activity < 0 || activity >= kActivities)
+        return aNone;
+    return getInt(blockId(activity, bKind));
+}
+
+int CTaxData_T5013::Calculate01() {
+    FORM_TRACE("Calculate01");
+    for (int a = 0; a < kActivities; ++a) {
+        if (activityKind(a) == aNone)
+            continue;
+        const double net = getFloat(blockId(a, bGross)) - getFloat(blockId(a, bExpenses));
+        setFloat(blockId(a, bNet), net * shareOf(*this, blockId(a, bShare)));
+    }
+    return 0;
+}
+
+int CTaxData_T5013::countKind(int kind) const {
+    int n = 0;
+    for (int a = 0; a < kActivities; ++a)
+        n += activityKind(a) == kind ? 1 : 0;
+    return n;
+}
+
+int CTaxData_T5013::GetCountOfSFDForms() const {
+    int n = 0;
+    for (int a = 0; a < kActivities; ++a)
+        n += IsThisSFD(a) ? 1 : 0;
+    return n;
+}
+
+int CTaxData_T5013::GetCountOfBarcodeSFDForms() const {
+    return GetCountOfSFDForms() - countKind(aRental);
+}
+
+double CTaxData_T5013::GetTotalNonLossNetIncome() const {
+    double s = 0.0;
+    for (int a = 0; a < kActivities; ++a) {
+        const int k = activityKind(a);
+        if (k != aNone && k != aRental)
+            s += atLeastZero(getFloat(blockId(a, bNet)));
+    }
+    return s;
+}
+
+// ---- T777 ----
+namespace {
+const FieldTable& t777Table() {
+    static const FieldTable t = [] {
+        FieldTable t;
+        t.add(TaxData_T777New::fEmployer, "", "Employer", T, DESC)
+            .add(TaxData_T777New::fSlipTotal, "", "Amounts from slips", M, H);
+        static const char* const lines[] = {"8860", "8871", "9060", "9180", "9200",
+                                            "9220", "9224", "9270", "9281", "9945"};
+        static const char* const labels[] = {
+            "Accounting and legal fees", "Advertising and promotion", "Allowable motor vehicle "
+            "expenses", "Food, beverages and entertainment", "Lodging", "Parking",
+            "Supplies", "Other expenses", "Work-space-in-the-home expenses",
+            "Capital cost allowance"};
+        for (int i = 0; i < 10; ++i)
+            t.add(10 + i, lines[i], labels[i], M);
+        t.add(TaxData_T777New::fResult, "22900", "Total employment expenses", M);
+        return t;
+    }();
+    return t;
+}
+} // namespace
+
+TaxData_T777New::TaxData_T777New() : CTaxData_Form(59) {
+    addFields(t777Table().data(), t777Table().size());
+}
+
+int TaxData_T777New::Calculate01() {
+    FORM_TRACE("Calculate01");
+    double s = 0.0;
+    for (int i = 0; i < 10; ++i)
+        s += getFloat(10 + i);
+    setFloat(fResult, s);
+    return 0;
+}
+
+// ---- T777S ----
+namespace {
+const FieldDef kT777C[] = {
+    {TaxData_T777Covid19::fDescription, "", "Employer", T, DESC},
+    {TaxData_T777Covid19::fDays, "", "Days worked from home", I, 0},
+    {TaxData_T777Covid19::fFlatRate, "", "Use the temporary flat rate method", B, 0},
+    {TaxData_T777Covid19::fSlipTotal, "", "Amounts from slips", M, H},
+    {TaxData_T777Covid19::fExpenses, "", "Detailed expenses", M, 0},
+    {TaxData_T777Covid19::fResult, "", "Home office expenses", M, 0},
+};
+}
+TaxData_T777Covid19::TaxData_T777Covid19() : CTaxData_Form(179) { addFields(kT777C); }
+
+int TaxData_T777Covid19::Calculate01() {
+    FORM_TRACE("Calculate01");
+    // The flat rate is $2 a day, at most $500.
+    setFloat(fResult, getBool(fFlatRate) ? std::min(500.0, 2.0 * std::max(0, getInt(fDays)))
+                                         : getFloat(fExpenses));
+    return 0;
+}
+
+// ---- TL2 ----
+namespace {
+const FieldDef kTL2[] = {
+    {TaxData_TL2_New::fFirstName, "", "First name", T, 0},
+    {TaxData_TL2_New::fLastName, "", "Last name", T, 0},
+    {TaxData_TL2_New::fSIN, "", "Social insurance number", T, 0},
+    {TaxData_TL2_New::fEmployer, "", "Employer", T, DESC},
+    {TaxData_TL2_New::fMeals, "", "Meals", M, 0},
+    {TaxData_TL2_New::fLodging, "", "Lodging", M, 0},
+    {TaxData_TL2_New::fResult, "", "Total meals and lodging expenses", M, 0},
+};
+}
+TaxData_TL2_New::TaxData_TL2_New() : CTaxData_Form(92) { addFields(kTL2); }
+
+int TaxData_TL2_New::Calculate01() {
+    FORM_TRACE("Calculate01");
+    setFloat(fResult, getFloat(fMeals) + getFloat(fLodging));
+    return 0;
+}
+
+// ---- T1-M ----
+namespace {
+const FieldDef kT1M[] = {
+    {TaxData_T1MNew::fTaxYear, "", "Tax year", T, 0},
+    {TaxData_T1MNew::fFirstName, "", "First name", T, 0},
+    {TaxData_T1MNew::fLastName, "", "Last name", T, 0},
+    {TaxData_T1MNew::fSIN, "", "Social insurance number", T, 0},
+    {TaxData_T1MNew::fOldAddress, "", "Address before the move", T, DESC},
+    {TaxData_T1MNew::fExpenses, "", "Total moving expenses", M, 0},
+    {TaxData_T1MNew::fEligibleIncome, "", "Net eligible income at the new location", M, 0},
+    {TaxData_T1MNew::fUnusedLastYear, "", "Unused moving expenses from last year", M, C},
+    {TaxData_T1MNew::L21900, "21900", "Allowable moving expenses", M, 0},
+    {TaxData_T1MNew::fCarryForward, "", "Moving expenses to carry forward", M, 0},
+};
+}
+TaxData_T1MNew::TaxData_T1MNew() : CTaxData_Form(102) { addFields(kT1M); }
+
+int TaxData_T1MNew::Calculate01() {
+    FORM_TRACE("Calculate01");
+    const double available = getFloat(fExpenses) + getFloat(fUnusedLastYear);
+    const double deduction = std::min(available, atLeastZero(getFloat(fEligibleIncome)));
+    setFloat(L21900, deduction);
+    setFloat(fCarryForward, available - deduction);
+    return 0;
+}
+
+// ---- T778 ----
+namespace {
+const FieldTable& t778Table() {
+    static const FieldTable t = [] {
+        FieldTable t;
+        t.add(TaxData_T778New::fIndicator, "", "Spouse with the higher income claims", B)
+            .add(TaxData_T778New::fEarnedIncome, "", "Earned income", M)
+            .add(TaxData_T778New::fT1Input, "", "Income of the spouse with the higher income", M,
+                 H)
+            .add(TaxData_T778New::fSpouseAmount, "", "Amount claimed by the spouse", M)
+            .add(TaxData_T778New::fOwnAmount, "", "Other child care expenses", M);
+        for (int c = 0; c < TaxData_T778New::kChildren; ++c) {
+            t.addf(TaxData_T778New::childId(c, TaxData_T778New::cName), T, 0, "",
+                   "Child %d: name", c + 1);
+            t.addf(TaxData_T778New::childId(c, TaxData_T778New::cBirthDate), D, 0, "",
+                   "Child %d: date of birth", c + 1);
+            t.addf(TaxData_T778New::childId(c, TaxData_T778New::cExpenses), M, 0, "",
+                   "Child %d: child care expenses", c + 1);
+            t.addf(TaxData_T778New::childId(c, TaxData_T778New::cWeeks), I, 0, "",
+                   "Child %d: weeks", c + 1);
+        }
+        t.add(TaxData_T778New::L21400, "21400", "Child care expenses deduction", M);
+        return t;
+    }();
+    return t;
+}
+} // namespace
+
+TaxData_T778New::TaxData_T778New() : CTaxData_Form(13) {
+    addFields(t778Table().data(), t778Table().size());
+}
+
+int TaxData_T778New::Calculate01() {
+    FORM_TRACE("Calculate01");
+    double expenses = getFloat(fOwnAmount);
+    for (int c = 0; c < kChildren; ++c)
+        expenses += getFloat(childId(c, cExpenses));
+    expenses = atLeastZero(expenses - getFloat(fSpouseAmount));
+    setFloat(L21400, std::min(expenses, atLeastZero(getFloat(fEarnedIncome))));
+    return 0;
+}
+
+void TaxData_T778New::SyncWithSpouseT778(const TaxData_T778New* other) {
+    if (!other || other == this)
+        return;
+    for (int c = 0; c < kChildren; ++c)
+        for (int k = 0; k < kChildValues; ++k)
+            field(childId(c, k))->copyFrom(*other->field(childId(c, k)));
+}

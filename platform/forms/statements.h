@@ -1,0 +1,176 @@
+#pragma once
+
+#include "ctaxdata_form.h"
+
+class DependantInfoStruct;
+
+// Statements of business, property and employment activities. The multiple ones name
+// themselves by a field flagged Description (business name, property, employer).
+
+class TaxData_T776New : public CTaxData_Form {
+public:
+    enum Id {
+        fName = 1, fSIN = 2, fAddress = 3, fShare = 4, fUnits = 5, fRunningRental = 6,
+        L8141 = 8141, L8230 = 8230, L8299 = 8299, L9281 = 9281, L9369 = 9369, L9936 = 9936,
+        L9946 = 9946
+    };
+    TaxData_T776New();
+    int Calculate01();
+    double getIncome() const { return getFloat(L9946); }
+};
+
+class TaxData_T1163New : public CTaxData_Form {
+public:
+    enum Id {
+        fFirstName = 1, fLastName = 2, fSIN = 3, fFarm = 4, fGross = 5, fExpenses = 6,
+        fNetIncome = 7, fShare = 8
+    };
+    TaxData_T1163New();
+    int Calculate01();
+    double getIncome() const { return getFloat(fNetIncome); }
+};
+
+class TaxData_T2042New : public CTaxData_Form {
+public:
+    enum Id {
+        fName = 1, fSIN = 2, fFarm = 3, fShare = 4, L9659 = 9659, L9898 = 9898, L9899 = 9899,
+        L9946 = 9946
+    };
+    TaxData_T2042New();
+    int Calculate01();
+    double getIncome() const { return getFloat(L9946); }
+};
+
+class TaxData_T2121New : public CTaxData_Form {
+public:
+    enum Id {
+        fName = 1, fSIN = 2, fBusiness = 3, fShare = 4, L8299 = 8299, L9368 = 9368,
+        L9369 = 9369, L9946 = 9946
+    };
+    TaxData_T2121New();
+    int Calculate01();
+    double getIncome() const { return getFloat(L9946); }
+};
+
+// Business or professional statement (125) and commission statement (131).
+class TaxData_T2125_New : public CTaxData_Form {
+public:
+    enum Id {
+        fName = 1, fSIN = 2, fBusiness = 3, fKind = 4, fSelector = 5, fIndustryCode = 6,
+        fShare = 7, fAlternativeFlag = 8, fAlternative = 9, L8299 = 8299, L9368 = 9368,
+        L9369 = 9369, L9946 = 9946
+    };
+    // Kind: 0 business, 1 professional.
+    explicit TaxData_T2125_New(int type = 125);
+    int Calculate01();
+    double getIncome() const { return getFloat(L9946); }
+    // The net income the self-employment figures use: the alternative when its flag is set.
+    double getNetIncome() const;
+};
+
+// Principal residence designation (147) and the legal representative's one (160).
+class TaxData_T2091 : public CTaxData_Form {
+public:
+    enum Id {
+        fFullName = 1, fSIN = 2, fProperty = 3, fProceeds = 4, fCost = 5, fGain = 6,
+        fYears = 7
+    };
+    explicit TaxData_T2091(int type = 147);
+    int Calculate01();
+    double getGain() const { return getFloat(fGain); }
+};
+
+// Partnership income (form): up to four activities, each of its own kind.
+class CTaxData_T5013 : public CTaxData_Form {
+public:
+    enum Id { fPartnership = 1, fAccount = 2, fProvince = 3, fSIN = 4, fFurther = 200 };
+    // Activity kinds; -1 means the activity is not used.
+    enum Activity {
+        aNone = -1, aBusiness = 0, aProfessional = 1, aCommission = 2, aFarming = 3,
+        aFishing = 4, aRental = 5
+    };
+    enum BlockValue { bKind, bGross, bExpenses, bNet, bShare };
+    static constexpr int kActivities = 4;
+    static constexpr int kFurtherAmounts = 12;
+    static int blockId(int activity, int value) { return 100 + activity * 10 + value; }
+
+    CTaxData_T5013();
+    int Calculate01();
+    int activityKind(int activity) const;
+    int HaveBusinessIncome() const { return countKind(aBusiness); }
+    int HaveProfessionalIncome() const { return countKind(aProfessional); }
+    int HaveCommissionIncome() const { return countKind(aCommission); }
+    int HaveFarmIncome() const { return countKind(aFarming); }
+    int HaveFishIncome() const { return countKind(aFishing); }
+    int HaveRentalIncome() const { return countKind(aRental); }
+    // Selected Financial Data records: one per activity in use.
+    int GetCountOfSFDForms() const;
+    bool IsThisSFD(int activity) const { return activityKind(activity) != aNone; }
+    // The barcode leaves out rental activities.
+    int GetCountOfBarcodeSFDForms() const;
+    // The self-employment net incomes of the activities, losses counted as 0.
+    double GetTotalNonLossNetIncome() const;
+
+private:
+    int countKind(int kind) const;
+};
+
+class TaxData_T777New : public CTaxData_Form {
+public:
+    enum Id { fEmployer = 1, fSlipTotal = 2, fResult = 22900 };
+    TaxData_T777New();
+    int Calculate01();
+    double getResult() const { return getFloat(fResult); }
+};
+
+class TaxData_T777Covid19 : public CTaxData_Form {
+public:
+    enum Id {
+        fDescription = 1, fDays = 2, fFlatRate = 3, fSlipTotal = 4, fExpenses = 5, fResult = 6
+    };
+    TaxData_T777Covid19();
+    int Calculate01();
+    double getResult() const { return getFloat(fResult); }
+};
+
+class TaxData_TL2_New : public CTaxData_Form {
+public:
+    enum Id {
+        fFirstName = 1, fLastName = 2, fSIN = 3, fEmployer = 4, fMeals = 5, fLodging = 6,
+        fResult = 7
+    };
+    TaxData_TL2_New();
+    int Calculate01();
+    double getResult() const { return getFloat(fResult); }
+};
+
+class TaxData_T1MNew : public CTaxData_Form {
+public:
+    enum Id {
+        fTaxYear = 1, fFirstName = 2, fLastName = 3, fSIN = 4, fOldAddress = 5, fExpenses = 6,
+        fEligibleIncome = 7, fUnusedLastYear = 8, fCarryForward = 9, L21900 = 21900
+    };
+    TaxData_T1MNew();
+    int Calculate01();
+    double getResult() const { return getFloat(L21900); }
+};
+
+// Child care expenses; the children's entries are kept the same in both spouses' forms.
+class TaxData_T778New : public CTaxData_Form {
+public:
+    enum Id {
+        fIndicator = 1, fEarnedIncome = 2, fT1Input = 3, fSpouseAmount = 4, fOwnAmount = 5,
+        L21400 = 21400
+    };
+    enum ChildValue { cName, cBirthDate, cExpenses, cWeeks, kChildValues };
+    static constexpr int kChildren = 6;
+    static int childId(int child, int value) { return 10 + child * 10 + value; }
+
+    TaxData_T778New();
+    void setDependantInfo(DependantInfoStruct* deps) override { m_deps = deps; }
+    int Calculate01();
+    void SyncWithSpouseT778(const TaxData_T778New* other);
+
+private:
+    DependantInfoStruct* m_deps = nullptr;
+};

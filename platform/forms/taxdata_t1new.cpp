@@ -1,0 +1,584 @@
+#include "taxdata_t1new.h"
+
+#include "fieldtable.h"
+#include "formcatalogue.h"
+
+#include <algorithm>
+
+using namespace fld;
+using formhelp::atLeastZero;
+using formhelp::sum;
+
+namespace {
+constexpr int kTaxYear = 2022;
+
+const FieldDef kIdentity[] = {
+    {TaxData_T1New::fSIN, "", "Social insurance number", T, 0},
+    {TaxData_T1New::fAmended, "", "Amended return (re-filed)", I, 0},
+    {TaxData_T1New::fSeveralYears, "", "Several years of this taxpayer are filed", B, 0},
+    {TaxData_T1New::fPostBankrupt, "", "Return for the period after the bankruptcy", B, 0},
+    {TaxData_T1New::fBankrupt, "", "Bankrupt in 2022 (return before the bankruptcy)", B, 0},
+    {TaxData_T1New::fBankruptcyDate, "", "Date of bankruptcy", D, 0},
+    {TaxData_T1New::fDeceasedDate, "", "Date of death", D, 0},
+    {TaxData_T1New::fBirthDate, "", "Date of birth", D, 0},
+    {TaxData_T1New::fMaritalStatus, "",
+     "Marital status (0 married, 1 common-law, 2 widowed, 3 divorced, 4 separated, 5 single)", I,
+     0},
+    {TaxData_T1New::fFirstName, "", "First name and initial", T, 0},
+    {TaxData_T1New::fLastName, "", "Last name", T, 0},
+    {TaxData_T1New::fCareOf, "", "Care of", T, 0},
+    {TaxData_T1New::fLanguage, "", "Language of correspondence (0 English, 1 French)", I, 0},
+    {TaxData_T1New::fEmail, "", "Email address", T, 0},
+    {TaxData_T1New::fEmail2, "", "Email address (confirmation)", T, 0},
+    {TaxData_T1New::fEmailConsent, "", "Consent to receive email notifications", B, 0},
+    {TaxData_T1New::fPhone, "", "Telephone number", T, 0},
+    {TaxData_T1New::fStreet, "", "Mailing address: apt. no. - street no. and street name", T, 0},
+    {TaxData_T1New::fAddressLine2, "", "PO box, RR", T, 0},
+    {TaxData_T1New::fCity, "", "City", T, 0},
+    {TaxData_T1New::fMailProvince, "", "Province or territory code of the mailing address", I, 0},
+    {TaxData_T1New::fPostalCode, "", "Postal code", T, 0},
+    {TaxData_T1New::fNonCanadianAddress, "", "Mailing address is outside Canada", B, 0},
+    {TaxData_T1New::fCountry, "", "Country of the mailing address", T, 0},
+    {TaxData_T1New::fProvinceName, "", "Province or territory of residence on Dec. 31, 2022", T, 0},
+    {TaxData_T1New::fSelfEmploymentProvince, "", "Province of self-employment", I, H},
+    {TaxData_T1New::fEntryDate, "", "Date of entry into Canada in 2022", D, 0},
+    {TaxData_T1New::fDepartureDate, "", "Date of departure from Canada in 2022", D, 0},
+    {TaxData_T1New::fSpouseFirstName, "", "Spouse's first name", T, 0},
+    {TaxData_T1New::fSpouseLastName, "", "Spouse's last name", T, 0},
+    {TaxData_T1New::fSpouseSIN, "", "Spouse's social insurance number", T, 0},
+    {TaxData_T1New::fSpouseBirthDate, "", "Spouse's date of birth", D, 0},
+    {TaxData_T1New::fSpouseEntryDate, "", "Spouse's date of entry into Canada in 2022", D, 0},
+    {TaxData_T1New::fSpouseHasBusiness, "", "Spouse has self-employment income", I, 0},
+    {TaxData_T1New::fMaritalChange, "", "Claim the change of marital status in 2022", B, 0},
+    {TaxData_T1New::fMaritalChangeDate, "", "Date of the change of marital status", D, 0},
+    {TaxData_T1New::fSpouseChoice, "", "Spouse-related amounts claimed", I, 0},
+    {TaxData_T1New::fDisabled, "", "Eligible for the disability amount", B, 0},
+    {TaxData_T1New::fCitizen, "", "Canadian citizen", B, 0},
+    {TaxData_T1New::fElectionsConsent, "", "Authorize the CRA to give information to Elections "
+                                           "Canada", B, 0},
+    {TaxData_T1New::fForeignProperty, "", "Owned foreign property costing more than $100,000", B,
+     0},
+    {TaxData_T1New::fSoldResidence, "", "Disposed of a principal residence in 2022", B, 0},
+    {TaxData_T1New::fFirstTimeFiler, "", "First return filed with the CRA", B, 0},
+    {TaxData_T1New::fOrganDonor, "", "Consent to organ and tissue donor registration", B, 0},
+    {TaxData_T1New::fRuralSupplement, "", "Resided outside a census metropolitan area", B, 0},
+    {TaxData_T1New::fPensionPlanKind, "", "Pension plan (1 CPP, 2 QPP)", I, H},
+    {TaxData_T1New::fT90Indicator, "", "Income exempt under the Indian Act", I, 0},
+    {TaxData_T1New::fRentalCount, "", "Rental activities", I, H},
+    {TaxData_T1New::fBusinessCount, "", "Business activities", I, H},
+    {TaxData_T1New::fProfessionalCount, "", "Professional activities", I, H},
+    {TaxData_T1New::fFarmingCount, "", "Farming activities", I, H},
+    {TaxData_T1New::fCommissionCount, "", "Commission activities", I, H},
+    {TaxData_T1New::fFishingCount, "", "Fishing activities", I, H},
+    {TaxData_T1New::fInfirmDep18Plus, "", "Infirm dependants 18 or older", I, H},
+    {TaxData_T1New::fChildren0to18, "", "Children under 19", I, H},
+    {TaxData_T1New::fInfirmDepAny, "", "Infirm dependants", I, H},
+    {TaxData_T1New::fPreparerName, "", "Tax preparer's name", T, 0},
+    {TaxData_T1New::fPreparerPhone, "", "Tax preparer's telephone number", T, 0},
+    {TaxData_T1New::fPreparerAddress, "", "Tax preparer's address", T, 0},
+    {TaxData_T1New::fPreparerCityLine, "", "Tax preparer's city, province and postal code", T, 0},
+    {TaxData_T1New::fEFileNumber, "", "EFILE number", T, 0},
+    {TaxData_T1New::fFilingStatus, "", "Filing status", I, H},
+    {TaxData_T1New::fFilingTime, "", "Time of the last filing", T, H},
+    {TaxData_T1New::fFilingResult, "", "Result of the last filing", T, H},
+    {TaxData_T1New::fDDInstitution, "", "Direct deposit: institution number", T, H},
+    {TaxData_T1New::fDDBranch, "", "Direct deposit: branch number", T, H},
+    {TaxData_T1New::fDDAccount, "", "Direct deposit: account number", T, H},
+    {TaxData_T1New::fDiscounterText, "", "Discounter", T, H},
+    {TaxData_T1New::fOverwriteStatus, "", "Overwrite status", I, H},
+    {TaxData_T1New::fRestrictedFarming, "", "Farming is not the chief source of income", B, 0},
+    {TaxData_T1New::fPartnershipText, "", "Description of partnership income", T, H},
+    {TaxData_T1New::fAutoFillIndicator, "", "Data downloaded from the CRA", I, H},
+    {TaxData_T1New::fAutoFillDate, "", "Date of the CRA download", D, H},
+    {TaxData_T1New::fOccupation, "", "Occupation", T, 0},
+    {TaxData_T1New::fT1206Flag, "", "Tax on split income applies", I, H},
+    {TaxData_T1New::fDaysInYear, "", "Days in the tax year", I, H},
+    {TaxData_T1New::fBankruptDays, "", "Days of the return's period", I, H},
+    {TaxData_T1New::fDaysInCanada, "", "Days resident in Canada", I, H},
+    {TaxData_T1New::fDaysInCanada2, "", "Days resident in Canada (credits)", I, H},
+    {TaxData_T1New::fSmallerDays, "", "Days for prorated credits", I, H},
+    {TaxData_T1New::fDeceasedFlag, "", "Deceased", I, H},
+    {TaxData_T1New::fUnder18Flag, "", "Under 18", I, H},
+    {TaxData_T1New::fSpouseRelatedFlag, "", "Spouse amounts apply", I, H},
+};
+
+const FieldDef kLines[] = {
+    {101, "10100", "Employment income", M, 0},
+    {10105, "10105", "Tax-exempt income for emergency services volunteers", M, 0},
+    {10120, "10120", "Commissions included on line 10100", M, 0},
+    {10130, "10130", "Wage loss replacement contributions", M, 0},
+    {104, "10400", "Other employment income", M, 0},
+    {113, "11300", "Old age security pension", M, 0},
+    {114, "11400", "CPP or QPP benefits", M, 0},
+    {11410, "11410", "Disability benefits included on line 11400", M, 0},
+    {115, "11500", "Other pensions and superannuation", M, 0},
+    {116, "11600", "Elected split-pension amount", M, 0},
+    {117, "11700", "Universal child care benefit", M, 0},
+    {119, "11900", "Employment insurance and other benefits", M, 0},
+    {11905, "11905", "Employment insurance maternity and parental benefits", M, 0},
+    {120, "12000", "Taxable amount of dividends from taxable Canadian corporations", M, 0},
+    {180, "12010", "Taxable amount of dividends other than eligible dividends", M, 0},
+    {121, "12100", "Interest and other investment income", M, 0},
+    {122, "12200", "Net partnership income: limited or non-active partners only", M, 0},
+    {125, "12500", "Registered disability savings plan income", M, 0},
+    {160, "12599", "Gross rental income", M, 0},
+    {126, "12600", "Net rental income", M, 0},
+    {127, "12700", "Taxable capital gains", M, 0},
+    {156, "12799", "Support payments received (total)", M, 0},
+    {128, "12800", "Support payments received (taxable amount)", M, 0},
+    {129, "12900", "RRSP income", M, 0},
+    {130, "13000", "Other income", M, 0},
+    {13010, "13010", "Taxable scholarships, fellowships, bursaries and artists' project grants",
+     M, 0},
+    {162, "13499", "Business income (gross)", M, 0},
+    {135, "13500", "Business income (net)", M, 0},
+    {164, "13699", "Professional income (gross)", M, 0},
+    {137, "13700", "Professional income (net)", M, 0},
+    {166, "13899", "Commission income (gross)", M, 0},
+    {139, "13900", "Commission income (net)", M, 0},
+    {168, "14099", "Farming income (gross)", M, 0},
+    {141, "14100", "Farming income (net)", M, 0},
+    {170, "14299", "Fishing income (gross)", M, 0},
+    {143, "14300", "Fishing income (net)", M, 0},
+    {144, "14400", "Workers' compensation benefits", M, 0},
+    {145, "14500", "Social assistance payments", M, 0},
+    {146, "14600", "Net federal supplements paid", M, 0},
+    {147, "14700", "Lines 14400 + 14500 + 14600", M, 0},
+    {150, "15000", "Total income", M, 0},
+
+    {206, "20600", "Pension adjustment", M, 0},
+    {207, "20700", "Registered pension plan deduction", M, 0},
+    {208, "20800", "RRSP deduction", M, 0},
+    {20810, "20810", "PRPP employer contributions", M, 0},
+    {210, "21000", "Deduction for elected split-pension amount", M, 0},
+    {212, "21200", "Annual union, professional, or like dues", M, 0},
+    {213, "21300", "Universal child care benefit repayment", M, 0},
+    {214, "21400", "Child care expenses", M, 0},
+    {215, "21500", "Disability supports deduction", M, 0},
+    {217, "21700", "Business investment loss (allowable)", M, 0},
+    {219, "21900", "Moving expenses", M, 0},
+    {220, "22000", "Support payments made (allowable)", M, 0},
+    {221, "22100", "Carrying charges, interest expenses and other expenses", M, 0},
+    {222, "22200", "Deduction for CPP or QPP contributions on self-employment income", M, 0},
+    {22215, "22215", "Deduction for CPP or QPP enhanced contributions on employment income", M,
+     0},
+    {223, "22300", "Deduction for PPIP premiums on self-employment income", M, 0},
+    {224, "22400", "Exploration and development expenses", M, 0},
+    {229, "22900", "Other employment expenses", M, 0},
+    {231, "23100", "Clergy residence deduction", M, 0},
+    {232, "23200", "Other deductions", M, 0},
+    {233, "23300", "Total deductions", M, 0},
+    {234, "23400", "Net income before adjustments", M, 0},
+    {235, "23500", "Social benefits repayment", M, 0},
+    {236, "23600", "Net income", M, 0},
+    {244, "24400", "Canadian Armed Forces personnel and police deduction", M, 0},
+    {248, "24800", "Employee home relocation loan deduction", M, 0},
+    {249, "24900", "Security options deductions", M, 0},
+    {250, "25000", "Other payments deduction", M, 0},
+    {251, "25100", "Limited partnership losses of other years", M, 0},
+    {252, "25200", "Non-capital losses of other years", M, 0},
+    {253, "25300", "Net capital losses of other years", M, 0},
+    {254, "25400", "Capital gains deduction", M, 0},
+    {255, "25500", "Northern residents deductions", M, 0},
+    {256, "25600", "Additional deductions", M, 0},
+    {257, "25700", "Total deductions from net income", M, 0},
+    {260, "26000", "Taxable income", M, 0},
+
+    {300, "30000", "Basic personal amount", M, 0},
+    {301, "30100", "Age amount", M, 0},
+    {303, "30300", "Spouse or common-law partner amount", M, 0},
+    {305, "30400", "Amount for an eligible dependant", M, 0},
+    {30425, "30425", "Canada caregiver amount for spouse or eligible dependant 18 or older", M, 0},
+    {30450, "30450", "Canada caregiver amount for other infirm dependants 18 or older", M, 0},
+    {367, "30500", "Canada caregiver amount for infirm children under 18", M, 0},
+    {308, "30800", "Base CPP or QPP contributions through employment", M, 0},
+    {310, "31000", "Base CPP or QPP contributions on self-employment income", M, 0},
+    {312, "31200", "Employment insurance premiums through employment", M, 0},
+    {317, "31217", "Employment insurance premiums on self-employment", M, 0},
+    {362, "31220", "Volunteer firefighters' amount", M, 0},
+    {31240, "31240", "Search and rescue volunteers' amount", M, 0},
+    {363, "31260", "Canada employment amount", M, 0},
+    {369, "31270", "Home buyers' amount", M, 0},
+    {398, "31285", "Home accessibility expenses", M, 0},
+    {313, "31300", "Adoption expenses", M, 0},
+    {31350, "31350", "Digital news subscription expenses", M, 0},
+    {314, "31400", "Pension income amount", M, 0},
+    {316, "31600", "Disability amount for self", M, 0},
+    {318, "31800", "Disability amount transferred from a dependant", M, 0},
+    {319, "31900", "Interest paid on your student loans", M, 0},
+    {323, "32300", "Your tuition, education, and textbook amounts", M, 0},
+    {324, "32400", "Tuition amount transferred from a child or grandchild", M, 0},
+    {326, "32600", "Amounts transferred from your spouse or common-law partner", M, 0},
+    {330, "33099", "Medical expenses for self, spouse and children under 18", M, 0},
+    {331, "33199", "Allowable amount of medical expenses for other dependants", M, 0},
+    {332, "33200", "Allowable medical expenses", M, 0},
+    {335, "33500", "Total non-refundable credit amounts", M, 0},
+    {338, "33800", "Credits at the lowest rate", M, 0},
+    {349, "34900", "Donations and gifts", M, 0},
+    {350, "35000", "Total federal non-refundable tax credits", M, 0},
+
+    {404, "40400", "Federal tax on taxable income", M, 0},
+    {405, "40500", "Federal foreign tax credit", M, 0},
+    {406, "40600", "Federal tax", M, 0},
+    {409, "40900", "Total federal political contributions", M, 0},
+    {410, "41000", "Federal political contribution tax credit", M, 0},
+    {412, "41200", "Investment tax credit", M, 0},
+    {413, "41300", "Labour-sponsored funds tax credit: net cost of shares", M, 0},
+    {414, "41400", "Labour-sponsored funds tax credit", M, 0},
+    {416, "41600", "Lines 41000 + 41200 + 41400", M, 0},
+    {417, "41700", "Line 40600 minus line 41600", M, 0},
+    {418, "41800", "Special taxes", M, 0},
+    {420, "42000", "Net federal tax", M, 0},
+    {421, "42100", "CPP contributions payable on self-employment and other earnings", M, 0},
+    {42120, "42120", "Employment insurance premiums payable on self-employment", M, 0},
+    {422, "42200", "Social benefits repayment", M, 0},
+    {428, "42800", "Provincial or territorial tax", M, 0},
+    {429, "42900", "Basic federal tax", M, 0},
+    {435, "43500", "Total payable", M, 0},
+    {437, "43700", "Total income tax deducted", M, 0},
+    {438, "43800", "Tax transfer for residents of Quebec", M, 0},
+    {440, "44000", "Refundable Quebec abatement", M, 0},
+    {448, "44800", "CPP or QPP overpayment", M, 0},
+    {450, "45000", "Employment insurance overpayment", M, 0},
+    {452, "45200", "Refundable medical expense supplement", M, 0},
+    {453, "45300", "Canada workers benefit", M, 0},
+    {45350, "45350", "Canada training credit", M, 0},
+    {45355, "45355", "Multigenerational home renovation tax credit", M, 0},
+    {454, "45400", "Refund of investment tax credit", M, 0},
+    {456, "45600", "Part XII.2 trust tax credit", M, 0},
+    {457, "45700", "Employee and partner GST/HST rebate", M, 0},
+    {469, "46900", "Eligible educator school supply tax credit", M, 0},
+    {47555, "47555", "Canadian journalism labour tax credit", M, 0},
+    {47556, "47556", "Return of fuel charge proceeds to farmers tax credit", M, 0},
+    {476, "47600", "Tax paid by instalments", M, 0},
+    {479, "47900", "Provincial or territorial credits", M, 0},
+    {482, "48200", "Total credits", M, 0},
+    {483, "", "Balance (balance owing when positive, refund when negative)", M, 0},
+    {484, "48400", "Refund", M, 0},
+    {485, "48500", "Balance owing", M, 0},
+};
+
+const FieldDef kKept[] = {
+    {TaxData_T1New::fT1MCarryLastYear, "", "Moving expenses carried forward from 2021", M, 0},
+    {TaxData_T1New::fSplitIncome, "", "Split pension income received", M, H},
+    {TaxData_T1New::fSplitDeduction, "", "Split pension income transferred", M, H},
+    {TaxData_T1New::fTaxDeductedTransfer, "", "Tax deducted transferred by the pension split",
+     M, H},
+    {TaxData_T1New::fF5344, "", "T1032 amount 5344", M, H},
+    {TaxData_T1New::fAttributedWithdrawal, "", "Spousal plan withdrawals attributed", M, H},
+    {TaxData_T1New::fT2205Amount65Plus, "", "Spousal plan amount (65 or older)", M, H},
+    {TaxData_T1New::fT2205AmountUnder65, "", "Spousal plan amount (under 65)", M, H},
+    {TaxData_T1New::fT2209Adjustments, "", "Foreign tax credit adjustments", M, H},
+    {TaxData_T1New::fCPPMonths, "", "Months for CPP contributions", I, H},
+    {TaxData_T1New::fQPPMonths, "", "Months for QPP contributions", I, H},
+    {TaxData_T1New::fBill51AmountK, "", "CPP amount K", M, H},
+    {TaxData_T1New::fRRSPLimit, "", "RRSP deduction limit for 2022", M, 0},
+    {TaxData_T1New::fUnusedRRSP, "", "Unused RRSP contributions from prior years", M, 0},
+    {TaxData_T1New::fUnusedFedTuition, "", "Unused federal tuition amounts from prior years", M,
+     0},
+    {TaxData_T1New::fUnusedProvTuition, "", "Unused provincial tuition amounts from prior years",
+     M, 0},
+    {TaxData_T1New::fCNIL, "", "Cumulative net investment loss to the end of 2021", M, 0},
+    {TaxData_T1New::fNetCapitalLossesPrior, "", "Net capital losses of prior years", M, 0},
+    {TaxData_T1New::fNonCapitalLossesPrior, "", "Non-capital losses of prior years", M, 0},
+    {TaxData_T1New::fHBPBalance, "", "Home buyers' plan balance", M, 0},
+    {TaxData_T1New::fLLPBalance, "", "Lifelong learning plan balance", M, 0},
+    {TaxData_T1New::fMedicalSelf, "", "Medical expenses for self", M, 0},
+    {TaxData_T1New::fMedicalSpouse, "", "Medical expenses for spouse", M, 0},
+    {TaxData_T1New::fSpouseEmployment, "", "Spouse's employment income", M, H},
+    {TaxData_T1New::fSpousePension, "", "Spouse's pension income", M, H},
+    {TaxData_T1New::fSpouseOtherIncome, "", "Spouse's other income", M, H},
+    {TaxData_T1New::fSpouseSelfEmployment, "", "Spouse's self-employment income", M, H},
+    {TaxData_T1New::fSpouseNetIncome, "", "Spouse's net income", M, 0},
+    {TaxData_T1New::fSpouseTaxableIncome, "", "Spouse's taxable income", M, H},
+    {TaxData_T1New::fSpouseSplitPension, "", "Spouse's elected split-pension amount", M, H},
+    {TaxData_T1New::fSpouseUCCB, "", "Spouse's UCCB", M, H},
+    {TaxData_T1New::fSpouseRDSP, "", "Spouse's RDSP income", M, H},
+    {TaxData_T1New::fSpouseNetBeforeAdjust, "", "Spouse's net income before adjustments", M, H},
+    {TaxData_T1New::fSpouseWorkingIncome, "", "Spouse's working income", M, H},
+};
+
+const FieldTable& table() {
+    static const FieldTable t = [] {
+        FieldTable t;
+        t.add(kIdentity).add(kLines).add(kKept);
+        for (int e = 0; e < TaxData_T1New::kDependantEntries; ++e)
+            for (int k = 0; k < TaxData_T1New::kMedicalValues; ++k)
+                t.addf(TaxData_T1New::dependantMedicalId(e, k), M, 0, "",
+                       "Dependant %d: medical expenses %d", e + 1, k + 1);
+        return t;
+    }();
+    return t;
+}
+
+int yearOf(const QDate& d) { return d.isValid() ? d.year() : 0; }
+bool inTaxYear(const QDate& d) { return d.isValid() && d.year() == kTaxYear; }
+int ageOf(const QDate& birth) { return birth.isValid() ? kTaxYear - birth.year() : 0; }
+} // namespace
+
+STRUCT_TAX_STAIRS_JURISDICTION TaxData_T1New::m_taxStairs;
+
+double STRUCT_TAX_STAIRS_JURISDICTION::CalcAlgoForSpouseF260S2(double, double&) const {
+    return 0.0;
+}
+
+TaxData_T1New::TaxData_T1New() : CTaxData_Form(1) { addFields(table().data(), table().size()); }
+
+CString TaxData_T1New::ConstructFullName() const {
+    CString first = getText(fFirstName), last = getText(fLastName);
+    first.Trim();
+    last.Trim();
+    if (first.IsEmpty())
+        return last;
+    return last.IsEmpty() ? first : first + " " + last;
+}
+
+CString TaxData_T1New::GetFullAddressWithoutPostcode() const {
+    CString out;
+    auto append = [&out](CString part) {
+        part.Trim();
+        if (part.IsEmpty())
+            return;
+        if (!out.IsEmpty())
+            out += ", ";
+        out += part;
+    };
+    append(getText(fStreet));
+    append(getText(fAddressLine2));
+    append(getText(fCity));
+    if (!getBool(fNonCanadianAddress)) {
+        const PROV_INFO* p = getProvInfo(ENUMTYPE_PROVINCE(getInt(fMailProvince)));
+        if (p)
+            append(p->code);
+    } else {
+        append(getText(fCountry));
+    }
+    return out;
+}
+
+int TaxData_T1New::GetAge() const { return ageOf(getDate(fBirthDate)); }
+int TaxData_T1New::GetSpouseAge() const { return ageOf(getDate(fSpouseBirthDate)); }
+int TaxData_T1New::GetBirthMonth() const {
+    const QDate d = getDate(fBirthDate);
+    return d.isValid() ? d.month() : 0;
+}
+
+bool TaxData_T1New::HasSpouse() const {
+    const int s = getInt(fMaritalStatus);
+    return s == 0 || s == 1;
+}
+bool TaxData_T1New::HasMaritalChange() const {
+    return getBool(fMaritalChange) && inTaxYear(getDate(fMaritalChangeDate));
+}
+bool TaxData_T1New::CanClaimSpouse() const { return HasSpouse() || HasMaritalChange(); }
+bool TaxData_T1New::IsWidowedInTaxYear() const {
+    return getInt(fMaritalStatus) == 2 && inTaxYear(getDate(fMaritalChangeDate));
+}
+bool TaxData_T1New::IsImmigrant() const { return inTaxYear(getDate(fEntryDate)); }
+bool TaxData_T1New::IsEmmigrant() const { return inTaxYear(getDate(fDepartureDate)); }
+bool TaxData_T1New::IsSpouseImmigrant() const { return inTaxYear(getDate(fSpouseEntryDate)); }
+bool TaxData_T1New::IsBankrupt() const { return getBool(fBankrupt); }
+bool TaxData_T1New::IsPostBankrupt() const { return getBool(fPostBankrupt); }
+
+int TaxData_T1New::GetBankruptDaysInTaxYear() const {
+    const int days = QDate(kTaxYear, 12, 31).dayOfYear();
+    const QDate d = getDate(fBankruptcyDate);
+    if (!inTaxYear(d) || (!IsBankrupt() && !IsPostBankrupt()))
+        return days;
+    // The return before the bankruptcy covers the days up to the day before it; the one after
+    // covers the rest of the year.
+    return IsBankrupt() ? d.dayOfYear() - 1 : days - d.dayOfYear() + 1;
+}
+
+int TaxData_T1New::GetBankruptMonthsInTaxYear() const {
+    const QDate d = getDate(fBankruptcyDate);
+    if (!inTaxYear(d) || (!IsBankrupt() && !IsPostBankrupt()))
+        return 12;
+    return IsBankrupt() ? d.month() - 1 : 12 - d.month() + 1;
+}
+
+bool TaxData_T1New::IsDeceased() const { return getDate(fDeceasedDate).isValid(); }
+bool TaxData_T1New::KnowDeceasedDate() const { return getDate(fDeceasedDate).isValid(); }
+bool TaxData_T1New::IsDeceasedForEfileReporting() const {
+    const QDate d = getDate(fDeceasedDate);
+    return d.isValid() && yearOf(d) <= kTaxYear;
+}
+
+bool TaxData_T1New::IsNonRefTaxCreditAllUsed() const {
+    return getFloat(L404) + 0.009 >= getFloat(L350);
+}
+
+bool TaxData_T1New::isDonorInfoNeeded() const { return getMainTaxProvince() == 9; }
+
+bool TaxData_T1New::isProvEligibleForCAI() const {
+    const int p = getMainTaxProvince();
+    return p == 1 || p == 3 || p == 9 || p == 12;
+}
+
+bool TaxData_T1New::isEligibleForCAI() const {
+    return isProvEligibleForCAI() && !IsDeceased() && !IsImmigrant() && !IsEmmigrant();
+}
+
+bool TaxData_T1New::HasSelfEmploymentIncome() const {
+    for (int id : {L135, L137, L139, L141, L143})
+        if (formhelp::nonZero(getFloat(id)))
+            return true;
+    return false;
+}
+
+bool TaxData_T1New::HasSelfEmploymentIncome2() const {
+    return HasSelfEmploymentIncome() || formhelp::nonZero(getFloat(L122));
+}
+
+double TaxData_T1New::getSelfEmploymentIncomeWithoutLoss() const {
+    double s = 0.0;
+    for (int id : {L135, L137, L139, L141, L143})
+        s += atLeastZero(getFloat(id));
+    return s;
+}
+
+void TaxData_T1New::getSelfEmploymentIncomeForCPP(double& cpp, double& qpp) const {
+    const double income = atLeastZero(sum(*this, {L135, L137, L139, L141, L143}));
+    const bool quebec = getMainTaxProvince() == int(PROVINCE_QUEBEC);
+    cpp = quebec ? 0.0 : income;
+    qpp = quebec ? income : 0.0;
+}
+
+double TaxData_T1New::getSpouseNetIncForSpouseCredit(bool beforeAdjustments) const {
+    return getFloat(beforeAdjustments ? fSpouseNetBeforeAdjust : fSpouseNetIncome);
+}
+
+bool TaxData_T1New::isCPT30AnswerNeeded() const {
+    const int age = GetAge();
+    return age >= 65 && age < 70 && getMainTaxProvince() != int(PROVINCE_QUEBEC);
+}
+
+int TaxData_T1New::isField372Allowed(int electionState) const {
+    return HasSelfEmploymentIncome() && electionState != 0 ? 1 : 0;
+}
+
+int TaxData_T1New::isField374Allowed(int electionState) const {
+    return HasSelfEmploymentIncome() && electionState == 0 ? 1 : 0;
+}
+
+void TaxData_T1New::GetIncomeThresholds(std::list<double>& thresholds) const {
+    for (const auto& s : m_taxStairs.stairs)
+        if (s.from > 0.0)
+            thresholds.push_back(s.from);
+}
+
+void TaxData_T1New::clearSpouseInfo() {
+    for (int id : {fSpouseFirstName, fSpouseLastName, fSpouseSIN, fSpouseBirthDate,
+                   fSpouseEntryDate, fSpouseHasBusiness, fSpouseEmployment, fSpousePension,
+                   fSpouseOtherIncome, fSpouseSelfEmployment, fSpouseNetIncome,
+                   fSpouseTaxableIncome, fSpouseSplitPension, fSpouseUCCB, fSpouseRDSP,
+                   fSpouseNetBeforeAdjust, fSpouseWorkingIncome, fMedicalSpouse})
+        if (CField* f = field(id))
+            f->clear();
+}
+
+void TaxData_T1New::SyncWithSpouseMailingAddr(const TaxData_T1New* other) {
+    if (!other || other == this)
+        return;
+    for (int id : {fCareOf, fStreet, fAddressLine2, fCity, fMailProvince, fPostalCode,
+                   fNonCanadianAddress, fCountry})
+        if (CField* f = field(id))
+            f->copyFrom(*other->field(id));
+}
+
+double TaxData_T1New::CalculateAgeAmount(bool claim, double netIncome, int daysA, int daysB,
+                                         double maxAmount, double threshold, double rate) {
+    if (!claim || daysB <= 0)
+        return 0.0;
+    const double amount = atLeastZero(maxAmount - rate * atLeastZero(netIncome - threshold));
+    return amount * double(daysA) / double(daysB);
+}
+
+// The steps below are simple sums and copies; the federal tax itself comes with the 2022
+// tax tables.
+
+void TaxData_T1New::CalculateLine213ByWorkSheet() { FORM_TRACE("CalculateLine213ByWorkSheet"); }
+
+void TaxData_T1New::CalculateTotalIncome(int) {
+    FORM_TRACE("CalculateTotalIncome");
+    setFloat(L147, sum(*this, {L144, L145, L146}));
+    setFloat(L150, sum(*this, {L101, L104, L113, L114, L115, L116, L117, L119, L120, L121,
+                               L122, L125, L126, L127, L128, L129, L130, L13010, L135, L137,
+                               L139, L141, L143, L147}));
+}
+
+void TaxData_T1New::CalculateNetIncomeBeforeCCT() {
+    FORM_TRACE("CalculateNetIncomeBeforeCCT");
+    setFloat(L233, sum(*this, {L207, L208, L20810, L210, L212, L213, L215, L217, L219, L220,
+                               L221, L222, L22215, L223, L224, L229, L231, L232}));
+    setFloat(L234, atLeastZero(getFloat(L150) - getFloat(L233)));
+}
+
+void TaxData_T1New::CalculateNetIncomeAfterCCT(int) {
+    FORM_TRACE("CalculateNetIncomeAfterCCT");
+    setFloat(L233, sum(*this, {L207, L208, L20810, L210, L212, L213, L214, L215, L217, L219,
+                               L220, L221, L222, L22215, L223, L224, L229, L231, L232}));
+    setFloat(L234, atLeastZero(getFloat(L150) - getFloat(L233)));
+    setFloat(L236, atLeastZero(getFloat(L234) - getFloat(L235)));
+}
+
+void TaxData_T1New::CalculateTaxableIncome(int) {
+    FORM_TRACE("CalculateTaxableIncome");
+    setFloat(L257, sum(*this, {L244, L248, L249, L250, L251, L252, L253, L254, L255, L256}));
+    setFloat(L260, atLeastZero(getFloat(L236) - getFloat(L257)));
+}
+
+void TaxData_T1New::CalculateLine314ByWorkSheet() {
+    FORM_TRACE("CalculateLine314ByWorkSheet");
+    setFloat(L314, std::min(2000.0, atLeastZero(getFloat(L115) + getFloat(L116))));
+}
+
+void TaxData_T1New::CalculateField350AndField410_414() {
+    FORM_TRACE("CalculateField350AndField410_414");
+    setFloat(L335, sum(*this, {L300, L301, L303, L305, L30425, L30450, L367, L308, L310, L312,
+                               L317, L362, L31240, L363, L369, L398, L313, L31350, L314, L316,
+                               L318, L319, L323, L324, L326, L332}));
+    setFloat(L350, getFloat(L338) + getFloat(L349));
+    setFloat(L416, sum(*this, {L410, L412, L414}));
+}
+
+void TaxData_T1New::CalculateFedTax1stStep() { FORM_TRACE("CalculateFedTax1stStep"); }
+
+void TaxData_T1New::CalculateField404() { FORM_TRACE("CalculateField404"); }
+
+void TaxData_T1New::CalculateField429AndNonResiSurTax() {
+    FORM_TRACE("CalculateField429AndNonResiSurTax");
+    setFloat(L429, atLeastZero(getFloat(L404) - getFloat(L350)));
+}
+
+void TaxData_T1New::CalculateLine440ByWorkSheet() { FORM_TRACE("CalculateLine440ByWorkSheet"); }
+
+void TaxData_T1New::CalculateField406() {
+    FORM_TRACE("CalculateField406");
+    setFloat(L406, atLeastZero(getFloat(L429) - getFloat(L405)));
+}
+
+void TaxData_T1New::CalculateField417(bool) {
+    FORM_TRACE("CalculateField417");
+    setFloat(L417, atLeastZero(getFloat(L406) - getFloat(L416)));
+}
+
+void TaxData_T1New::CalculateFedTax() {
+    FORM_TRACE("CalculateFedTax");
+    setFloat(L420, getFloat(L417) + getFloat(L418));
+}
+
+void TaxData_T1New::CalculateBeforeLine437(int) {
+    FORM_TRACE("CalculateBeforeLine437");
+    setFloat(L435, sum(*this, {L420, L421, L42120, L422, L428}));
+}
+
+void TaxData_T1New::CalculateBalance(int) {
+    FORM_TRACE("CalculateBalance");
+    setFloat(L482, sum(*this, {L437, L438, L440, L448, L450, L452, L453, L45350, L45355, L454,
+                               L456, L457, L469, L47555, L47556, L476, L479}));
+    const double balance = getFloat(L435) - getFloat(L482);
+    setFloat(L483, balance);
+    setFloat(L484, atLeastZero(-balance));
+    setFloat(L485, atLeastZero(balance));
+}

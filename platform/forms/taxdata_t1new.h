@@ -1,0 +1,189 @@
+#pragma once
+
+#include "ctaxdata_form.h"
+
+#include <QDate>
+
+#include <list>
+#include <vector>
+
+class DependantInfoStruct;
+
+// A bracket table of one jurisdiction: taxable income from which each rate applies.
+struct STRUCT_TAX_STAIRS_JURISDICTION {
+    struct Stair {
+        double from;
+        double rate;
+    };
+    std::vector<Stair> stairs;
+
+    // The Schedule 2 figure of the spouse's taxable income at field 26000 over this table;
+    // 0 while the table is empty.
+    double CalcAlgoForSpouseF260S2(double taxableIncome, double& otherAmount) const;
+};
+
+// The T1 return (type 1). Amount fields carry the T1 line numbers of the return before 2019
+// (150 total income, 236 net income, 260 taxable income, 483 the signed result ...), or the
+// five-digit line where a line has no such number; these are also the ids the person's values
+// by field id use. Ids below 100 are identity and answers, 700 and above the figures the
+// calculation keeps for other forms.
+class TaxData_T1New : public CTaxData_Form {
+public:
+    enum Id {
+        // Identity, answers and filing record.
+        fSIN = 1, fAmended = 2, fSeveralYears = 3, fPostBankrupt = 4, fBankrupt = 5,
+        fBankruptcyDate = 6, fDeceasedDate = 7, fBirthDate = 8, fMaritalStatus = 9,
+        fFirstName = 11, fLastName = 12, fCareOf = 13, fLanguage = 14, fEmail = 15, fEmail2 = 16,
+        fEmailConsent = 18, fPhone = 19, fStreet = 20, fAddressLine2 = 21, fCity = 22,
+        fMailProvince = 23, fPostalCode = 24, fNonCanadianAddress = 25, fCountry = 26,
+        fProvinceName = 27, fSelfEmploymentProvince = 28, fEntryDate = 29, fDepartureDate = 30,
+        fSpouseFirstName = 31, fSpouseLastName = 32, fSpouseSIN = 33, fSpouseBirthDate = 34,
+        fSpouseEntryDate = 35, fSpouseHasBusiness = 36, fMaritalChange = 38,
+        fMaritalChangeDate = 39, fSpouseChoice = 40, fDisabled = 41, fCitizen = 42,
+        fElectionsConsent = 43, fForeignProperty = 44, fSoldResidence = 45, fFirstTimeFiler = 46,
+        fOrganDonor = 47, fRuralSupplement = 48, fPensionPlanKind = 49, fT90Indicator = 50,
+        fRentalCount = 51, fBusinessCount = 52, fProfessionalCount = 53, fFarmingCount = 54,
+        fCommissionCount = 55, fFishingCount = 56, fInfirmDep18Plus = 57, fChildren0to18 = 58,
+        fInfirmDepAny = 59, fPreparerName = 60, fPreparerPhone = 61, fPreparerAddress = 62,
+        fPreparerCityLine = 63, fEFileNumber = 64, fFilingStatus = 65, fFilingTime = 66,
+        fFilingResult = 67, fDDInstitution = 68, fDDBranch = 69, fDDAccount = 70,
+        fDiscounterText = 71, fOverwriteStatus = 72, fRestrictedFarming = 73,
+        fPartnershipText = 74, fAutoFillIndicator = 75, fAutoFillDate = 76, fOccupation = 77,
+        fT1206Flag = 81, fDaysInYear = 84, fBankruptDays = 85, fDaysInCanada = 86,
+        fDaysInCanada2 = 87, fSmallerDays = 88, fDeceasedFlag = 89, fUnder18Flag = 90,
+        fSpouseRelatedFlag = 91,
+
+        // Income.
+        L101 = 101, L10105 = 10105, L10120 = 10120, L10130 = 10130, L104 = 104, L113 = 113,
+        L114 = 114, L11410 = 11410, L115 = 115, L116 = 116, L117 = 117, L119 = 119,
+        L11905 = 11905, L120 = 120, L180 = 180, L121 = 121, L122 = 122, L125 = 125, L160 = 160,
+        L126 = 126, L127 = 127, L156 = 156, L128 = 128, L129 = 129, L130 = 130, L13010 = 13010,
+        L162 = 162, L135 = 135, L164 = 164, L137 = 137, L166 = 166, L139 = 139, L168 = 168,
+        L141 = 141, L170 = 170, L143 = 143, L144 = 144, L145 = 145, L146 = 146, L147 = 147,
+        L150 = 150,
+        // Deductions.
+        L206 = 206, L207 = 207, L208 = 208, L20810 = 20810, L210 = 210, L212 = 212, L213 = 213,
+        L214 = 214, L215 = 215, L217 = 217, L219 = 219, L220 = 220, L221 = 221, L222 = 222,
+        L22215 = 22215, L223 = 223, L224 = 224, L229 = 229, L231 = 231, L232 = 232, L233 = 233,
+        L234 = 234, L235 = 235, L236 = 236, L244 = 244, L248 = 248, L249 = 249, L250 = 250,
+        L251 = 251, L252 = 252, L253 = 253, L254 = 254, L255 = 255, L256 = 256, L257 = 257,
+        L260 = 260,
+        // Non-refundable credits.
+        L300 = 300, L301 = 301, L303 = 303, L305 = 305, L30425 = 30425, L30450 = 30450,
+        L367 = 367, L308 = 308, L310 = 310, L312 = 312, L317 = 317, L362 = 362, L31240 = 31240,
+        L363 = 363, L369 = 369, L398 = 398, L313 = 313, L31350 = 31350, L314 = 314, L316 = 316,
+        L318 = 318, L319 = 319, L323 = 323, L324 = 324, L326 = 326, L330 = 330, L331 = 331,
+        L332 = 332, L335 = 335, L338 = 338, L349 = 349, L350 = 350,
+        // Tax and credits.
+        L404 = 404, L405 = 405, L406 = 406, L409 = 409, L410 = 410, L412 = 412, L413 = 413,
+        L414 = 414, L416 = 416, L417 = 417, L418 = 418, L420 = 420, L421 = 421, L42120 = 42120,
+        L422 = 422, L428 = 428, L429 = 429, L435 = 435, L437 = 437, L438 = 438, L440 = 440,
+        L448 = 448, L450 = 450, L452 = 452, L453 = 453, L45350 = 45350, L45355 = 45355,
+        L454 = 454, L456 = 456, L457 = 457, L469 = 469, L47555 = 47555, L47556 = 47556,
+        L476 = 476, L479 = 479, L482 = 482, L483 = 483, L484 = 484, L485 = 485,
+
+        // Figures kept for other forms.
+        fT1MCarryLastYear = 700, fSplitIncome = 701, fSplitDeduction = 702,
+        fTaxDeductedTransfer = 703, fF5344 = 704, fAttributedWithdrawal = 705,
+        fT2205Amount65Plus = 706, fT2205AmountUnder65 = 707, fT2209Adjustments = 708,
+        fCPPMonths = 709, fQPPMonths = 710, fBill51AmountK = 711,
+        // Last year's amounts (paired with interview 2 by id).
+        fRRSPLimit = 720, fUnusedRRSP = 721, fUnusedFedTuition = 722, fUnusedProvTuition = 723,
+        fCNIL = 724, fNetCapitalLossesPrior = 725, fNonCapitalLossesPrior = 726,
+        fHBPBalance = 727, fLLPBalance = 728,
+        fMedicalSelf = 730, fMedicalSpouse = 731,
+        // The spouse's figures, filled by the spouse exchange.
+        fSpouseEmployment = 740, fSpousePension = 741, fSpouseOtherIncome = 742,
+        fSpouseSelfEmployment = 743, fSpouseNetIncome = 744, fSpouseTaxableIncome = 745,
+        fSpouseSplitPension = 746, fSpouseUCCB = 747, fSpouseRDSP = 748,
+        fSpouseNetBeforeAdjust = 749, fSpouseWorkingIncome = 750,
+        // Medical expenses of dependant entry e (0..11), value k (0..4): 800 + 5 e + k.
+        fDependantMedical = 800
+    };
+    static constexpr int kDependantEntries = 12;
+    static constexpr int kMedicalValues = 5;
+    static int dependantMedicalId(int entry, int value) {
+        return fDependantMedical + entry * kMedicalValues + value;
+    }
+
+    TaxData_T1New();
+
+    static STRUCT_TAX_STAIRS_JURISDICTION m_taxStairs;
+
+    void setDependantInfo(DependantInfoStruct* deps) override { m_deps = deps; }
+    DependantInfoStruct* dependantInfo() const { return m_deps; }
+
+    // Answers from the return's own values (tax year 2022).
+    CString ConstructFullName() const;
+    CString GetFullAddressWithoutPostcode() const;
+    int GetAge() const;
+    int GetSpouseAge() const;
+    int GetBirthMonth() const;
+    bool IsAgeNotUnder65() const { return GetAge() >= 65; }
+    bool IsAgeUnder18() const { return GetAge() < 18; }
+    bool IsSpouseAgeNotUnder65() const { return GetSpouseAge() >= 65; }
+    bool IsSpouseAgeNotUnder18() const { return GetSpouseAge() >= 18; }
+    bool HasSpouse() const;
+    bool HasMaritalChange() const;
+    bool CanClaimSpouse() const;
+    bool canClaimSch2() const { return CanClaimSpouse(); }
+    bool canClaimT1032() const { return CanClaimSpouse(); }
+    bool IsWidowedInTaxYear() const;
+    bool IsImmigrant() const;
+    bool IsEmmigrant() const;
+    bool IsSpouseImmigrant() const;
+    bool shouldProrateAsImmigrant() const { return IsImmigrant() || IsEmmigrant(); }
+    bool IsBankrupt() const;
+    bool IsPostBankrupt() const;
+    int GetBankruptDaysInTaxYear() const;
+    int GetBankruptMonthsInTaxYear() const;
+    bool IsDeceased() const;
+    bool KnowDeceasedDate() const;
+    bool IsDeceasedForEfileReporting() const;
+    bool IsNonRefTaxCreditAllUsed() const;
+    bool isDonorInfoNeeded() const;
+    bool isEligibleForCAI() const;
+    bool isProvEligibleForCAI() const;
+    bool HasSelfEmploymentIncome() const;
+    // Self-employment including partnership income.
+    bool HasSelfEmploymentIncome2() const;
+    double getSelfEmploymentIncomeWithoutLoss() const;
+    // Self-employment earnings for the Canada plan (cpp) and for the Quebec plan (qpp).
+    void getSelfEmploymentIncomeForCPP(double& cpp, double& qpp) const;
+    double getSpouseNetIncForSpouseCredit(bool beforeAdjustments) const;
+    double getBill51AmountK() const { return getFloat(fBill51AmountK); }
+    bool isCPT30AnswerNeeded() const;
+    // Whether the self-employment election lines 372 and 374 of Schedule 8 apply, given the
+    // receiving form's election state.
+    int isField372Allowed(int electionState) const;
+    int isField374Allowed(int electionState) const;
+    void GetIncomeThresholds(std::list<double>& thresholds) const;
+    void clearSpouseInfo();
+    void SyncWithSpouseMailingAddr(const TaxData_T1New* other);
+
+    // The age amount: max, less rate x income above the threshold, prorated daysA / daysB;
+    // 0 without a claim.
+    static double CalculateAgeAmount(bool claim, double netIncome, int daysA, int daysB,
+                                     double maxAmount, double threshold, double rate);
+
+    // Calculation steps, in the order the person's calculation calls them.
+    void CalculateLine213ByWorkSheet();
+    void CalculateTotalIncome(int pass);
+    void CalculateNetIncomeBeforeCCT();
+    void CalculateNetIncomeAfterCCT(int pass);
+    void CalculateTaxableIncome(int pass);
+    void CalculateLine314ByWorkSheet();
+    void CalculateField350AndField410_414();
+    void CalculateFedTax1stStep();
+    void CalculateField404();
+    void CalculateField429AndNonResiSurTax();
+    void CalculateLine440ByWorkSheet();
+    void CalculateField406();
+    void CalculateField417(bool minimumTax);
+    void CalculateFedTax();
+    void CalculateBeforeLine437(int pass);
+    void CalculateBalance(int pass);
+
+private:
+    DependantInfoStruct* m_deps = nullptr;
+};
