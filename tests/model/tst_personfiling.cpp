@@ -91,8 +91,7 @@ void TstPersonFiling::readSkipsTheSection_data() {
     const int before = old.size();
     old += "free data of unknown length";
     const int markAt = old.size();
-    QTest::newRow("old block: placed at the end mark")
-        << 66063 << old + kMark + "next" << markAt;
+    QTest::newRow("old block: placed at the end mark") << 66063 << old + kMark + "next" << markAt;
     QTest::newRow("old block: mark with nothing after it is not taken")
         << 66000 << old + kMark << before;
 }
