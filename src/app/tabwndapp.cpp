@@ -1,5 +1,7 @@
 #include "tabwndapp.h"
 
+#include "modelsettings.h"
+
 #include "apputil.h"
 #include "cfield.h"
 #include "cwebinfoutil.h"
@@ -106,6 +108,7 @@ int TabWndApp::initApp() {
         WriteRunLogFile("Extra CA certificate file cannot be read: " + m_config.ExtraCACertFile);
 
     readConfigDB();
+    installModelSettings();
 
     if (m_config.MODEDEBUG)
         s_appTitle += QStringLiteral(" - Testing");
@@ -327,4 +330,36 @@ bool TabWndApp::openExtraDBHandle(QSqlDatabase& db) {
 
 void TabWndApp::closeExtraDBHandle(QSqlDatabase& db) {
     m_dbManager.closeExtraDBHandle(db);
+}
+
+void TabWndApp::installModelSettings() {
+    // The return model reads the preparer's preferences through this hook, at the moment it
+    // needs them, so a change applied in the Preferences dialog counts at once.
+    setModelSettingsProvider([this](ModelSettings& m) {
+        const CT1AppConfig& c = m_config;
+        m.BusinessName = c.BusinessName;
+        m.BusinessAddr = c.BusinessAddr;
+        m.BusinessCity = c.BusinessCity;
+        m.BusinessProv = c.BusinessProv;
+        m.BusinessPostcode = c.BusinessPostcode;
+        m.BusinessPhone = c.BusinessPhone;
+        m.BusinessEFileNum = c.BusinessEFileNum;
+        m.BusinessEFilePassword = c.BusinessEFilePassword;
+        m.DiscounterCode = c.DiscounterCode;
+        m.PreAssessment = c.PreAssessment;
+        m.PostAssessment = c.PostAssessment;
+        m.T1013BusiNumber = c.T1013BusiNumber;
+        m.T1013BusiName = c.T1013BusiName;
+        m.T1013GroupID = c.T1013GroupID;
+        m.T1013GroupName = c.T1013GroupName;
+        m.T1013RepID = c.T1013RepID;
+        m.T1013RepFirstName = c.T1013RepFirstName;
+        m.T1013RepLastName = c.T1013RepLastName;
+        m.T1013MailAddr = c.T1013MailAddr;
+        m.T1013Phone = c.T1013Phone;
+        m.T1013Fax = c.T1013Fax;
+        m.EfileSoftwareCode = c.EfileSoftwareCode;
+        m.OverwriteStatus = c.OverwriteStatus;
+        m.MODEDEBUG = c.MODEDEBUG;
+    });
 }

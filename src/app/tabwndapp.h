@@ -112,5 +112,8 @@ private:
     SecretStore* m_secretStore = &m_secrets;
     ReturnFileEntriesModel m_returnEntries;
 
+    // Lets the return model read the preferences it needs.
+    void installModelSettings();
+
     static TabWndApp* s_app;
 };

@@ -1,4 +1,5 @@
 #include "scriptedprompter.h"
+#include "modelsettings.h"
 #include "tabwndapp.h"
 #include "testapp.h"
 
@@ -43,6 +44,7 @@ private slots:
     void questionAnswers_data();
     void questionAnswers();
     void informationAndButtonQuestion();
+    void modelReadsPreferencesLive();
 };
 
 void TstAppStartup::firstStartCreatesFoldersAndRunLog() {
@@ -203,6 +205,18 @@ void TstAppStartup::informationAndButtonQuestion() {
     QCOMPARE(prompter.titles(), (QStringList{kTitle, kTitle}));
     QCOMPARE(prompter.texts(), (QStringList{"Done.", "Save?"}));
     QVERIFY(prompter.problems().isEmpty());
+}
+
+void TstAppStartup::modelReadsPreferencesLive() {
+    TabWndApp* app = TabWndApp::getMainApp();
+    app->m_config.BusinessName = "Côté Tax Services";
+    app->m_config.T1013RepID = "RX1234";
+    ModelSettings m = currentModelSettings();
+    QCOMPARE(m.BusinessName, CString("Côté Tax Services"));
+    QCOMPARE(m.T1013RepID, CString("RX1234"));
+    // A later change (the Preferences dialog's Apply) is seen at the next read.
+    app->m_config.BusinessName = "Other";
+    QCOMPARE(currentModelSettings().BusinessName, CString("Other"));
 }
 
 VARNOOK_TEST_MAIN_NOT_STARTED(TstAppStartup)
