@@ -2,7 +2,6 @@
 // estimates it shows.
 #include "summaryupdate.h"
 
-#include "calctrace.h"
 #include "calcutil.h"
 #include "cmultiprovstaxmgr.h"
 #include "authforms.h"
@@ -128,7 +127,6 @@ void IndividualTaxData::UpdateT1KS(bool isCurrent, IndividualTaxData* partner) {
     KS* ks = summaryOf(*this);
     if (!ks)
         return;
-    CALC_TRACE(QStringLiteral("summary:%1").arg(isCurrent ? "current" : "other"));
 
     // The password typed on the current person's summary opens the file for both spouses.
     if (isCurrent)
