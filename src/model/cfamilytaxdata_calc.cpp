@@ -2,6 +2,10 @@
 // replaced then.
 #include "cfamilytaxdata.h"
 
-int CFamilyTaxData::Calculate(ENUMTYPE_FROM, CTaxData_Form*) { return 0; }
+int CFamilyTaxData::Calculate(ENUMTYPE_FROM, CTaxData_Form*) {
+    return 0;
+}
 void CFamilyTaxData::ExchangeCoupledTaxData(IndividualTaxData::EnumCalculateStep) {}
-bool CFamilyTaxData::MaySchedule6Needed() { return false; }
+bool CFamilyTaxData::MaySchedule6Needed() {
+    return false;
+}
