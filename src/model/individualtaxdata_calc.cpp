@@ -107,11 +107,14 @@ int IndividualTaxData::_autoAddSomeForms() {
 
 int IndividualTaxData::_autoRemoveSomeForms() {
     int removed = 0;
+    // One at a time: a removal may take a related form with it.
     auto removeAll = [this, &removed](ENUMTYPE_FORM type) {
-        std::list<STRUCT_FORMDATA_ITEM_2004*> items;
-        GetFormDataList(type, items);
-        for (STRUCT_FORMDATA_ITEM_2004* item : items) {
-            RemoveFormData(item->form, true);
+        for (;;) {
+            std::list<STRUCT_FORMDATA_ITEM_2004*> items;
+            GetFormDataList(type, items);
+            if (items.empty() || !items.front()->form)
+                return;
+            RemoveFormData(items.front()->form, true);
             ++removed;
         }
     };
