@@ -27,7 +27,9 @@ CMultiProvsTaxMgr::CMultiProvsTaxMgr(ENUM_MultiProvsTaxMgrMode mode,
                                      DependantInfoStruct* dependants)
     : m_mode(mode), m_dependants(dependants) {}
 
-CMultiProvsTaxMgr::~CMultiProvsTaxMgr() { killAll(); }
+CMultiProvsTaxMgr::~CMultiProvsTaxMgr() {
+    killAll();
+}
 
 void CMultiProvsTaxMgr::setModuleFolder(const QString& folder) {
     s_moduleFolder = folder.isEmpty() ? QString() : QFileInfo(folder).absoluteFilePath();
@@ -39,13 +41,16 @@ QString CMultiProvsTaxMgr::moduleFolder() {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/provinces");
 }
 
-void CMultiProvsTaxMgr::setWarningParent(QWidget* parent) { s_warningParent = parent; }
+void CMultiProvsTaxMgr::setWarningParent(QWidget* parent) {
+    s_warningParent = parent;
+}
 
 bool CMultiProvsTaxMgr::getProvLibFilePath(ENUMTYPE_PROVINCE province, QString& path) const {
     const PROV_INFO* info = getProvInfo(province);
     if (!info || info->libName[0] == '\0')
         return false;
-    path = QDir(moduleFolder()).absoluteFilePath(getOSLibFilename(QString::fromUtf8(info->libName)));
+    path =
+        QDir(moduleFolder()).absoluteFilePath(getOSLibFilename(QString::fromUtf8(info->libName)));
     return true;
 }
 
@@ -340,10 +345,9 @@ bool CMultiProvsTaxMgr::setProvAmountClaimed(int id, double value) {
     return m && m->setProvAmountClaimed(id, value);
 }
 
-int CMultiProvsTaxMgr::Validate(std::list<CString>& texts, TaxData_T1New* t1,
-                                TaxData_Sch2* sch2, TaxData_Sch5* sch5, TaxData_Sch9* sch9,
-                                TaxData_Sch11* sch11, TaxData_T691New* t691,
-                                TaxData_T1206New* t1206) {
+int CMultiProvsTaxMgr::Validate(std::list<CString>& texts, TaxData_T1New* t1, TaxData_Sch2* sch2,
+                                TaxData_Sch5* sch5, TaxData_Sch9* sch9, TaxData_Sch11* sch11,
+                                TaxData_T691New* t691, TaxData_T1206New* t1206) {
     int result = 0;
     for (auto& [p, m] : loaded())
         result = m->Validate(texts, t1, sch2, sch5, sch9, sch11, t691, t1206);

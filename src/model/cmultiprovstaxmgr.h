@@ -71,11 +71,11 @@ public:
     int CalcProvCredit(TaxData_T1New* t1, TaxData_T2203* t2203, TaxData_Sch5* sch5,
                        std::list<TaxData_T2209_2036*>& t2209);
     int ExchangeDataBeforeCalc(bool fromInterview, int changedType, TaxData_T1New* t1);
-    int CalcProvTax_BeforeExchData(TaxData_T1New* t1, TaxData_Sch2* sch2,
-                                   CTaxData_Schedule_3* sch3, TaxData_Sch4* sch4,
-                                   TaxData_Sch5* sch5, TaxData_Sch9* sch9, TaxData_Sch11* sch11,
-                                   TaxData_T1206New* t1206, std::list<TaxData_T2209_2036*>& t2209,
-                                   TaxData_T691New* t691, CTaxData_T1219* t1219);
+    int CalcProvTax_BeforeExchData(TaxData_T1New* t1, TaxData_Sch2* sch2, CTaxData_Schedule_3* sch3,
+                                   TaxData_Sch4* sch4, TaxData_Sch5* sch5, TaxData_Sch9* sch9,
+                                   TaxData_Sch11* sch11, TaxData_T1206New* t1206,
+                                   std::list<TaxData_T2209_2036*>& t2209, TaxData_T691New* t691,
+                                   CTaxData_T1219* t1219);
     int CalcProvTax_AfterExchData(TaxData_T1New* t1, TaxData_T2203* t2203, TaxData_Sch2* sch2,
                                   CTaxData_Schedule_3* sch3, TaxData_Sch9* sch9,
                                   TaxData_T1206New* t1206, std::list<TaxData_T2209_2036*>& t2209,

@@ -23,9 +23,7 @@ public:
     CTaxData_Form* NewFormData(ENUMTYPE_FORM type, bool) override {
         return type ? adoptForm(new MarkingForm(int(type), depInfo())) : nullptr;
     }
-    CTaxData_Form* NewWizardData() override {
-        return adoptWizard(new MarkingForm(6, depInfo()));
-    }
+    CTaxData_Form* NewWizardData() override { return adoptWizard(new MarkingForm(6, depInfo())); }
     bool AnyMsgBeforeNetfile(std::list<CString>& texts, TaxData_T1New*, TaxData_Sch11*) override {
         texts.push_back("First provincial warning.");
         texts.push_back("Second provincial warning.");

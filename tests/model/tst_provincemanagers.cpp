@@ -1,6 +1,6 @@
+#include "calctrace.h"
 #include "cmultiprovstaxmgr.h"
 #include "cprovincialtaxmanager.h"
-#include "calctrace.h"
 #include "dependantinfostruct.h"
 #include "formcatalogue.h"
 #include "genericformpage.h"
@@ -17,7 +17,9 @@
 #include <memory>
 
 namespace {
-QString canonical(const QString& path) { return QFileInfo(path).canonicalFilePath(); }
+QString canonical(const QString& path) {
+    return QFileInfo(path).canonicalFilePath();
+}
 
 // Whether the file is mapped into this process (a loaded module).
 bool mapped(const QString& path) {
@@ -303,17 +305,17 @@ void TstProvinceManagers::forwardingRules() {
     CalcTrace::setEnabled(true);
     set.setTaxFormInfo(&t1, nullptr);
     set.CalcProvCredit(&t1, nullptr, nullptr, t2209);
-    set.CalcProvTax_AfterExchData(&t1, nullptr, nullptr, nullptr, nullptr, nullptr, t2209,
-                                  nullptr, nullptr, nullptr);
+    set.CalcProvTax_AfterExchData(&t1, nullptr, nullptr, nullptr, nullptr, nullptr, t2209, nullptr,
+                                  nullptr, nullptr);
     set.beforeCalcFormData(174, nullptr);
     CalcTrace::setEnabled(false);
-    QCOMPARE(CalcTrace::take(),
-             QStringList({"prov[2]:setTaxFormInfo", "prov[3]:setTaxFormInfo",
-                          "prov[9]:setTaxFormInfo", "prov[2]:CalcProvCredit",
-                          "prov[3]:CalcProvCredit", "prov[9]:CalcProvCredit",
-                          "prov[2]:CalcProvTax_AfterExchData", "prov[3]:CalcProvTax_AfterExchData",
-                          "prov[9]:CalcProvTax_AfterExchData", "prov[2]:beforeCalcFormData",
-                          "prov[3]:beforeCalcFormData", "prov[9]:beforeCalcFormData"}));
+    QCOMPARE(
+        CalcTrace::take(),
+        QStringList({"prov[2]:setTaxFormInfo", "prov[3]:setTaxFormInfo", "prov[9]:setTaxFormInfo",
+                     "prov[2]:CalcProvCredit", "prov[3]:CalcProvCredit", "prov[9]:CalcProvCredit",
+                     "prov[2]:CalcProvTax_AfterExchData", "prov[3]:CalcProvTax_AfterExchData",
+                     "prov[9]:CalcProvTax_AfterExchData", "prov[2]:beforeCalcFormData",
+                     "prov[3]:beforeCalcFormData", "prov[9]:beforeCalcFormData"}));
     QCOMPARE(t1.getFloat(TaxData_T1New::L479), 0.0); // cleared before the managers add
     QCOMPARE(t1.getFloat(TaxData_T1New::L428), 0.0);
     QCOMPARE(set.getModeOneProvMgr()->taxFormT1(), &t1);
@@ -340,8 +342,8 @@ void TstProvinceManagers::forwardingRules() {
     t1.setMainTaxProvince(9);
     t1.setFloat(TaxData_T1New::L236, 20000);
     t1.setFloat(TaxData_T1New::L260, 20000);
-    set.CalcProvTax_AfterExchData(&t1, nullptr, nullptr, nullptr, nullptr, nullptr, t2209,
-                                  nullptr, nullptr, nullptr);
+    set.CalcProvTax_AfterExchData(&t1, nullptr, nullptr, nullptr, nullptr, nullptr, t2209, nullptr,
+                                  nullptr, nullptr);
     // 5.05 % x 20,000 = 1,010.00 less 11,141 x 5.05 % = 562.62: 447.38; reduction 514 - 447.38
     // = 66.62; no health premium at 20,000: 380.76.
     QCOMPARE(t1.getFloat(TaxData_T1New::L428), 380.76);
@@ -362,10 +364,11 @@ void TstProvinceManagers::spouseExchangeNeedsBothManagers() {
     theirs.ExchangeCoupledInfoForProvTax_MainlyS2(&mine);
     mine.ExchangeCoupledInfoForProvTax_MainlyUnusedLowIncCredit_MXOption(&theirs);
     CalcTrace::setEnabled(false);
-    QCOMPARE(CalcTrace::take(),
-             QStringList({"prov[9]:ExchangeCoupledInfoAfterCalcTaxableIncome",
-                          "prov[2]:ExchangeCoupledInfoForProvTax_MainlyS2",
-                          "prov[9]:ExchangeCoupledInfoForProvTax_MainlyUnusedLowIncCredit_MXOption"}));
+    QCOMPARE(
+        CalcTrace::take(),
+        QStringList({"prov[9]:ExchangeCoupledInfoAfterCalcTaxableIncome",
+                     "prov[2]:ExchangeCoupledInfoForProvTax_MainlyS2",
+                     "prov[9]:ExchangeCoupledInfoForProvTax_MainlyUnusedLowIncCredit_MXOption"}));
 }
 
 void TstProvinceManagers::warningsStopAtTheFirstDeclined() {

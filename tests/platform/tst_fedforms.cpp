@@ -51,7 +51,8 @@ void fillAll(CTaxData_Form& f) {
     for (const auto& field : f.fields()) {
         switch (field->kind()) {
         case CField::Text:
-            static_cast<CStringField*>(field.get())->set(CString(QStringLiteral("Texte é %1").arg(n)));
+            static_cast<CStringField*>(field.get())
+                ->set(CString(QStringLiteral("Texte é %1").arg(n)));
             break;
         case CField::Integer:
             static_cast<CIntField*>(field.get())->set(n * 7 - 3);
@@ -84,57 +85,108 @@ struct Row {
     const char* cls;
 };
 const Row kRows[] = {
-    {FormType, 1, "TaxData_T1New"},          {FormType, 2, "TaxData_Sch1_Old"},
-    {FormType, 3, "TaxData_Sch2"},           {FormType, 4, "CTaxData_Schedule_3"},
-    {FormType, 5, "TaxData_Sch4"},           {FormType, 6, "TaxData_Sch5"},
-    {FormType, 7, "TaxData_Sch7"},           {FormType, 8, "TaxData_Sch8"},
-    {FormType, 9, "TaxData_Sch9"},           {FormType, 11, "TaxData_Sch11"},
-    {FormType, 12, "TaxData_T776New"},       {FormType, 13, "TaxData_T778New"},
-    {FormType, 14, "TaxData_T929New"},       {FormType, 15, "TaxData_T1163New"},
-    {FormType, 17, "TaxData_T1172New"},      {FormType, 18, "TaxData_T1212New"},
-    {FormType, 20, "TaxData_T2038New"},      {FormType, 21, "TaxData_T2042New"},
-    {FormType, 23, "TaxData_T2204_New"},     {FormType, 28, "CTaxData_GST370"},
-    {FormType, 29, "TaxData_T1206New"},      {FormType, 30, "TaxData_T626_New"},
-    {FormType, 31, "TaxData_T691New"},       {FormType, 32, "TaxData_T936New"},
-    {FormType, 35, "TaxData_T2209_2036"},    {FormType, 37, "TaxData_T2017New"},
-    {FormType, 38, "CTaxData_T5013"},        {FormType, 39, "TaxData_T1ANew"},
-    {FormType, 40, "TaxData_T657New"},       {FormType, 49, "CTaxData_T2222"},
-    {FormType, 51, "TaxData_T2121New"},      {FormType, 52, "CTaxData_T1DD"},
-    {FormType, 53, "CTaxData_RC71"},         {FormType, 55, "TaxData_T5004"},
-    {FormType, 57, "TaxData_CPT20_New"},     {FormType, 59, "TaxData_T777New"},
-    {FormType, 89, "CTaxData_T1219"},        {FormType, 92, "TaxData_TL2_New"},
-    {FormType, 93, "TaxData_T1KSNew"},       {FormType, 96, "TaxData_T183New"},
-    {FormType, 97, "CTaxData_T1153"},        {FormType, 101, "TaxData_T1135New"},
-    {FormType, 102, "TaxData_T1MNew"},       {FormType, 103, "CTaxData_T1223"},
-    {FormType, 105, "TaxData_T746New"},      {FormType, 107, "CTaxData_T1229"},
-    {FormType, 113, "CTaxData_T1170"},       {FormType, 116, "CTaxData_T1ADJ"},
-    {FormType, 117, "TaxData_T1013New"},     {FormType, 118, "TaxData_T1032_New"},
-    {FormType, 119, "TaxData_Sch6"},         {FormType, 124, "CTaxData_T2205"},
-    {FormType, 125, "TaxData_T2125_New"},    {FormType, 131, "TaxData_T2125_New"},
-    {FormType, 136, "TaxData_RC267New"},     {FormType, 137, "TaxData_RC268New"},
-    {FormType, 138, "TaxData_RC269"},        {FormType, 139, "TaxData_Sch13"},
-    {FormType, 145, "TaxData_RC359"},        {FormType, 147, "TaxData_T2091"},
-    {FormType, 148, "TaxData_RC381"},        {FormType, 149, "TaxData_RC383"},
-    {FormType, 150, "TaxData_Sch8_14"},      {FormType, 151, "TaxData_UnusedForm"},
-    {FormType, 157, "TaxData_Sch12_2016"},   {FormType, 159, "TaxData_T1KSNew"},
-    {FormType, 160, "TaxData_T2091"},        {FormType, 165, "TaxData_T1KSNew"},
-    {FormType, 166, "TaxData_Sch14"},        {FormType, 171, "TaxData_T90"},
-    {FormType, 173, "TaxData_T224"},         {FormType, 174, "TaxData_T225"},
-    {FormType, 179, "TaxData_T777Covid19"},  {FormType, 181, "TaxData_T185"},
-    {FormType, 184, "TaxData_RC59_e"},       {FormType, 185, "TaxData_RC59X_e"},
-    {FormType, 186, "TaxData_T1044"},        {FormType, 193, "TaxData_T2043"},
-    {FormType, 198, "TaxData_T1B"},          {FormType, 199, "TaxData_T2039"},
-    {SlipType, 1, "CSlipData_T4"},           {SlipType, 2, "TaxData_Slip_T4A"},
-    {SlipType, 3, "TaxData_Slip_T4AP"},      {SlipType, 4, "TaxData_Slip_T4RSP"},
-    {SlipType, 5, "TaxData_Slip_T4E"},       {SlipType, 6, "CSlipData_T4AOAS"},
-    {SlipType, 7, "TaxData_Slip_T4RIF"},     {SlipType, 8, "TaxData_Slip_T5"},
-    {SlipType, 9, "TaxData_Slip_T3"},        {SlipType, 10, "CSlipData_T5003"},
-    {SlipType, 11, "CSlipData_T5007"},       {SlipType, 13, "TaxData_Slip_T5013"},
-    {SlipType, 14, "TaxData_Slip_T4PS"},     {SlipType, 15, "TaxData_Slip_T4ARCA"},
-    {SlipType, 16, "TaxData_Slip_T5006"},    {SlipType, 17, "TaxData_Slip_RC62"},
-    {SlipType, 18, "CSlipData_RC210"},       {SlipType, 21, "TaxData_Slip_MBShelterAssist"},
-    {SlipType, 22, "TaxData_Slip_PRPP"},     {SlipType, 23, "TaxData_Slip_T1204"},
-    {SlipType, 24, "TaxData_Slip_NR4"},      {SlipType, 25, "TaxData_Slip_T2202"},
+    {FormType, 1, "TaxData_T1New"},
+    {FormType, 2, "TaxData_Sch1_Old"},
+    {FormType, 3, "TaxData_Sch2"},
+    {FormType, 4, "CTaxData_Schedule_3"},
+    {FormType, 5, "TaxData_Sch4"},
+    {FormType, 6, "TaxData_Sch5"},
+    {FormType, 7, "TaxData_Sch7"},
+    {FormType, 8, "TaxData_Sch8"},
+    {FormType, 9, "TaxData_Sch9"},
+    {FormType, 11, "TaxData_Sch11"},
+    {FormType, 12, "TaxData_T776New"},
+    {FormType, 13, "TaxData_T778New"},
+    {FormType, 14, "TaxData_T929New"},
+    {FormType, 15, "TaxData_T1163New"},
+    {FormType, 17, "TaxData_T1172New"},
+    {FormType, 18, "TaxData_T1212New"},
+    {FormType, 20, "TaxData_T2038New"},
+    {FormType, 21, "TaxData_T2042New"},
+    {FormType, 23, "TaxData_T2204_New"},
+    {FormType, 28, "CTaxData_GST370"},
+    {FormType, 29, "TaxData_T1206New"},
+    {FormType, 30, "TaxData_T626_New"},
+    {FormType, 31, "TaxData_T691New"},
+    {FormType, 32, "TaxData_T936New"},
+    {FormType, 35, "TaxData_T2209_2036"},
+    {FormType, 37, "TaxData_T2017New"},
+    {FormType, 38, "CTaxData_T5013"},
+    {FormType, 39, "TaxData_T1ANew"},
+    {FormType, 40, "TaxData_T657New"},
+    {FormType, 49, "CTaxData_T2222"},
+    {FormType, 51, "TaxData_T2121New"},
+    {FormType, 52, "CTaxData_T1DD"},
+    {FormType, 53, "CTaxData_RC71"},
+    {FormType, 55, "TaxData_T5004"},
+    {FormType, 57, "TaxData_CPT20_New"},
+    {FormType, 59, "TaxData_T777New"},
+    {FormType, 89, "CTaxData_T1219"},
+    {FormType, 92, "TaxData_TL2_New"},
+    {FormType, 93, "TaxData_T1KSNew"},
+    {FormType, 96, "TaxData_T183New"},
+    {FormType, 97, "CTaxData_T1153"},
+    {FormType, 101, "TaxData_T1135New"},
+    {FormType, 102, "TaxData_T1MNew"},
+    {FormType, 103, "CTaxData_T1223"},
+    {FormType, 105, "TaxData_T746New"},
+    {FormType, 107, "CTaxData_T1229"},
+    {FormType, 113, "CTaxData_T1170"},
+    {FormType, 116, "CTaxData_T1ADJ"},
+    {FormType, 117, "TaxData_T1013New"},
+    {FormType, 118, "TaxData_T1032_New"},
+    {FormType, 119, "TaxData_Sch6"},
+    {FormType, 124, "CTaxData_T2205"},
+    {FormType, 125, "TaxData_T2125_New"},
+    {FormType, 131, "TaxData_T2125_New"},
+    {FormType, 136, "TaxData_RC267New"},
+    {FormType, 137, "TaxData_RC268New"},
+    {FormType, 138, "TaxData_RC269"},
+    {FormType, 139, "TaxData_Sch13"},
+    {FormType, 145, "TaxData_RC359"},
+    {FormType, 147, "TaxData_T2091"},
+    {FormType, 148, "TaxData_RC381"},
+    {FormType, 149, "TaxData_RC383"},
+    {FormType, 150, "TaxData_Sch8_14"},
+    {FormType, 151, "TaxData_UnusedForm"},
+    {FormType, 157, "TaxData_Sch12_2016"},
+    {FormType, 159, "TaxData_T1KSNew"},
+    {FormType, 160, "TaxData_T2091"},
+    {FormType, 165, "TaxData_T1KSNew"},
+    {FormType, 166, "TaxData_Sch14"},
+    {FormType, 171, "TaxData_T90"},
+    {FormType, 173, "TaxData_T224"},
+    {FormType, 174, "TaxData_T225"},
+    {FormType, 179, "TaxData_T777Covid19"},
+    {FormType, 181, "TaxData_T185"},
+    {FormType, 184, "TaxData_RC59_e"},
+    {FormType, 185, "TaxData_RC59X_e"},
+    {FormType, 186, "TaxData_T1044"},
+    {FormType, 193, "TaxData_T2043"},
+    {FormType, 198, "TaxData_T1B"},
+    {FormType, 199, "TaxData_T2039"},
+    {SlipType, 1, "CSlipData_T4"},
+    {SlipType, 2, "TaxData_Slip_T4A"},
+    {SlipType, 3, "TaxData_Slip_T4AP"},
+    {SlipType, 4, "TaxData_Slip_T4RSP"},
+    {SlipType, 5, "TaxData_Slip_T4E"},
+    {SlipType, 6, "CSlipData_T4AOAS"},
+    {SlipType, 7, "TaxData_Slip_T4RIF"},
+    {SlipType, 8, "TaxData_Slip_T5"},
+    {SlipType, 9, "TaxData_Slip_T3"},
+    {SlipType, 10, "CSlipData_T5003"},
+    {SlipType, 11, "CSlipData_T5007"},
+    {SlipType, 13, "TaxData_Slip_T5013"},
+    {SlipType, 14, "TaxData_Slip_T4PS"},
+    {SlipType, 15, "TaxData_Slip_T4ARCA"},
+    {SlipType, 16, "TaxData_Slip_T5006"},
+    {SlipType, 17, "TaxData_Slip_RC62"},
+    {SlipType, 18, "CSlipData_RC210"},
+    {SlipType, 21, "TaxData_Slip_MBShelterAssist"},
+    {SlipType, 22, "TaxData_Slip_PRPP"},
+    {SlipType, 23, "TaxData_Slip_T1204"},
+    {SlipType, 24, "TaxData_Slip_NR4"},
+    {SlipType, 25, "TaxData_Slip_T2202"},
     {InterviewType, 1, "TaxData_Wizard_General"},
     {InterviewType, 2, "TaxData_LastYearAmounts"},
     {InterviewType, 3, "CWizData_Dependant"},
@@ -159,9 +211,7 @@ public:
     CTaxData_Form* NewFormData(ENUMTYPE_FORM type, bool) override {
         return type == 26 ? adoptForm(new Watched(26, m_gone)) : nullptr;
     }
-    CTaxData_Form* NewWizardData() override {
-        return adoptWizard(new Watched(6, m_gone));
-    }
+    CTaxData_Form* NewWizardData() override { return adoptWizard(new Watched(6, m_gone)); }
 
 private:
     int* m_gone;
@@ -195,8 +245,10 @@ void TstFedForms::everyTypeMakesItsOwnClass_data() {
     QTest::addColumn<uint>("type");
     QTest::addColumn<QString>("cls");
     for (const Row& r : kRows)
-        QTest::addRow("%s %u", r.family == FormType ? "form" : r.family == SlipType ? "slip"
-                                                                                     : "interview",
+        QTest::addRow("%s %u",
+                      r.family == FormType   ? "form"
+                      : r.family == SlipType ? "slip"
+                                             : "interview",
                       r.type)
             << r.family << r.type << QString::fromLatin1(r.cls);
 }
@@ -209,7 +261,7 @@ void TstFedForms::everyTypeMakesItsOwnClass() {
     QVERIFY(o);
     QCOMPARE(className(*o), cls);
     QCOMPARE(uint(o->getFormType()), type);
-    const int kind = family == FormType ? CTaxData_Form::KindForm
+    const int kind = family == FormType   ? CTaxData_Form::KindForm
                      : family == SlipType ? CTaxData_Form::KindSlip
                                           : CTaxData_Form::KindWizard;
     QCOMPARE(o->getKind(), kind);
@@ -222,8 +274,10 @@ void TstFedForms::everyTypeMakesItsOwnClass() {
 void TstFedForms::catalogueHoldsExactlyTheTableTypes() {
     std::set<unsigned> forms, slips;
     for (const Row& r : kRows)
-        (r.family == FormType ? forms : r.family == SlipType ? slips : forms).insert(
-            r.family == InterviewType ? 0 : r.type);
+        (r.family == FormType   ? forms
+         : r.family == SlipType ? slips
+                                : forms)
+            .insert(r.family == InterviewType ? 0 : r.type);
     forms.erase(0);
     QCOMPARE(forms.size(), size_t(80));
     QCOMPARE(std::set<unsigned>(FederalFormTypes().begin(), FederalFormTypes().end()), forms);
@@ -251,7 +305,9 @@ void TstFedForms::sharedClassesAreExactlyTheTableOnes() {
                      qPrintable(cls));
 }
 
-void TstFedForms::roundTripGivesAnEqualObject_data() { everyTypeMakesItsOwnClass_data(); }
+void TstFedForms::roundTripGivesAnEqualObject_data() {
+    everyTypeMakesItsOwnClass_data();
+}
 
 void TstFedForms::roundTripGivesAnEqualObject() {
     QFETCH(int, family);
@@ -282,7 +338,9 @@ void TstFedForms::roundTripGivesAnEqualObject() {
     QVERIFY(c->isDataDifferent(a.get()));
 }
 
-void TstFedForms::fieldTablesAreConsistent_data() { everyTypeMakesItsOwnClass_data(); }
+void TstFedForms::fieldTablesAreConsistent_data() {
+    everyTypeMakesItsOwnClass_data();
+}
 
 void TstFedForms::fieldTablesAreConsistent() {
     QFETCH(int, family);
@@ -291,7 +349,8 @@ void TstFedForms::fieldTablesAreConsistent() {
     std::set<int> ids;
     int descriptions = 0;
     for (const auto& f : o->fields()) {
-        QVERIFY2(ids.insert(f->id()).second, qPrintable(QStringLiteral("duplicate id %1").arg(f->id())));
+        QVERIFY2(ids.insert(f->id()).second,
+                 qPrintable(QStringLiteral("duplicate id %1").arg(f->id())));
         QVERIFY(f->label()[0] != '\0');
         if (f->flags() & CField::Description) {
             ++descriptions;
@@ -424,9 +483,9 @@ void TstFedForms::cataloguesAndPredicates() {
     QVERIFY(IsSlipSharable(8) && !IsSlipSharable(1));
     QCOMPARE(IsFormMandatory(1, 9, 1), 1);
     QCOMPARE(IsFormMandatory(1, 9, 93), 1);
-    QCOMPARE(IsFormMandatory(1, 9, 24), 1);  // ON428
-    QCOMPARE(IsFormMandatory(1, 9, 26), 0);  // ON(S2) only when needed
-    QCOMPARE(IsFormMandatory(1, 2, 24), 0);  // not a form of that province
+    QCOMPARE(IsFormMandatory(1, 9, 24), 1); // ON428
+    QCOMPARE(IsFormMandatory(1, 9, 26), 0); // ON(S2) only when needed
+    QCOMPARE(IsFormMandatory(1, 2, 24), 0); // not a form of that province
     QCOMPARE(IsFormMandatory(1, 9, 159), 0);
     QCOMPARE(getFormProv(26), 9u);
     QCOMPARE(getFormProv(1), 0u);

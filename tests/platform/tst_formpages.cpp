@@ -1,11 +1,11 @@
 #include "authforms.h"
-#include "schedules.h"
 #include "cfield.h"
 #include "cwsbasedata.h"
 #include "formwidgets.h"
 #include "genericformpage.h"
 #include "mydatastream.h"
 #include "ppgwizardpage.h"
+#include "schedules.h"
 #include "scriptedprompter.h"
 #include "scrolltaxform.h"
 #include "slips.h"
@@ -258,7 +258,8 @@ void TstFormPages::longTablesSpreadOverPages() {
     int inputs = 0;
     for (BaseTaxPage* p : pages) {
         QCOMPARE(p->form(), &t1);
-        const int here = p->findChildren<QLineEdit*>().size() + p->findChildren<QCheckBox*>().size();
+        const int here =
+            p->findChildren<QLineEdit*>().size() + p->findChildren<QCheckBox*>().size();
         QVERIFY(here <= GenericFormPage::kFieldsPerPage);
         inputs += here;
     }
