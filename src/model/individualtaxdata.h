@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cmultiprovstaxmgr.h"
 #include "creservedarea.h"
 #include "cstring.h"
 #include "stru_slipdata_calculation.h"
@@ -14,7 +15,6 @@
 #include <set>
 #include <string>
 
-class CMultiProvsTaxMgr;
 class CTaxData_Form;
 class DependantInfoStruct;
 class MyDataStream;
@@ -83,7 +83,8 @@ public:
     bool IsCoupled() const { return m_coupled; }
     double GetT1MCarryAmount() const { return m_t1mCarryAmount; }
     void SetT1MCarryAmount(double a) { m_t1mCarryAmount = a; }
-    CMultiProvsTaxMgr* GetProvMgrs() const { return m_provMgrs; }
+    CMultiProvsTaxMgr* GetProvMgrs() { return &m_provMgrs; }
+    const CMultiProvsTaxMgr* GetProvMgrs() const { return &m_provMgrs; }
 
     // ---- Items ----
     STRUCT_FORMDATA_ITEM_2004* NewFormDataItem(ENUMTYPE_FORM type, int id, bool add, int sharedId,
@@ -289,7 +290,7 @@ private:
     void removeFormItem(STRUCT_FORMDATA_ITEM_2004* item);
 
     double m_t1mCarryAmount = 0.0;
-    CMultiProvsTaxMgr* m_provMgrs = nullptr; // owned
+    CMultiProvsTaxMgr m_provMgrs;
     ENUMTYPE_PROVINCE m_province = 0;
     unsigned m_fileVersion = kFileVersion;
     unsigned m_taxYear = kTaxYear;
