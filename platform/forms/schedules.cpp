@@ -536,8 +536,8 @@ void CppContributionForm::mockCPPQPPMonthIfNeeded() {
 void CppContributionForm::getCPPRelatedAmounts(double& a, double& b, double& c, double& d,
                                                double& e, double& f) const {
     a = getFloat(fOut1);
-    b = getFloat(fOut2);
-    c = getFloat(fOut3);
+    b = getFloat(fOut3);
+    c = getFloat(fOut2);
     d = getFloat(fOut4);
     e = getFloat(fOut5);
     f = getFloat(fOut6);
