@@ -76,9 +76,7 @@ double restrictedFarmLoss(T1& t1, double farming) {
 // ---- Related forms and forms removed by rule ----
 
 int IndividualTaxData::_autoAddOneRelatedForm(ENUMTYPE_FORM federalType) {
-    if (!m_provMgrs)
-        return 0;
-    const ENUMTYPE_FORM related = m_provMgrs->FindRelatedForm1(federalType);
+    const ENUMTYPE_FORM related = m_provMgrs.FindRelatedForm1(federalType);
     if (related == 0)
         return 0;
     const bool hasFederal = HasForm(federalType);
@@ -96,8 +94,8 @@ int IndividualTaxData::_autoAddOneRelatedForm(ENUMTYPE_FORM federalType) {
 int IndividualTaxData::_autoAddSomeForms() {
     int added = _autoAddOneRelatedForm(3) + _autoAddOneRelatedForm(11);
     // Child care expenses: the provincial form follows the T778, never the other way.
-    if (HasForm(13) && m_provMgrs) {
-        const ENUMTYPE_FORM related = m_provMgrs->FindRelatedForm1(13);
+    if (HasForm(13)) {
+        const ENUMTYPE_FORM related = m_provMgrs.FindRelatedForm1(13);
         if (related != 0 && !HasForm(related) && NewFormDataItem(related, 0, true, 0, true))
             ++added;
     }
@@ -144,8 +142,7 @@ void IndividualTaxData::ExchangeDataBeforeCalc(bool fromInterview, int changedTy
 void IndividualTaxData::GetIncomeThresholds(std::list<double>& thresholds) {
     if (T1* t1 = GetMainFormData())
         t1->GetIncomeThresholds(thresholds);
-    if (m_provMgrs)
-        m_provMgrs->GetIncomeThresholds(thresholds);
+    m_provMgrs.GetIncomeThresholds(thresholds);
 }
 
 // ---- The steps ----

@@ -117,8 +117,8 @@ bool IndividualTaxData::isBenefitEligible(IndividualTaxData* person) {
 void IndividualTaxData::CalculateOtherBenefits(bool receivesGSTCredit) {
     T1* t1 = GetMainFormData();
     KS* ks = summaryOf(*this);
-    if (t1 && ks && m_provMgrs)
-        m_provMgrs->CalcBenefit(receivesGSTCredit, t1, ks);
+    if (t1 && ks)
+        m_provMgrs.CalcBenefit(receivesGSTCredit, t1, ks);
 }
 
 // ---- Summary update ----
@@ -262,7 +262,6 @@ void IndividualTaxData::UpdateT1KS(bool isCurrent, IndividualTaxData* partner) {
             f->clear();
     ks->setInt(KS::fMarker, -1);
 
-    if (m_provMgrs)
-        m_provMgrs->UpdateT1KST2203(ks, nullptr, single<TaxData_Sch5>(*this, 6), sch9);
+    m_provMgrs.UpdateT1KST2203(ks, nullptr, single<TaxData_Sch5>(*this, 6), sch9);
     ks->Calculate01();
 }
