@@ -207,18 +207,17 @@ int TaxData_Sch4::Calculate01() {
     double interest = getFloat(fInterest) + getFloat(fOverflowA);
     for (int i = 0; i < kEntriesA; ++i)
         interest += getFloat(entryAmountA(i));
-    // The taxable amounts: as the slips state them, else grossed up from the actual amounts.
-    auto taxable = [this](int taxableId, int actualId, double (*grossUp)(double)) {
-        const double stated = getFloat(taxableId);
-        return formhelp::present(stated) ? stated : grossUp(getFloat(actualId));
-    };
-    const double eligible =
-        taxable(fEligibleTaxable, fEligibleActual, taxcalc2022::taxableEligibleDividends);
-    double otherDividends =
-        taxable(fOtherTaxable, fOtherActual, taxcalc2022::taxableOtherDividends) +
-        getFloat(fOverflowB);
+    // The taxable amounts as the slips state them (the payer entries list the T5 slips'
+    // other-than-eligible dividends); without a stated taxable amount, the actual amount
+    // grossed up.
+    const double eligible = formhelp::present(getFloat(fEligibleTaxable))
+                                ? getFloat(fEligibleTaxable)
+                                : taxcalc2022::taxableEligibleDividends(getFloat(fEligibleActual));
+    double otherDividends = getFloat(fOtherTaxable) + getFloat(fOverflowB);
     for (int i = 0; i < kEntriesB; ++i)
         otherDividends += getFloat(entryAmountB(i));
+    if (!formhelp::present(otherDividends))
+        otherDividends = taxcalc2022::taxableOtherDividends(getFloat(fOtherActual));
     setFloat(fOutOtherDividends, roundCents(otherDividends));
     setFloat(fOutTaxableDividends, roundCents(eligible + otherDividends));
     setFloat(fOutInterest, roundCents(interest + getFloat(fForeign)));

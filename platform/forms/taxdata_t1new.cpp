@@ -483,8 +483,11 @@ void TaxData_T1New::getSelfEmploymentIncomeForCPP(double& cpp, double& qpp) cons
     qpp = quebec ? income : 0.0;
 }
 
-double TaxData_T1New::getSpouseNetIncForSpouseCredit(bool beforeAdjustments) const {
-    return getFloat(beforeAdjustments ? fSpouseNetBeforeAdjust : fSpouseNetIncome);
+double TaxData_T1New::getSpouseNetIncForSpouseCredit(bool) const {
+    // The spouse amount and the amounts transferred from the spouse both count the spouse's net
+    // income of line 23600: the spouse exchange fills it in a coupled return, the preparer
+    // enters it otherwise.
+    return getFloat(fSpouseNetIncome);
 }
 
 bool TaxData_T1New::isCPT30AnswerNeeded() const {
@@ -586,6 +589,9 @@ void TaxData_T1New::CalculateField350AndField410_414() {
     setFloat(L300, taxcalc2022::basicPersonalAmount(netIncome));
     setFloat(L301, IsAgeNotUnder65() ? taxcalc2022::ageAmount(netIncome) : 0.0);
     setFloat(L363, taxcalc2022::canadaEmploymentAmount(getFloat(L101) + getFloat(L104)));
+    taxcalc2022::TaxInput ppip;
+    ppip.qpipPremiums = getFloat(L31205);
+    setFloat(L31205, taxcalc2022::computeContributions(ppip).qpipPremiums);
     setFloat(L335,
              cents(sum(*this, {L300,   L301,   L303, L305, L30425, L30450, L367, L308, L310,
                                L312,   L31205, L317, L362, L31240, L363,   L369, L398, L313,

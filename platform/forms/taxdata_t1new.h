@@ -360,7 +360,9 @@ public:
     double getSelfEmploymentIncomeWithoutLoss() const;
     // Self-employment earnings for the Canada plan (cpp) and for the Quebec plan (qpp).
     void getSelfEmploymentIncomeForCPP(double& cpp, double& qpp) const;
-    double getSpouseNetIncForSpouseCredit(bool beforeAdjustments) const;
+    // The spouse's net income (line 23600) for the spouse amount (true) and for Schedule 2
+    // (false).
+    double getSpouseNetIncForSpouseCredit(bool forSpouseAmount) const;
     double getBill51AmountK() const { return getFloat(fBill51AmountK); }
     bool isCPT30AnswerNeeded() const;
     // Whether the self-employment election lines 372 and 374 of Schedule 8 apply, given the
