@@ -20,9 +20,12 @@
 #include "taxdata_t1new.h"
 #include "taxdataitems.h"
 
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -409,6 +412,7 @@ private slots:
     void returns_data();
     void returns();
     void provinceTableAgrees();
+    void printResultOfAnOntarioEmployee();
 };
 
 void TstTaxReturn2022::initTestCase() {
@@ -421,10 +425,9 @@ void TstTaxReturn2022::returns_data() {
         QTest::newRow(cases()[i].name) << int(i);
 }
 
-void TstTaxReturn2022::returns() {
-    QFETCH(int, index);
-    const Case& k = cases()[size_t(index)];
-
+namespace {
+// The return of a case, as the new-return wizard and the preparer's entries make it, calculated.
+std::unique_ptr<CFamilyTaxData> buildReturn(const Case& k) {
     PPgDataNewReturnBasic wizard;
     wizard.fld_FirstName.set("Alex");
     wizard.fld_LastName.set("Martin");
@@ -442,23 +445,31 @@ void TstTaxReturn2022::returns() {
         wizard.fld_Coupled.set(k.hasSpouse);
     }
 
-    CFamilyTaxData family;
-    family.NewData(&wizard);
-    enter(*family.getMainTaxData(), k.main);
+    auto family = std::make_unique<CFamilyTaxData>();
+    family->NewData(&wizard);
+    enter(*family->getMainTaxData(), k.main);
     if (k.enteredSpouseNetIncome >= 0)
-        family.getMainTaxData()->GetMainFormData()->setFloat(T1::fSpouseNetIncome,
-                                                             k.enteredSpouseNetIncome);
+        family->getMainTaxData()->GetMainFormData()->setFloat(T1::fSpouseNetIncome,
+                                                              k.enteredSpouseNetIncome);
     if (k.hasSpouse)
-        enter(*family.getSpouseTaxData(), k.spouse);
-    family.Calculate(-1, nullptr);
+        enter(*family->getSpouseTaxData(), k.spouse);
+    family->Calculate(-1, nullptr);
+    return family;
+}
+} // namespace
 
-    check(*family.getMainTaxData(), k.main);
+void TstTaxReturn2022::returns() {
+    QFETCH(int, index);
+    const Case& k = cases()[size_t(index)];
+    std::unique_ptr<CFamilyTaxData> family = buildReturn(k);
+
+    check(*family->getMainTaxData(), k.main);
     if (k.hasSpouse)
-        check(*family.getSpouseTaxData(), k.spouse);
+        check(*family->getSpouseTaxData(), k.spouse);
 
     // A second calculation changes nothing.
-    family.Calculate(-1, nullptr);
-    check(*family.getMainTaxData(), k.main);
+    family->Calculate(-1, nullptr);
+    check(*family->getMainTaxData(), k.main);
 }
 
 void TstTaxReturn2022::provinceTableAgrees() {
@@ -469,6 +480,42 @@ void TstTaxReturn2022::provinceTableAgrees() {
         const auto j = taxcalc2022::jurisdictionFromNumber(int(p));
         QCOMPARE(QString(taxcalc2022::jurisdictionCode(j)), QString(info->code));
     }
+}
+
+void TstTaxReturn2022::printResultOfAnOntarioEmployee() {
+    // The first case (T4 60,000 in Ontario) saved as a return file and summarised by the
+    // program's "printresult" command line.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    std::unique_ptr<CFamilyTaxData> family = buildReturn(cases().front());
+    QCOMPARE(family->saveToFile(CString(dir.filePath("t4-60000.r22")), 1), 0);
+    QFile list(dir.filePath("list.txt"));
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write("t4-60000.r22\n");
+    list.close();
+
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    // The program's folders go into the temporary folder.
+    env.insert("HOME", dir.path());
+    env.insert("XDG_DATA_HOME", dir.path() + "/.local/share");
+    env.insert("XDG_CONFIG_HOME", dir.path() + "/.config");
+    env.insert("XDG_CACHE_HOME", dir.path() + "/.cache");
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(dir.path());
+    p.setProgram(QCoreApplication::applicationDirPath() + "/varnook");
+    p.setArguments({"printresult", dir.path() + "/", "list.txt"});
+    p.start();
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitCode(), 0);
+
+    QFile result(dir.filePath("taxresult.txt"));
+    QVERIFY(result.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(result.readAll()),
+             QString("t4-60000.r22\n"
+                     "[Total Income]=60000.00 [Net Income]=59576.25 [Taxable Income]=59576.25 "
+                     "[Refund]=57.93\n\n"));
 }
 
 QTEST_MAIN(TstTaxReturn2022)
