@@ -370,9 +370,30 @@ void enter(IndividualTaxData& person, const Person& p) {
     }
 }
 
+// The provincial tax form of each province (its tax of line 42800 is its value 5); Quebec has
+// none on the T1, its form 36 shows the federal abatement (value 2).
+constexpr ENUMTYPE_FORM kProvincialTaxForm[14] = {0,  45, 41, 86, 98, 60, 70,
+                                                  66, 74, 24, 78, 0,  84, 106};
+constexpr int kProvincialTaxValue = 5;
+constexpr ENUMTYPE_FORM kQuebecForm = 36;
+constexpr int kQuebecAbatementValue = 2;
+
 void check(IndividualTaxData& person, const Person& p) {
     TaxData_T1New* t1 = person.GetMainFormData();
     QVERIFY(t1);
+    // The province's own form shows the figure the T1 carries.
+    const ENUMTYPE_PROVINCE province = person.GetProvince();
+    if (province == PROVINCE_QUEBEC) {
+        CTaxData_Form* qc = person.GetFormData(kQuebecForm, false);
+        QVERIFY(qc);
+        COMPARE_CENTS(qc->getFloat(kQuebecAbatementValue), t1->getFloat(T1::L440));
+        QVERIFY(t1->getFloat(T1::L440) > 0);
+    } else {
+        CTaxData_Form* tax = person.GetFormData(kProvincialTaxForm[province], false);
+        QVERIFY(tax);
+        COMPARE_CENTS(tax->getFloat(kProvincialTaxValue), p.provincialTax);
+        COMPARE_CENTS(t1->getFloat(T1::L440), 0.0);
+    }
     COMPARE_CENTS(t1->getFloat(T1::L150), p.totalIncome);
     COMPARE_CENTS(t1->getFloat(T1::L260), p.taxableIncome);
     COMPARE_CENTS(t1->getFloat(T1::L420), p.federalTax);
