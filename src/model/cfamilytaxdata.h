@@ -151,8 +151,9 @@ private:
     int readFamily(unsigned char edition, MyDataStream& s);
     // The password question; true when the file may open.
     bool askReadPassword() const;
-    // Completes the persons read so far and sets the coupled flags.
-    void finishReading(unsigned char edition);
+    // Completes the persons (when asked), gives the dependant record its twelve entries and
+    // sets the coupled flags.
+    void finishReading(unsigned char edition, bool completePersons);
     void setCoupledFlags();
 
     ENUM_MultiProvsTaxMgrMode m_mode;

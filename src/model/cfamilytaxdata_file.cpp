@@ -66,7 +66,7 @@ int CFamilyTaxData::readFamily(unsigned char edition, MyDataStream& s) {
     auto stopped = [this, edition]() {
         if (shouldCheckReadPassword() && !askReadPassword())
             return kPasswordRefused;
-        finishReading(edition);
+        finishReading(edition, true);
         return kReadStopped;
     };
 
@@ -82,13 +82,16 @@ int CFamilyTaxData::readFamily(unsigned char edition, MyDataStream& s) {
 
     if (shouldCheckReadPassword() && !askReadPassword())
         return kPasswordRefused;
-    finishReading(edition);
+    // Each person block completed its person at its end already; doing it again adds nothing.
+    finishReading(edition, false);
     return _extraSerialize(edition, s) == 0 ? 0 : kReadStopped;
 }
 
-void CFamilyTaxData::finishReading(unsigned char edition) {
-    m_main->DoSthAfterReading(edition);
-    m_spouse->DoSthAfterReading(edition);
+void CFamilyTaxData::finishReading(unsigned char edition, bool completePersons) {
+    if (completePersons) {
+        m_main->DoSthAfterReading(edition);
+        m_spouse->DoSthAfterReading(edition);
+    }
     if (m_dependants.GetCount() < kDependantSlots)
         m_dependants.AllocData(kDependantSlots);
     setCoupledFlags();

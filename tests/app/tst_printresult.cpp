@@ -41,7 +41,7 @@ QByteArray saveReturn(const QString& path, double income, bool coupled = false,
         addT4(*family->getSpouseTaxData(), income / 2);
     if (password)
         family->getMainTaxData()->GetFormData(93, false)->setText(TaxData_T1KSNew::fPassword,
-                                                                 password);
+                                                                  password);
     family->Calculate(-1, nullptr);
     const QByteArray status = family->GetReturnStatusString(0).bytes();
     if (family->saveToFile(CString(path), 1) != 0)
@@ -168,7 +168,8 @@ private slots:
         TabWndApp::CmdlinePrintResult(m_dir->path() + "/", "list.txt");
         writer.join();
         QCOMPARE(seenByWriter, QByteArray("a.r22\n" + single + "\n\n"));
-        QVERIFY(readAll("taxresult.txt").endsWith("pipe.r22\nreturn file read error, read error -1\n\n"));
+        QVERIFY(readAll("taxresult.txt")
+                    .endsWith("pipe.r22\nreturn file read error, read error -1\n\n"));
     }
 
     // The built program, as a batch check runs it: the result file lands in its working folder.
