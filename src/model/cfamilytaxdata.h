@@ -32,7 +32,7 @@ public:
     static constexpr int kDependantSlots = 12;
 
     // Result codes of the return file.
-    static constexpr int kReadStopped = -1;
+    static constexpr int kStopped = -1;
     static constexpr int kFileNotOpened = 107;
     static constexpr int kPasswordRefused = 112;
 
