@@ -1,6 +1,7 @@
 #include "creditforms.h"
 
 #include "fieldtable.h"
+#include "taxcalc2022.h"
 
 #include <algorithm>
 
@@ -128,7 +129,7 @@ const FieldDef kT2204[] = {
     {TaxData_T2204_New::fSelfEmployment, "", "Self-employment earnings", M, 0},
     {TaxData_T2204_New::fSch13, "", "EI premiums on self-employment", M, 0},
     {TaxData_T2204_New::fIndicator, "", "Amounts entered by hand", I, 0},
-    {TaxData_T2204_New::fField, "", "EI premiums payable", M, 0},
+    {TaxData_T2204_New::fField, "31200", "Employment insurance premiums through employment", M, 0},
     {TaxData_T2204_New::L450, "45000", "Employment insurance overpayment", M, 0},
     {TaxData_T2204_New::L448, "44800", "CPP overpayment", M, 0},
 };
@@ -138,7 +139,17 @@ TaxData_T2204_New::TaxData_T2204_New() : CTaxData_Form(23) {
 }
 int TaxData_T2204_New::calculate() {
     FORM_TRACE("calculate");
-    setFloat(L450, atLeastZero(getFloat(fEITotal) - getFloat(fField)));
+    // EI premiums deducted count up to the year's maximum (31200); the rest comes back (45000).
+    if (getInt(fIndicator) != 0) {
+        setFloat(L450, atLeastZero(taxcalc2022::roundCents(getFloat(fEITotal) - getFloat(fField))));
+        return 0;
+    }
+    taxcalc2022::TaxInput in;
+    in.province = taxcalc2022::jurisdictionFromNumber(getMainTaxProvince());
+    in.eiPremiums = getFloat(fEITotal);
+    const taxcalc2022::ContributionResult r = taxcalc2022::computeContributions(in);
+    setFloat(fField, r.eiPremiums);
+    setFloat(L450, r.eiOverpayment);
     return 0;
 }
 

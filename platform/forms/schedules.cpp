@@ -1,13 +1,16 @@
 #include "schedules.h"
 
 #include "fieldtable.h"
+#include "formcatalogue.h"
 #include "mydatastream.h"
+#include "taxcalc2022.h"
 
 #include <algorithm>
 
 using namespace fld;
 using formhelp::atLeastZero;
 using formhelp::sum;
+using taxcalc2022::roundCents;
 
 // ---- Schedule 1 (before 2019) ----
 namespace {
@@ -126,8 +129,8 @@ void CTaxData_Schedule_3::CalculateToEnd() {
     FORM_TRACE("CalculateToEnd");
     setFloat(L19700, sum(*this, {L10600, L10700, L15199, L15300, L15500, L15800, L16100, L16500,
                                  L17400, L17600, fSlipGains, fT2091Gains, fT1170A, fT2017}));
-    setFloat(L19900, getFloat(L19700) - getFloat(L17800));
-    setFloat(L12700, atLeastZero(getFloat(L19900)) / 2.0);
+    setFloat(L19900, roundCents(getFloat(L19700) - getFloat(L17800)));
+    setFloat(L12700, taxcalc2022::taxableCapitalGains(getFloat(L19900)));
 }
 
 void CTaxData_Schedule_3::getMortgageForClosureAndConditionSale(double& mortgage,
@@ -204,12 +207,20 @@ int TaxData_Sch4::Calculate01() {
     double interest = getFloat(fInterest) + getFloat(fOverflowA);
     for (int i = 0; i < kEntriesA; ++i)
         interest += getFloat(entryAmountA(i));
+    // The taxable amounts as the slips state them (the payer entries list the T5 slips'
+    // other-than-eligible dividends); without a stated taxable amount, the actual amount
+    // grossed up.
+    const double eligible = formhelp::present(getFloat(fEligibleTaxable))
+                                ? getFloat(fEligibleTaxable)
+                                : taxcalc2022::taxableEligibleDividends(getFloat(fEligibleActual));
     double otherDividends = getFloat(fOtherTaxable) + getFloat(fOverflowB);
     for (int i = 0; i < kEntriesB; ++i)
         otherDividends += getFloat(entryAmountB(i));
-    setFloat(fOutOtherDividends, otherDividends);
-    setFloat(fOutTaxableDividends, getFloat(fEligibleTaxable) + otherDividends);
-    setFloat(fOutInterest, interest + getFloat(fForeign));
+    if (!formhelp::present(otherDividends))
+        otherDividends = taxcalc2022::taxableOtherDividends(getFloat(fOtherActual));
+    setFloat(fOutOtherDividends, roundCents(otherDividends));
+    setFloat(fOutTaxableDividends, roundCents(eligible + otherDividends));
+    setFloat(fOutInterest, roundCents(interest + getFloat(fForeign)));
     setFloat(fOutCarrying, getFloat(fCarrying));
     setFloat(fOut5, getFloat(fEligibleActual));
     setFloat(fOut6, getFloat(fOtherActual));
@@ -246,8 +257,11 @@ TaxData_Sch5::TaxData_Sch5() : CTaxData_Form(6) {
 
 int TaxData_Sch5::Calculate01() {
     FORM_TRACE("Calculate01");
-    if (getInt(fClaimSpouse) == 0 || !getBool(fCanClaimSpouse))
-        setFloat(L303, 0.0);
+    // 30300: the claimant's basic personal amount less the spouse's net income.
+    const bool claim = getInt(fClaimSpouse) != 0 && getBool(fCanClaimSpouse);
+    setFloat(L303, claim
+                       ? taxcalc2022::spouseAmount(getFloat(fNetIncome), getFloat(fSpouseNetIncome))
+                       : 0.0);
     return 0;
 }
 
@@ -498,8 +512,17 @@ CppContributionForm::CppContributionForm(int type) : CTaxData_Form(type) {
 
 int CppContributionForm::Calculate01() {
     FORM_TRACE("Calculate01");
-    setFloat(fOut1, getFloat(fBox16) + getFloat(fBox17));
-    setFloat(fOut3, getFloat(fContribA) + getFloat(fContribB));
+    // Contributions deducted by employers, split into the base part (credit, 30800) and the
+    // enhanced part (deduction, 22215); what exceeds the year's maximum comes back (44800).
+    taxcalc2022::TaxInput in;
+    in.province = taxcalc2022::jurisdictionFromNumber(getMainTaxProvince());
+    in.cppContributions = getFloat(fBox16);
+    in.qppContributions = getFloat(fBox17);
+    const taxcalc2022::ContributionResult r = taxcalc2022::computeContributions(in);
+    setFloat(fOut1, r.cppQppBase);
+    setFloat(fOut2, r.cppQppEnhanced);
+    setFloat(fOut3, roundCents(getFloat(fContribA) + getFloat(fContribB)));
+    setFloat(fOut6, r.cppOverpayment);
     return 0;
 }
 
@@ -512,8 +535,8 @@ void CppContributionForm::mockCPPQPPMonthIfNeeded() {
 void CppContributionForm::getCPPRelatedAmounts(double& a, double& b, double& c, double& d,
                                                double& e, double& f) const {
     a = getFloat(fOut1);
-    b = getFloat(fOut2);
-    c = getFloat(fOut3);
+    b = getFloat(fOut3);
+    c = getFloat(fOut2);
     d = getFloat(fOut4);
     e = getFloat(fOut5);
     f = getFloat(fOut6);

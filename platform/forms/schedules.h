@@ -338,6 +338,9 @@ public:
     int Calculate01();
     // Months of 0 with contributions present count as a whole year.
     void mockCPPQPPMonthIfNeeded();
+    // The T1 lines, in order: 30800 and 31000 (base contributions on employment and on
+    // self-employment), 22215 and 22200 (enhanced contributions), 42100 (payable on
+    // self-employment), 44800 (overpayment).
     void getCPPRelatedAmounts(double& a, double& b, double& c, double& d, double& e,
                               double& f) const;
 

@@ -2,6 +2,7 @@
 
 #include "fieldtable.h"
 #include "formcatalogue.h"
+#include "taxcalc2022.h"
 
 #include <algorithm>
 
@@ -11,6 +12,12 @@ using formhelp::sum;
 
 namespace {
 constexpr int kTaxYear = 2022;
+// Rate of the federal non-refundable credits.
+constexpr double kCreditRate = 0.15;
+
+double cents(double v) {
+    return taxcalc2022::roundCents(v);
+}
 
 const FieldDef kIdentity[] = {
     {TaxData_T1New::fSIN, "", "Social insurance number", T, 0},
@@ -195,6 +202,7 @@ const FieldDef kLines[] = {
     {308, "30800", "Base CPP or QPP contributions through employment", M, 0},
     {310, "31000", "Base CPP or QPP contributions on self-employment income", M, 0},
     {312, "31200", "Employment insurance premiums through employment", M, 0},
+    {31205, "31205", "PPIP premiums paid through employment", M, 0},
     {317, "31217", "Employment insurance premiums on self-employment", M, 0},
     {362, "31220", "Volunteer firefighters' amount", M, 0},
     {31240, "31240", "Search and rescue volunteers' amount", M, 0},
@@ -219,6 +227,7 @@ const FieldDef kLines[] = {
     {350, "35000", "Total federal non-refundable tax credits", M, 0},
 
     {404, "40400", "Federal tax on taxable income", M, 0},
+    {40425, "40425", "Federal dividend tax credit", M, 0},
     {405, "40500", "Federal foreign tax credit", M, 0},
     {406, "40600", "Federal tax", M, 0},
     {409, "40900", "Total federal political contributions", M, 0},
@@ -474,8 +483,11 @@ void TaxData_T1New::getSelfEmploymentIncomeForCPP(double& cpp, double& qpp) cons
     qpp = quebec ? income : 0.0;
 }
 
-double TaxData_T1New::getSpouseNetIncForSpouseCredit(bool beforeAdjustments) const {
-    return getFloat(beforeAdjustments ? fSpouseNetBeforeAdjust : fSpouseNetIncome);
+double TaxData_T1New::getSpouseNetIncForSpouseCredit(bool) const {
+    // The spouse amount and the amounts transferred from the spouse both count the spouse's net
+    // income of line 23600: the spouse exchange fills it in a coupled return, the preparer
+    // enters it otherwise.
+    return getFloat(fSpouseNetIncome);
 }
 
 bool TaxData_T1New::isCPT30AnswerNeeded() const {
@@ -520,12 +532,13 @@ double TaxData_T1New::CalculateAgeAmount(bool claim, double netIncome, int daysA
                                          double maxAmount, double threshold, double rate) {
     if (!claim || daysB <= 0)
         return 0.0;
-    const double amount = atLeastZero(maxAmount - rate * atLeastZero(netIncome - threshold));
-    return amount * double(daysA) / double(daysB);
+    const double amount = taxcalc2022::ageAmount(netIncome, maxAmount, threshold, rate);
+    return daysA == daysB ? amount : cents(amount * double(daysA) / double(daysB));
 }
 
-// The steps below are simple sums and copies; the federal tax itself comes with the 2022
-// tax tables.
+// The steps compute the 2022 lines as the CRA's T1 and Schedule 1 do, each computed line
+// rounded to cents. The figures other forms feed (slip totals, Schedules 3, 4, 5, 7, 8, T2204,
+// the provincial tax) are in the T1 before the step that reads them runs.
 
 void TaxData_T1New::CalculateLine213ByWorkSheet() {
     FORM_TRACE("CalculateLine213ByWorkSheet");
@@ -533,49 +546,68 @@ void TaxData_T1New::CalculateLine213ByWorkSheet() {
 
 void TaxData_T1New::CalculateTotalIncome(int) {
     FORM_TRACE("CalculateTotalIncome");
-    setFloat(L147, sum(*this, {L144, L145, L146}));
-    setFloat(L150, sum(*this,
-                       {L101, L104, L113, L114, L115, L116,   L117, L119, L120, L121, L122, L125,
-                        L126, L127, L128, L129, L130, L13010, L135, L137, L139, L141, L143, L147}));
+    setFloat(L147, cents(sum(*this, {L144, L145, L146})));
+    // 12010 is the non-eligible part of 12000, not a further amount.
+    setFloat(L150, cents(sum(*this, {L101, L104,   L113, L114, L115, L116, L117, L119,
+                                     L120, L121,   L122, L125, L126, L127, L128, L129,
+                                     L130, L13010, L135, L137, L139, L141, L143, L147})));
 }
 
 void TaxData_T1New::CalculateNetIncomeBeforeCCT() {
     FORM_TRACE("CalculateNetIncomeBeforeCCT");
-    setFloat(L233, sum(*this, {L207, L208, L20810, L210, L212, L213, L215, L217, L219, L220, L221,
-                               L222, L22215, L223, L224, L229, L231, L232}));
-    setFloat(L234, atLeastZero(getFloat(L150) - getFloat(L233)));
+    setFloat(L233, cents(sum(*this, {L207, L208, L20810, L210, L212, L213, L215, L217, L219, L220,
+                                     L221, L222, L22215, L223, L224, L229, L231, L232})));
+    setFloat(L234, atLeastZero(cents(getFloat(L150) - getFloat(L233))));
 }
 
 void TaxData_T1New::CalculateNetIncomeAfterCCT(int) {
     FORM_TRACE("CalculateNetIncomeAfterCCT");
-    setFloat(L233, sum(*this, {L207, L208, L20810, L210, L212, L213, L214, L215, L217, L219, L220,
-                               L221, L222, L22215, L223, L224, L229, L231, L232}));
-    setFloat(L234, atLeastZero(getFloat(L150) - getFloat(L233)));
-    setFloat(L236, atLeastZero(getFloat(L234) - getFloat(L235)));
+    setFloat(L233, cents(sum(*this, {L207, L208, L20810, L210, L212, L213, L214, L215, L217, L219,
+                                     L220, L221, L222, L22215, L223, L224, L229, L231, L232})));
+    setFloat(L234, atLeastZero(cents(getFloat(L150) - getFloat(L233))));
+    // Social benefits repayment: the old age security recovery.
+    setFloat(L235, taxcalc2022::oasRecovery(getFloat(L234), getFloat(L113)));
+    setFloat(L422, getFloat(L235));
+    setFloat(L236, atLeastZero(cents(getFloat(L234) - getFloat(L235))));
 }
 
 void TaxData_T1New::CalculateTaxableIncome(int) {
     FORM_TRACE("CalculateTaxableIncome");
-    setFloat(L257, sum(*this, {L244, L248, L249, L250, L251, L252, L253, L254, L255, L256}));
-    setFloat(L260, atLeastZero(getFloat(L236) - getFloat(L257)));
+    setFloat(L257, cents(sum(*this, {L244, L248, L249, L250, L251, L252, L253, L254, L255, L256})));
+    setFloat(L260, atLeastZero(cents(getFloat(L236) - getFloat(L257))));
 }
 
 void TaxData_T1New::CalculateLine314ByWorkSheet() {
     FORM_TRACE("CalculateLine314ByWorkSheet");
-    setFloat(L314, std::min(2000.0, atLeastZero(getFloat(L115) + getFloat(L116))));
+    // Pensions of line 11500 and the elected split pension qualify; OAS and CPP do not.
+    setFloat(L314, taxcalc2022::pensionIncomeAmount(getFloat(L115) + getFloat(L116)));
 }
 
 void TaxData_T1New::CalculateField350AndField410_414() {
     FORM_TRACE("CalculateField350AndField410_414");
-    setFloat(L335, sum(*this, {L300, L301, L303, L305,   L30425, L30450, L367, L308, L310,
-                               L312, L317, L362, L31240, L363,   L369,   L398, L313, L31350,
-                               L314, L316, L318, L319,   L323,   L324,   L326, L332}));
-    setFloat(L350, getFloat(L338) + getFloat(L349));
-    setFloat(L416, sum(*this, {L410, L412, L414}));
+    const double netIncome = getFloat(L236);
+    setFloat(L300, taxcalc2022::basicPersonalAmount(netIncome));
+    setFloat(L301, IsAgeNotUnder65() ? taxcalc2022::ageAmount(netIncome) : 0.0);
+    setFloat(L363, taxcalc2022::canadaEmploymentAmount(getFloat(L101) + getFloat(L104)));
+    taxcalc2022::TaxInput ppip;
+    ppip.qpipPremiums = getFloat(L31205);
+    setFloat(L31205, taxcalc2022::computeContributions(ppip).qpipPremiums);
+    setFloat(L335,
+             cents(sum(*this, {L300,   L301,   L303, L305, L30425, L30450, L367, L308, L310,
+                               L312,   L31205, L317, L362, L31240, L363,   L369, L398, L313,
+                               L31350, L314,   L316, L318, L319,   L323,   L324, L326, L332})));
+    setFloat(L338, cents(getFloat(L335) * kCreditRate));
+    setFloat(L350, cents(getFloat(L338) + getFloat(L349)));
+    setFloat(L416, cents(sum(*this, {L410, L412, L414})));
 }
 
 void TaxData_T1New::CalculateFedTax1stStep() {
     FORM_TRACE("CalculateFedTax1stStep");
+    // Schedule 1: tax on taxable income over the five brackets, and the dividend tax credit on
+    // the taxable eligible (12000 less 12010) and other (12010) dividends.
+    setFloat(L404, taxcalc2022::federalTaxOnIncome(getFloat(L260)));
+    const double other = getFloat(L180);
+    setFloat(L40425, taxcalc2022::federalDividendTaxCredit(getFloat(L120) - other, other));
 }
 
 void TaxData_T1New::CalculateField404() {
@@ -584,38 +616,43 @@ void TaxData_T1New::CalculateField404() {
 
 void TaxData_T1New::CalculateField429AndNonResiSurTax() {
     FORM_TRACE("CalculateField429AndNonResiSurTax");
-    setFloat(L429, atLeastZero(getFloat(L404) - getFloat(L350)));
+    setFloat(L429, atLeastZero(cents(getFloat(L404) - getFloat(L350) - getFloat(L40425))));
 }
 
 void TaxData_T1New::CalculateLine440ByWorkSheet() {
     FORM_TRACE("CalculateLine440ByWorkSheet");
+    setFloat(L440, getMainTaxProvince() == int(PROVINCE_QUEBEC)
+                       ? taxcalc2022::quebecAbatement(getFloat(L429))
+                       : 0.0);
 }
 
 void TaxData_T1New::CalculateField406() {
     FORM_TRACE("CalculateField406");
-    setFloat(L406, atLeastZero(getFloat(L429) - getFloat(L405)));
+    setFloat(L406, atLeastZero(cents(getFloat(L429) - getFloat(L405))));
 }
 
 void TaxData_T1New::CalculateField417(bool) {
     FORM_TRACE("CalculateField417");
-    setFloat(L417, atLeastZero(getFloat(L406) - getFloat(L416)));
+    setFloat(L416, cents(sum(*this, {L410, L412, L414})));
+    setFloat(L417, atLeastZero(cents(getFloat(L406) - getFloat(L416))));
 }
 
 void TaxData_T1New::CalculateFedTax() {
     FORM_TRACE("CalculateFedTax");
-    setFloat(L420, getFloat(L417) + getFloat(L418));
+    setFloat(L420, cents(getFloat(L417) + getFloat(L418)));
 }
 
 void TaxData_T1New::CalculateBeforeLine437(int) {
     FORM_TRACE("CalculateBeforeLine437");
-    setFloat(L435, sum(*this, {L420, L421, L42120, L422, L428}));
+    setFloat(L435, cents(sum(*this, {L420, L421, L42120, L422, L428})));
 }
 
 void TaxData_T1New::CalculateBalance(int) {
     FORM_TRACE("CalculateBalance");
-    setFloat(L482, sum(*this, {L437, L438, L440, L448, L450, L452, L453, L45350, L45355, L454, L456,
-                               L457, L469, L47555, L47556, L476, L479}));
-    const double balance = getFloat(L435) - getFloat(L482);
+    setFloat(L482, cents(sum(*this, {L437, L438, L440, L448, L450, L452, L453, L45350, L45355, L454,
+                                     L456, L457, L469, L47555, L47556, L476, L479})));
+    // The signed result: balance owing when positive, refund when negative.
+    const double balance = cents(getFloat(L435) - getFloat(L482));
     setFloat(L483, balance);
     setFloat(L484, atLeastZero(-balance));
     setFloat(L485, atLeastZero(balance));

@@ -205,6 +205,7 @@ public:
         L308 = 308,
         L310 = 310,
         L312 = 312,
+        L31205 = 31205,
         L317 = 317,
         L362 = 362,
         L31240 = 31240,
@@ -229,6 +230,7 @@ public:
         L350 = 350,
         // Tax and credits.
         L404 = 404,
+        L40425 = 40425,
         L405 = 405,
         L406 = 406,
         L409 = 409,
@@ -358,7 +360,9 @@ public:
     double getSelfEmploymentIncomeWithoutLoss() const;
     // Self-employment earnings for the Canada plan (cpp) and for the Quebec plan (qpp).
     void getSelfEmploymentIncomeForCPP(double& cpp, double& qpp) const;
-    double getSpouseNetIncForSpouseCredit(bool beforeAdjustments) const;
+    // The spouse's net income (line 23600) for the spouse amount (true) and for Schedule 2
+    // (false).
+    double getSpouseNetIncForSpouseCredit(bool forSpouseAmount) const;
     double getBill51AmountK() const { return getFloat(fBill51AmountK); }
     bool isCPT30AnswerNeeded() const;
     // Whether the self-employment election lines 372 and 374 of Schedule 8 apply, given the

@@ -7,6 +7,7 @@
 #include "fieldtable.h"
 #include "formcatalogue.h"
 #include "schedules.h"
+#include "taxcalc2022.h"
 #include "taxdata_t1ksnew.h"
 #include "taxdata_t1new.h"
 
@@ -53,16 +54,22 @@ public:
         fSurtax = 7,
         fHealthPremium = 8,
         fForeignCredit = 9,
-        fMinimumTax = 10
+        fMinimumTax = 10,
+        fBasicPersonal = 11,
+        fDividendCredit = 12,
+        fBasicTax = 13
     };
     explicit ProvTaxForm(int type) : CTaxData_Form(type) {
         static const FieldDef defs[] = {
             {fTaxable, "", "Taxable income", M, 0},
             {fTaxOnIncome, "", "Tax on taxable income", M, 0},
-            {fCredits, "", "Non-refundable tax credits", M, 0},
+            {fBasicPersonal, "", "Basic personal amount", M, 0},
+            {fCredits, "", "Non-refundable tax credit amounts", M, 0},
             {fCreditsAtRate, "", "Non-refundable tax credits at the lowest rate", M, 0},
-            {fReduction, "", "Tax reduction", M, 0},
+            {fDividendCredit, "", "Dividend tax credit", M, 0},
+            {fBasicTax, "", "Basic provincial or territorial tax", M, 0},
             {fSurtax, "", "Surtax", M, 0},
+            {fReduction, "", "Tax reduction", M, 0},
             {fHealthPremium, "", "Health premium", M, 0},
             {fForeignCredit, "", "Provincial foreign tax credit", M, 0},
             {fMinimumTax, "", "Provincial minimum tax", M, 0},
@@ -70,13 +77,42 @@ public:
         };
         addFields(defs);
     }
+    // The tax of the province from the T1's figures; the foreign tax credit and the minimum tax
+    // are the amounts entered on the form.
     void Calculate01(const TaxData_T1New* t1) {
-        if (t1)
-            setFloat(fTaxable, t1->getFloat(TaxData_T1New::L260));
-        const double tax = getFloat(fTaxOnIncome) - getFloat(fCreditsAtRate) -
-                           getFloat(fReduction) - getFloat(fForeignCredit);
-        setFloat(fTax, std::max(0.0, tax) + getFloat(fSurtax) + getFloat(fHealthPremium) +
-                           getFloat(fMinimumTax));
+        const taxcalc2022::ProvincialResult r = provincialTax(t1);
+        setFloat(fTaxable, t1 ? t1->getFloat(TaxData_T1New::L260) : 0.0);
+        setFloat(fTaxOnIncome, r.taxOnTaxableIncome);
+        setFloat(fBasicPersonal, r.basicPersonalAmount);
+        setFloat(fCredits, r.totalCreditAmounts);
+        setFloat(fCreditsAtRate, r.nonRefundableCredits);
+        setFloat(fDividendCredit, r.dividendTaxCredit);
+        setFloat(fBasicTax, r.basicTax);
+        setFloat(fSurtax, r.surtax);
+        setFloat(fReduction, r.taxReduction);
+        setFloat(fHealthPremium, r.healthPremium);
+        // The health premium is payable whatever the credits.
+        const double beforePremium =
+            std::max(0.0, taxcalc2022::roundCents(r.provincialTax - r.healthPremium -
+                                                  getFloat(fForeignCredit)));
+        setFloat(fTax,
+                 taxcalc2022::roundCents(beforePremium + r.healthPremium + getFloat(fMinimumTax)));
+    }
+
+    static taxcalc2022::ProvincialResult provincialTax(const TaxData_T1New* t1) {
+        if (!t1)
+            return {};
+        using T1 = TaxData_T1New;
+        taxcalc2022::TaxInput in;
+        in.province = taxcalc2022::jurisdictionFromNumber(int(kProvince));
+        taxcalc2022::IncomeResult income;
+        income.contributions.cppQppBase = t1->getFloat(T1::L308) + t1->getFloat(T1::L310);
+        income.contributions.eiPremiums = t1->getFloat(T1::L312) + t1->getFloat(T1::L317);
+        income.taxableOtherDividends = t1->getFloat(T1::L180);
+        income.taxableEligibleDividends = t1->getFloat(T1::L120) - income.taxableOtherDividends;
+        income.netIncome = t1->getFloat(T1::L236);
+        income.taxableIncome = t1->getFloat(T1::L260);
+        return taxcalc2022::computeProvincialTax(in, income);
     }
 };
 
@@ -262,14 +298,22 @@ public:
                                    TaxData_Sch4*, TaxData_Sch5*, TaxData_Sch9*, TaxData_Sch11*,
                                    TaxData_T1206New*, std::list<TaxData_T2209_2036*>&,
                                    TaxData_T691New*, CTaxData_T1219*) override {
-        return calculateTax(t1);
+        // The provisional figure for the spouse exchange: this province's tax in line 42800.
+        if (t1 && isResidence(t1))
+            t1->setFloat(TaxData_T1New::L428, calculateTax(t1));
+        return 0;
     }
 
     int CalcProvTax_AfterExchData(TaxData_T1New* t1, TaxData_T2203*, TaxData_Sch2*,
                                   CTaxData_Schedule_3*, TaxData_Sch9*, TaxData_T1206New*,
                                   std::list<TaxData_T2209_2036*>&, TaxData_T691New*,
                                   CTaxData_T1219*, TaxData_T2017New*) override {
-        return calculateTax(t1);
+        // The set has cleared line 42800; the manager of the province of residence adds its tax.
+        if (t1 && isResidence(t1))
+            t1->setFloat(
+                TaxData_T1New::L428,
+                taxcalc2022::roundCents(t1->getFloat(TaxData_T1New::L428) + calculateTax(t1)));
+        return 0;
     }
 
     int CalcBenefit(bool, TaxData_T1New*, TaxData_T1KSNew* summary) override {
@@ -329,13 +373,29 @@ private:
                                          : nullptr;
     }
 
-    int calculateTax(TaxData_T1New* t1) {
-        ProvTaxForm* tax = form<ProvTaxForm>(kForms.tax);
-        if (!tax || !t1)
-            return 0;
-        tax->Calculate01(t1);
-        t1->setFloat(TaxData_T1New::L428, tax->getFloat(ProvTaxForm::fTax));
-        return 0;
+    // Only the province of residence on 31 December taxes the return; a manager loaded for
+    // another province (self-employment elsewhere) adds nothing.
+    static bool isResidence(const TaxData_T1New* t1) {
+        return t1->getMainTaxProvince() == int(kProvince);
+    }
+
+    // The province's tax for line 42800, kept on its tax form when the return holds it. Quebec
+    // residents file a provincial return of their own: nothing on the T1, and the Quebec form
+    // shows the abatement of the federal tax.
+    double calculateTax(TaxData_T1New* t1) {
+        if (kProvince == PROVINCE_QUEBEC) {
+            if (ProvAbatementForm* qc = form<ProvAbatementForm>(kForms.abatement)) {
+                qc->setFloat(ProvAbatementForm::fBasicFederalTax,
+                             t1->getFloat(TaxData_T1New::L429));
+                qc->setFloat(ProvAbatementForm::fAbatement, t1->getFloat(TaxData_T1New::L440));
+            }
+            return 0.0;
+        }
+        if (ProvTaxForm* tax = form<ProvTaxForm>(kForms.tax)) {
+            tax->Calculate01(t1);
+            return tax->getFloat(ProvTaxForm::fTax);
+        }
+        return ProvTaxForm::provincialTax(t1).provincialTax;
     }
 
     double m_provTuition = 0.0;

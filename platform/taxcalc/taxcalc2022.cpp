@@ -215,11 +215,11 @@ ContributionResult computeContributions(const TaxInput& in) {
 IncomeResult computeIncome(const TaxInput& in) {
     IncomeResult r;
     r.contributions = computeContributions(in);
-    r.taxableEligibleDividends = roundCents(in.eligibleDividends * kEligibleGrossUp);
-    r.taxableOtherDividends = roundCents(in.otherDividends * kOtherGrossUp);
+    r.taxableEligibleDividends = taxableEligibleDividends(in.eligibleDividends);
+    r.taxableOtherDividends = taxableOtherDividends(in.otherDividends);
     r.taxableDividends = r.taxableEligibleDividends + r.taxableOtherDividends;
     // A net capital loss does not reduce other income (it is carried to other years).
-    r.taxableCapitalGains = roundCents(pos(in.capitalGains) * kCapitalGainsInclusion);
+    r.taxableCapitalGains = taxableCapitalGains(in.capitalGains);
     r.totalIncome =
         roundCents(in.employmentIncome + in.oasPension + in.cppQppBenefits + in.otherPensions +
                    in.interest + r.taxableDividends + r.taxableCapitalGains + in.otherIncome);
@@ -253,7 +253,7 @@ FederalResult computeFederalTax(const TaxInput& in, const IncomeResult& income) 
         roundCents(pos(r.taxOnTaxableIncome - r.nonRefundableCredits - r.dividendTaxCredit));
     r.netFederalTax = r.basicFederalTax;
     if (in.province == Jurisdiction::QC)
-        r.quebecAbatement = roundCents(r.basicFederalTax * kQuebecAbatement);
+        r.quebecAbatement = quebecAbatement(r.basicFederalTax);
     return r;
 }
 
@@ -373,6 +373,18 @@ double oasRecovery(double netIncomeBeforeAdjustments, double oasPension) {
     return std::min(recovery, pos(oasPension));
 }
 
+double taxableEligibleDividends(double actual) {
+    return roundCents(actual * kEligibleGrossUp);
+}
+
+double taxableOtherDividends(double actual) {
+    return roundCents(actual * kOtherGrossUp);
+}
+
+double taxableCapitalGains(double netGain) {
+    return roundCents(pos(netGain) * kCapitalGainsInclusion);
+}
+
 double federalDividendTaxCredit(double taxableEligible, double taxableOther) {
     return roundCents(pos(taxableEligible) * kFederalDtcEligible) +
            roundCents(pos(taxableOther) * kFederalDtcOther);
@@ -413,6 +425,10 @@ double bcTaxReduction(double netIncome, double bcTax) {
 
 double peiSurtax(double peTax) {
     return roundCents(pos(peTax - 12500) * 0.10);
+}
+
+double quebecAbatement(double basicFederalTax) {
+    return roundCents(pos(basicFederalTax) * kQuebecAbatement);
 }
 
 } // namespace taxcalc2022

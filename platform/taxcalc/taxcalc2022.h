@@ -203,6 +203,11 @@ double canadaEmploymentAmount(double employmentIncome);
 double pensionIncomeAmount(double eligiblePensionIncome);
 // 23500/42200: 15 % of net income before adjustments over 81,761, at most the OAS received.
 double oasRecovery(double netIncomeBeforeAdjustments, double oasPension);
+// 12000: the taxable amount of actual eligible (38 % gross-up) and other (15 %) dividends.
+double taxableEligibleDividends(double actual);
+double taxableOtherDividends(double actual);
+// 12700: half of a net capital gain; nil for a net loss.
+double taxableCapitalGains(double netGain);
 // Federal dividend tax credit on the taxable (grossed-up) amounts.
 double federalDividendTaxCredit(double taxableEligible, double taxableOther);
 // Ontario surtax on basic Ontario tax: 20 % over 4,991 plus 36 % over 6,387.
@@ -215,5 +220,7 @@ double ontarioHealthPremium(double taxableIncome);
 double bcTaxReduction(double netIncome, double bcTax);
 // Prince Edward Island surtax: 10 % of PE tax over 12,500.
 double peiSurtax(double peTax);
+// 44000: the refundable Quebec abatement, 16.5 % of basic federal tax.
+double quebecAbatement(double basicFederalTax);
 
 } // namespace taxcalc2022

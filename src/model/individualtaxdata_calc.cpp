@@ -246,6 +246,8 @@ void PersonSteps::feedSlipTotals(const STRU_SLIPDATA_CALCULATION& r) {
     t1.setFloat(T1::L101, r.t4Box14 + r.t4aFurther13[0]);
     t1.setFloat(T1::L10120, r.t4Box42);
     t1.setFloat(T1::L104, r.t4aBox104LessFurther + r.t4eBox14Box22);
+    // PPIP premiums deducted by Quebec employers (the T1 limits them to the year's maximum).
+    t1.setFloat(T1::L31205, r.t4Box55);
     // Pensions and benefits.
     t1.setFloat(T1::L113, r.t4aoas[0]);
     t1.setFloat(T1::L114, r.t4apBox20Less18);

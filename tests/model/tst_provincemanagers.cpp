@@ -333,16 +333,22 @@ void TstProvinceManagers::forwardingRules() {
     QVERIFY(!set.getProvAmountClaimed(11001, number));
     QVERIFY(!set.getProvAmountClaimed(11001, text));
 
-    // A provincial form calculated through the managers feeds the T1.
+    // A provincial form calculated through the managers feeds the T1; only the manager of the
+    // province of residence adds its tax.
     set.setMainProvince(9);
     set.getProvMgr(9, true);
     CTaxData_Form* on428 = set.NewFormData(24, true);
     QVERIFY(on428);
-    on428->setFloat(2, 3000); // tax on taxable income
-    on428->setFloat(4, 1000); // credits
+    t1.setMainTaxProvince(9);
+    t1.setFloat(TaxData_T1New::L236, 20000);
+    t1.setFloat(TaxData_T1New::L260, 20000);
     set.CalcProvTax_AfterExchData(&t1, nullptr, nullptr, nullptr, nullptr, nullptr, t2209, nullptr,
                                   nullptr, nullptr);
-    QCOMPARE(t1.getFloat(TaxData_T1New::L428), 2000.0);
+    // 5.05 % x 20,000 = 1,010.00 less 11,141 x 5.05 % = 562.62: 447.38; reduction 514 - 447.38
+    // = 66.62; no health premium at 20,000: 380.76.
+    QCOMPARE(t1.getFloat(TaxData_T1New::L428), 380.76);
+    QCOMPARE(on428->getFloat(2), 1010.0); // tax on taxable income
+    QCOMPARE(on428->getFloat(4), 562.62); // credits at the lowest rate
     QVERIFY(set.FreeFormData(on428, true));
     QVERIFY(set.FreeWizardData());
 }
