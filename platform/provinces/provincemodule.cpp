@@ -1,0 +1,340 @@
+// One province's forms library. The build compiles this one source once per province with
+// VARNOOK_PROVINCE set to the province number (1 to 13) and makes a module of it; the module
+// exports GetTaxManager and nothing else.
+
+#include "cprovincialtaxmanager.h"
+#include "dependantinfostruct.h"
+#include "fieldtable.h"
+#include "formcatalogue.h"
+#include "schedules.h"
+#include "taxdata_t1ksnew.h"
+#include "taxdata_t1new.h"
+
+#include <algorithm>
+
+#ifndef VARNOOK_PROVINCE
+#error "VARNOOK_PROVINCE must name the province (1 to 13)"
+#endif
+
+using namespace fld;
+
+namespace {
+constexpr ENUMTYPE_PROVINCE kProvince = VARNOOK_PROVINCE;
+static_assert(kProvince >= 1 && kProvince <= 13, "province 1 to 13");
+
+// The province's forms by role; 0 where the province has none. These agree with the
+// province's row of Province_Forms_Info.
+struct ProvinceForms {
+    ENUMTYPE_FORM tax, credits, sch2, sch11, childCare, dependants, abatement;
+};
+constexpr ProvinceForms kAllForms[14] = {
+    {0, 0, 0, 0, 0, 0, 0},       {45, 0, 47, 48, 0, 0, 0},   {41, 42, 43, 44, 0, 0, 0},
+    {86, 87, 90, 91, 0, 0, 0},   {98, 99, 94, 95, 0, 0, 0},  {60, 61, 64, 65, 0, 0, 0},
+    {70, 71, 72, 73, 0, 0, 0},   {66, 67, 68, 69, 0, 0, 0},  {74, 75, 76, 77, 0, 0, 0},
+    {24, 25, 26, 27, 34, 0, 0},  {78, 88, 79, 80, 0, 0, 0},  {0, 0, 0, 0, 0, 0, 36},
+    {84, 85, 82, 83, 0, 81, 0},  {106, 108, 110, 111, 0, 0, 0},
+};
+constexpr ProvinceForms kForms = kAllForms[kProvince];
+
+// The provincial amount of last year's unused tuition, exchanged with the last-year interview.
+constexpr int kProvTuitionId = 11001;
+
+// ---- The provincial forms ----
+
+class ProvTaxForm : public CTaxData_Form {
+public:
+    enum Id {
+        fTaxable = 1, fTaxOnIncome = 2, fCredits = 3, fCreditsAtRate = 4, fTax = 5,
+        fReduction = 6, fSurtax = 7, fHealthPremium = 8, fForeignCredit = 9, fMinimumTax = 10
+    };
+    explicit ProvTaxForm(int type) : CTaxData_Form(type) {
+        static const FieldDef defs[] = {
+            {fTaxable, "", "Taxable income", M, 0},
+            {fTaxOnIncome, "", "Tax on taxable income", M, 0},
+            {fCredits, "", "Non-refundable tax credits", M, 0},
+            {fCreditsAtRate, "", "Non-refundable tax credits at the lowest rate", M, 0},
+            {fReduction, "", "Tax reduction", M, 0},
+            {fSurtax, "", "Surtax", M, 0},
+            {fHealthPremium, "", "Health premium", M, 0},
+            {fForeignCredit, "", "Provincial foreign tax credit", M, 0},
+            {fMinimumTax, "", "Provincial minimum tax", M, 0},
+            {fTax, "42800", "Provincial or territorial tax", M, 0},
+        };
+        addFields(defs);
+    }
+    void Calculate01(const TaxData_T1New* t1) {
+        if (t1)
+            setFloat(fTaxable, t1->getFloat(TaxData_T1New::L260));
+        const double tax = getFloat(fTaxOnIncome) - getFloat(fCreditsAtRate) -
+                           getFloat(fReduction) - getFloat(fForeignCredit);
+        setFloat(fTax, std::max(0.0, tax) + getFloat(fSurtax) + getFloat(fHealthPremium) +
+                           getFloat(fMinimumTax));
+    }
+};
+
+class ProvCreditsForm : public CTaxData_Form {
+public:
+    enum Id { fCreditA = 1, fCreditB = 2, fCreditC = 3, fTotal = 4 };
+    explicit ProvCreditsForm(int type) : CTaxData_Form(type) {
+        static const FieldDef defs[] = {
+            {fCreditA, "", "Property or rent credit", M, 0},
+            {fCreditB, "", "Low-income credit", M, 0},
+            {fCreditC, "", "Other credits", M, 0},
+            {fTotal, "47900", "Provincial or territorial credits", M, 0},
+        };
+        addFields(defs);
+    }
+    double Calculate01() {
+        setFloat(fTotal, formhelp::sum(*this, {fCreditA, fCreditB, fCreditC}));
+        return getFloat(fTotal);
+    }
+};
+
+class ProvSch2Form : public CTaxData_Form {
+public:
+    enum Id { fAge = 1, fPension = 2, fDisability = 3, fTuition = 4, fTotal = 5 };
+    explicit ProvSch2Form(int type) : CTaxData_Form(type) {
+        static const FieldDef defs[] = {
+            {fAge, "", "Spouse's age amount", M, 0},
+            {fPension, "", "Spouse's pension income amount", M, 0},
+            {fDisability, "", "Spouse's disability amount", M, 0},
+            {fTuition, "", "Spouse's tuition amount", M, 0},
+            {fTotal, "", "Provincial amounts transferred from the spouse", M, 0},
+        };
+        addFields(defs);
+    }
+};
+
+class ProvSch11Form : public CTaxData_Form {
+public:
+    enum Id { fUnused = kProvTuitionId, fFees = 1, fClaimed = 2, fCarryForward = 3 };
+    explicit ProvSch11Form(int type) : CTaxData_Form(type) {
+        static const FieldDef defs[] = {
+            {fUnused, "", "Unused provincial tuition amounts from prior years", M, 0},
+            {fFees, "", "Eligible tuition fees", M, 0},
+            {fClaimed, "", "Provincial tuition amount claimed", M, 0},
+            {fCarryForward, "", "Unused amount carried forward", M, C},
+        };
+        addFields(defs);
+    }
+};
+
+class ProvChildCareForm : public CTaxData_Form {
+public:
+    enum Id { fExpenses = 1, fCredit = 2 };
+    explicit ProvChildCareForm(int type) : CTaxData_Form(type) {
+        static const FieldDef defs[] = {
+            {fExpenses, "", "Child care expenses deducted", M, 0},
+            {fCredit, "", "Child care tax credit", M, 0},
+        };
+        addFields(defs);
+    }
+};
+
+class ProvDependantsForm : public CTaxData_Form {
+public:
+    enum Id { fCount = 1, fAmount = 2 };
+    explicit ProvDependantsForm(int type) : CTaxData_Form(type) {
+        static const FieldDef defs[] = {
+            {fCount, "", "Dependent children under 18", I, 0},
+            {fAmount, "", "Dependent child amount", M, 0},
+        };
+        addFields(defs);
+    }
+    void setDependantInfo(DependantInfoStruct* deps) override {
+        m_deps = deps;
+        if (deps)
+            setInt(fCount, deps->GetDepChildrenNumberBetweenAges(0, 17));
+    }
+
+private:
+    DependantInfoStruct* m_deps = nullptr;
+};
+
+class ProvAbatementForm : public CTaxData_Form {
+public:
+    enum Id { fBasicFederalTax = 1, fAbatement = 2 };
+    explicit ProvAbatementForm(int type) : CTaxData_Form(type) {
+        static const FieldDef defs[] = {
+            {fBasicFederalTax, "", "Basic federal tax", M, 0},
+            {fAbatement, "44000", "Refundable Quebec abatement", M, 0},
+        };
+        addFields(defs);
+    }
+};
+
+// The provincial interview (type 6).
+class ProvInterview : public CTaxData_Form {
+public:
+    enum Id { fResident = 1, fRentPaid = 2, fPropertyTax = 3, fStudentResidence = 4, fMonths = 5 };
+    ProvInterview() : CTaxData_Form(6, KindWizard) {
+        static const FieldDef defs[] = {
+            {fResident, "", "Resident of the province on December 31, 2022", B, 0},
+            {fRentPaid, "", "Rent paid in 2022", M, 0},
+            {fPropertyTax, "", "Property tax paid in 2022", M, 0},
+            {fStudentResidence, "", "Lived in a student residence", B, 0},
+            {fMonths, "", "Months resident in the province", I, 0},
+        };
+        addFields(defs);
+    }
+};
+
+// ---- The manager ----
+
+class ProvinceTaxManager : public CProvincialTaxManager {
+public:
+    ENUMTYPE_PROVINCE getProvince() const override { return kProvince; }
+
+    CTaxData_Form* NewFormData(ENUMTYPE_FORM type, bool) override {
+        CTaxData_Form* f = nullptr;
+        if (type == 0)
+            return nullptr;
+        if (type == kForms.tax)
+            f = new ProvTaxForm(int(type));
+        else if (type == kForms.credits)
+            f = new ProvCreditsForm(int(type));
+        else if (type == kForms.sch2)
+            f = new ProvSch2Form(int(type));
+        else if (type == kForms.sch11) {
+            f = new ProvSch11Form(int(type));
+            f->setFloat(ProvSch11Form::fUnused, m_provTuition);
+        } else if (type == kForms.childCare)
+            f = new ProvChildCareForm(int(type));
+        else if (type == kForms.dependants) {
+            f = new ProvDependantsForm(int(type));
+            f->setDependantInfo(depInfo());
+        } else if (type == kForms.abatement)
+            f = new ProvAbatementForm(int(type));
+        return adoptForm(f);
+    }
+
+    ENUMTYPE_FORM FindRelatedForm1(ENUMTYPE_FORM type) override {
+        if (type == 3)
+            return kForms.sch2;
+        if (type == 11)
+            return kForms.sch11;
+        if (type == 13)
+            return kForms.childCare;
+        if (type != 0 && type == kForms.sch2)
+            return 3;
+        if (type != 0 && type == kForms.sch11)
+            return 11;
+        if (type != 0 && type == kForms.childCare)
+            return 13;
+        return 0;
+    }
+
+    CTaxData_Form* NewWizardData() override { return adoptWizard(new ProvInterview()); }
+
+    void ReadDataFromWizards() override {
+        ProvInterview* w = interview();
+        ProvCreditsForm* credits = form<ProvCreditsForm>(kForms.credits);
+        if (w && credits)
+            credits->setFloat(ProvCreditsForm::fCreditA,
+                              w->getFloat(ProvInterview::fRentPaid) +
+                                  w->getFloat(ProvInterview::fPropertyTax));
+    }
+
+    void WriteDataToWizards() override {
+        ProvInterview* w = interview();
+        if (w)
+            w->setInt(ProvInterview::fMonths, w->getBool(ProvInterview::fResident) ? 12 : 0);
+    }
+
+    int CalcProvCredit(TaxData_T1New* t1, TaxData_T2203*, TaxData_Sch5*,
+                       std::list<TaxData_T2209_2036*>&) override {
+        ProvCreditsForm* credits = form<ProvCreditsForm>(kForms.credits);
+        if (t1 && credits)
+            t1->setFloat(TaxData_T1New::L479, t1->getFloat(TaxData_T1New::L479) +
+                                                  credits->Calculate01());
+        return 0;
+    }
+
+    int CalcProvTax_BeforeExchData(TaxData_T1New* t1, TaxData_Sch2*, CTaxData_Schedule_3*,
+                                   TaxData_Sch4*, TaxData_Sch5*, TaxData_Sch9*,
+                                   TaxData_Sch11*, TaxData_T1206New*,
+                                   std::list<TaxData_T2209_2036*>&, TaxData_T691New*,
+                                   CTaxData_T1219*) override {
+        return calculateTax(t1);
+    }
+
+    int CalcProvTax_AfterExchData(TaxData_T1New* t1, TaxData_T2203*, TaxData_Sch2*,
+                                  CTaxData_Schedule_3*, TaxData_Sch9*, TaxData_T1206New*,
+                                  std::list<TaxData_T2209_2036*>&, TaxData_T691New*,
+                                  CTaxData_T1219*, TaxData_T2017New*) override {
+        return calculateTax(t1);
+    }
+
+    int CalcBenefit(bool, TaxData_T1New*, TaxData_T1KSNew* summary) override {
+        if (summary) {
+            summary->setFloat(TaxData_T1KSNew::fProvBenefit1, 0.0);
+            summary->setFloat(TaxData_T1KSNew::fProvBenefit2, 0.0);
+        }
+        return 0;
+    }
+
+    bool getProvAmountClaimed(int id, double& value) override {
+        if (id != kProvTuitionId)
+            return false;
+        value = m_provTuition;
+        return true;
+    }
+
+    bool setProvAmountClaimed(int id, double value) override {
+        if (id != kProvTuitionId)
+            return false;
+        m_provTuition = value;
+        if (ProvSch11Form* s11 = form<ProvSch11Form>(kForms.sch11))
+            s11->setFloat(ProvSch11Form::fUnused, value);
+        return true;
+    }
+
+    void UpdateT1KST2203(TaxData_T1KSNew* summary, TaxData_T2203*, TaxData_Sch5*,
+                         TaxData_Sch9*) override {
+        if (!summary)
+            return;
+        ProvTaxForm* tax = form<ProvTaxForm>(kForms.tax);
+        ProvCreditsForm* credits = form<ProvCreditsForm>(kForms.credits);
+        summary->setFloat(TaxData_T1KSNew::fProvincialTax,
+                          tax ? tax->getFloat(ProvTaxForm::fTax) : 0.0);
+        summary->setFloat(TaxData_T1KSNew::fProvincialCredits,
+                          credits ? credits->getFloat(ProvCreditsForm::fTotal) : 0.0);
+    }
+
+private:
+    // The single live form of the type, or null (none or several).
+    template <class F> F* form(ENUMTYPE_FORM type) const {
+        if (type == 0)
+            return nullptr;
+        F* found = nullptr;
+        for (CTaxData_Form* f : liveForms()) {
+            if (ENUMTYPE_FORM(f->getFormType()) != type)
+                continue;
+            if (found)
+                return nullptr;
+            found = static_cast<F*>(f);
+        }
+        return found;
+    }
+
+    ProvInterview* interview() const {
+        return liveWizards().size() == 1 ? static_cast<ProvInterview*>(*liveWizards().begin())
+                                         : nullptr;
+    }
+
+    int calculateTax(TaxData_T1New* t1) {
+        ProvTaxForm* tax = form<ProvTaxForm>(kForms.tax);
+        if (!tax || !t1)
+            return 0;
+        tax->Calculate01(t1);
+        t1->setFloat(TaxData_T1New::L428, tax->getFloat(ProvTaxForm::fTax));
+        return 0;
+    }
+
+    double m_provTuition = 0.0;
+};
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) CProvincialTaxManager* GetTaxManager() {
+    return new ProvinceTaxManager();
+}
