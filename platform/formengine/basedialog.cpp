@@ -2,4 +2,6 @@
 
 #include "prompter.h"
 
-int BaseDialog::exec() { return promptExec(this); }
+int BaseDialog::exec() {
+    return promptExec(this);
+}

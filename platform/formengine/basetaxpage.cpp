@@ -4,7 +4,11 @@ BaseTaxPage::BaseTaxPage(CTaxData_Form* form, QWidget* parent) : QWidget(parent)
 
 BaseTaxPage::~BaseTaxPage() = default;
 
-QString BaseTaxPage::getTitle() const { return windowTitle(); }
-void BaseTaxPage::syncData() { refreshDataFromDoc(); }
+QString BaseTaxPage::getTitle() const {
+    return windowTitle();
+}
+void BaseTaxPage::syncData() {
+    refreshDataFromDoc();
+}
 void BaseTaxPage::refreshDataFromDoc() {}
 void BaseTaxPage::saveDataToDoc() {}

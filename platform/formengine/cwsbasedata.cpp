@@ -18,7 +18,9 @@ CField* CWSBaseData::getField(const QString& name) const {
     return nullptr;
 }
 
-int CWSBaseData::Calculate() { return 0; }
+int CWSBaseData::Calculate() {
+    return 0;
+}
 
 void CWSBaseData::copyFrom(const CWSBaseData& other) {
     if (&other == this)
@@ -96,7 +98,8 @@ void CWSBaseData::WriteJavaFileDeclaration(CString& out) const {
 void CWSBaseData::WriteJavaFileContruction(CString& out) const {
     for (const CField* f : m_fields) {
         QString v = f->toText();
-        v.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\""));
+        v.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+            .replace(QLatin1Char('"'), QLatin1String("\\\""));
         out.AppendFormat("        %s = \"%s\";\n", f->name(), CString(v).GetString());
     }
 }

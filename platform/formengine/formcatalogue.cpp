@@ -10,18 +10,23 @@ constexpr unsigned M = FI_Multiple, SH = FI_Sharable, SFD = FI_SFD, X = FI_Expir
 constexpr FORM_INFO kFormRows[] = {
     {1, "T1", "T1", "T1 General Income Tax and Benefit Return", 0, DEP},
     {2, "S1", "S1OLD", "Schedule 1 (before 2019)", 0, X},
-    {3, "S2", "S2", "Schedule 2 - Federal Amounts Transferred from Your Spouse or Common-law "
-                    "Partner", 0, 0},
+    {3, "S2", "S2",
+     "Schedule 2 - Federal Amounts Transferred from Your Spouse or Common-law "
+     "Partner",
+     0, 0},
     {4, "S3", "S3", "Schedule 3 - Capital Gains (or Losses)", 0, 0},
     {5, "S4", "S4", "Schedule 4 - Statement of Investment Income", 0, 0},
-    {6, "S5", "S5", "Schedule 5 - Amounts for Spouse or Common-law Partner and Dependants", 0,
-     DEP},
-    {7, "S7", "S7", "Schedule 7 - RRSP, PRPP and SPP Unused Contributions, Transfers, and HBP "
-                    "or LLP Activities", 0, 0},
+    {6, "S5", "S5", "Schedule 5 - Amounts for Spouse or Common-law Partner and Dependants", 0, DEP},
+    {7, "S7", "S7",
+     "Schedule 7 - RRSP, PRPP and SPP Unused Contributions, Transfers, and HBP "
+     "or LLP Activities",
+     0, 0},
     {8, "S8OLD", "S8OLD", "Schedule 8 (before 2014)", 0, X},
     {9, "S9", "S9", "Schedule 9 - Donations and Gifts", 0, 0},
-    {11, "S11", "S11", "Schedule 11 - Federal Tuition, Education, and Textbook Amounts and "
-                       "Canada Training Credit", 0, 0},
+    {11, "S11", "S11",
+     "Schedule 11 - Federal Tuition, Education, and Textbook Amounts and "
+     "Canada Training Credit",
+     0, 0},
     {12, "T776", "T776", "T776 - Statement of Real Estate Rentals", 0, M | SH | SFD},
     {13, "T778", "T778", "T778 - Child Care Expenses Deduction", 0, DEP},
     {14, "T929", "T929", "T929 - Disability Supports Deduction", 0, 0},
@@ -29,20 +34,21 @@ constexpr FORM_INFO kFormRows[] = {
      M | SH | SFD},
     {17, "T1172", "T1172", "T1172 - Additional Tax on Accumulated Income Payments from RESPs", 0,
      0},
-    {18, "T1212", "T1212", "T1212 - Statement of Deductions, Losses and Expenses (Cumulative "
-                           "Net Investment Loss)", 0, 0},
+    {18, "T1212", "T1212",
+     "T1212 - Statement of Deductions, Losses and Expenses (Cumulative "
+     "Net Investment Loss)",
+     0, 0},
     {20, "T2038", "T2038IND", "T2038(IND) - Investment Tax Credit", 0, 0},
     {21, "T2042", "T2042", "T2042 - Statement of Farming Activities", 0, M | SH | SFD},
-    {23, "T2204", "T2204", "T2204 - Employee Overpayment of CPP Contributions and EI Premiums",
-     0, 0},
+    {23, "T2204", "T2204", "T2204 - Employee Overpayment of CPP Contributions and EI Premiums", 0,
+     0},
     {28, "GST370", "GST370", "GST370 - Employee and Partner GST/HST Rebate Application", 0, 0},
     {29, "T1206", "T1206", "T1206 - Tax on Split Income", 0, 0},
     {30, "T626", "T626", "T626 - Overseas Employment Tax Credit", 0, 0},
     {31, "T691", "T691", "T691 - Alternative Minimum Tax", 0, 0},
     {32, "T936", "T936", "T936 - Calculation of Cumulative Net Investment Loss", 0, 0},
     {35, "T2209", "T2209", "T2209 - Federal Foreign Tax Credits", 0, M},
-    {37, "T2017", "T2017", "T2017 - Summary of Reserves on Dispositions of Capital Property", 0,
-     0},
+    {37, "T2017", "T2017", "T2017 - Summary of Reserves on Dispositions of Capital Property", 0, 0},
     {38, "T5013F", "T5013FORM", "T5013 - Partnership Income (form)", 0, M | SFD},
     {39, "T1A", "T1A", "T1A - Request for Loss Carryback", 0, 0},
     {40, "T657", "T657", "T657 - Calculation of Capital Gains Deduction", 0, 0},
@@ -56,14 +62,18 @@ constexpr FORM_INFO kFormRows[] = {
     {89, "T1219", "T1219", "T1219 - Provincial or Territorial Alternative Minimum Tax", 0, 0},
     {92, "TL2", "TL2", "TL2 - Claim for Meals and Lodging Expenses", 0, M | SFD},
     {93, "T1KS", "T1KS", "Tax Return Summary", 0, 0},
-    {96, "T183", "T183", "T183 - Information Return for Electronic Filing of an Individual's "
-                         "Return", 0, 0},
+    {96, "T183", "T183",
+     "T183 - Information Return for Electronic Filing of an Individual's "
+     "Return",
+     0, 0},
     {97, "T1153", "T1153", "T1153 - Election to Deduct Discounter's Fee", 0, 0},
     {101, "T1135", "T1135", "T1135 - Foreign Income Verification Statement", 0, SH},
     {102, "T1M", "T1M", "T1-M - Moving Expenses Deduction", 0, M},
     {103, "T1223", "T1223", "T1223 - Clergy Residence Deduction", 0, 0},
-    {105, "T746", "T746", "T746 - Calculating Your Deduction for Refund of Unused RRSP, PRPP "
-                          "and SPP Contributions", 0, 0},
+    {105, "T746", "T746",
+     "T746 - Calculating Your Deduction for Refund of Unused RRSP, PRPP "
+     "and SPP Contributions",
+     0, 0},
     {107, "T1229", "T1229", "T1229 - Statement of Exploration and Development Expenses", 0, 0},
     {109, "T1273", "T1273", "T1273 - Statement A - Harmonized AgriStability", 0, M | SFD | X},
     {113, "T1170", "T1170", "T1170 - Capital Gains on Gifts of Certain Capital Property", 0, 0},
@@ -71,48 +81,64 @@ constexpr FORM_INFO kFormRows[] = {
     {117, "T1013", "T1013", "T1013 - Authorizing or Cancelling a Representative", 0, 0},
     {118, "T1032", "T1032", "T1032 - Joint Election to Split Pension Income", 0, 0},
     {119, "S6", "S6", "Schedule 6 - Canada Workers Benefit", 0, DEP},
-    {124, "T2205", "T2205", "T2205 - Amounts from a Spousal or Common-law Partner RRSP, RRIF or "
-                            "SPP to Include in Income", 0, 0},
+    {124, "T2205", "T2205",
+     "T2205 - Amounts from a Spousal or Common-law Partner RRSP, RRIF or "
+     "SPP to Include in Income",
+     0, 0},
     {125, "T2125", "T2125", "T2125 - Statement of Business or Professional Activities", 0,
      M | SH | SFD},
     {131, "T2125C", "T2125C", "T2125 - Statement of Business Activities (commission)", 0,
      M | SH | SFD},
-    {136, "RC267", "RC267", "RC267 - Employee Contributions to a United States Retirement Plan",
+    {136, "RC267", "RC267", "RC267 - Employee Contributions to a United States Retirement Plan", 0,
+     0},
+    {137, "RC268", "RC268",
+     "RC268 - Employee Contributions to a United States Retirement Plan "
+     "(cross-border commuters)",
      0, 0},
-    {137, "RC268", "RC268", "RC268 - Employee Contributions to a United States Retirement Plan "
-                            "(cross-border commuters)", 0, 0},
-    {138, "RC269", "RC269", "RC269 - Employee Contributions to a Foreign Pension Plan or Social "
-                            "Security Arrangement", 0, 0},
-    {139, "S13", "S13", "Schedule 13 - Employment Insurance Premiums on Self-employment and Other "
-                        "Eligible Earnings", 0, 0},
+    {138, "RC269", "RC269",
+     "RC269 - Employee Contributions to a Foreign Pension Plan or Social "
+     "Security Arrangement",
+     0, 0},
+    {139, "S13", "S13",
+     "Schedule 13 - Employment Insurance Premiums on Self-employment and Other "
+     "Eligible Earnings",
+     0, 0},
     {145, "RC359", "RC359", "RC359 - Tax on Excess Employee Profit Sharing Plan Amounts", 0, 0},
-    {147, "T2091", "T2091IND", "T2091(IND) - Designation of a Property as a Principal Residence",
-     0, M | SFD},
-    {148, "RC381", "RC381", "RC381 - Inter-provincial Calculation for CPP and QPP Contributions "
-                            "and Overpayments", 0, 0},
+    {147, "T2091", "T2091IND", "T2091(IND) - Designation of a Property as a Principal Residence", 0,
+     M | SFD},
+    {148, "RC381", "RC381",
+     "RC381 - Inter-provincial Calculation for CPP and QPP Contributions "
+     "and Overpayments",
+     0, 0},
     {149, "RC383", "RC383", "RC383 - Tax-Free Savings Account Return", 0, 0},
     {150, "S8", "S8", "Schedule 8 - Canada Pension Plan Contributions and Overpayment", 0, 0},
     {151, "UNUSED", "UNUSED", "Unused form", 0, X},
-    {156, "T2203", "T2203", "T2203 - Provincial and Territorial Taxes - Multiple Jurisdictions",
-     0, 0},
+    {156, "T2203", "T2203", "T2203 - Provincial and Territorial Taxes - Multiple Jurisdictions", 0,
+     0},
     {157, "S12", "S12", "Schedule 12 - Multigenerational Home Renovation Tax Credit", 0, 0},
     {159, "T1KS-RF", "T1KSRF", "Tax Return Summary (before re-filing)", 0, 0},
-    {160, "T1255", "T1255", "T1255 - Designation of a Property as a Principal Residence by the "
-                            "Legal Representative of a Deceased Individual", 0, M | SFD},
+    {160, "T1255", "T1255",
+     "T1255 - Designation of a Property as a Principal Residence by the "
+     "Legal Representative of a Deceased Individual",
+     0, M | SFD},
     {165, "T1KS-LY", "T1KSLY", "Tax Return Summary (last year)", 0, 0},
     {166, "S14", "S14", "Schedule 14 - Climate Action Incentive", 0, 0},
     {171, "T90", "T90", "T90 - Income Exempt from Tax under the Indian Act", 0, 0},
     {173, "T224", "T224", "T224 - Ontario Child Benefit Calculation", 0, 0},
     {174, "T225", "T225", "T225 - Yukon First Nations Tax Credit", 0, 0},
-    {179, "T777S", "T777S", "T777S - Statement of Employment Expenses for Working at Home Due to "
-                            "COVID-19", 0, M | SFD},
+    {179, "T777S", "T777S",
+     "T777S - Statement of Employment Expenses for Working at Home Due to "
+     "COVID-19",
+     0, M | SFD},
     {181, "T185", "T185", "T185 - Pre-Authorized Debit Agreement", 0, 0},
     {184, "RC59", "RC59", "RC59 - Business Consent for Online Access", 0, 0},
     {185, "RC59X", "RC59X", "RC59X - Cancel Business Consent or Delegated Authority", 0, 0},
     {186, "T1044", "T1044", "T1044 - Non-Profit Organization (NPO) Information Return", 0, 0},
     {193, "T2043", "T2043", "T2043 - Return of Fuel Charge Proceeds to Farmers Tax Credit", 0, 0},
-    {198, "T1B", "T1B", "T1-B - Request to Have Part of Your Income Tax Refund Applied to Your "
-                        "Tax Liability", 0, 0},
+    {198, "T1B", "T1B",
+     "T1-B - Request to Have Part of Your Income Tax Refund Applied to Your "
+     "Tax Liability",
+     0, 0},
     {199, "T2039", "T2039", "T2039 - Air Quality Improvement Tax Credit", 0, 0},
 
     // Provincial and territorial forms (created by the province modules).
@@ -211,8 +237,8 @@ const std::array<SLIP_INFO, SLIP_TYPE_COUNT> Global_Slips_Info = {{
     {4, "T4RSP", "T4RSP - Statement of RRSP Income", "T4RSP", false},
     {5, "T4E", "T4E - Statement of Employment Insurance and Other Benefits", "T4E", false},
     {6, "T4A(OAS)", "T4A(OAS) - Statement of Old Age Security", "T4AOAS", false},
-    {7, "T4RIF", "T4RIF - Statement of Income from a Registered Retirement Income Fund",
-     "T4RIF", false},
+    {7, "T4RIF", "T4RIF - Statement of Income from a Registered Retirement Income Fund", "T4RIF",
+     false},
     {8, "T5", "T5 - Statement of Investment Income", "T5", true},
     {9, "T3", "T3 - Statement of Trust Income Allocations and Designations", "T3", true},
     {10, "T5003", "T5003 - Statement of Tax Shelter Information", "T5003", true},
@@ -221,13 +247,16 @@ const std::array<SLIP_INFO, SLIP_TYPE_COUNT> Global_Slips_Info = {{
     {13, "T5013", "T5013 - Statement of Partnership Income", "T5013", true},
     {14, "T4PS", "T4PS - Statement of Employees Profit Sharing Plan Allocations and Payments",
      "T4PS", false},
-    {15, "T4A-RCA", "T4A-RCA - Statement of Distributions from a Retirement Compensation "
-                    "Arrangement", "T4ARCA", false},
-    {16, "T5006", "T5006 - Statement of Registered Labour-Sponsored Venture Capital "
-                  "Corporation Class A Shares", "T5006", true},
+    {15, "T4A-RCA",
+     "T4A-RCA - Statement of Distributions from a Retirement Compensation "
+     "Arrangement",
+     "T4ARCA", false},
+    {16, "T5006",
+     "T5006 - Statement of Registered Labour-Sponsored Venture Capital "
+     "Corporation Class A Shares",
+     "T5006", true},
     {17, "RC62", "RC62 - Universal Child Care Benefit Statement", "RC62", false},
-    {18, "RC210", "RC210 - Working Income Tax Benefit Advance Payments Statement", "RC210",
-     false},
+    {18, "RC210", "RC210 - Working Income Tax Benefit Advance Payments Statement", "RC210", false},
     kNoSlip,
     kNoSlip,
     {21, "MB Shelter", "Manitoba Shelter Benefit Statement", "MBSHELTER", false},
@@ -266,14 +295,25 @@ const std::array<PROV_INFO, PROVINCE_COUNT> Global_Provs_Info = {{
 }};
 
 // The federal forms a return may be required to hold (by the slips or by re-filing).
-const FEDERAL_FORM_ENTRY Federal_Forms_Info[] = {{4},   {5},   {7},   {9},   {11},  {17},  {23},
-                                                 {35},  {148}, {150}, {159}, {171}};
+const FEDERAL_FORM_ENTRY Federal_Forms_Info[] = {{4},  {5},  {7},   {9},   {11},  {17},
+                                                 {23}, {35}, {148}, {150}, {159}, {171}};
 const int Federal_Forms_Num = int(sizeof(Federal_Forms_Info) / sizeof(Federal_Forms_Info[0]));
 
 const std::array<PROV_FORMS_INFO, PROVINCE_COUNT> Province_Forms_Info = {{
     PROV_FORMS_INFO{nullptr, 0},
-    list(kAB), list(kBC), list(kMB), list(kNB), list(kNL), list(kNT), list(kNS), list(kNU),
-    list(kON), list(kPE), list(kQC), list(kSK), list(kYT),
+    list(kAB),
+    list(kBC),
+    list(kMB),
+    list(kNB),
+    list(kNL),
+    list(kNT),
+    list(kNS),
+    list(kNU),
+    list(kON),
+    list(kPE),
+    list(kQC),
+    list(kSK),
+    list(kYT),
 }};
 
 const FORM_INFO* getFormInfo(ENUMTYPE_FORM type) {
@@ -307,11 +347,21 @@ bool hasFlag(ENUMTYPE_FORM type, unsigned flag) {
 }
 } // namespace
 
-bool IsMultipleForm(ENUMTYPE_FORM type) { return hasFlag(type, FI_Multiple); }
-bool IsFormSharable(ENUMTYPE_FORM type) { return hasFlag(type, FI_Sharable); }
-bool IsSFDForm(ENUMTYPE_FORM type) { return hasFlag(type, FI_SFD); }
-bool IsFormExpired(ENUMTYPE_FORM type) { return hasFlag(type, FI_Expired); }
-bool FormNeedsDependants(ENUMTYPE_FORM type) { return hasFlag(type, FI_NeedsDependants); }
+bool IsMultipleForm(ENUMTYPE_FORM type) {
+    return hasFlag(type, FI_Multiple);
+}
+bool IsFormSharable(ENUMTYPE_FORM type) {
+    return hasFlag(type, FI_Sharable);
+}
+bool IsSFDForm(ENUMTYPE_FORM type) {
+    return hasFlag(type, FI_SFD);
+}
+bool IsFormExpired(ENUMTYPE_FORM type) {
+    return hasFlag(type, FI_Expired);
+}
+bool FormNeedsDependants(ENUMTYPE_FORM type) {
+    return hasFlag(type, FI_NeedsDependants);
+}
 
 bool IsSlipSharable(ENUMTYPE_SLIP type) {
     const SLIP_INFO* s = getSlipInfo(type);

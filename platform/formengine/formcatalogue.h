@@ -20,18 +20,18 @@ enum FormInfoFlag : unsigned {
 };
 
 struct FORM_INFO {
-    ENUMTYPE_FORM type;           // 0 in rows that name no form
-    const char* shortCode;        // "T1", "S2", "ON428"
-    const char* identifier;       // stable identifier of the form in print and data files
-    const char* name;             // the name shown in lists and the form tree
-    ENUMTYPE_PROVINCE province;   // 0 for federal forms
+    ENUMTYPE_FORM type;         // 0 in rows that name no form
+    const char* shortCode;      // "T1", "S2", "ON428"
+    const char* identifier;     // stable identifier of the form in print and data files
+    const char* name;           // the name shown in lists and the form tree
+    ENUMTYPE_PROVINCE province; // 0 for federal forms
     unsigned flags;
 };
 
 struct SLIP_INFO {
     ENUMTYPE_SLIP type;
-    const char* shortName;  // "T4"
-    const char* name;       // "T4 - Statement of Remuneration Paid"
+    const char* shortName; // "T4"
+    const char* name;      // "T4 - Statement of Remuneration Paid"
     const char* identifier;
     bool sharable;
 };
@@ -44,9 +44,9 @@ struct TAXWIZARD_INFO {
 
 struct PROV_INFO {
     ENUMTYPE_PROVINCE province;
-    const char* name;        // "Ontario"
-    const char* code;        // "ON"
-    const char* libName;     // base name of the province module; empty: none
+    const char* name;    // "Ontario"
+    const char* code;    // "ON"
+    const char* libName; // base name of the province module; empty: none
 };
 
 // One entry of a province's form list; flag 1 marks a form a return of that province always

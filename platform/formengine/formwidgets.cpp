@@ -9,7 +9,9 @@ DoubleLineEdit::DoubleLineEdit(QWidget* parent) : QLineEdit(parent) {
     setAlignment(Qt::AlignRight);
 }
 
-double DoubleLineEdit::value() const { return myStringToDouble(CString(text())); }
+double DoubleLineEdit::value() const {
+    return myStringToDouble(CString(text()));
+}
 
 void DoubleLineEdit::setValue(double v) {
     setText(std::fabs(v) < 0.009 ? QString() : QString::number(v, 'f', 2));
@@ -23,9 +25,13 @@ StyledDateEdit::StyledDateEdit(QWidget* parent) : QDateEdit(parent) {
     setDate(minimumDate());
 }
 
-QDate StyledDateEdit::dateOrNull() const { return date() == minimumDate() ? QDate() : date(); }
+QDate StyledDateEdit::dateOrNull() const {
+    return date() == minimumDate() ? QDate() : date();
+}
 
-void StyledDateEdit::setDateOrNull(const QDate& d) { setDate(d.isValid() ? d : minimumDate()); }
+void StyledDateEdit::setDateOrNull(const QDate& d) {
+    setDate(d.isValid() ? d : minimumDate());
+}
 
 void CT1ComboBox::LoadProvs() {
     for (ENUMTYPE_PROVINCE p = 1; p < ENUMTYPE_PROVINCE(PROVINCE_COUNT); ++p)
@@ -46,7 +52,9 @@ void CT1ComboBox::LoadTaxForms(unsigned char, const std::list<unsigned>& provinc
     }
 }
 
-void CT1ComboBox::SetCurSelData(int value) { setCurrentIndex(findData(value)); }
+void CT1ComboBox::SetCurSelData(int value) {
+    setCurrentIndex(findData(value));
+}
 
 int CT1ComboBox::curSelData() const {
     const QVariant v = currentData();

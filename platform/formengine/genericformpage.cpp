@@ -26,8 +26,7 @@ QString labelText(const CField& f) {
 }
 } // namespace
 
-int GenericFormPage::createPages(CTaxData_Form* form, QList<BaseTaxPage*>& pages,
-                                 QWidget* parent) {
+int GenericFormPage::createPages(CTaxData_Form* form, QList<BaseTaxPage*>& pages, QWidget* parent) {
     if (!form)
         return 0;
     std::vector<std::vector<CField*>> groups(1);
@@ -41,7 +40,8 @@ int GenericFormPage::createPages(CTaxData_Form* form, QList<BaseTaxPage*>& pages
     const QString code = QString::fromUtf8(catalogueShortCode(form));
     const int n = int(groups.size());
     for (int i = 0; i < n; ++i) {
-        const QString title = n == 1 ? code : QStringLiteral("%1 (%2/%3)").arg(code).arg(i + 1).arg(n);
+        const QString title =
+            n == 1 ? code : QStringLiteral("%1 (%2/%3)").arg(code).arg(i + 1).arg(n);
         pages.append(new GenericFormPage(form, groups[size_t(i)], title, parent));
     }
     return n;

@@ -67,8 +67,7 @@ bool PpgWizardPage::bindBool(StyledCheckBox* w) {
 bool PpgWizardPage::bindRadio(QButtonGroup* group, const QString& name) {
     if (!bind(RadioGroup, name, group))
         return false;
-    connect(group, &QButtonGroup::idClicked, this,
-            &PpgWizardPage::onRadioIdClicked);
+    connect(group, &QButtonGroup::idClicked, this, &PpgWizardPage::onRadioIdClicked);
     int id = 0;
     for (QAbstractButton* b : group->buttons())
         group->setId(b, id++);
@@ -153,7 +152,8 @@ void PpgWizardPage::get(const Binding& b) {
         break;
     case DateEdit:
         if (f->kind() == CField::Date)
-            static_cast<StyledDateEdit*>(b.widget)->setDateOrNull(static_cast<CDateField*>(f)->get());
+            static_cast<StyledDateEdit*>(b.widget)->setDateOrNull(
+                static_cast<CDateField*>(f)->get());
         break;
     case TextLine:
         static_cast<StringLineEdit*>(b.widget)->setText(f->toText());

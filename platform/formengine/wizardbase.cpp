@@ -16,4 +16,6 @@ void WizardBase::initUI(int width, int height) {
             p->ensureAssociated();
 }
 
-int WizardBase::exec() { return promptExec(this); }
+int WizardBase::exec() {
+    return promptExec(this);
+}

@@ -29,7 +29,9 @@ const FieldDef kT1DD[] = {
     {CTaxData_T1DD::fAccount, "", "Account number", T, 0},
 };
 }
-CTaxData_T1DD::CTaxData_T1DD() : CTaxData_Form(52) { addFields(kT1DD); }
+CTaxData_T1DD::CTaxData_T1DD() : CTaxData_Form(52) {
+    addFields(kT1DD);
+}
 int CTaxData_T1DD::Calculate01() {
     FORM_TRACE("Calculate01");
     return 0;
@@ -52,7 +54,9 @@ const FieldDef kRC71[] = {
     {CTaxData_RC71::fESignRequest, "", "E-signature request", T, H},
 };
 }
-CTaxData_RC71::CTaxData_RC71() : CTaxData_Form(53) { addFields(kRC71); }
+CTaxData_RC71::CTaxData_RC71() : CTaxData_Form(53) {
+    addFields(kRC71);
+}
 int CTaxData_RC71::Calculate01() {
     FORM_TRACE("Calculate01");
     return 0;
@@ -117,7 +121,9 @@ const FieldDef kT1153[] = {
     {CTaxData_T1153::fT1Text, "", "Client's telephone number", T, 0},
 };
 }
-CTaxData_T1153::CTaxData_T1153() : CTaxData_Form(97) { addFields(kT1153); }
+CTaxData_T1153::CTaxData_T1153() : CTaxData_Form(97) {
+    addFields(kT1153);
+}
 
 // ---- T1135 ----
 namespace {
@@ -150,7 +156,9 @@ const FieldDef kT1135[] = {
     {TaxData_T1135New::fGain, "", "Gain (loss) on disposition", M, S},
 };
 }
-TaxData_T1135New::TaxData_T1135New() : CTaxData_Form(101) { addFields(kT1135); }
+TaxData_T1135New::TaxData_T1135New() : CTaxData_Form(101) {
+    addFields(kT1135);
+}
 int TaxData_T1135New::calculate() {
     FORM_TRACE("calculate");
     return 0;
@@ -171,7 +179,9 @@ const FieldDef kT1ADJ[] = {
     {CTaxData_T1ADJ::fAmount, "", "Revised amount", M, 0},
 };
 }
-CTaxData_T1ADJ::CTaxData_T1ADJ() : CTaxData_Form(116) { addFields(kT1ADJ); }
+CTaxData_T1ADJ::CTaxData_T1ADJ() : CTaxData_Form(116) {
+    addFields(kT1ADJ);
+}
 int CTaxData_T1ADJ::Calculate01() {
     FORM_TRACE("Calculate01");
     return 0;
@@ -205,7 +215,9 @@ const FieldDef kT1013[] = {
     {TaxData_T1013New::fOnlineAccess, "", "Online access authorization", B, 0},
 };
 }
-TaxData_T1013New::TaxData_T1013New() : CTaxData_Form(117) { addFields(kT1013); }
+TaxData_T1013New::TaxData_T1013New() : CTaxData_Form(117) {
+    addFields(kT1013);
+}
 int TaxData_T1013New::calculate() {
     FORM_TRACE("calculate");
     return 0;
@@ -231,7 +243,9 @@ const FieldDef kT185[] = {
     {TaxData_T185::fPaymentDate, "", "Date of the debit", D, 0},
 };
 }
-TaxData_T185::TaxData_T185() : CTaxData_Form(181) { addFields(kT185); }
+TaxData_T185::TaxData_T185() : CTaxData_Form(181) {
+    addFields(kT185);
+}
 int TaxData_T185::calculate() {
     FORM_TRACE("calculate");
     return 0;
@@ -273,6 +287,12 @@ const FieldDef kT1044[] = {
     {TaxData_T1044::fRevenue, "", "Total revenue", M, 0},
 };
 } // namespace
-TaxData_RC59_e::TaxData_RC59_e() : CTaxData_Form(184) { addFields(kRC59); }
-TaxData_RC59X_e::TaxData_RC59X_e() : CTaxData_Form(185) { addFields(kRC59X); }
-TaxData_T1044::TaxData_T1044() : CTaxData_Form(186) { addFields(kT1044); }
+TaxData_RC59_e::TaxData_RC59_e() : CTaxData_Form(184) {
+    addFields(kRC59);
+}
+TaxData_RC59X_e::TaxData_RC59X_e() : CTaxData_Form(185) {
+    addFields(kRC59X);
+}
+TaxData_T1044::TaxData_T1044() : CTaxData_Form(186) {
+    addFields(kT1044);
+}

@@ -11,8 +11,17 @@
 class CTaxData_T1DD : public CTaxData_Form {
 public:
     enum Id {
-        fFirstName = 1, fLastName = 2, fSIN = 3, fStreet = 4, fLine2 = 5, fCity = 6,
-        fProvince = 7, fT1Text = 8, fInstitution = 9, fBranch = 10, fAccount = 11
+        fFirstName = 1,
+        fLastName = 2,
+        fSIN = 3,
+        fStreet = 4,
+        fLine2 = 5,
+        fCity = 6,
+        fProvince = 7,
+        fT1Text = 8,
+        fInstitution = 9,
+        fBranch = 10,
+        fAccount = 11
     };
     CTaxData_T1DD();
     int Calculate01();
@@ -21,9 +30,18 @@ public:
 class CTaxData_RC71 : public CTaxData_Form {
 public:
     enum Id {
-        fDiscounterName = 1, fDiscounterCode = 2, fAddress = 3, fPhone = 4, fFirstName = 5,
-        fLastName = 6, fSIN = 7, fClientAddress = 8, fFullName = 9, fT1Text = 10,
-        fAmount = 11, fESignRequest = 10005
+        fDiscounterName = 1,
+        fDiscounterCode = 2,
+        fAddress = 3,
+        fPhone = 4,
+        fFirstName = 5,
+        fLastName = 6,
+        fSIN = 7,
+        fClientAddress = 8,
+        fFullName = 9,
+        fT1Text = 10,
+        fAmount = 11,
+        fESignRequest = 10005
     };
     CTaxData_RC71();
     int Calculate01();
@@ -46,11 +64,25 @@ private:
 class TaxData_T183New : public CTaxData_Form, public EfilerPasswordHolder {
 public:
     enum Id {
-        fReFile = 1, fT1Text = 2, fBusinessName = 3, fEFileNumber = 4, fRepID = 5,
-        fSoftwareCode = 6, fPreAssessment = 7, fPostAssessment = 8, fSignTimeText = 11,
-        fSignTimeSet = 12, fFirstName = 13, fLastName = 14, fSIN = 15, fFullName = 16,
+        fReFile = 1,
+        fT1Text = 2,
+        fBusinessName = 3,
+        fEFileNumber = 4,
+        fRepID = 5,
+        fSoftwareCode = 6,
+        fPreAssessment = 7,
+        fPostAssessment = 8,
+        fSignTimeText = 11,
+        fSignTimeSet = 12,
+        fFirstName = 13,
+        fLastName = 14,
+        fSIN = 15,
+        fFullName = 16,
         fT1Amount = 20, // five: 20..24
-        fHasT1DD = 25, fDCN = 26, fESignRequest = 10002, fSignDate = 10003
+        fHasT1DD = 25,
+        fDCN = 26,
+        fESignRequest = 10002,
+        fSignDate = 10003
     };
     TaxData_T183New();
     int Calculate01();
@@ -62,9 +94,20 @@ public:
 class CTaxData_T1153 : public CTaxData_Form {
 public:
     enum Id {
-        fBusinessName = 1, fDiscounterCode = 2, fBusinessAddress = 3, fEFileNumber = 4,
-        fBusinessCity = 5, fBusinessProvince = 6, fBusinessPostcode = 7, fFullName = 8,
-        fSIN = 9, fStreet = 10, fAmount = 11, fCity = 12, fProvinceName = 13, fT1Text = 14
+        fBusinessName = 1,
+        fDiscounterCode = 2,
+        fBusinessAddress = 3,
+        fEFileNumber = 4,
+        fBusinessCity = 5,
+        fBusinessProvince = 6,
+        fBusinessPostcode = 7,
+        fFullName = 8,
+        fSIN = 9,
+        fStreet = 10,
+        fAmount = 11,
+        fCity = 12,
+        fProvinceName = 13,
+        fT1Text = 14
     };
     CTaxData_T1153();
 };
@@ -72,11 +115,31 @@ public:
 class TaxData_T1135New : public CTaxData_Form {
 public:
     enum Id {
-        fFirstName = 1, fInitial = 2, fLastName = 3, fSIN = 4, fStreet = 5, fCity = 6,
-        fProvince = 7, fPostalCode = 8, fPhone = 9, fCountry = 10, fPeriodStart = 11,
-        fPeriodEnd = 12, fAmended = 13, fFilingStatus = 14, fFilingTime = 15,
-        fConfirmation = 16, fEntityType = 17, fMember = 18, fFullName = 19, fOverwrite = 20,
-        fCategory = 30, fForeignCountry = 31, fMaxCost = 32, fYearEndCost = 33, fIncome = 34,
+        fFirstName = 1,
+        fInitial = 2,
+        fLastName = 3,
+        fSIN = 4,
+        fStreet = 5,
+        fCity = 6,
+        fProvince = 7,
+        fPostalCode = 8,
+        fPhone = 9,
+        fCountry = 10,
+        fPeriodStart = 11,
+        fPeriodEnd = 12,
+        fAmended = 13,
+        fFilingStatus = 14,
+        fFilingTime = 15,
+        fConfirmation = 16,
+        fEntityType = 17,
+        fMember = 18,
+        fFullName = 19,
+        fOverwrite = 20,
+        fCategory = 30,
+        fForeignCountry = 31,
+        fMaxCost = 32,
+        fYearEndCost = 33,
+        fIncome = 34,
         fGain = 35
     };
     TaxData_T1135New();
@@ -88,8 +151,16 @@ public:
 class CTaxData_T1ADJ : public CTaxData_Form {
 public:
     enum Id {
-        fDate = 1, fRepID = 2, fEFileNumber = 3, fTaxYear = 4, fName = 5, fSIN = 6,
-        fChange = 7, fLine = 8, fAmount = 9, fTime = 10
+        fDate = 1,
+        fRepID = 2,
+        fEFileNumber = 3,
+        fTaxYear = 4,
+        fName = 5,
+        fSIN = 6,
+        fChange = 7,
+        fLine = 8,
+        fAmount = 9,
+        fTime = 10
     };
     CTaxData_T1ADJ();
     int Calculate01();
@@ -98,11 +169,29 @@ public:
 class TaxData_T1013New : public CTaxData_Form {
 public:
     enum Id {
-        fDate = 1, fPhone = 2, fRepID = 3, fRepFirstName = 4, fRepLastName = 5, fGroupID = 6,
-        fGroupName = 7, fBusinessNumber = 8, fBusinessName = 9, fMailAddress = 10,
-        fRepPhone = 11, fSoftwareCode = 12, fFirstName = 13, fLastName = 14, fSIN = 15,
-        fTaxpayerPhone = 16, fFilingStatus = 17, fFilingTime = 18, fConfirmation = 19,
-        fErrorText = 20, fLevel = 21, fOnlineAccess = 22, fSignDate = 10004
+        fDate = 1,
+        fPhone = 2,
+        fRepID = 3,
+        fRepFirstName = 4,
+        fRepLastName = 5,
+        fGroupID = 6,
+        fGroupName = 7,
+        fBusinessNumber = 8,
+        fBusinessName = 9,
+        fMailAddress = 10,
+        fRepPhone = 11,
+        fSoftwareCode = 12,
+        fFirstName = 13,
+        fLastName = 14,
+        fSIN = 15,
+        fTaxpayerPhone = 16,
+        fFilingStatus = 17,
+        fFilingTime = 18,
+        fConfirmation = 19,
+        fErrorText = 20,
+        fLevel = 21,
+        fOnlineAccess = 22,
+        fSignDate = 10004
     };
     TaxData_T1013New();
     int calculate() override;
@@ -113,9 +202,21 @@ public:
 class TaxData_T185 : public CTaxData_Form, public EfilerPasswordHolder {
 public:
     enum Id {
-        fBusinessName = 1, fEFileNumber = 2, fSoftwareCode = 3, fFirstName = 4, fLastName = 5,
-        fSIN = 6, fAmount = 7, fOwnAmount = 8, fConfirmation = 9, fSendingDate = 10, fNote = 11,
-        fInstitution = 12, fBranch = 13, fAccount = 14, fPaymentDate = 15
+        fBusinessName = 1,
+        fEFileNumber = 2,
+        fSoftwareCode = 3,
+        fFirstName = 4,
+        fLastName = 5,
+        fSIN = 6,
+        fAmount = 7,
+        fOwnAmount = 8,
+        fConfirmation = 9,
+        fSendingDate = 10,
+        fNote = 11,
+        fInstitution = 12,
+        fBranch = 13,
+        fAccount = 14,
+        fPaymentDate = 15
     };
     TaxData_T185();
     int calculate() override;
@@ -125,15 +226,20 @@ public:
 
 class TaxData_RC59_e : public CTaxData_Form {
 public:
-    enum Id { fBusinessNumber = 1, fBusinessName = 2, fRepID = 3, fLevel = 4, fExpiry = 5,
-              fSignDate = 6 };
+    enum Id {
+        fBusinessNumber = 1,
+        fBusinessName = 2,
+        fRepID = 3,
+        fLevel = 4,
+        fExpiry = 5,
+        fSignDate = 6
+    };
     TaxData_RC59_e();
 };
 
 class TaxData_RC59X_e : public CTaxData_Form {
 public:
-    enum Id { fBusinessNumber = 1, fBusinessName = 2, fRepID = 3, fCancelAll = 4,
-              fSignDate = 5 };
+    enum Id { fBusinessNumber = 1, fBusinessName = 2, fRepID = 3, fCancelAll = 4, fSignDate = 5 };
     TaxData_RC59X_e();
 };
 

@@ -30,7 +30,9 @@ CTaxData_Form* CProvincialTaxManager::adoptWizard(CTaxData_Form* wizard) {
     return wizard;
 }
 
-int CProvincialTaxManager::SetTaxReturnDefaultValues(TaxData_T1New*, TaxData_Sch5*) { return 0; }
+int CProvincialTaxManager::SetTaxReturnDefaultValues(TaxData_T1New*, TaxData_Sch5*) {
+    return 0;
+}
 
 void CProvincialTaxManager::SyncDepInfo(ENUMTYPE_FORM type, DependantInfoStruct* deps) {
     for (CTaxData_Form* f : m_forms)
@@ -38,7 +40,9 @@ void CProvincialTaxManager::SyncDepInfo(ENUMTYPE_FORM type, DependantInfoStruct*
             f->setDependantInfo(deps);
 }
 
-CTaxData_Form* CProvincialTaxManager::NewFormData(ENUMTYPE_FORM, bool) { return nullptr; }
+CTaxData_Form* CProvincialTaxManager::NewFormData(ENUMTYPE_FORM, bool) {
+    return nullptr;
+}
 
 bool CProvincialTaxManager::FreeFormData(CTaxData_Form* form, bool) {
     auto it = m_forms.find(form);
@@ -56,8 +60,12 @@ int CProvincialTaxManager::ActivateForm(ENUMTYPE_FORM, unsigned* pageCount,
     return 0;
 }
 
-ENUMTYPE_FORM CProvincialTaxManager::FindRelatedForm1(ENUMTYPE_FORM) { return 0; }
-CTaxData_Form* CProvincialTaxManager::NewWizardData() { return nullptr; }
+ENUMTYPE_FORM CProvincialTaxManager::FindRelatedForm1(ENUMTYPE_FORM) {
+    return 0;
+}
+CTaxData_Form* CProvincialTaxManager::NewWizardData() {
+    return nullptr;
+}
 
 bool CProvincialTaxManager::FreeWizardData() {
     for (CTaxData_Form* w : m_wizards)
@@ -79,38 +87,56 @@ int CProvincialTaxManager::CalcProvCredit(TaxData_T1New*, TaxData_T2203*, TaxDat
                                           std::list<TaxData_T2209_2036*>&) {
     return 0;
 }
-int CProvincialTaxManager::ExchangeDataBeforeCalc(bool, int, TaxData_T1New*) { return 0; }
+int CProvincialTaxManager::ExchangeDataBeforeCalc(bool, int, TaxData_T1New*) {
+    return 0;
+}
 int CProvincialTaxManager::CalcProvTax_BeforeExchData(TaxData_T1New*, TaxData_Sch2*,
                                                       CTaxData_Schedule_3*, TaxData_Sch4*,
-                                                      TaxData_Sch5*, TaxData_Sch9*,
-                                                      TaxData_Sch11*, TaxData_T1206New*,
+                                                      TaxData_Sch5*, TaxData_Sch9*, TaxData_Sch11*,
+                                                      TaxData_T1206New*,
                                                       std::list<TaxData_T2209_2036*>&,
                                                       TaxData_T691New*, CTaxData_T1219*) {
     return 0;
 }
-int CProvincialTaxManager::CalcProvTax_AfterExchData(TaxData_T1New*, TaxData_T2203*,
-                                                     TaxData_Sch2*, CTaxData_Schedule_3*,
-                                                     TaxData_Sch9*, TaxData_T1206New*,
+int CProvincialTaxManager::CalcProvTax_AfterExchData(TaxData_T1New*, TaxData_T2203*, TaxData_Sch2*,
+                                                     CTaxData_Schedule_3*, TaxData_Sch9*,
+                                                     TaxData_T1206New*,
                                                      std::list<TaxData_T2209_2036*>&,
                                                      TaxData_T691New*, CTaxData_T1219*,
                                                      TaxData_T2017New*) {
     return 0;
 }
-int CProvincialTaxManager::beforeCalcFormData(int, CTaxData_Form*) { return 0; }
-int CProvincialTaxManager::afterCalcFormData(int, CTaxData_Form*) { return 0; }
-int CProvincialTaxManager::CalcBenefit(bool, TaxData_T1New*, TaxData_T1KSNew*) { return 0; }
+int CProvincialTaxManager::beforeCalcFormData(int, CTaxData_Form*) {
+    return 0;
+}
+int CProvincialTaxManager::afterCalcFormData(int, CTaxData_Form*) {
+    return 0;
+}
+int CProvincialTaxManager::CalcBenefit(bool, TaxData_T1New*, TaxData_T1KSNew*) {
+    return 0;
+}
 void CProvincialTaxManager::ExchangeCoupledInfoAfterCalcTaxableIncome(CProvincialTaxManager*) {}
 void CProvincialTaxManager::ExchangeCoupledInfoForProvTax_MainlyS2(CProvincialTaxManager*) {}
 void CProvincialTaxManager::ExchangeCoupledInfoForProvTax_MainlyUnusedLowIncCredit_MXOption(
     CProvincialTaxManager*) {}
-int CProvincialTaxManager::IsEligibleForElectronicFile() { return 0; }
-bool CProvincialTaxManager::getProvAmountClaimed(int, double&) { return false; }
-bool CProvincialTaxManager::getProvAmountClaimed(int, int&) { return false; }
-bool CProvincialTaxManager::getProvAmountClaimed(int, CString&) { return false; }
-bool CProvincialTaxManager::setProvAmountClaimed(int, double) { return false; }
+int CProvincialTaxManager::IsEligibleForElectronicFile() {
+    return 0;
+}
+bool CProvincialTaxManager::getProvAmountClaimed(int, double&) {
+    return false;
+}
+bool CProvincialTaxManager::getProvAmountClaimed(int, int&) {
+    return false;
+}
+bool CProvincialTaxManager::getProvAmountClaimed(int, CString&) {
+    return false;
+}
+bool CProvincialTaxManager::setProvAmountClaimed(int, double) {
+    return false;
+}
 int CProvincialTaxManager::Validate(std::list<CString>&, TaxData_T1New*, TaxData_Sch2*,
-                                    TaxData_Sch5*, TaxData_Sch9*, TaxData_Sch11*,
-                                    TaxData_T691New*, TaxData_T1206New*) {
+                                    TaxData_Sch5*, TaxData_Sch9*, TaxData_Sch11*, TaxData_T691New*,
+                                    TaxData_T1206New*) {
     return 0;
 }
 void CProvincialTaxManager::ValidateWithCoupled(std::list<CString>&, CProvincialTaxManager*) {}
@@ -123,4 +149,6 @@ void CProvincialTaxManager::UpdateT1KST2203(TaxData_T1KSNew*, TaxData_T2203*, Ta
 std::list<double>* CProvincialTaxManager::GetIncomeThresholds(std::list<double>&) {
     return nullptr;
 }
-bool CProvincialTaxManager::IsNonRefTaxCreditAllUsed() { return true; }
+bool CProvincialTaxManager::IsNonRefTaxCreditAllUsed() {
+    return true;
+}

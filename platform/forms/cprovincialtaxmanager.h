@@ -76,8 +76,8 @@ public:
     virtual int CalcBenefit(bool receivesGSTCredit, TaxData_T1New* t1, TaxData_T1KSNew* summary);
     virtual void ExchangeCoupledInfoAfterCalcTaxableIncome(CProvincialTaxManager* other);
     virtual void ExchangeCoupledInfoForProvTax_MainlyS2(CProvincialTaxManager* other);
-    virtual void ExchangeCoupledInfoForProvTax_MainlyUnusedLowIncCredit_MXOption(
-        CProvincialTaxManager* other);
+    virtual void
+    ExchangeCoupledInfoForProvTax_MainlyUnusedLowIncCredit_MXOption(CProvincialTaxManager* other);
     // 0 when the return may be filed electronically, else the reason's code.
     virtual int IsEligibleForElectronicFile();
     virtual bool getProvAmountClaimed(int id, double& value);
@@ -91,8 +91,8 @@ public:
     // Fills the list with the warnings to ask before filing.
     virtual bool AnyMsgBeforeNetfile(std::list<CString>& texts, TaxData_T1New* t1,
                                      TaxData_Sch11* sch11);
-    virtual void UpdateT1KST2203(TaxData_T1KSNew* summary, TaxData_T2203* t2203,
-                                 TaxData_Sch5* sch5, TaxData_Sch9* sch9);
+    virtual void UpdateT1KST2203(TaxData_T1KSNew* summary, TaxData_T2203* t2203, TaxData_Sch5* sch5,
+                                 TaxData_Sch9* sch9);
     // Appends the province's bracket thresholds; the list, or null when it added none.
     virtual std::list<double>* GetIncomeThresholds(std::list<double>& thresholds);
     virtual bool IsNonRefTaxCreditAllUsed();

@@ -9,11 +9,11 @@ using formhelp::atLeastZero;
 using formhelp::sum;
 
 // An entry point that adds the listed inputs into the result.
-#define SUM_ENTRY(Class, Entry, result, ...)                                                   \
-    int Class::Entry() {                                                                       \
-        FORM_TRACE(#Entry);                                                                    \
-        setFloat(result, sum(*this, {__VA_ARGS__}));                                           \
-        return 0;                                                                              \
+#define SUM_ENTRY(Class, Entry, result, ...)                                                       \
+    int Class::Entry() {                                                                           \
+        FORM_TRACE(#Entry);                                                                        \
+        setFloat(result, sum(*this, {__VA_ARGS__}));                                               \
+        return 0;                                                                                  \
     }
 
 // ---- T929 ----
@@ -24,7 +24,9 @@ const FieldDef kT929[] = {
     {TaxData_T929New::L21500, "21500", "Disability supports deduction", M, 0},
 };
 }
-TaxData_T929New::TaxData_T929New() : CTaxData_Form(14) { addFields(kT929); }
+TaxData_T929New::TaxData_T929New() : CTaxData_Form(14) {
+    addFields(kT929);
+}
 int TaxData_T929New::Calculate01() {
     FORM_TRACE("Calculate01");
     setFloat(L21500, std::min(getFloat(fExpenses), atLeastZero(getFloat(fIncome))));
@@ -47,7 +49,9 @@ const FieldDef kT1172[] = {
     {TaxData_T1172New::fIndicatorB, "", "Non-resident", I, 0},
 };
 }
-TaxData_T1172New::TaxData_T1172New() : CTaxData_Form(17) { addFields(kT1172); }
+TaxData_T1172New::TaxData_T1172New() : CTaxData_Form(17) {
+    addFields(kT1172);
+}
 int TaxData_T1172New::Calculate01() {
     FORM_TRACE("Calculate01");
     setFloat(fAmountA, getFloat(fPayments));
@@ -71,7 +75,9 @@ const FieldDef kT1212[] = {
     {TaxData_T1212New::fResult, "", "Cumulative net investment loss to the end of 2022", M, 0},
 };
 }
-TaxData_T1212New::TaxData_T1212New() : CTaxData_Form(18) { addFields(kT1212); }
+TaxData_T1212New::TaxData_T1212New() : CTaxData_Form(18) {
+    addFields(kT1212);
+}
 int TaxData_T1212New::Calculate01() {
     FORM_TRACE("Calculate01");
     setFloat(fResult, getFloat(fLastYear) + getFloat(fExpenses) - getFloat(fIncome));
@@ -93,7 +99,9 @@ const FieldDef kT2038[] = {
     {TaxData_T2038New::fThird, "45400", "Refund of investment tax credit", M, 0},
 };
 }
-TaxData_T2038New::TaxData_T2038New() : CTaxData_Form(20) { addFields(kT2038); }
+TaxData_T2038New::TaxData_T2038New() : CTaxData_Form(20) {
+    addFields(kT2038);
+}
 void TaxData_T2038New::CalculateToLineC() {
     FORM_TRACE("CalculateToLineC");
     setFloat(fLineC, getFloat(fT1229A) + getFloat(fT1229B));
@@ -125,7 +133,9 @@ const FieldDef kT2204[] = {
     {TaxData_T2204_New::L448, "44800", "CPP overpayment", M, 0},
 };
 }
-TaxData_T2204_New::TaxData_T2204_New() : CTaxData_Form(23) { addFields(kT2204); }
+TaxData_T2204_New::TaxData_T2204_New() : CTaxData_Form(23) {
+    addFields(kT2204);
+}
 int TaxData_T2204_New::calculate() {
     FORM_TRACE("calculate");
     setFloat(L450, atLeastZero(getFloat(fEITotal) - getFloat(fField)));
@@ -143,7 +153,9 @@ const FieldDef kGST370[] = {
     {CTaxData_GST370::L457, "45700", "Employee and partner GST/HST rebate", M, 0},
 };
 }
-CTaxData_GST370::CTaxData_GST370() : CTaxData_Form(28) { addFields(kGST370); }
+CTaxData_GST370::CTaxData_GST370() : CTaxData_Form(28) {
+    addFields(kGST370);
+}
 int CTaxData_GST370::Calculate01() {
     FORM_TRACE("Calculate01");
     return 0;
@@ -168,7 +180,9 @@ const FieldDef kT1206[] = {
     {TaxData_T1206New::fFlag, "", "Split income applies", I, H},
 };
 }
-TaxData_T1206New::TaxData_T1206New() : CTaxData_Form(29) { addFields(kT1206); }
+TaxData_T1206New::TaxData_T1206New() : CTaxData_Form(29) {
+    addFields(kT1206);
+}
 void TaxData_T1206New::CalculateTOSI() {
     FORM_TRACE("CalculateTOSI");
     const double total = sum(*this, {fIn1, fIn2, fIn3});
@@ -190,7 +204,9 @@ const FieldDef kT626[] = {
     {TaxData_T626_New::fCredit, "", "Overseas employment tax credit", M, 0},
 };
 }
-TaxData_T626_New::TaxData_T626_New() : CTaxData_Form(30) { addFields(kT626); }
+TaxData_T626_New::TaxData_T626_New() : CTaxData_Form(30) {
+    addFields(kT626);
+}
 int TaxData_T626_New::calculate() {
     FORM_TRACE("calculate");
     return 0;
@@ -213,8 +229,7 @@ const FieldTable& t691Table() {
             .add(TaxData_T691New::fCarryOver, "", "Minimum tax carryover", M)
             .add(TaxData_T691New::fLine102, "", "Minimum tax before credits", M);
         for (int i = 0; i < 4; ++i)
-            t.addf(TaxData_T691New::fT2038 + i, M, H, "", "Investment tax credit amount %d",
-                   i + 1);
+            t.addf(TaxData_T691New::fT2038 + i, M, H, "", "Investment tax credit amount %d", i + 1);
         t.add(TaxData_T691New::fLine95, "", "Basic minimum tax credit", M)
             .add(TaxData_T691New::fResult, "", "Minimum tax", M)
             .add(TaxData_T691New::fT2209A, "", "Foreign tax credit for minimum tax", M)
@@ -227,8 +242,8 @@ const FieldTable& t691Table() {
             .add(TaxData_T691New::fIndicator3, "", "Minimum tax indicator 3", I, H)
             .add(TaxData_T691New::fGuard3, "", "Minimum tax value 3", M, H)
             .add(TaxData_T691New::fForT1, "", "Minimum tax for the T1", M, H)
-            .add(TaxData_T691New::fPriorCarryOver, "", "Minimum tax carryover from prior years",
-                 M, C);
+            .add(TaxData_T691New::fPriorCarryOver, "", "Minimum tax carryover from prior years", M,
+                 C);
         return t;
     }();
     return t;
@@ -243,7 +258,9 @@ void TaxData_T691New::CalculateToLine65andMinitaxCarryOverAndLine102() {
     setFloat(fLine65, getFloat(fT1Input) + getFloat(fSch3A) + getFloat(fT1206A));
     setFloat(fCarryOver, getFloat(fPriorCarryOver));
 }
-void TaxData_T691New::CalculateToLine95() { FORM_TRACE("CalculateToLine95"); }
+void TaxData_T691New::CalculateToLine95() {
+    FORM_TRACE("CalculateToLine95");
+}
 void TaxData_T691New::CalculateToEnd() {
     FORM_TRACE("CalculateToEnd");
     setFloat(fForT1, getFloat(fResult));
@@ -255,8 +272,7 @@ const FieldTable& t936Table() {
     static const FieldTable t = [] {
         FieldTable t;
         for (int i = 0; i < TaxData_T936New::kInputs; ++i)
-            t.addf(TaxData_T936New::fInput + i, M, 0, "", "Investment income or expense %d",
-                   i + 1);
+            t.addf(TaxData_T936New::fInput + i, M, 0, "", "Investment income or expense %d", i + 1);
         t.add(TaxData_T936New::fResult, "", "Cumulative net investment loss", M);
         return t;
     }();
@@ -280,8 +296,7 @@ namespace {
 const FieldDef kT2209[] = {
     {TaxData_T2209_2036::fCountry, "", "Country", T, DESC},
     {TaxData_T2209_2036::fIncome, "", "Net foreign non-business income", M, 0},
-    {TaxData_T2209_2036::fTaxPaid, "", "Non-business income tax paid to a foreign country", M,
-     0},
+    {TaxData_T2209_2036::fTaxPaid, "", "Non-business income tax paid to a foreign country", M, 0},
     {TaxData_T2209_2036::fIncomeBase, "", "Net income for the credit", M, 0},
     {TaxData_T2209_2036::fKeepBase, "", "Net income for the credit entered by hand", B, 0},
     {TaxData_T2209_2036::fT1Amount, "", "Basic federal tax", M, H},
@@ -303,7 +318,9 @@ const FieldDef kT2209[] = {
     {TaxData_T2209_2036::fSlip4, "", "Foreign tax from T3 slips", M, 0},
 };
 }
-TaxData_T2209_2036::TaxData_T2209_2036() : CTaxData_Form(35) { addFields(kT2209); }
+TaxData_T2209_2036::TaxData_T2209_2036() : CTaxData_Form(35) {
+    addFields(kT2209);
+}
 void TaxData_T2209_2036::Adjust15Percent() {
     FORM_TRACE("Adjust15Percent");
     const double paid = getFloat(fTaxPaid) + getFloat(fSlip2) + getFloat(fSlip4);
@@ -326,7 +343,9 @@ const FieldDef kT2017[] = {
     {TaxData_T2017New::fResult, "", "Capital gains from reserves", M, 0},
 };
 }
-TaxData_T2017New::TaxData_T2017New() : CTaxData_Form(37) { addFields(kT2017); }
+TaxData_T2017New::TaxData_T2017New() : CTaxData_Form(37) {
+    addFields(kT2017);
+}
 SUM_ENTRY(TaxData_T2017New, Calculate01, fResult, fReserve)
 
 // ---- T1A ----
@@ -374,7 +393,9 @@ const FieldDef kT657[] = {
     {TaxData_T657New::L254, "25400", "Capital gains deduction", M, 0},
 };
 }
-TaxData_T657New::TaxData_T657New() : CTaxData_Form(40) { addFields(kT657); }
+TaxData_T657New::TaxData_T657New() : CTaxData_Form(40) {
+    addFields(kT657);
+}
 int TaxData_T657New::Calculate01() {
     FORM_TRACE("Calculate01");
     return 0;
@@ -389,7 +410,9 @@ const FieldDef kT2222[] = {
     {CTaxData_T2222::L255, "25500", "Northern residents deductions", M, 0},
 };
 }
-CTaxData_T2222::CTaxData_T2222() : CTaxData_Form(49) { addFields(kT2222); }
+CTaxData_T2222::CTaxData_T2222() : CTaxData_Form(49) {
+    addFields(kT2222);
+}
 SUM_ENTRY(CTaxData_T2222, Calculate01, L255, fResidency, fTravel)
 
 // ---- T5004 ----
@@ -401,7 +424,9 @@ const FieldDef kT5004[] = {
     {TaxData_T5004::fAmount, "", "Loss or deduction claimed", M, 0},
 };
 }
-TaxData_T5004::TaxData_T5004() : CTaxData_Form(55) { addFields(kT5004); }
+TaxData_T5004::TaxData_T5004() : CTaxData_Form(55) {
+    addFields(kT5004);
+}
 int TaxData_T5004::Calculate01() {
     FORM_TRACE("Calculate01");
     return 0;
@@ -418,8 +443,7 @@ const FieldTable& cpt20Table() {
             .add(TaxData_CPT20_New::fSIN, "", "Social insurance number", T)
             .add(TaxData_CPT20_New::fT1Text, "", "Occupation", T, H)
             .add(TaxData_CPT20_New::fPlan, "", "Contribution form (1 Schedule 8, 2 RC381)", I, H)
-            .add(TaxData_CPT20_New::fPlanAmount, "", "Contributions on the contribution form", M,
-                 H)
+            .add(TaxData_CPT20_New::fPlanAmount, "", "Contributions on the contribution form", M, H)
             .add(TaxData_CPT20_New::fElectedAmount, "", "Elected employment earnings", M)
             .add(TaxData_CPT20_New::fElectionKind, "", "Election on employment income (1)", I);
         for (int n = 1; n <= TaxData_CPT20_New::kEntries; ++n) {
@@ -469,7 +493,9 @@ const FieldDef kT1219[] = {
     {CTaxData_T1219::fResult, "", "Provincial minimum tax", M, 0},
 };
 }
-CTaxData_T1219::CTaxData_T1219() : CTaxData_Form(89) { addFields(kT1219); }
+CTaxData_T1219::CTaxData_T1219() : CTaxData_Form(89) {
+    addFields(kT1219);
+}
 
 // ---- T1223 ----
 namespace {
@@ -484,7 +510,9 @@ const FieldDef kT1223[] = {
     {CTaxData_T1223::L231, "23100", "Clergy residence deduction", M, 0},
 };
 }
-CTaxData_T1223::CTaxData_T1223() : CTaxData_Form(103) { addFields(kT1223); }
+CTaxData_T1223::CTaxData_T1223() : CTaxData_Form(103) {
+    addFields(kT1223);
+}
 int CTaxData_T1223::Calculate01() {
     FORM_TRACE("Calculate01");
     setFloat(L231, std::min(getFloat(fHousing), atLeastZero(getFloat(fRemuneration))));
@@ -498,7 +526,9 @@ const FieldDef kT746[] = {
     {TaxData_T746New::fResult, "", "Deduction", M, 0},
 };
 }
-TaxData_T746New::TaxData_T746New() : CTaxData_Form(105) { addFields(kT746); }
+TaxData_T746New::TaxData_T746New() : CTaxData_Form(105) {
+    addFields(kT746);
+}
 SUM_ENTRY(TaxData_T746New, Calculate01, fResult, fRefund)
 
 // ---- T1229 ----
@@ -511,7 +541,9 @@ const FieldDef kT1229[] = {
     {CTaxData_T1229::fT2038B, "", "Flow-through mining expenditure", M, 0},
 };
 }
-CTaxData_T1229::CTaxData_T1229() : CTaxData_Form(107) { addFields(kT1229); }
+CTaxData_T1229::CTaxData_T1229() : CTaxData_Form(107) {
+    addFields(kT1229);
+}
 SUM_ENTRY(CTaxData_T1229, Calculate01, fForT1, fExpenses, fDepletion)
 
 // ---- T1170 ----
@@ -524,7 +556,9 @@ const FieldDef kT1170[] = {
     {CTaxData_T1170::fForT1, "", "Amount for the T1", M, 0},
 };
 }
-CTaxData_T1170::CTaxData_T1170() : CTaxData_Form(113) { addFields(kT1170); }
+CTaxData_T1170::CTaxData_T1170() : CTaxData_Form(113) {
+    addFields(kT1170);
+}
 int CTaxData_T1170::Calculate01() {
     FORM_TRACE("Calculate01");
     setFloat(fAmountA, getFloat(fGain));
@@ -554,8 +588,7 @@ const FieldDef kT1032[] = {
     {TaxData_T1032_New::fMaxSplit, "", "Maximum split-pension amount", M, S},
     {TaxData_T1032_New::fPensionIncome, "", "Pension income after the split", M, 0},
     {TaxData_T1032_New::fTaxDeductedOwn, "", "Tax deducted on the split income (own)", M, 0},
-    {TaxData_T1032_New::fTaxDeductedOther, "", "Tax deducted on the split income (spouse)", M,
-     0},
+    {TaxData_T1032_New::fTaxDeductedOther, "", "Tax deducted on the split income (spouse)", M, 0},
     {TaxData_T1032_New::F5344, "", "Elected split-pension amount from slips", M, 0},
     {TaxData_T1032_New::fPensionAmount, "", "Pension amount", M, 0},
     {TaxData_T1032_New::fTransfer, "", "Tax deducted transferred", M, 0},
@@ -567,7 +600,9 @@ const FieldDef kT1032[] = {
     {TaxData_T1032_New::fShared4, "", "Split detail 4", I, S},
 };
 }
-TaxData_T1032_New::TaxData_T1032_New() : CTaxData_Form(118) { addFields(kT1032); }
+TaxData_T1032_New::TaxData_T1032_New() : CTaxData_Form(118) {
+    addFields(kT1032);
+}
 void TaxData_T1032_New::CalculateMaxSplitInc() {
     FORM_TRACE("CalculateMaxSplitInc");
     setFloat(fMaxSplit, atLeastZero(getFloat(fEligiblePension)) / 2.0);
@@ -604,7 +639,9 @@ const FieldDef kT2205[] = {
     {CTaxData_T2205::fSecond, "", "Pension amount to include", M, 0},
 };
 }
-CTaxData_T2205::CTaxData_T2205() : CTaxData_Form(124) { addFields(kT2205); }
+CTaxData_T2205::CTaxData_T2205() : CTaxData_Form(124) {
+    addFields(kT2205);
+}
 int CTaxData_T2205::Calculate01() {
     FORM_TRACE("Calculate01");
     return 0;
@@ -634,19 +671,25 @@ const FieldDef kRC269[] = {
     {TaxData_RC269::fOut3, "", "Foreign income", M, 0},
 };
 } // namespace
-TaxData_RC267New::TaxData_RC267New() : CTaxData_Form(136) { addFields(kRC267); }
+TaxData_RC267New::TaxData_RC267New() : CTaxData_Form(136) {
+    addFields(kRC267);
+}
 int TaxData_RC267New::calculate() {
     FORM_TRACE("calculate");
     setFloat(fDeduction, getFloat(fContributions));
     return 0;
 }
-TaxData_RC268New::TaxData_RC268New() : CTaxData_Form(137) { addFields(kRC268); }
+TaxData_RC268New::TaxData_RC268New() : CTaxData_Form(137) {
+    addFields(kRC268);
+}
 int TaxData_RC268New::calculate() {
     FORM_TRACE("calculate");
     setFloat(fDeduction, getFloat(fContributions));
     return 0;
 }
-TaxData_RC269::TaxData_RC269() : CTaxData_Form(138) { addFields(kRC269); }
+TaxData_RC269::TaxData_RC269() : CTaxData_Form(138) {
+    addFields(kRC269);
+}
 SUM_ENTRY(TaxData_RC269, Calculate01, fOut1, fContributions)
 
 // ---- RC359 ----
@@ -658,7 +701,9 @@ const FieldDef kRC359[] = {
     {TaxData_RC359::fResultB, "", "Provincial tax on the excess amount", M, 0},
 };
 }
-TaxData_RC359::TaxData_RC359() : CTaxData_Form(145) { addFields(kRC359); }
+TaxData_RC359::TaxData_RC359() : CTaxData_Form(145) {
+    addFields(kRC359);
+}
 int TaxData_RC359::Calculate01() {
     FORM_TRACE("Calculate01");
     return 0;
@@ -675,7 +720,9 @@ const FieldDef kRC383[] = {
     {TaxData_RC383::fResult, "", "Tax payable", M, 0},
 };
 }
-TaxData_RC383::TaxData_RC383() : CTaxData_Form(149) { addFields(kRC383); }
+TaxData_RC383::TaxData_RC383() : CTaxData_Form(149) {
+    addFields(kRC383);
+}
 int TaxData_RC383::Calculate01() {
     FORM_TRACE("Calculate01");
     return 0;
@@ -685,7 +732,9 @@ int TaxData_RC383::Calculate01() {
 namespace {
 const FieldDef kUnused[] = {{1, "", "Text", T, 0}};
 }
-TaxData_UnusedForm::TaxData_UnusedForm() : CTaxData_Form(151) { addFields(kUnused); }
+TaxData_UnusedForm::TaxData_UnusedForm() : CTaxData_Form(151) {
+    addFields(kUnused);
+}
 
 // ---- T90 ----
 namespace {
@@ -698,7 +747,9 @@ const FieldDef kT90[] = {
     {TaxData_T90::fAmountB, "", "Exempt self-employment income", M, 0},
 };
 }
-TaxData_T90::TaxData_T90() : CTaxData_Form(171) { addFields(kT90); }
+TaxData_T90::TaxData_T90() : CTaxData_Form(171) {
+    addFields(kT90);
+}
 int TaxData_T90::Calculate01() {
     FORM_TRACE("Calculate01");
     setFloat(fAmountA, getFloat(fTotalA) + getFloat(F10000));
@@ -736,18 +787,31 @@ const FieldDef kT2203[] = {
     {TaxData_T2203::fTax, "", "Tax of the jurisdiction", M, 0},
 };
 } // namespace
-TaxData_T224::TaxData_T224() : CTaxData_Form(173) { addFields(kT224); }
+TaxData_T224::TaxData_T224() : CTaxData_Form(173) {
+    addFields(kT224);
+}
 SUM_ENTRY(TaxData_T224, Calculate01, fResult, fAmount)
-TaxData_T225::TaxData_T225() : CTaxData_Form(174) { addFields(kT225); }
+TaxData_T225::TaxData_T225() : CTaxData_Form(174) {
+    addFields(kT225);
+}
 SUM_ENTRY(TaxData_T225, Calculate01, fResult, fAmount)
-TaxData_T2043::TaxData_T2043() : CTaxData_Form(193) { addFields(kT2043); }
+TaxData_T2043::TaxData_T2043() : CTaxData_Form(193) {
+    addFields(kT2043);
+}
 SUM_ENTRY(TaxData_T2043, Calculate01, fResult, fAmount)
-TaxData_T1B::TaxData_T1B() : CTaxData_Form(198) { addFields(kT1B); }
+TaxData_T1B::TaxData_T1B() : CTaxData_Form(198) {
+    addFields(kT1B);
+}
 int TaxData_T1B::Calculate01() {
     FORM_TRACE("Calculate01");
-    setFloat(fResult, std::min(atLeastZero(getFloat(fRequested)), atLeastZero(getFloat(fT1Amount))));
+    setFloat(fResult,
+             std::min(atLeastZero(getFloat(fRequested)), atLeastZero(getFloat(fT1Amount))));
     return 0;
 }
-TaxData_T2039::TaxData_T2039() : CTaxData_Form(199) { addFields(kT2039); }
+TaxData_T2039::TaxData_T2039() : CTaxData_Form(199) {
+    addFields(kT2039);
+}
 SUM_ENTRY(TaxData_T2039, Calculate01, fResult, fAmount)
-TaxData_T2203::TaxData_T2203() : CTaxData_Form(156) { addFields(kT2203); }
+TaxData_T2203::TaxData_T2203() : CTaxData_Form(156) {
+    addFields(kT2203);
+}

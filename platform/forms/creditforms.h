@@ -16,8 +16,17 @@ public:
 class TaxData_T1172New : public CTaxData_Form {
 public:
     enum Id {
-        fProvince = 1, fFirstName = 2, fLastName = 3, fAddress = 4, fSIN = 5, fPayments = 6,
-        fAmountA = 7, fAmountB = 8, fAmountC = 9, fIndicatorA = 10, fIndicatorB = 11
+        fProvince = 1,
+        fFirstName = 2,
+        fLastName = 3,
+        fAddress = 4,
+        fSIN = 5,
+        fPayments = 6,
+        fAmountA = 7,
+        fAmountB = 8,
+        fAmountC = 9,
+        fIndicatorA = 10,
+        fIndicatorB = 11
     };
     TaxData_T1172New();
     int Calculate01();
@@ -37,8 +46,16 @@ public:
 class TaxData_T2038New : public CTaxData_Form {
 public:
     enum Id {
-        fT1229A = 1, fT1229B = 2, fLineC = 3, fT1Amount = 4, fLineD = 5, fT691Amount = 6,
-        fT1AmountB = 7, fResult = 8, fResultMinTax = 9, fThird = 10
+        fT1229A = 1,
+        fT1229B = 2,
+        fLineC = 3,
+        fT1Amount = 4,
+        fLineD = 5,
+        fT691Amount = 6,
+        fT1AmountB = 7,
+        fResult = 8,
+        fResultMinTax = 9,
+        fThird = 10
     };
     TaxData_T2038New();
     void CalculateToLineC();
@@ -49,8 +66,17 @@ public:
 class TaxData_T2204_New : public CTaxData_Form {
 public:
     enum Id {
-        fFlagA = 1, fFlagB = 2, fEITotal = 3, fInsurable = 4, fCPPTotal = 5, fPensionable = 6,
-        fSelfEmployment = 7, fSch13 = 8, fIndicator = 9, L450 = 45000, fField = 11,
+        fFlagA = 1,
+        fFlagB = 2,
+        fEITotal = 3,
+        fInsurable = 4,
+        fCPPTotal = 5,
+        fPensionable = 6,
+        fSelfEmployment = 7,
+        fSch13 = 8,
+        fIndicator = 9,
+        L450 = 45000,
+        fField = 11,
         L448 = 44800
     };
     TaxData_T2204_New();
@@ -59,8 +85,7 @@ public:
 
 class CTaxData_GST370 : public CTaxData_Form {
 public:
-    enum Id { fFirstName = 1, fLastName = 2, fSIN = 3, fTaxYear = 4, fExpenses = 5,
-              L457 = 45700 };
+    enum Id { fFirstName = 1, fLastName = 2, fSIN = 3, fTaxYear = 4, fExpenses = 5, L457 = 45700 };
     CTaxData_GST370();
     int Calculate01();
 };
@@ -69,8 +94,20 @@ public:
 class TaxData_T1206New : public CTaxData_Form {
 public:
     enum Id {
-        fIn1 = 1, fIn2 = 2, fIn3 = 3, fOut1 = 4, fOut2 = 5, fOut3 = 6, fForSch11 = 7,
-        fForT1 = 8, fFed1 = 9, fFed2 = 10, fFed3 = 11, fFed4 = 12, fFederalTax = 13, fFlag = 14
+        fIn1 = 1,
+        fIn2 = 2,
+        fIn3 = 3,
+        fOut1 = 4,
+        fOut2 = 5,
+        fOut3 = 6,
+        fForSch11 = 7,
+        fForT1 = 8,
+        fFed1 = 9,
+        fFed2 = 10,
+        fFed3 = 11,
+        fFed4 = 12,
+        fFederalTax = 13,
+        fFlag = 14
     };
     TaxData_T1206New();
     void CalculateTOSI();
@@ -88,12 +125,30 @@ public:
 class TaxData_T691New : public CTaxData_Form {
 public:
     enum Id {
-        fT1Input = 1,  // ten T1 amounts: 1..10
-        fSch3A = 11, fSch3B = 12, fT1170A = 13, fT1170B = 14, fT1206A = 15, fT1206B = 16,
-        fLine65 = 17, fCarryOver = 18, fLine102 = 19, fT2038 = 20, // four: 20..23
-        fLine95 = 24, fResult = 25, fT2209A = 26, fT2209B = 27, fT2209C = 28,
-        fIndicator1 = 30, fGuard1 = 31, fIndicator2 = 32, fGuard2 = 33, fIndicator3 = 34,
-        fGuard3 = 35, fForT1 = 36, fPriorCarryOver = 37
+        fT1Input = 1, // ten T1 amounts: 1..10
+        fSch3A = 11,
+        fSch3B = 12,
+        fT1170A = 13,
+        fT1170B = 14,
+        fT1206A = 15,
+        fT1206B = 16,
+        fLine65 = 17,
+        fCarryOver = 18,
+        fLine102 = 19,
+        fT2038 = 20, // four: 20..23
+        fLine95 = 24,
+        fResult = 25,
+        fT2209A = 26,
+        fT2209B = 27,
+        fT2209C = 28,
+        fIndicator1 = 30,
+        fGuard1 = 31,
+        fIndicator2 = 32,
+        fGuard2 = 33,
+        fIndicator3 = 34,
+        fGuard3 = 35,
+        fForT1 = 36,
+        fPriorCarryOver = 37
     };
     TaxData_T691New();
     void CalculateToLine65andMinitaxCarryOverAndLine102();
@@ -112,10 +167,28 @@ public:
 class TaxData_T2209_2036 : public CTaxData_Form {
 public:
     enum Id {
-        fCountry = 1, fIncome = 2, fTaxPaid = 3, fIncomeBase = 4, fKeepBase = 5, fT1Amount = 6,
-        fSum = 7, fSumLess = 8, fAdjusted = 9, fFed1 = 10, fFed2 = 11, fFed3 = 12,
-        fProv1 = 13, fProv2 = 14, fProv3 = 15, fProv4 = 16, fFurther1 = 17, fFurther2 = 18,
-        fSlip1 = 20, fSlip2 = 21, fSlip3 = 22, fSlip4 = 23
+        fCountry = 1,
+        fIncome = 2,
+        fTaxPaid = 3,
+        fIncomeBase = 4,
+        fKeepBase = 5,
+        fT1Amount = 6,
+        fSum = 7,
+        fSumLess = 8,
+        fAdjusted = 9,
+        fFed1 = 10,
+        fFed2 = 11,
+        fFed3 = 12,
+        fProv1 = 13,
+        fProv2 = 14,
+        fProv3 = 15,
+        fProv4 = 16,
+        fFurther1 = 17,
+        fFurther2 = 18,
+        fSlip1 = 20,
+        fSlip2 = 21,
+        fSlip3 = 22,
+        fSlip4 = 23
     };
     TaxData_T2209_2036();
     void Adjust15Percent();
@@ -133,11 +206,22 @@ public:
 class TaxData_T1ANew : public CTaxData_Form {
 public:
     enum Id {
-        fFullName = 1, fAddress = 2, fSIN = 3, fFirstName = 4, fLastName = 5, fPhone = 6,
-        fIncome = 10,  // nine: 10..18
-        fAmount = 20,  // ten: 20..29
-        fSum = 30, fIndicator = 31, fSch3Loss = 32, fLoss = 33, fYear1 = 34, fYear2 = 35,
-        fYear3 = 36, fResult = 37
+        fFullName = 1,
+        fAddress = 2,
+        fSIN = 3,
+        fFirstName = 4,
+        fLastName = 5,
+        fPhone = 6,
+        fIncome = 10, // nine: 10..18
+        fAmount = 20, // ten: 20..29
+        fSum = 30,
+        fIndicator = 31,
+        fSch3Loss = 32,
+        fLoss = 33,
+        fYear1 = 34,
+        fYear2 = 35,
+        fYear3 = 36,
+        fResult = 37
     };
     TaxData_T1ANew();
     int Calculate01();
@@ -168,8 +252,15 @@ public:
 class TaxData_CPT20_New : public CTaxData_Form {
 public:
     enum Id {
-        fFirstName = 1, fLastName = 2, fAddress = 3, fSIN = 4, fT1Text = 5, fPlan = 6,
-        fPlanAmount = 7, fElectedAmount = 8, fElectionKind = 9
+        fFirstName = 1,
+        fLastName = 2,
+        fAddress = 3,
+        fSIN = 4,
+        fT1Text = 5,
+        fPlan = 6,
+        fPlanAmount = 7,
+        fElectedAmount = 8,
+        fElectionKind = 9
     };
     static constexpr int kEntries = 6;
     static int entryId(int n, int value) { return 100 + (n - 1) * 10 + value; } // n 1..6
@@ -193,8 +284,14 @@ public:
 class CTaxData_T1223 : public CTaxData_Form {
 public:
     enum Id {
-        fFirstName = 1, fLastName = 2, fTaxYear = 3, fSIN = 4, fAddress = 5,
-        fRemuneration = 6, fHousing = 7, L231 = 23100
+        fFirstName = 1,
+        fLastName = 2,
+        fTaxYear = 3,
+        fSIN = 4,
+        fAddress = 5,
+        fRemuneration = 6,
+        fHousing = 7,
+        L231 = 23100
     };
     CTaxData_T1223();
     int Calculate01();
@@ -226,13 +323,36 @@ public:
 class TaxData_T1032_New : public CTaxData_Form {
 public:
     enum Id {
-        fSplitAmount = 10321, fElection = 10322, fMember = 1,
-        fALast = 10, fAFirst = 11, fASIN = 12, fAAddress = 13, fAPostal = 14,
-        fBLast = 20, fBFirst = 21, fBSIN = 22, fBAddress = 23, fBPostal = 24,
-        fAgeA = 30, fAgeB = 31, fEligiblePension = 40, fSecondValue = 41, fMaxSplit = 42,
-        fPensionIncome = 43, fTaxDeductedOwn = 44, fTaxDeductedOther = 45, F5344 = 46,
-        fPensionAmount = 47, fTransfer = 48, fIncomeTax = 49, fSharedText = 50,
-        fShared1 = 51, fShared2 = 52, fShared3 = 53, fShared4 = 54
+        fSplitAmount = 10321,
+        fElection = 10322,
+        fMember = 1,
+        fALast = 10,
+        fAFirst = 11,
+        fASIN = 12,
+        fAAddress = 13,
+        fAPostal = 14,
+        fBLast = 20,
+        fBFirst = 21,
+        fBSIN = 22,
+        fBAddress = 23,
+        fBPostal = 24,
+        fAgeA = 30,
+        fAgeB = 31,
+        fEligiblePension = 40,
+        fSecondValue = 41,
+        fMaxSplit = 42,
+        fPensionIncome = 43,
+        fTaxDeductedOwn = 44,
+        fTaxDeductedOther = 45,
+        F5344 = 46,
+        fPensionAmount = 47,
+        fTransfer = 48,
+        fIncomeTax = 49,
+        fSharedText = 50,
+        fShared1 = 51,
+        fShared2 = 52,
+        fShared3 = 53,
+        fShared4 = 54
     };
     TaxData_T1032_New();
     int getElection() const { return getInt(fElection); }
@@ -247,7 +367,12 @@ public:
 class CTaxData_T2205 : public CTaxData_Form {
 public:
     enum Id {
-        fTaxYear = 1, fFullName = 2, fSIN = 3, fText = 4, fSpouseName = 5, fWithdrawal = 6,
+        fTaxYear = 1,
+        fFullName = 2,
+        fSIN = 3,
+        fText = 4,
+        fSpouseName = 5,
+        fWithdrawal = 6,
         fSecond = 7
     };
     CTaxData_T2205();
@@ -270,8 +395,7 @@ public:
 
 class TaxData_RC269 : public CTaxData_Form {
 public:
-    enum Id { fContributions = 1, fTotal = 2, fT1A = 3, fT1B = 4, fOut1 = 5, fOut2 = 6,
-              fOut3 = 7 };
+    enum Id { fContributions = 1, fTotal = 2, fT1A = 3, fT1B = 4, fOut1 = 5, fOut2 = 6, fOut3 = 7 };
     TaxData_RC269();
     int Calculate01();
 };
@@ -297,8 +421,7 @@ public:
 
 class TaxData_T90 : public CTaxData_Form {
 public:
-    enum Id { fNeeded = 1, fTotalA = 2, fTotalB = 3, fAmountA = 4, fAmountB = 5,
-              F10000 = 10000 };
+    enum Id { fNeeded = 1, fTotalA = 2, fTotalB = 3, fAmountA = 4, fAmountB = 5, F10000 = 10000 };
     TaxData_T90();
     int Calculate01();
 };

@@ -15,8 +15,12 @@
 namespace {
 using Maker = CTaxData_Form* (*)(unsigned type);
 
-template <class C> CTaxData_Form* make(unsigned) { return new C(); }
-template <class C> CTaxData_Form* makeWithType(unsigned type) { return new C(int(type)); }
+template <class C> CTaxData_Form* make(unsigned) {
+    return new C();
+}
+template <class C> CTaxData_Form* makeWithType(unsigned type) {
+    return new C(int(type));
+}
 
 const std::map<ENUMTYPE_FORM, Maker>& formMakers() {
     static const std::map<ENUMTYPE_FORM, Maker> m = {
@@ -106,28 +110,17 @@ const std::map<ENUMTYPE_FORM, Maker>& formMakers() {
 
 const std::map<ENUMTYPE_SLIP, Maker>& slipMakers() {
     static const std::map<ENUMTYPE_SLIP, Maker> m = {
-        {1, make<CSlipData_T4>},
-        {2, make<TaxData_Slip_T4A>},
-        {3, make<TaxData_Slip_T4AP>},
-        {4, make<TaxData_Slip_T4RSP>},
-        {5, make<TaxData_Slip_T4E>},
-        {6, make<CSlipData_T4AOAS>},
-        {7, make<TaxData_Slip_T4RIF>},
-        {8, make<TaxData_Slip_T5>},
-        {9, make<TaxData_Slip_T3>},
-        {10, make<CSlipData_T5003>},
-        {11, make<CSlipData_T5007>},
-        {13, make<TaxData_Slip_T5013>},
-        {14, make<TaxData_Slip_T4PS>},
-        {15, make<TaxData_Slip_T4ARCA>},
-        {16, make<TaxData_Slip_T5006>},
-        {17, make<TaxData_Slip_RC62>},
-        {18, make<CSlipData_RC210>},
-        {21, make<TaxData_Slip_MBShelterAssist>},
-        {22, make<TaxData_Slip_PRPP>},
-        {23, make<TaxData_Slip_T1204>},
-        {24, make<TaxData_Slip_NR4>},
-        {25, make<TaxData_Slip_T2202>},
+        {1, make<CSlipData_T4>},        {2, make<TaxData_Slip_T4A>},
+        {3, make<TaxData_Slip_T4AP>},   {4, make<TaxData_Slip_T4RSP>},
+        {5, make<TaxData_Slip_T4E>},    {6, make<CSlipData_T4AOAS>},
+        {7, make<TaxData_Slip_T4RIF>},  {8, make<TaxData_Slip_T5>},
+        {9, make<TaxData_Slip_T3>},     {10, make<CSlipData_T5003>},
+        {11, make<CSlipData_T5007>},    {13, make<TaxData_Slip_T5013>},
+        {14, make<TaxData_Slip_T4PS>},  {15, make<TaxData_Slip_T4ARCA>},
+        {16, make<TaxData_Slip_T5006>}, {17, make<TaxData_Slip_RC62>},
+        {18, make<CSlipData_RC210>},    {21, make<TaxData_Slip_MBShelterAssist>},
+        {22, make<TaxData_Slip_PRPP>},  {23, make<TaxData_Slip_T1204>},
+        {24, make<TaxData_Slip_NR4>},   {25, make<TaxData_Slip_T2202>},
     };
     return m;
 }

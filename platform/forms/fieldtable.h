@@ -33,8 +33,12 @@ public:
 #endif
         ;
 
-    const FieldDef* data() const { return m_defs.data(); }
-    size_t size() const { return m_defs.size(); }
+    const FieldDef* data() const {
+        return m_defs.data();
+    }
+    size_t size() const {
+        return m_defs.size();
+    }
 
 private:
     const char* keep(std::string text);
@@ -47,13 +51,19 @@ namespace formhelp {
 void trace(const CTaxData_Form* form, const char* entry);
 double sum(const CTaxData_Form& f, std::initializer_list<int> ids);
 // A present amount: at least 0.009.
-inline bool present(double v) { return v >= 0.009; }
-inline bool nonZero(double v) { return v >= 0.009 || v <= -0.009; }
-inline double atLeastZero(double v) { return v > 0.0 ? v : 0.0; }
+inline bool present(double v) {
+    return v >= 0.009;
+}
+inline bool nonZero(double v) {
+    return v >= 0.009 || v <= -0.009;
+}
+inline double atLeastZero(double v) {
+    return v > 0.0 ? v : 0.0;
+}
 } // namespace formhelp
 
-#define FORM_TRACE(entry)                                                                      \
-    do {                                                                                       \
-        if (CalcTrace::enabled())                                                              \
-            formhelp::trace(this, entry);                                                      \
+#define FORM_TRACE(entry)                                                                          \
+    do {                                                                                           \
+        if (CalcTrace::enabled())                                                                  \
+            formhelp::trace(this, entry);                                                          \
     } while (0)

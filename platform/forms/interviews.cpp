@@ -8,23 +8,28 @@ using namespace fld;
 namespace {
 const FieldDef kGeneral[] = {
     {TaxData_Wizard_General::fCitizen, "", "Are you a Canadian citizen?", B, 0},
-    {TaxData_Wizard_General::fElectionsConsent, "", "May the CRA give your information to "
-                                                    "Elections Canada?", B, 0},
-    {TaxData_Wizard_General::fForeignProperty, "", "Did you own foreign property costing more "
-                                                   "than $100,000?", B, 0},
-    {TaxData_Wizard_General::fSoldResidence, "", "Did you dispose of your principal residence?",
+    {TaxData_Wizard_General::fElectionsConsent, "",
+     "May the CRA give your information to "
+     "Elections Canada?",
      B, 0},
+    {TaxData_Wizard_General::fForeignProperty, "",
+     "Did you own foreign property costing more "
+     "than $100,000?",
+     B, 0},
+    {TaxData_Wizard_General::fSoldResidence, "", "Did you dispose of your principal residence?", B,
+     0},
     {TaxData_Wizard_General::fFirstTimeFiler, "", "Is this your first return?", B, 0},
     {TaxData_Wizard_General::fInstalments, "", "Tax paid by instalments", M, 0},
-    {TaxData_Wizard_General::fPoliticalContributions, "", "Federal political contributions", M,
-     0},
+    {TaxData_Wizard_General::fPoliticalContributions, "", "Federal political contributions", M, 0},
     {TaxData_Wizard_General::fCharitable, "", "Charitable donations", M, 0},
     {TaxData_Wizard_General::fGovernment, "", "Gifts to governments", M, 0},
     {TaxData_Wizard_General::fUnionDues, "", "Union or professional dues", M, 0},
     {TaxData_Wizard_General::fDisabled, "", "Do you have a disability tax credit certificate?", B,
      0},
-    {TaxData_Wizard_General::fRuralSupplement, "", "Do you live outside a census metropolitan "
-                                                   "area?", B, 0},
+    {TaxData_Wizard_General::fRuralSupplement, "",
+     "Do you live outside a census metropolitan "
+     "area?",
+     B, 0},
 };
 
 const FieldDef kLastYear[] = {
@@ -40,8 +45,8 @@ const FieldDef kLastYear[] = {
 };
 
 const FieldDef kRRSP[] = {
-    {TaxData_RRSPContrib::fContribMarDec, "", "Contributions from March 2 to December 31, 2022",
-     M, 0},
+    {TaxData_RRSPContrib::fContribMarDec, "", "Contributions from March 2 to December 31, 2022", M,
+     0},
     {TaxData_RRSPContrib::fContribJanMar, "", "Contributions from January 1 to March 1, 2023", M,
      0},
     {TaxData_RRSPContrib::fHBP, "", "Home buyers' plan repayment", M, 0},
@@ -67,10 +72,16 @@ TaxData_LastYearAmounts::TaxData_LastYearAmounts() : CTaxData_Form(2, KindWizard
 CWizData_Dependant::CWizData_Dependant() : CTaxData_Form(3, KindWizard) {
     static const FieldTable t = [] {
         FieldTable t;
-        static const char* const labels[kEntryValues] = {
-            "first name", "last name", "date of birth", "relationship (1 child, 2 grandchild, "
-            "3 parent, 4 other)", "infirm", "net income", "social insurance number", "note",
-            "lived with you"};
+        static const char* const labels[kEntryValues] = {"first name",
+                                                         "last name",
+                                                         "date of birth",
+                                                         "relationship (1 child, 2 grandchild, "
+                                                         "3 parent, 4 other)",
+                                                         "infirm",
+                                                         "net income",
+                                                         "social insurance number",
+                                                         "note",
+                                                         "lived with you"};
         static const CField::Kind kinds[kEntryValues] = {T, T, D, I, B, M, T, T, B};
         for (int e = 0; e < kEntries; ++e)
             for (int v = 0; v < kEntryValues; ++v)
@@ -106,6 +117,10 @@ CWizData_MedExp::CWizData_MedExp() : CTaxData_Form(4, KindWizard) {
     addFields(t.data(), t.size());
 }
 
-TaxData_RRSPContrib::TaxData_RRSPContrib() : CTaxData_Form(5, KindWizard) { addFields(kRRSP); }
+TaxData_RRSPContrib::TaxData_RRSPContrib() : CTaxData_Form(5, KindWizard) {
+    addFields(kRRSP);
+}
 
-TaxData_TaxNote::TaxData_TaxNote() : CTaxData_Form(0, KindNote) { addFields(kNote); }
+TaxData_TaxNote::TaxData_TaxNote() : CTaxData_Form(0, KindNote) {
+    addFields(kNote);
+}

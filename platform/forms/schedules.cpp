@@ -13,7 +13,9 @@ using formhelp::sum;
 namespace {
 const FieldDef kSch1Old[] = {{1, "", "Federal tax", M, 0}};
 }
-TaxData_Sch1_Old::TaxData_Sch1_Old() : CTaxData_Form(2) { addFields(kSch1Old); }
+TaxData_Sch1_Old::TaxData_Sch1_Old() : CTaxData_Form(2) {
+    addFields(kSch1Old);
+}
 
 // ---- Schedule 2 ----
 namespace {
@@ -38,7 +40,9 @@ const FieldDef kSch2[] = {
     {TaxData_Sch2::fTotal, "", "Amounts transferred from the spouse", M, 0},
 };
 }
-TaxData_Sch2::TaxData_Sch2() : CTaxData_Form(3) { addFields(kSch2); }
+TaxData_Sch2::TaxData_Sch2() : CTaxData_Form(3) {
+    addFields(kSch2);
+}
 
 int TaxData_Sch2::Calculate01() {
     FORM_TRACE("Calculate01");
@@ -81,16 +85,19 @@ const FieldDef kSch3[] = {
 };
 }
 
-CTaxData_Schedule_3::CTaxData_Schedule_3() : CTaxData_Form(4) { addFields(kSch3); }
+CTaxData_Schedule_3::CTaxData_Schedule_3() : CTaxData_Form(4) {
+    addFields(kSch3);
+}
 
 int CTaxData_Schedule_3::AllocateMoreEquityEntries(int n) {
     n = std::min(n, kMaxEquityRows);
     if (n <= m_rows)
         return m_rows;
     static const char* const labels[kRowValues] = {
-        "Equity: description", "Equity: number of units", "Equity: year of acquisition",
-        "Equity: proceeds of disposition", "Equity: adjusted cost base",
-        "Equity: outlays and expenses", "Equity: gain (or loss)"};
+        "Equity: description",         "Equity: number of units",
+        "Equity: year of acquisition", "Equity: proceeds of disposition",
+        "Equity: adjusted cost base",  "Equity: outlays and expenses",
+        "Equity: gain (or loss)"};
     static const CField::Kind kinds[kRowValues] = {T, M, I, M, M, M, M};
     std::vector<FieldDef> defs;
     for (int r = m_rows; r < n; ++r)
@@ -117,9 +124,8 @@ void CTaxData_Schedule_3::CalculateBeforeLine193() {
 
 void CTaxData_Schedule_3::CalculateToEnd() {
     FORM_TRACE("CalculateToEnd");
-    setFloat(L19700, sum(*this, {L10600, L10700, L15199, L15300, L15500, L15800, L16100,
-                                 L16500, L17400, L17600, fSlipGains, fT2091Gains, fT1170A,
-                                 fT2017}));
+    setFloat(L19700, sum(*this, {L10600, L10700, L15199, L15300, L15500, L15800, L16100, L16500,
+                                 L17400, L17600, fSlipGains, fT2091Gains, fT1170A, fT2017}));
     setFloat(L19900, getFloat(L19700) - getFloat(L17800));
     setFloat(L12700, atLeastZero(getFloat(L19900)) / 2.0);
 }
@@ -229,12 +235,14 @@ const FieldDef kSch5[] = {
     {TaxData_Sch5::fSpouseNetIncome, "", "Spouse's net income", M, 0},
     {TaxData_Sch5::L303, "30300", "Spouse or common-law partner amount", M, 0},
     {TaxData_Sch5::L305, "30400", "Amount for an eligible dependant", M, 0},
-    {TaxData_Sch5::L30425, "30425", "Canada caregiver amount for spouse or eligible dependant",
-     M, 0},
+    {TaxData_Sch5::L30425, "30425", "Canada caregiver amount for spouse or eligible dependant", M,
+     0},
     {TaxData_Sch5::L30450, "30450", "Canada caregiver amount for other infirm dependants", M, 0},
 };
 }
-TaxData_Sch5::TaxData_Sch5() : CTaxData_Form(6) { addFields(kSch5); }
+TaxData_Sch5::TaxData_Sch5() : CTaxData_Form(6) {
+    addFields(kSch5);
+}
 
 int TaxData_Sch5::Calculate01() {
     FORM_TRACE("Calculate01");
@@ -269,7 +277,9 @@ const FieldDef kSch6[] = {
     {TaxData_Sch6::L453, "45300", "Canada workers benefit", M, 0},
 };
 }
-TaxData_Sch6::TaxData_Sch6() : CTaxData_Form(119) { addFields(kSch6); }
+TaxData_Sch6::TaxData_Sch6() : CTaxData_Form(119) {
+    addFields(kSch6);
+}
 
 int TaxData_Sch6::Calculate01() {
     FORM_TRACE("Calculate01");
@@ -283,8 +293,7 @@ const FieldDef kSch7[] = {
     {TaxData_Sch7::fUnused, "", "Unused RRSP contributions from prior years", M, 0},
     {TaxData_Sch7::fContribMarDec, "24500", "Contributions from March 2 to December 31, 2022", M,
      0},
-    {TaxData_Sch7::fContribJanMar, "24500", "Contributions from January 1 to March 1, 2023", M,
-     0},
+    {TaxData_Sch7::fContribJanMar, "24500", "Contributions from January 1 to March 1, 2023", M, 0},
     {TaxData_Sch7::fDesignated, "", "RRSP deduction you choose to claim", M, 0},
     {TaxData_Sch7::L24600, "24600", "Repayments under the home buyers' plan", M, 0},
     {TaxData_Sch7::L24620, "24620", "Repayments under the lifelong learning plan", M, 0},
@@ -298,13 +307,14 @@ const FieldDef kSch7[] = {
     {TaxData_Sch7::L20800, "20800", "RRSP deduction", M, 0},
 };
 }
-TaxData_Sch7::TaxData_Sch7() : CTaxData_Form(7) { addFields(kSch7); }
+TaxData_Sch7::TaxData_Sch7() : CTaxData_Form(7) {
+    addFields(kSch7);
+}
 
 int TaxData_Sch7::Calculate01() {
     FORM_TRACE("Calculate01");
-    const double available =
-        atLeastZero(sum(*this, {fUnused, fContribMarDec, fContribJanMar}) -
-                    sum(*this, {L24600, L24620, L24640}));
+    const double available = atLeastZero(sum(*this, {fUnused, fContribMarDec, fContribJanMar}) -
+                                         sum(*this, {L24600, L24620, L24640}));
     double deduction = available;
     if (formhelp::present(getFloat(fDesignated)))
         deduction = std::min(deduction, getFloat(fDesignated));
@@ -319,7 +329,9 @@ int TaxData_Sch7::Calculate01() {
 namespace {
 const FieldDef kSch8Old[] = {{1, "", "CPP contributions", M, 0}};
 }
-TaxData_Sch8::TaxData_Sch8() : CTaxData_Form(8) { addFields(kSch8Old); }
+TaxData_Sch8::TaxData_Sch8() : CTaxData_Form(8) {
+    addFields(kSch8Old);
+}
 
 // ---- Schedule 9 ----
 namespace {
@@ -334,7 +346,9 @@ const FieldDef kSch9[] = {
     {TaxData_Sch9::L349, "34900", "Donations and gifts", M, 0},
 };
 }
-TaxData_Sch9::TaxData_Sch9() : CTaxData_Form(9) { addFields(kSch9); }
+TaxData_Sch9::TaxData_Sch9() : CTaxData_Form(9) {
+    addFields(kSch9);
+}
 
 int TaxData_Sch9::Calculate01() {
     FORM_TRACE("Calculate01");
@@ -363,7 +377,9 @@ const FieldDef kSch11[] = {
     {TaxData_Sch11::fCarryForward, "", "Unused amount carried forward", M, C},
 };
 }
-TaxData_Sch11::TaxData_Sch11() : CTaxData_Form(11) { addFields(kSch11); }
+TaxData_Sch11::TaxData_Sch11() : CTaxData_Form(11) {
+    addFields(kSch11);
+}
 
 int TaxData_Sch11::Calculate01() {
     FORM_TRACE("Calculate01");
@@ -380,7 +396,9 @@ const FieldDef kSch12[] = {
     {TaxData_Sch12_2016::fResult, "45355", "Multigenerational home renovation tax credit", M, 0},
 };
 }
-TaxData_Sch12_2016::TaxData_Sch12_2016() : CTaxData_Form(157) { addFields(kSch12); }
+TaxData_Sch12_2016::TaxData_Sch12_2016() : CTaxData_Form(157) {
+    addFields(kSch12);
+}
 
 int TaxData_Sch12_2016::Calculate01() {
     FORM_TRACE("Calculate01");
@@ -401,7 +419,9 @@ const FieldDef kSch13[] = {
     {TaxData_Sch13::fForT2204, "", "Premiums for the overpayment form", M, H},
 };
 }
-TaxData_Sch13::TaxData_Sch13() : CTaxData_Form(139) { addFields(kSch13); }
+TaxData_Sch13::TaxData_Sch13() : CTaxData_Form(139) {
+    addFields(kSch13);
+}
 
 int TaxData_Sch13::calculate() {
     FORM_TRACE("calculate");
@@ -419,7 +439,9 @@ const FieldDef kSch14[] = {
     {TaxData_Sch14::fAmount, "", "Climate action incentive", M, 0},
 };
 }
-TaxData_Sch14::TaxData_Sch14() : CTaxData_Form(166) { addFields(kSch14); }
+TaxData_Sch14::TaxData_Sch14() : CTaxData_Form(166) {
+    addFields(kSch14);
+}
 
 int TaxData_Sch14::Calculate01() {
     FORM_TRACE("Calculate01");
@@ -470,7 +492,9 @@ const FieldDef kCpp[] = {
 };
 }
 
-CppContributionForm::CppContributionForm(int type) : CTaxData_Form(type) { addFields(kCpp); }
+CppContributionForm::CppContributionForm(int type) : CTaxData_Form(type) {
+    addFields(kCpp);
+}
 
 int CppContributionForm::Calculate01() {
     FORM_TRACE("Calculate01");

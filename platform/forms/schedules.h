@@ -16,10 +16,23 @@ public:
 class TaxData_Sch2 : public CTaxData_Form {
 public:
     enum Id {
-        fClaim = 1, fOwnFlag = 2, fDaysInYear = 3, fDaysInCanada = 4, fSpouse65 = 5,
-        fSpouse18 = 6, fCanClaim = 7, fImmigrantMember = 8, fSpouseAge = 10,
-        fSpousePension = 11, fSpouseDisability = 12, fSpouseTuition = 13, fSpouseCaregiver = 14,
-        fSpouseTaxable = 15, fStairAmount = 16, fStairOther = 17, fAgeAmount = 18,
+        fClaim = 1,
+        fOwnFlag = 2,
+        fDaysInYear = 3,
+        fDaysInCanada = 4,
+        fSpouse65 = 5,
+        fSpouse18 = 6,
+        fCanClaim = 7,
+        fImmigrantMember = 8,
+        fSpouseAge = 10,
+        fSpousePension = 11,
+        fSpouseDisability = 12,
+        fSpouseTuition = 13,
+        fSpouseCaregiver = 14,
+        fSpouseTaxable = 15,
+        fStairAmount = 16,
+        fStairOther = 17,
+        fAgeAmount = 18,
         fTotal = 36000
     };
     TaxData_Sch2();
@@ -30,11 +43,31 @@ public:
 class CTaxData_Schedule_3 : public CTaxData_Form {
 public:
     enum Id {
-        fDeceased = 1, fT2091Gains = 2, fT1170A = 3, fT1170B = 4, fT1Amount = 5, fT2017 = 6,
-        fSlipGains = 7, fEquitySelector = 8, fEquityRows = 9, fMortgage = 10,
-        fConditionalSale = 11, L10600 = 10600, L10700 = 10700, L15199 = 15199, L15300 = 15300,
-        L15500 = 15500, L15800 = 15800, L16100 = 16100, L16500 = 16500, L17400 = 17400,
-        L17600 = 17600, L17800 = 17800, L19700 = 19700, L19900 = 19900, L12700 = 12700
+        fDeceased = 1,
+        fT2091Gains = 2,
+        fT1170A = 3,
+        fT1170B = 4,
+        fT1Amount = 5,
+        fT2017 = 6,
+        fSlipGains = 7,
+        fEquitySelector = 8,
+        fEquityRows = 9,
+        fMortgage = 10,
+        fConditionalSale = 11,
+        L10600 = 10600,
+        L10700 = 10700,
+        L15199 = 15199,
+        L15300 = 15300,
+        L15500 = 15500,
+        L15800 = 15800,
+        L16100 = 16100,
+        L16500 = 16500,
+        L17400 = 17400,
+        L17600 = 17600,
+        L17800 = 17800,
+        L19700 = 19700,
+        L19900 = 19900,
+        L12700 = 12700
     };
     // Equity row r, value k: description, units, year acquired, proceeds, cost, outlays, gain.
     enum RowValue { rDescription, rUnits, rYear, rProceeds, rCost, rOutlays, rGain, kRowValues };
@@ -61,10 +94,23 @@ private:
 class TaxData_Sch4 : public CTaxData_Form {
 public:
     enum Id {
-        fEligibleActual = 1, fEligibleTaxable = 2, fOtherActual = 3, fOtherTaxable = 4,
-        fInterest = 5, fForeign = 6, fCarrying = 7, fOverflowA = 150, fOverflowB = 151,
-        fOutTaxableDividends = 20, fOutOtherDividends = 21, fOutInterest = 22,
-        fOutCarrying = 23, fOut5 = 24, fOut6 = 25, fOut7 = 26, fOut8 = 27
+        fEligibleActual = 1,
+        fEligibleTaxable = 2,
+        fOtherActual = 3,
+        fOtherTaxable = 4,
+        fInterest = 5,
+        fForeign = 6,
+        fCarrying = 7,
+        fOverflowA = 150,
+        fOverflowB = 151,
+        fOutTaxableDividends = 20,
+        fOutOtherDividends = 21,
+        fOutInterest = 22,
+        fOutCarrying = 23,
+        fOut5 = 24,
+        fOut6 = 25,
+        fOut7 = 26,
+        fOut8 = 27
     };
     static constexpr int kEntriesA = 10, kEntriesB = 4;
     static int entryAmountA(int i) { return 100 + 2 * i; }
@@ -80,10 +126,22 @@ public:
 class TaxData_Sch5 : public CTaxData_Form {
 public:
     enum Id {
-        fClaimSpouse = 1, fSmallerDays = 10, fDaysInCanada = 11, fBankruptDays = 12,
-        fDaysInYear = 13, fNetIncome = 14, fT1AmountB = 15, fT1AmountC = 16,
-        fMaritalChange = 17, fHasSpouse = 18, fCanClaimSpouse = 19, fSpouseNetIncome = 20,
-        L303 = 303, L305 = 305, L30425 = 30425, L30450 = 30450
+        fClaimSpouse = 1,
+        fSmallerDays = 10,
+        fDaysInCanada = 11,
+        fBankruptDays = 12,
+        fDaysInYear = 13,
+        fNetIncome = 14,
+        fT1AmountB = 15,
+        fT1AmountC = 16,
+        fMaritalChange = 17,
+        fHasSpouse = 18,
+        fCanClaimSpouse = 19,
+        fSpouseNetIncome = 20,
+        L303 = 303,
+        L305 = 305,
+        L30425 = 30425,
+        L30450 = 30450
     };
     TaxData_Sch5();
     void setDependantInfo(DependantInfoStruct* deps) override { m_deps = deps; }
@@ -97,11 +155,27 @@ private:
 class TaxData_Sch6 : public CTaxData_Form {
 public:
     enum Id {
-        fSpouseChoice = 1, fIndicator1 = 2, fIndicator2 = 3, fIndicator3 = 4,
-        fWorkingIncome = 5, fOwnAmount = 6, fSmaller = 7, fSelfEmployment = 8,
-        fSpouseIncome = 9, fSpouseSelfEmployment = 10, fSpouseMember = 11, fSpouseAmount1 = 12,
-        fSpouseAmount2 = 13, fSpouseAmount3 = 14, fSpouseInt = 15, fMainProvince = 16,
-        fAnswerS = 17, fInNetfile = 18, fT90Amount1 = 20, fT90Amount2 = 21, L453 = 45300
+        fSpouseChoice = 1,
+        fIndicator1 = 2,
+        fIndicator2 = 3,
+        fIndicator3 = 4,
+        fWorkingIncome = 5,
+        fOwnAmount = 6,
+        fSmaller = 7,
+        fSelfEmployment = 8,
+        fSpouseIncome = 9,
+        fSpouseSelfEmployment = 10,
+        fSpouseMember = 11,
+        fSpouseAmount1 = 12,
+        fSpouseAmount2 = 13,
+        fSpouseAmount3 = 14,
+        fSpouseInt = 15,
+        fMainProvince = 16,
+        fAnswerS = 17,
+        fInNetfile = 18,
+        fT90Amount1 = 20,
+        fT90Amount2 = 21,
+        L453 = 45300
     };
     TaxData_Sch6();
     void setDependantInfo(DependantInfoStruct* deps) override { m_deps = deps; }
@@ -117,10 +191,21 @@ private:
 class TaxData_Sch7 : public CTaxData_Form {
 public:
     enum Id {
-        fLimit = 720, fUnused = 721, fContribMarDec = 801, fContribJanMar = 802,
-        fDesignated = 803, L24600 = 24600, L24620 = 24620, L24640 = 24640, fSlipHBP = 810,
-        fSlipLLP = 811, fEarnedIncome = 812, fCarryForward = 813, fHBPParticipant = 820,
-        fLLPParticipant = 821, L20800 = 20800
+        fLimit = 720,
+        fUnused = 721,
+        fContribMarDec = 801,
+        fContribJanMar = 802,
+        fDesignated = 803,
+        L24600 = 24600,
+        L24620 = 24620,
+        L24640 = 24640,
+        fSlipHBP = 810,
+        fSlipLLP = 811,
+        fEarnedIncome = 812,
+        fCarryForward = 813,
+        fHBPParticipant = 820,
+        fLLPParticipant = 821,
+        L20800 = 20800
     };
     TaxData_Sch7();
     int Calculate01();
@@ -135,8 +220,14 @@ public:
 class TaxData_Sch9 : public CTaxData_Form {
 public:
     enum Id {
-        fCharitable = 9001, fGovernment = 9002, fSlipT4 = 3, fSlipT4A = 4, fNetIncome = 5,
-        fDeceased = 6, fT1Amount = 7, L349 = 34900
+        fCharitable = 9001,
+        fGovernment = 9002,
+        fSlipT4 = 3,
+        fSlipT4A = 4,
+        fNetIncome = 5,
+        fDeceased = 6,
+        fT1Amount = 7,
+        L349 = 34900
     };
     TaxData_Sch9();
     int Calculate01();
@@ -146,10 +237,22 @@ public:
 class TaxData_Sch11 : public CTaxData_Form {
 public:
     enum Id {
-        fUnusedFed = 722, fTuitionA = 1, fTuitionB = 2, fThird = 3, fT1AmountA = 4,
-        fIncomeValue = 5, fCreditsSum = 6, fT1206Amount = 7, fTrainingLimit = 8,
-        fTransferable = 9, fCarryForward = 10, fIndicatorA = 11, fIndicatorB = 12,
-        fPartTimeMonths = 13, fFullTimeMonths = 14, L32300 = 32300
+        fUnusedFed = 722,
+        fTuitionA = 1,
+        fTuitionB = 2,
+        fThird = 3,
+        fT1AmountA = 4,
+        fIncomeValue = 5,
+        fCreditsSum = 6,
+        fT1206Amount = 7,
+        fTrainingLimit = 8,
+        fTransferable = 9,
+        fCarryForward = 10,
+        fIndicatorA = 11,
+        fIndicatorB = 12,
+        fPartTimeMonths = 13,
+        fFullTimeMonths = 14,
+        L32300 = 32300
     };
     TaxData_Sch11();
     int Calculate01();
@@ -168,8 +271,14 @@ public:
 class TaxData_Sch13 : public CTaxData_Form {
 public:
     enum Id {
-        fSelfEmployment = 1, fT1Sum = 2, fIndicator = 3, fResultA = 4, fResultB = 5,
-        fForT2204 = 6, F54493 = 54493, F54494 = 54494
+        fSelfEmployment = 1,
+        fT1Sum = 2,
+        fIndicator = 3,
+        fResultA = 4,
+        fResultB = 5,
+        fForT2204 = 6,
+        F54493 = 54493,
+        F54494 = 54494
     };
     TaxData_Sch13();
     int calculate() override;
@@ -187,14 +296,44 @@ public:
 class CppContributionForm : public CTaxData_Form {
 public:
     enum Id {
-        fCPPMonths = 1, fQPPMonths = 2, fSEAmountA = 3, fSEAmountB = 4, fCPT20A = 5,
-        fCPT20B = 6, fAge = 7, fDeceased = 8, fCPT30Needed = 9, fElectionState = 10,
-        f372Allowed = 11, f374Allowed = 12, fIncomeFlag = 13, fSlipFlagA = 14,
-        fSlipFlagB = 15, fCountA = 16, fCountB = 17, fBox16 = 18, fBox17 = 19,
-        fCPPEarnings = 20, fQPPEarnings = 21, fContribA = 22, fContribB = 23, fF5548 = 24,
-        fF50339 = 25, fT1Flag = 26, fMonthsLeft = 27, fTotal = 28, fBill51K = 29,
-        fElectionFlag = 30, fElectedAmount = 31, fOut1 = 32, fOut2 = 33, fOut3 = 34,
-        fOut4 = 35, fOut5 = 36, fOut6 = 37, fUnderDeduction = 38
+        fCPPMonths = 1,
+        fQPPMonths = 2,
+        fSEAmountA = 3,
+        fSEAmountB = 4,
+        fCPT20A = 5,
+        fCPT20B = 6,
+        fAge = 7,
+        fDeceased = 8,
+        fCPT30Needed = 9,
+        fElectionState = 10,
+        f372Allowed = 11,
+        f374Allowed = 12,
+        fIncomeFlag = 13,
+        fSlipFlagA = 14,
+        fSlipFlagB = 15,
+        fCountA = 16,
+        fCountB = 17,
+        fBox16 = 18,
+        fBox17 = 19,
+        fCPPEarnings = 20,
+        fQPPEarnings = 21,
+        fContribA = 22,
+        fContribB = 23,
+        fF5548 = 24,
+        fF50339 = 25,
+        fT1Flag = 26,
+        fMonthsLeft = 27,
+        fTotal = 28,
+        fBill51K = 29,
+        fElectionFlag = 30,
+        fElectedAmount = 31,
+        fOut1 = 32,
+        fOut2 = 33,
+        fOut3 = 34,
+        fOut4 = 35,
+        fOut5 = 36,
+        fOut6 = 37,
+        fUnderDeduction = 38
     };
     int Calculate01();
     // Months of 0 with contributions present count as a whole year.

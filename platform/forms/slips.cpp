@@ -8,15 +8,18 @@ namespace {
 // The fields every slip starts with: the issuer (which names the slip) and the recipient's SIN.
 FieldTable slipStart(const char* issuer, int sharedFlag = 0) {
     FieldTable t;
-    t.add(fSlipIssuer, "", issuer, T, DESC | sharedFlag).add(fSlipSIN, "", "Recipient's social "
-                                                                            "insurance number", T);
+    t.add(fSlipIssuer, "", issuer, T, DESC | sharedFlag)
+        .add(fSlipSIN, "",
+             "Recipient's social "
+             "insurance number",
+             T);
     return t;
 }
 
-#define SLIP_TABLE(Class, type, ...)                                                           \
-    Class::Class() : CTaxData_Form(type, KindSlip) {                                           \
-        static const FieldTable t = [] { __VA_ARGS__ }();                                      \
-        addFields(t.data(), t.size());                                                         \
+#define SLIP_TABLE(Class, type, ...)                                                               \
+    Class::Class() : CTaxData_Form(type, KindSlip) {                                               \
+        static const FieldTable t = [] { __VA_ARGS__ }();                                          \
+        addFields(t.data(), t.size());                                                             \
     }
 } // namespace
 
@@ -28,9 +31,9 @@ SLIP_TABLE(CSlipData_T4, 1, {
         .add(CSlipData_T4::fCPPExempt, "28", "Exempt: CPP/QPP", B)
         .add(CSlipData_T4::fEIExempt, "28", "Exempt: EI", B)
         .add(CSlipData_T4::fPPIPExempt, "28", "Exempt: PPIP", B)
-        .boxes({14, 16, 17, 18, 20, 22, 24, 26, 30, 32, 34, 36, 38, 39, 40, 41, 42, 43, 44, 46,
-                52, 55, 56, 57, 58, 59, 60, 66, 67, 68, 69, 71, 74, 75, 77, 78, 79, 80, 81, 82,
-                83, 84, 85, 86, 87, 88})
+        .boxes({14, 16, 17, 18, 20, 22, 24, 26, 30, 32, 34, 36, 38, 39, 40, 41,
+                42, 43, 44, 46, 52, 55, 56, 57, 58, 59, 60, 66, 67, 68, 69, 71,
+                74, 75, 77, 78, 79, 80, 81, 82, 83, 84, 85, 86, 87, 88})
         .add(CSlipData_T4::fKindCode, "", "Kind of income (0 placement agency, 1, 2)", I)
         .add(CSlipData_T4::fKindAmount, "", "Amount of that kind", M)
         .add(CSlipData_T4::fCode, "", "Second code (0 or 1)", I)
@@ -42,16 +45,18 @@ SLIP_TABLE(CSlipData_T4, 1, {
     return t;
 })
 
-bool CSlipData_T4::containIndianItem() const { return formhelp::nonZero(getFloat(71)); }
+bool CSlipData_T4::containIndianItem() const {
+    return formhelp::nonZero(getFloat(71));
+}
 
 // ---- T4A ----
 SLIP_TABLE(TaxData_Slip_T4A, 2, {
     FieldTable t = slipStart("Payer's name");
-    t.boxes({16, 18, 20, 22, 24, 26, 28, 30, 32, 34, 40, 42, 46, 48, 104, 105, 106, 107, 108,
-             109, 110, 111, 115, 116, 117, 118, 119, 122, 123, 124, 125, 126, 127, 128, 129, 130,
-             131, 132, 133, 134, 135, 136, 142, 143, 144, 146, 147, 148, 149, 150, 151, 152, 154,
-             156, 158, 180, 190, 194, 195, 196, 197, 198, 199, 200, 201, 202, 203, 204, 205, 210,
-             211});
+    t.boxes({16,  18,  20,  22,  24,  26,  28,  30,  32,  34,  40,  42,  46,  48,  104,
+             105, 106, 107, 108, 109, 110, 111, 115, 116, 117, 118, 119, 122, 123, 124,
+             125, 126, 127, 128, 129, 130, 131, 132, 133, 134, 135, 136, 142, 143, 144,
+             146, 147, 148, 149, 150, 151, 152, 154, 156, 158, 180, 190, 194, 195, 196,
+             197, 198, 199, 200, 201, 202, 203, 204, 205, 210, 211});
     for (int i = 0; i < 7; ++i)
         t.addf(TaxData_Slip_T4A::fFlag1 + i, B, 0, "", "Indicator %d", i + 1);
     t.add(TaxData_Slip_T4A::fBox105Kind, "105", "Box 105 kind (0 scholarship, 1 exempt, 2 other)",
@@ -125,8 +130,8 @@ SLIP_TABLE(TaxData_Slip_T5, 8, {
 // ---- T3 ----
 SLIP_TABLE(TaxData_Slip_T3, 9, {
     FieldTable t = slipStart("Trust's name", S);
-    t.boxes({21, 23, 24, 25, 26, 30, 31, 32, 33, 34, 35, 37, 38, 39, 41, 42, 45, 46, 47, 48,
-             49, 50, 51},
+    t.boxes({21, 23, 24, 25, 26, 30, 31, 32, 33, 34, 35, 37,
+             38, 39, 41, 42, 45, 46, 47, 48, 49, 50, 51},
             S);
     for (int i = 0; i < 5; ++i)
         t.addf(1001 + i, B, S, "", "Indicator %d", i + 1);
@@ -138,8 +143,7 @@ SLIP_TABLE(TaxData_Slip_T3, 9, {
 // ---- T5003 ----
 SLIP_TABLE(CSlipData_T5003, 10, {
     FieldTable t = slipStart("Tax shelter's name", S);
-    t.add(1001, "", "Tax shelter identification number", T, S)
-        .add(1002, "", "Amount", M, S);
+    t.add(1001, "", "Tax shelter identification number", T, S).add(1002, "", "Amount", M, S);
     return t;
 })
 
@@ -154,9 +158,9 @@ SLIP_TABLE(CSlipData_T5007, 11, {
 })
 
 // ---- T5013 slip ----
-const int TaxData_Slip_T5013::kAmountBoxes[25] = {
-    104, 105, 106, 107, 108, 109, 110, 111, 113, 114, 115, 116, 117,
-    118, 119, 120, 121, 122, 124, 125, 126, 128, 129, 130, 132};
+const int TaxData_Slip_T5013::kAmountBoxes[25] = {104, 105, 106, 107, 108, 109, 110, 111, 113,
+                                                  114, 115, 116, 117, 118, 119, 120, 121, 122,
+                                                  124, 125, 126, 128, 129, 130, 132};
 
 TaxData_Slip_T5013::TaxData_Slip_T5013() : CTaxData_Form(13, KindSlip) {
     static const FieldTable t = [] {

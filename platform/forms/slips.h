@@ -7,10 +7,10 @@
 // can be shared with the spouse (joint investments) the issuer and the amounts are the shared
 // part.
 
-#define VN_DECLARE_SLIP(Class)                                                                 \
-    class Class : public CTaxData_Form {                                                       \
-    public:                                                                                    \
-        Class();                                                                               \
+#define VN_DECLARE_SLIP(Class)                                                                     \
+    class Class : public CTaxData_Form {                                                           \
+    public:                                                                                        \
+        Class();                                                                                   \
     }
 
 enum SlipCommonId { fSlipIssuer = 1000, fSlipSIN = 1099 };
@@ -18,10 +18,23 @@ enum SlipCommonId { fSlipIssuer = 1000, fSlipSIN = 1099 };
 class CSlipData_T4 : public CTaxData_Form {
 public:
     enum Id {
-        fProvince = 10, fCPPExempt = 1001, fEIExempt = 1002, fPPIPExempt = 1003,
-        fKindCode = 1004, fKindAmount = 1005, fCode = 1006, fCodeAmount = 1007, fT4F = 1008,
-        fFlag85 = 1009, fEmploymentCode = 29, fFurther1 = 1010, fFurther2 = 1011,
-        fFurther3 = 1012, fFurther4 = 1013, fFurther5 = 1014, fFurther6 = 1015
+        fProvince = 10,
+        fCPPExempt = 1001,
+        fEIExempt = 1002,
+        fPPIPExempt = 1003,
+        fKindCode = 1004,
+        fKindAmount = 1005,
+        fCode = 1006,
+        fCodeAmount = 1007,
+        fT4F = 1008,
+        fFlag85 = 1009,
+        fEmploymentCode = 29,
+        fFurther1 = 1010,
+        fFurther2 = 1011,
+        fFurther3 = 1012,
+        fFurther4 = 1013,
+        fFurther5 = 1014,
+        fFurther6 = 1015
     };
     CSlipData_T4();
     // Income exempt under the Indian Act (box 71).
@@ -31,9 +44,17 @@ public:
 class TaxData_Slip_T4A : public CTaxData_Form {
 public:
     enum Id {
-        fFlag1 = 1001, fFlag2 = 1002, fFlag3 = 1003, fFlag4 = 1004, fFlag5 = 1005,
-        fFlag6 = 1006, fFlag7 = 1007, fBox105Kind = 1008, fBox124Code = 1009,
-        fIndianExempt = 1010, fFurther = 1020 // ten further amounts: 1020..1029
+        fFlag1 = 1001,
+        fFlag2 = 1002,
+        fFlag3 = 1003,
+        fFlag4 = 1004,
+        fFlag5 = 1005,
+        fFlag6 = 1006,
+        fFlag7 = 1007,
+        fBox105Kind = 1008,
+        fBox124Code = 1009,
+        fIndianExempt = 1010,
+        fFurther = 1020 // ten further amounts: 1020..1029
     };
     TaxData_Slip_T4A();
 };

@@ -34,7 +34,9 @@ const FieldDef kT776[] = {
     {TaxData_T776New::L9946, "9946", "Your net income (loss)", M, 0},
 };
 }
-TaxData_T776New::TaxData_T776New() : CTaxData_Form(12) { addFields(kT776); }
+TaxData_T776New::TaxData_T776New() : CTaxData_Form(12) {
+    addFields(kT776);
+}
 
 int TaxData_T776New::Calculate01() {
     FORM_TRACE("Calculate01");
@@ -57,7 +59,9 @@ const FieldDef kT1163[] = {
     {TaxData_T1163New::fNetIncome, "", "Your net income (loss)", M, 0},
 };
 }
-TaxData_T1163New::TaxData_T1163New() : CTaxData_Form(15) { addFields(kT1163); }
+TaxData_T1163New::TaxData_T1163New() : CTaxData_Form(15) {
+    addFields(kT1163);
+}
 
 int TaxData_T1163New::Calculate01() {
     FORM_TRACE("Calculate01");
@@ -78,7 +82,9 @@ const FieldDef kT2042[] = {
     {TaxData_T2042New::L9946, "9946", "Your net income (loss)", M, 0},
 };
 }
-TaxData_T2042New::TaxData_T2042New() : CTaxData_Form(21) { addFields(kT2042); }
+TaxData_T2042New::TaxData_T2042New() : CTaxData_Form(21) {
+    addFields(kT2042);
+}
 
 int TaxData_T2042New::Calculate01() {
     FORM_TRACE("Calculate01");
@@ -100,7 +106,9 @@ const FieldDef kT2121[] = {
     {TaxData_T2121New::L9946, "9946", "Your net income (loss)", M, 0},
 };
 }
-TaxData_T2121New::TaxData_T2121New() : CTaxData_Form(51) { addFields(kT2121); }
+TaxData_T2121New::TaxData_T2121New() : CTaxData_Form(51) {
+    addFields(kT2121);
+}
 
 int TaxData_T2121New::Calculate01() {
     FORM_TRACE("Calculate01");
@@ -127,7 +135,9 @@ const FieldDef kT2125[] = {
     {TaxData_T2125_New::L9946, "9946", "Your net income (loss)", M, 0},
 };
 }
-TaxData_T2125_New::TaxData_T2125_New(int type) : CTaxData_Form(type) { addFields(kT2125); }
+TaxData_T2125_New::TaxData_T2125_New(int type) : CTaxData_Form(type) {
+    addFields(kT2125);
+}
 
 int TaxData_T2125_New::Calculate01() {
     FORM_TRACE("Calculate01");
@@ -152,7 +162,9 @@ const FieldDef kT2091[] = {
     {TaxData_T2091::fGain, "", "Capital gain", M, 0},
 };
 }
-TaxData_T2091::TaxData_T2091(int type) : CTaxData_Form(type) { addFields(kT2091); }
+TaxData_T2091::TaxData_T2091(int type) : CTaxData_Form(type) {
+    addFields(kT2091);
+}
 
 int TaxData_T2091::Calculate01() {
     FORM_TRACE("Calculate01");
@@ -172,7 +184,8 @@ const FieldTable& t5013Table() {
         for (int a = 0; a < CTaxData_T5013::kActivities; ++a) {
             t.addf(CTaxData_T5013::blockId(a, CTaxData_T5013::bKind), I, C, "",
                    "Activity %d: kind (-1 none, 0 business, 1 professional, 2 commission, "
-                   "3 farming, 4 fishing, 5 rental)", a + 1);
+                   "3 farming, 4 fishing, 5 rental)",
+                   a + 1);
             t.addf(CTaxData_T5013::blockId(a, CTaxData_T5013::bGross), M, 0, "",
                    "Activity %d: gross income", a + 1);
             t.addf(CTaxData_T5013::blockId(a, CTaxData_T5013::bExpenses), M, 0, "",
@@ -250,11 +263,17 @@ const FieldTable& t777Table() {
             .add(TaxData_T777New::fSlipTotal, "", "Amounts from slips", M, H);
         static const char* const lines[] = {"8860", "8871", "9060", "9180", "9200",
                                             "9220", "9224", "9270", "9281", "9945"};
-        static const char* const labels[] = {
-            "Accounting and legal fees", "Advertising and promotion", "Allowable motor vehicle "
-            "expenses", "Food, beverages and entertainment", "Lodging", "Parking",
-            "Supplies", "Other expenses", "Work-space-in-the-home expenses",
-            "Capital cost allowance"};
+        static const char* const labels[] = {"Accounting and legal fees",
+                                             "Advertising and promotion",
+                                             "Allowable motor vehicle "
+                                             "expenses",
+                                             "Food, beverages and entertainment",
+                                             "Lodging",
+                                             "Parking",
+                                             "Supplies",
+                                             "Other expenses",
+                                             "Work-space-in-the-home expenses",
+                                             "Capital cost allowance"};
         for (int i = 0; i < 10; ++i)
             t.add(10 + i, lines[i], labels[i], M);
         t.add(TaxData_T777New::fResult, "22900", "Total employment expenses", M);
@@ -288,7 +307,9 @@ const FieldDef kT777C[] = {
     {TaxData_T777Covid19::fResult, "", "Home office expenses", M, 0},
 };
 }
-TaxData_T777Covid19::TaxData_T777Covid19() : CTaxData_Form(179) { addFields(kT777C); }
+TaxData_T777Covid19::TaxData_T777Covid19() : CTaxData_Form(179) {
+    addFields(kT777C);
+}
 
 int TaxData_T777Covid19::Calculate01() {
     FORM_TRACE("Calculate01");
@@ -310,7 +331,9 @@ const FieldDef kTL2[] = {
     {TaxData_TL2_New::fResult, "", "Total meals and lodging expenses", M, 0},
 };
 }
-TaxData_TL2_New::TaxData_TL2_New() : CTaxData_Form(92) { addFields(kTL2); }
+TaxData_TL2_New::TaxData_TL2_New() : CTaxData_Form(92) {
+    addFields(kTL2);
+}
 
 int TaxData_TL2_New::Calculate01() {
     FORM_TRACE("Calculate01");
@@ -333,7 +356,9 @@ const FieldDef kT1M[] = {
     {TaxData_T1MNew::fCarryForward, "", "Moving expenses to carry forward", M, 0},
 };
 }
-TaxData_T1MNew::TaxData_T1MNew() : CTaxData_Form(102) { addFields(kT1M); }
+TaxData_T1MNew::TaxData_T1MNew() : CTaxData_Form(102) {
+    addFields(kT1M);
+}
 
 int TaxData_T1MNew::Calculate01() {
     FORM_TRACE("Calculate01");
@@ -351,13 +376,12 @@ const FieldTable& t778Table() {
         FieldTable t;
         t.add(TaxData_T778New::fIndicator, "", "Spouse with the higher income claims", B)
             .add(TaxData_T778New::fEarnedIncome, "", "Earned income", M)
-            .add(TaxData_T778New::fT1Input, "", "Income of the spouse with the higher income", M,
-                 H)
+            .add(TaxData_T778New::fT1Input, "", "Income of the spouse with the higher income", M, H)
             .add(TaxData_T778New::fSpouseAmount, "", "Amount claimed by the spouse", M)
             .add(TaxData_T778New::fOwnAmount, "", "Other child care expenses", M);
         for (int c = 0; c < TaxData_T778New::kChildren; ++c) {
-            t.addf(TaxData_T778New::childId(c, TaxData_T778New::cName), T, 0, "",
-                   "Child %d: name", c + 1);
+            t.addf(TaxData_T778New::childId(c, TaxData_T778New::cName), T, 0, "", "Child %d: name",
+                   c + 1);
             t.addf(TaxData_T778New::childId(c, TaxData_T778New::cBirthDate), D, 0, "",
                    "Child %d: date of birth", c + 1);
             t.addf(TaxData_T778New::childId(c, TaxData_T778New::cExpenses), M, 0, "",

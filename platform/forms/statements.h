@@ -10,8 +10,18 @@ class DependantInfoStruct;
 class TaxData_T776New : public CTaxData_Form {
 public:
     enum Id {
-        fName = 1, fSIN = 2, fAddress = 3, fShare = 4, fUnits = 5, fRunningRental = 6,
-        L8141 = 8141, L8230 = 8230, L8299 = 8299, L9281 = 9281, L9369 = 9369, L9936 = 9936,
+        fName = 1,
+        fSIN = 2,
+        fAddress = 3,
+        fShare = 4,
+        fUnits = 5,
+        fRunningRental = 6,
+        L8141 = 8141,
+        L8230 = 8230,
+        L8299 = 8299,
+        L9281 = 9281,
+        L9369 = 9369,
+        L9936 = 9936,
         L9946 = 9946
     };
     TaxData_T776New();
@@ -22,8 +32,14 @@ public:
 class TaxData_T1163New : public CTaxData_Form {
 public:
     enum Id {
-        fFirstName = 1, fLastName = 2, fSIN = 3, fFarm = 4, fGross = 5, fExpenses = 6,
-        fNetIncome = 7, fShare = 8
+        fFirstName = 1,
+        fLastName = 2,
+        fSIN = 3,
+        fFarm = 4,
+        fGross = 5,
+        fExpenses = 6,
+        fNetIncome = 7,
+        fShare = 8
     };
     TaxData_T1163New();
     int Calculate01();
@@ -33,7 +49,13 @@ public:
 class TaxData_T2042New : public CTaxData_Form {
 public:
     enum Id {
-        fName = 1, fSIN = 2, fFarm = 3, fShare = 4, L9659 = 9659, L9898 = 9898, L9899 = 9899,
+        fName = 1,
+        fSIN = 2,
+        fFarm = 3,
+        fShare = 4,
+        L9659 = 9659,
+        L9898 = 9898,
+        L9899 = 9899,
         L9946 = 9946
     };
     TaxData_T2042New();
@@ -44,8 +66,14 @@ public:
 class TaxData_T2121New : public CTaxData_Form {
 public:
     enum Id {
-        fName = 1, fSIN = 2, fBusiness = 3, fShare = 4, L8299 = 8299, L9368 = 9368,
-        L9369 = 9369, L9946 = 9946
+        fName = 1,
+        fSIN = 2,
+        fBusiness = 3,
+        fShare = 4,
+        L8299 = 8299,
+        L9368 = 9368,
+        L9369 = 9369,
+        L9946 = 9946
     };
     TaxData_T2121New();
     int Calculate01();
@@ -56,9 +84,19 @@ public:
 class TaxData_T2125_New : public CTaxData_Form {
 public:
     enum Id {
-        fName = 1, fSIN = 2, fBusiness = 3, fKind = 4, fSelector = 5, fIndustryCode = 6,
-        fShare = 7, fAlternativeFlag = 8, fAlternative = 9, L8299 = 8299, L9368 = 9368,
-        L9369 = 9369, L9946 = 9946
+        fName = 1,
+        fSIN = 2,
+        fBusiness = 3,
+        fKind = 4,
+        fSelector = 5,
+        fIndustryCode = 6,
+        fShare = 7,
+        fAlternativeFlag = 8,
+        fAlternative = 9,
+        L8299 = 8299,
+        L9368 = 9368,
+        L9369 = 9369,
+        L9946 = 9946
     };
     // Kind: 0 business, 1 professional.
     explicit TaxData_T2125_New(int type = 125);
@@ -72,7 +110,12 @@ public:
 class TaxData_T2091 : public CTaxData_Form {
 public:
     enum Id {
-        fFullName = 1, fSIN = 2, fProperty = 3, fProceeds = 4, fCost = 5, fGain = 6,
+        fFullName = 1,
+        fSIN = 2,
+        fProperty = 3,
+        fProceeds = 4,
+        fCost = 5,
+        fGain = 6,
         fYears = 7
     };
     explicit TaxData_T2091(int type = 147);
@@ -86,8 +129,13 @@ public:
     enum Id { fPartnership = 1, fAccount = 2, fProvince = 3, fSIN = 4, fFurther = 200 };
     // Activity kinds; -1 means the activity is not used.
     enum Activity {
-        aNone = -1, aBusiness = 0, aProfessional = 1, aCommission = 2, aFarming = 3,
-        aFishing = 4, aRental = 5
+        aNone = -1,
+        aBusiness = 0,
+        aProfessional = 1,
+        aCommission = 2,
+        aFarming = 3,
+        aFishing = 4,
+        aRental = 5
     };
     enum BlockValue { bKind, bGross, bExpenses, bNet, bShare };
     static constexpr int kActivities = 4;
@@ -126,7 +174,12 @@ public:
 class TaxData_T777Covid19 : public CTaxData_Form {
 public:
     enum Id {
-        fDescription = 1, fDays = 2, fFlatRate = 3, fSlipTotal = 4, fExpenses = 5, fResult = 6
+        fDescription = 1,
+        fDays = 2,
+        fFlatRate = 3,
+        fSlipTotal = 4,
+        fExpenses = 5,
+        fResult = 6
     };
     TaxData_T777Covid19();
     int Calculate01();
@@ -136,7 +189,12 @@ public:
 class TaxData_TL2_New : public CTaxData_Form {
 public:
     enum Id {
-        fFirstName = 1, fLastName = 2, fSIN = 3, fEmployer = 4, fMeals = 5, fLodging = 6,
+        fFirstName = 1,
+        fLastName = 2,
+        fSIN = 3,
+        fEmployer = 4,
+        fMeals = 5,
+        fLodging = 6,
         fResult = 7
     };
     TaxData_TL2_New();
@@ -147,8 +205,16 @@ public:
 class TaxData_T1MNew : public CTaxData_Form {
 public:
     enum Id {
-        fTaxYear = 1, fFirstName = 2, fLastName = 3, fSIN = 4, fOldAddress = 5, fExpenses = 6,
-        fEligibleIncome = 7, fUnusedLastYear = 8, fCarryForward = 9, L21900 = 21900
+        fTaxYear = 1,
+        fFirstName = 2,
+        fLastName = 3,
+        fSIN = 4,
+        fOldAddress = 5,
+        fExpenses = 6,
+        fEligibleIncome = 7,
+        fUnusedLastYear = 8,
+        fCarryForward = 9,
+        L21900 = 21900
     };
     TaxData_T1MNew();
     int Calculate01();
@@ -159,7 +225,11 @@ public:
 class TaxData_T778New : public CTaxData_Form {
 public:
     enum Id {
-        fIndicator = 1, fEarnedIncome = 2, fT1Input = 3, fSpouseAmount = 4, fOwnAmount = 5,
+        fIndicator = 1,
+        fEarnedIncome = 2,
+        fT1Input = 3,
+        fSpouseAmount = 4,
+        fOwnAmount = 5,
         L21400 = 21400
     };
     enum ChildValue { cName, cBirthDate, cExpenses, cWeeks, kChildValues };

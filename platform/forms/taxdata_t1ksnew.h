@@ -8,20 +8,34 @@
 class TaxData_T1KSNew : public CTaxData_Form {
 public:
     enum Id {
-        fPassword = 90001, fTaxYear = 90002, fProvince = 90003, fFullName = 90004,
-        fAddress = 90005, fRefundFlag = 90006, fRate = 90007, fRRSPLimitNextYear = 90008,
-        fLossCarriedBack = 90009, fGSTCredit = 90010, fCCB = 90011, fProvBenefit1 = 90012,
-        fProvBenefit2 = 90013, fGSTSwitch = 90014, fCCBSwitch = 90015,
-        fMovingCarryForward = 90016, fT1ADate = 90017, fProvincialTax = 90018,
-        fProvincialCredits = 90019, fMarker = 90020,
+        fPassword = 90001,
+        fTaxYear = 90002,
+        fProvince = 90003,
+        fFullName = 90004,
+        fAddress = 90005,
+        fRefundFlag = 90006,
+        fRate = 90007,
+        fRRSPLimitNextYear = 90008,
+        fLossCarriedBack = 90009,
+        fGSTCredit = 90010,
+        fCCB = 90011,
+        fProvBenefit1 = 90012,
+        fProvBenefit2 = 90013,
+        fGSTSwitch = 90014,
+        fCCBSwitch = 90015,
+        fMovingCarryForward = 90016,
+        fT1ADate = 90017,
+        fProvincialTax = 90018,
+        fProvincialCredits = 90019,
+        fMarker = 90020,
         // Copies from the schedules: first id of each block.
-        fSch2 = 91001,  // 6 amounts
-        fSch3 = 91101,  // 20 amounts
-        fSch7 = 91201,  // 7 amounts, then 2 integers at 91208 and 91209
-        fSch9 = 91301,  // 4 amounts
-        fSch11 = 91401, // the carry-forward, then 2 amounts
-        fT1A = 91501,   // 15 amounts
-        fT1DD = 91601,  // 3 texts
+        fSch2 = 91001,   // 6 amounts
+        fSch3 = 91101,   // 20 amounts
+        fSch7 = 91201,   // 7 amounts, then 2 integers at 91208 and 91209
+        fSch9 = 91301,   // 4 amounts
+        fSch11 = 91401,  // the carry-forward, then 2 amounts
+        fT1A = 91501,    // 15 amounts
+        fT1DD = 91601,   // 3 texts
         fCleared = 91701 // 6 values the update clears
     };
     // The first id of the summary's own values; lower ids are the T1 part.

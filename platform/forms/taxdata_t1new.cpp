@@ -54,8 +54,10 @@ const FieldDef kIdentity[] = {
     {TaxData_T1New::fSpouseChoice, "", "Spouse-related amounts claimed", I, 0},
     {TaxData_T1New::fDisabled, "", "Eligible for the disability amount", B, 0},
     {TaxData_T1New::fCitizen, "", "Canadian citizen", B, 0},
-    {TaxData_T1New::fElectionsConsent, "", "Authorize the CRA to give information to Elections "
-                                           "Canada", B, 0},
+    {TaxData_T1New::fElectionsConsent, "",
+     "Authorize the CRA to give information to Elections "
+     "Canada",
+     B, 0},
     {TaxData_T1New::fForeignProperty, "", "Owned foreign property costing more than $100,000", B,
      0},
     {TaxData_T1New::fSoldResidence, "", "Disposed of a principal residence in 2022", B, 0},
@@ -128,8 +130,8 @@ const FieldDef kLines[] = {
     {128, "12800", "Support payments received (taxable amount)", M, 0},
     {129, "12900", "RRSP income", M, 0},
     {130, "13000", "Other income", M, 0},
-    {13010, "13010", "Taxable scholarships, fellowships, bursaries and artists' project grants",
-     M, 0},
+    {13010, "13010", "Taxable scholarships, fellowships, bursaries and artists' project grants", M,
+     0},
     {162, "13499", "Business income (gross)", M, 0},
     {135, "13500", "Business income (net)", M, 0},
     {164, "13699", "Professional income (gross)", M, 0},
@@ -160,8 +162,7 @@ const FieldDef kLines[] = {
     {220, "22000", "Support payments made (allowable)", M, 0},
     {221, "22100", "Carrying charges, interest expenses and other expenses", M, 0},
     {222, "22200", "Deduction for CPP or QPP contributions on self-employment income", M, 0},
-    {22215, "22215", "Deduction for CPP or QPP enhanced contributions on employment income", M,
-     0},
+    {22215, "22215", "Deduction for CPP or QPP enhanced contributions on employment income", M, 0},
     {223, "22300", "Deduction for PPIP premiums on self-employment income", M, 0},
     {224, "22400", "Exploration and development expenses", M, 0},
     {229, "22900", "Other employment expenses", M, 0},
@@ -262,8 +263,8 @@ const FieldDef kKept[] = {
     {TaxData_T1New::fT1MCarryLastYear, "", "Moving expenses carried forward from 2021", M, 0},
     {TaxData_T1New::fSplitIncome, "", "Split pension income received", M, H},
     {TaxData_T1New::fSplitDeduction, "", "Split pension income transferred", M, H},
-    {TaxData_T1New::fTaxDeductedTransfer, "", "Tax deducted transferred by the pension split",
-     M, H},
+    {TaxData_T1New::fTaxDeductedTransfer, "", "Tax deducted transferred by the pension split", M,
+     H},
     {TaxData_T1New::fF5344, "", "T1032 amount 5344", M, H},
     {TaxData_T1New::fAttributedWithdrawal, "", "Spousal plan withdrawals attributed", M, H},
     {TaxData_T1New::fT2205Amount65Plus, "", "Spousal plan amount (65 or older)", M, H},
@@ -274,10 +275,9 @@ const FieldDef kKept[] = {
     {TaxData_T1New::fBill51AmountK, "", "CPP amount K", M, H},
     {TaxData_T1New::fRRSPLimit, "", "RRSP deduction limit for 2022", M, 0},
     {TaxData_T1New::fUnusedRRSP, "", "Unused RRSP contributions from prior years", M, 0},
-    {TaxData_T1New::fUnusedFedTuition, "", "Unused federal tuition amounts from prior years", M,
+    {TaxData_T1New::fUnusedFedTuition, "", "Unused federal tuition amounts from prior years", M, 0},
+    {TaxData_T1New::fUnusedProvTuition, "", "Unused provincial tuition amounts from prior years", M,
      0},
-    {TaxData_T1New::fUnusedProvTuition, "", "Unused provincial tuition amounts from prior years",
-     M, 0},
     {TaxData_T1New::fCNIL, "", "Cumulative net investment loss to the end of 2021", M, 0},
     {TaxData_T1New::fNetCapitalLossesPrior, "", "Net capital losses of prior years", M, 0},
     {TaxData_T1New::fNonCapitalLossesPrior, "", "Non-capital losses of prior years", M, 0},
@@ -311,9 +311,15 @@ const FieldTable& table() {
     return t;
 }
 
-int yearOf(const QDate& d) { return d.isValid() ? d.year() : 0; }
-bool inTaxYear(const QDate& d) { return d.isValid() && d.year() == kTaxYear; }
-int ageOf(const QDate& birth) { return birth.isValid() ? kTaxYear - birth.year() : 0; }
+int yearOf(const QDate& d) {
+    return d.isValid() ? d.year() : 0;
+}
+bool inTaxYear(const QDate& d) {
+    return d.isValid() && d.year() == kTaxYear;
+}
+int ageOf(const QDate& birth) {
+    return birth.isValid() ? kTaxYear - birth.year() : 0;
+}
 } // namespace
 
 STRUCT_TAX_STAIRS_JURISDICTION TaxData_T1New::m_taxStairs;
@@ -322,7 +328,9 @@ double STRUCT_TAX_STAIRS_JURISDICTION::CalcAlgoForSpouseF260S2(double, double&) 
     return 0.0;
 }
 
-TaxData_T1New::TaxData_T1New() : CTaxData_Form(1) { addFields(table().data(), table().size()); }
+TaxData_T1New::TaxData_T1New() : CTaxData_Form(1) {
+    addFields(table().data(), table().size());
+}
 
 CString TaxData_T1New::ConstructFullName() const {
     CString first = getText(fFirstName), last = getText(fLastName);
@@ -356,8 +364,12 @@ CString TaxData_T1New::GetFullAddressWithoutPostcode() const {
     return out;
 }
 
-int TaxData_T1New::GetAge() const { return ageOf(getDate(fBirthDate)); }
-int TaxData_T1New::GetSpouseAge() const { return ageOf(getDate(fSpouseBirthDate)); }
+int TaxData_T1New::GetAge() const {
+    return ageOf(getDate(fBirthDate));
+}
+int TaxData_T1New::GetSpouseAge() const {
+    return ageOf(getDate(fSpouseBirthDate));
+}
 int TaxData_T1New::GetBirthMonth() const {
     const QDate d = getDate(fBirthDate);
     return d.isValid() ? d.month() : 0;
@@ -370,15 +382,27 @@ bool TaxData_T1New::HasSpouse() const {
 bool TaxData_T1New::HasMaritalChange() const {
     return getBool(fMaritalChange) && inTaxYear(getDate(fMaritalChangeDate));
 }
-bool TaxData_T1New::CanClaimSpouse() const { return HasSpouse() || HasMaritalChange(); }
+bool TaxData_T1New::CanClaimSpouse() const {
+    return HasSpouse() || HasMaritalChange();
+}
 bool TaxData_T1New::IsWidowedInTaxYear() const {
     return getInt(fMaritalStatus) == 2 && inTaxYear(getDate(fMaritalChangeDate));
 }
-bool TaxData_T1New::IsImmigrant() const { return inTaxYear(getDate(fEntryDate)); }
-bool TaxData_T1New::IsEmmigrant() const { return inTaxYear(getDate(fDepartureDate)); }
-bool TaxData_T1New::IsSpouseImmigrant() const { return inTaxYear(getDate(fSpouseEntryDate)); }
-bool TaxData_T1New::IsBankrupt() const { return getBool(fBankrupt); }
-bool TaxData_T1New::IsPostBankrupt() const { return getBool(fPostBankrupt); }
+bool TaxData_T1New::IsImmigrant() const {
+    return inTaxYear(getDate(fEntryDate));
+}
+bool TaxData_T1New::IsEmmigrant() const {
+    return inTaxYear(getDate(fDepartureDate));
+}
+bool TaxData_T1New::IsSpouseImmigrant() const {
+    return inTaxYear(getDate(fSpouseEntryDate));
+}
+bool TaxData_T1New::IsBankrupt() const {
+    return getBool(fBankrupt);
+}
+bool TaxData_T1New::IsPostBankrupt() const {
+    return getBool(fPostBankrupt);
+}
 
 int TaxData_T1New::GetBankruptDaysInTaxYear() const {
     const int days = QDate(kTaxYear, 12, 31).dayOfYear();
@@ -397,8 +421,12 @@ int TaxData_T1New::GetBankruptMonthsInTaxYear() const {
     return IsBankrupt() ? d.month() - 1 : 12 - d.month() + 1;
 }
 
-bool TaxData_T1New::IsDeceased() const { return getDate(fDeceasedDate).isValid(); }
-bool TaxData_T1New::KnowDeceasedDate() const { return getDate(fDeceasedDate).isValid(); }
+bool TaxData_T1New::IsDeceased() const {
+    return getDate(fDeceasedDate).isValid();
+}
+bool TaxData_T1New::KnowDeceasedDate() const {
+    return getDate(fDeceasedDate).isValid();
+}
 bool TaxData_T1New::IsDeceasedForEfileReporting() const {
     const QDate d = getDate(fDeceasedDate);
     return d.isValid() && yearOf(d) <= kTaxYear;
@@ -408,7 +436,9 @@ bool TaxData_T1New::IsNonRefTaxCreditAllUsed() const {
     return getFloat(L404) + 0.009 >= getFloat(L350);
 }
 
-bool TaxData_T1New::isDonorInfoNeeded() const { return getMainTaxProvince() == 9; }
+bool TaxData_T1New::isDonorInfoNeeded() const {
+    return getMainTaxProvince() == 9;
+}
 
 bool TaxData_T1New::isProvEligibleForCAI() const {
     const int p = getMainTaxProvince();
@@ -468,11 +498,11 @@ void TaxData_T1New::GetIncomeThresholds(std::list<double>& thresholds) const {
 }
 
 void TaxData_T1New::clearSpouseInfo() {
-    for (int id : {fSpouseFirstName, fSpouseLastName, fSpouseSIN, fSpouseBirthDate,
-                   fSpouseEntryDate, fSpouseHasBusiness, fSpouseEmployment, fSpousePension,
-                   fSpouseOtherIncome, fSpouseSelfEmployment, fSpouseNetIncome,
-                   fSpouseTaxableIncome, fSpouseSplitPension, fSpouseUCCB, fSpouseRDSP,
-                   fSpouseNetBeforeAdjust, fSpouseWorkingIncome, fMedicalSpouse})
+    for (int id :
+         {fSpouseFirstName, fSpouseLastName, fSpouseSIN, fSpouseBirthDate, fSpouseEntryDate,
+          fSpouseHasBusiness, fSpouseEmployment, fSpousePension, fSpouseOtherIncome,
+          fSpouseSelfEmployment, fSpouseNetIncome, fSpouseTaxableIncome, fSpouseSplitPension,
+          fSpouseUCCB, fSpouseRDSP, fSpouseNetBeforeAdjust, fSpouseWorkingIncome, fMedicalSpouse})
         if (CField* f = field(id))
             f->clear();
 }
@@ -497,27 +527,29 @@ double TaxData_T1New::CalculateAgeAmount(bool claim, double netIncome, int daysA
 // The steps below are simple sums and copies; the federal tax itself comes with the 2022
 // tax tables.
 
-void TaxData_T1New::CalculateLine213ByWorkSheet() { FORM_TRACE("CalculateLine213ByWorkSheet"); }
+void TaxData_T1New::CalculateLine213ByWorkSheet() {
+    FORM_TRACE("CalculateLine213ByWorkSheet");
+}
 
 void TaxData_T1New::CalculateTotalIncome(int) {
     FORM_TRACE("CalculateTotalIncome");
     setFloat(L147, sum(*this, {L144, L145, L146}));
-    setFloat(L150, sum(*this, {L101, L104, L113, L114, L115, L116, L117, L119, L120, L121,
-                               L122, L125, L126, L127, L128, L129, L130, L13010, L135, L137,
-                               L139, L141, L143, L147}));
+    setFloat(L150, sum(*this,
+                       {L101, L104, L113, L114, L115, L116,   L117, L119, L120, L121, L122, L125,
+                        L126, L127, L128, L129, L130, L13010, L135, L137, L139, L141, L143, L147}));
 }
 
 void TaxData_T1New::CalculateNetIncomeBeforeCCT() {
     FORM_TRACE("CalculateNetIncomeBeforeCCT");
-    setFloat(L233, sum(*this, {L207, L208, L20810, L210, L212, L213, L215, L217, L219, L220,
-                               L221, L222, L22215, L223, L224, L229, L231, L232}));
+    setFloat(L233, sum(*this, {L207, L208, L20810, L210, L212, L213, L215, L217, L219, L220, L221,
+                               L222, L22215, L223, L224, L229, L231, L232}));
     setFloat(L234, atLeastZero(getFloat(L150) - getFloat(L233)));
 }
 
 void TaxData_T1New::CalculateNetIncomeAfterCCT(int) {
     FORM_TRACE("CalculateNetIncomeAfterCCT");
-    setFloat(L233, sum(*this, {L207, L208, L20810, L210, L212, L213, L214, L215, L217, L219,
-                               L220, L221, L222, L22215, L223, L224, L229, L231, L232}));
+    setFloat(L233, sum(*this, {L207, L208, L20810, L210, L212, L213, L214, L215, L217, L219, L220,
+                               L221, L222, L22215, L223, L224, L229, L231, L232}));
     setFloat(L234, atLeastZero(getFloat(L150) - getFloat(L233)));
     setFloat(L236, atLeastZero(getFloat(L234) - getFloat(L235)));
 }
@@ -535,23 +567,29 @@ void TaxData_T1New::CalculateLine314ByWorkSheet() {
 
 void TaxData_T1New::CalculateField350AndField410_414() {
     FORM_TRACE("CalculateField350AndField410_414");
-    setFloat(L335, sum(*this, {L300, L301, L303, L305, L30425, L30450, L367, L308, L310, L312,
-                               L317, L362, L31240, L363, L369, L398, L313, L31350, L314, L316,
-                               L318, L319, L323, L324, L326, L332}));
+    setFloat(L335, sum(*this, {L300, L301, L303, L305,   L30425, L30450, L367, L308, L310,
+                               L312, L317, L362, L31240, L363,   L369,   L398, L313, L31350,
+                               L314, L316, L318, L319,   L323,   L324,   L326, L332}));
     setFloat(L350, getFloat(L338) + getFloat(L349));
     setFloat(L416, sum(*this, {L410, L412, L414}));
 }
 
-void TaxData_T1New::CalculateFedTax1stStep() { FORM_TRACE("CalculateFedTax1stStep"); }
+void TaxData_T1New::CalculateFedTax1stStep() {
+    FORM_TRACE("CalculateFedTax1stStep");
+}
 
-void TaxData_T1New::CalculateField404() { FORM_TRACE("CalculateField404"); }
+void TaxData_T1New::CalculateField404() {
+    FORM_TRACE("CalculateField404");
+}
 
 void TaxData_T1New::CalculateField429AndNonResiSurTax() {
     FORM_TRACE("CalculateField429AndNonResiSurTax");
     setFloat(L429, atLeastZero(getFloat(L404) - getFloat(L350)));
 }
 
-void TaxData_T1New::CalculateLine440ByWorkSheet() { FORM_TRACE("CalculateLine440ByWorkSheet"); }
+void TaxData_T1New::CalculateLine440ByWorkSheet() {
+    FORM_TRACE("CalculateLine440ByWorkSheet");
+}
 
 void TaxData_T1New::CalculateField406() {
     FORM_TRACE("CalculateField406");
@@ -575,8 +613,8 @@ void TaxData_T1New::CalculateBeforeLine437(int) {
 
 void TaxData_T1New::CalculateBalance(int) {
     FORM_TRACE("CalculateBalance");
-    setFloat(L482, sum(*this, {L437, L438, L440, L448, L450, L452, L453, L45350, L45355, L454,
-                               L456, L457, L469, L47555, L47556, L476, L479}));
+    setFloat(L482, sum(*this, {L437, L438, L440, L448, L450, L452, L453, L45350, L45355, L454, L456,
+                               L457, L469, L47555, L47556, L476, L479}));
     const double balance = getFloat(L435) - getFloat(L482);
     setFloat(L483, balance);
     setFloat(L484, atLeastZero(-balance));

@@ -28,11 +28,11 @@ struct ProvinceForms {
     ENUMTYPE_FORM tax, credits, sch2, sch11, childCare, dependants, abatement;
 };
 constexpr ProvinceForms kAllForms[14] = {
-    {0, 0, 0, 0, 0, 0, 0},       {45, 0, 47, 48, 0, 0, 0},   {41, 42, 43, 44, 0, 0, 0},
-    {86, 87, 90, 91, 0, 0, 0},   {98, 99, 94, 95, 0, 0, 0},  {60, 61, 64, 65, 0, 0, 0},
-    {70, 71, 72, 73, 0, 0, 0},   {66, 67, 68, 69, 0, 0, 0},  {74, 75, 76, 77, 0, 0, 0},
-    {24, 25, 26, 27, 34, 0, 0},  {78, 88, 79, 80, 0, 0, 0},  {0, 0, 0, 0, 0, 0, 36},
-    {84, 85, 82, 83, 0, 81, 0},  {106, 108, 110, 111, 0, 0, 0},
+    {0, 0, 0, 0, 0, 0, 0},      {45, 0, 47, 48, 0, 0, 0},      {41, 42, 43, 44, 0, 0, 0},
+    {86, 87, 90, 91, 0, 0, 0},  {98, 99, 94, 95, 0, 0, 0},     {60, 61, 64, 65, 0, 0, 0},
+    {70, 71, 72, 73, 0, 0, 0},  {66, 67, 68, 69, 0, 0, 0},     {74, 75, 76, 77, 0, 0, 0},
+    {24, 25, 26, 27, 34, 0, 0}, {78, 88, 79, 80, 0, 0, 0},     {0, 0, 0, 0, 0, 0, 36},
+    {84, 85, 82, 83, 0, 81, 0}, {106, 108, 110, 111, 0, 0, 0},
 };
 constexpr ProvinceForms kForms = kAllForms[kProvince];
 
@@ -44,8 +44,16 @@ constexpr int kProvTuitionId = 11001;
 class ProvTaxForm : public CTaxData_Form {
 public:
     enum Id {
-        fTaxable = 1, fTaxOnIncome = 2, fCredits = 3, fCreditsAtRate = 4, fTax = 5,
-        fReduction = 6, fSurtax = 7, fHealthPremium = 8, fForeignCredit = 9, fMinimumTax = 10
+        fTaxable = 1,
+        fTaxOnIncome = 2,
+        fCredits = 3,
+        fCreditsAtRate = 4,
+        fTax = 5,
+        fReduction = 6,
+        fSurtax = 7,
+        fHealthPremium = 8,
+        fForeignCredit = 9,
+        fMinimumTax = 10
     };
     explicit ProvTaxForm(int type) : CTaxData_Form(type) {
         static const FieldDef defs[] = {
@@ -245,16 +253,15 @@ public:
                        std::list<TaxData_T2209_2036*>&) override {
         ProvCreditsForm* credits = form<ProvCreditsForm>(kForms.credits);
         if (t1 && credits)
-            t1->setFloat(TaxData_T1New::L479, t1->getFloat(TaxData_T1New::L479) +
-                                                  credits->Calculate01());
+            t1->setFloat(TaxData_T1New::L479,
+                         t1->getFloat(TaxData_T1New::L479) + credits->Calculate01());
         return 0;
     }
 
     int CalcProvTax_BeforeExchData(TaxData_T1New* t1, TaxData_Sch2*, CTaxData_Schedule_3*,
-                                   TaxData_Sch4*, TaxData_Sch5*, TaxData_Sch9*,
-                                   TaxData_Sch11*, TaxData_T1206New*,
-                                   std::list<TaxData_T2209_2036*>&, TaxData_T691New*,
-                                   CTaxData_T1219*) override {
+                                   TaxData_Sch4*, TaxData_Sch5*, TaxData_Sch9*, TaxData_Sch11*,
+                                   TaxData_T1206New*, std::list<TaxData_T2209_2036*>&,
+                                   TaxData_T691New*, CTaxData_T1219*) override {
         return calculateTax(t1);
     }
 

@@ -1,0 +1,4 @@
+// A module that is no province module: it lacks GetTaxManager.
+extern "C" __attribute__((visibility("default"))) int VarnookSomethingElse() {
+    return 42;
+}

@@ -1,0 +1,339 @@
+#include "authforms.h"
+#include "cfield.h"
+#include "cwsbasedata.h"
+#include "formwidgets.h"
+#include "genericformpage.h"
+#include "mydatastream.h"
+#include "ppgwizardpage.h"
+#include "schedules.h"
+#include "scriptedprompter.h"
+#include "scrolltaxform.h"
+#include "slips.h"
+#include "taxdata_t1ksnew.h"
+#include "taxdata_t1new.h"
+#include "wizardbase.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(CTaxData_Form*)
+Q_DECLARE_METATYPE(CField*)
+
+namespace {
+// The page of a field, shown in the scrolling container the return view uses.
+struct Shown {
+    QList<BaseTaxPage*> pages;
+    std::unique_ptr<QWidget> window;
+    GenericFormPage* page = nullptr;
+    QLineEdit* line = nullptr;
+    QCheckBox* check = nullptr;
+};
+
+void show(CTaxData_Form& form, int fieldId, Shown& s) {
+    s.window = std::make_unique<QWidget>();
+    QVERIFY(form.createTaxPages(s.pages, s.window.get()) >= 1);
+    for (BaseTaxPage* p : s.pages) {
+        auto* g = qobject_cast<GenericFormPage*>(p);
+        QVERIFY(g);
+        if (QWidget* w = g->inputFor(fieldId)) {
+            s.page = g;
+            s.line = qobject_cast<QLineEdit*>(w);
+            s.check = qobject_cast<QCheckBox*>(w);
+        }
+    }
+    QVERIFY(s.page);
+    auto* layout = new QVBoxLayout(s.window.get());
+    layout->addWidget(new ScrollTaxForm("#fafad2", s.window.get(), s.page));
+    s.page->syncData();
+    s.window->resize(700, 500);
+    s.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+}
+
+void type(QLineEdit* line, const QString& text) {
+    line->setFocus();
+    line->selectAll();
+    QTest::keyClicks(line, text);
+    QTest::keyClick(line, Qt::Key_Return);
+}
+
+// A data object and page of the kind the setup wizards use.
+class SampleData : public CWSBaseData {
+public:
+    CStringField fld_FirstName{0, "", "", 0};
+    CFloatField fld_Amount{0, "", "", 0};
+    CIntField fld_MaritalStatus{0, "", "", 0};
+    CIntField fld_TaxPronv{0, "", "", 0};
+    CBoolField fld_Coupled{0, "", "", 0};
+    CDateField fld_dob{0, "", "", 0};
+    SampleData() {
+        addField(fld_FirstName, "fld_FirstName");
+        addField(fld_Amount, "fld_Amount");
+        addField(fld_MaritalStatus, "fld_MaritalStatus");
+        addField(fld_TaxPronv, "fld_TaxPronv");
+        addField(fld_Coupled, "fld_Coupled");
+        addField(fld_dob, "fld_dob");
+        fld_MaritalStatus.set(-1);
+    }
+};
+
+class SamplePage : public PpgWizardPage {
+public:
+    SamplePage(SampleData* data, QWidget* parent) : PpgWizardPage(data, nullptr, parent) {
+        auto* layout = new QVBoxLayout(this);
+        name = new StringLineEdit(this);
+        name->setObjectName("fld_FirstName");
+        amount = new DoubleLineEdit(this);
+        amount->setObjectName("fld_Amount");
+        province = new CT1ComboBox(this);
+        province->setObjectName("fld_TaxPronv");
+        coupled = new StyledCheckBox(this);
+        coupled->setObjectName("fld_Coupled");
+        dob = new StyledDateEdit(this);
+        dob->setObjectName("fld_dob");
+        group = new QButtonGroup(this);
+        for (int i = 0; i < 3; ++i) {
+            auto* b = new QRadioButton(this);
+            group->addButton(b);
+            layout->addWidget(b);
+        }
+        for (QWidget* w : {static_cast<QWidget*>(name), static_cast<QWidget*>(amount),
+                           static_cast<QWidget*>(province), static_cast<QWidget*>(coupled),
+                           static_cast<QWidget*>(dob)})
+            layout->addWidget(w);
+    }
+    void AssociateFormData() override {
+        bindString(name);
+        bindFloat(amount);
+        bindBool(coupled);
+        bindDate(dob);
+        bindRadio(group, "fld_MaritalStatus");
+        province->LoadProvs();
+        bindCombo(province);
+    }
+    StringLineEdit* name;
+    DoubleLineEdit* amount;
+    CT1ComboBox* province;
+    StyledCheckBox* coupled;
+    StyledDateEdit* dob;
+    QButtonGroup* group;
+};
+} // namespace
+
+class TstFormPages : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void typingChangesTheFieldAndSignalsOnce_data();
+    void typingChangesTheFieldAndSignalsOnce();
+    void checkBoxAndRefresh();
+    void secretsAndHiddenFieldsOnPages();
+    void longTablesSpreadOverPages();
+    void wizardPageBindsByName();
+};
+
+void TstFormPages::initTestCase() {
+    qRegisterMetaType<CTaxData_Form*>();
+    qRegisterMetaType<CField*>();
+}
+
+void TstFormPages::typingChangesTheFieldAndSignalsOnce_data() {
+    QTest::addColumn<bool>("slip");
+    QTest::addColumn<int>("fieldId");
+    QTest::newRow("T1 employment income") << false << int(TaxData_T1New::L101);
+    QTest::newRow("T4 box 14") << true << 14;
+}
+
+void TstFormPages::typingChangesTheFieldAndSignalsOnce() {
+    QFETCH(bool, slip);
+    QFETCH(int, fieldId);
+    std::unique_ptr<CTaxData_Form> form;
+    if (slip)
+        form = std::make_unique<CSlipData_T4>();
+    else
+        form = std::make_unique<TaxData_T1New>();
+    Shown s;
+    show(*form, fieldId, s);
+    QVERIFY(s.line);
+    QSignalSpy spy(s.page, &BaseTaxPage::signalCalc);
+
+    type(s.line, "1,234.50");
+    QCOMPARE(form->getFloat(fieldId), 1234.5);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).value<CTaxData_Form*>(), form.get());
+    QCOMPARE(spy.at(0).at(1).value<CField*>(), form->field(fieldId));
+    QCOMPARE(s.line->text(), QStringLiteral("1234.50"));
+
+    // Leaving the input without a change signals nothing more.
+    s.line->clearFocus();
+    QTest::keyClick(s.line, Qt::Key_Return);
+    QCOMPARE(spy.count(), 1);
+
+    // Text that is no amount is refused: the input shows the stored value again.
+    type(s.line, "abc");
+    QCOMPARE(form->getFloat(fieldId), 1234.5);
+    QCOMPARE(s.line->text(), QStringLiteral("1234.50"));
+    QCOMPARE(spy.count(), 1);
+
+    type(s.line, "99");
+    QCOMPARE(form->getFloat(fieldId), 99.0);
+    QCOMPARE(spy.count(), 2);
+    for (BaseTaxPage* p : s.pages)
+        if (p != s.page)
+            delete p;
+}
+
+void TstFormPages::checkBoxAndRefresh() {
+    TaxData_T1New t1;
+    Shown s;
+    show(t1, TaxData_T1New::fSeveralYears, s);
+    QVERIFY(s.check);
+    QSignalSpy spy(s.page, &BaseTaxPage::signalCalc);
+    QTest::mouseClick(s.check, Qt::LeftButton, {}, QPoint(4, s.check->height() / 2));
+    QVERIFY(t1.getBool(TaxData_T1New::fSeveralYears));
+    QCOMPARE(spy.count(), 1);
+
+    // A value set in the data shows after a refresh, without a signal.
+    t1.setBool(TaxData_T1New::fSeveralYears, false);
+    t1.setText(TaxData_T1New::fFirstName, "Léa");
+    for (BaseTaxPage* p : s.pages)
+        p->refreshDataFromDoc();
+    QVERIFY(!s.check->isChecked());
+    QCOMPARE(qobject_cast<QLineEdit*>(s.page->inputFor(TaxData_T1New::fFirstName))->text(),
+             QString::fromUtf8("Léa"));
+    QCOMPARE(spy.count(), 1);
+
+    // saveDataToDoc stores what is on screen without signalling.
+    auto* name = qobject_cast<QLineEdit*>(s.page->inputFor(TaxData_T1New::fFirstName));
+    name->setText("Noé");
+    s.page->saveDataToDoc();
+    QCOMPARE(t1.getText(TaxData_T1New::fFirstName), CString(QString::fromUtf8("Noé")));
+    QCOMPARE(spy.count(), 1);
+    for (BaseTaxPage* p : s.pages)
+        if (p != s.page)
+            delete p;
+}
+
+void TstFormPages::secretsAndHiddenFieldsOnPages() {
+    TaxData_T1KSNew summary;
+    summary.setText(TaxData_T1KSNew::fPassword, "pw");
+    QList<BaseTaxPage*> pages;
+    QWidget parent;
+    summary.createTaxPages(pages, &parent);
+    QLineEdit* pw = nullptr;
+    for (BaseTaxPage* p : pages)
+        if (auto* w = qobject_cast<GenericFormPage*>(p)->inputFor(TaxData_T1KSNew::fPassword))
+            pw = qobject_cast<QLineEdit*>(w);
+    QVERIFY(pw);
+    QCOMPARE(pw->echoMode(), QLineEdit::Password);
+    // Hidden fields get no input.
+    for (BaseTaxPage* p : pages)
+        QVERIFY(!qobject_cast<GenericFormPage*>(p)->inputFor(TaxData_T1KSNew::fMarker));
+
+    // The EFILER password of a T183 is no field, so no page shows it.
+    TaxData_T183New t183;
+    t183.setEfilerPassword("s3cretPW");
+    QList<BaseTaxPage*> t183Pages;
+    t183.createTaxPages(t183Pages, &parent);
+    for (BaseTaxPage* p : t183Pages)
+        for (QLineEdit* e : p->findChildren<QLineEdit*>())
+            QVERIFY(!e->text().contains("s3cretPW"));
+}
+
+void TstFormPages::longTablesSpreadOverPages() {
+    TaxData_T1New t1;
+    QList<BaseTaxPage*> pages;
+    QWidget parent;
+    const int n = t1.createTaxPages(pages, &parent);
+    QCOMPARE(n, pages.size());
+    QVERIFY(n > 1);
+    QCOMPARE(pages.first()->getTitle(), QStringLiteral("T1 (1/%1)").arg(n));
+    int inputs = 0;
+    for (BaseTaxPage* p : pages) {
+        QCOMPARE(p->form(), &t1);
+        const int here =
+            p->findChildren<QLineEdit*>().size() + p->findChildren<QCheckBox*>().size();
+        QVERIFY(here <= GenericFormPage::kFieldsPerPage);
+        inputs += here;
+    }
+    int visible = 0;
+    for (const auto& f : t1.fields())
+        visible += f->isHidden() ? 0 : 1;
+    QCOMPARE(inputs, visible);
+
+    CSlipData_T4 t4;
+    QList<BaseTaxPage*> slipPages;
+    QVERIFY(t4.createTaxPages(slipPages, &parent) >= 1);
+    QVERIFY(slipPages.first()->getTitle().startsWith(QStringLiteral("T4")));
+    TaxData_Sch5 s5;
+    QList<BaseTaxPage*> s5Pages;
+    QCOMPARE(s5.createTaxPages(s5Pages, &parent), 1);
+    QCOMPARE(s5Pages.first()->getTitle(), QStringLiteral("S5"));
+}
+
+void TstFormPages::wizardPageBindsByName() {
+    ScriptedPrompter prompter;
+    Prompter::install(&prompter);
+    SampleData data;
+    data.fld_dob.set(QDate(1980, 1, 1));
+    data.fld_TaxPronv.set(9);
+    WizardBase wizard(nullptr, "Create a new tax return");
+    auto* page = new SamplePage(&data, &wizard);
+    wizard.addPage(page);
+    wizard.initUI(700, 470);
+    QCOMPARE(wizard.windowTitle(), QStringLiteral("Create a new tax return"));
+    QCOMPARE(wizard.size(), QSize(700, 470));
+
+    // Preset values reach the widgets; -1 leaves the radio group without a choice.
+    QCOMPARE(page->dob->date(), QDate(1980, 1, 1));
+    QCOMPARE(page->province->curSelData(), 9);
+    QCOMPARE(page->group->checkedId(), -1);
+    QCOMPARE(data.fld_MaritalStatus.get(), -1);
+
+    // A change signal stores its widget; the radio buttons have the ids 0, 1, 2.
+    page->group->buttons().at(2)->click();
+    QCOMPARE(data.fld_MaritalStatus.get(), 2);
+    page->province->SetCurSelData(11);
+    QCOMPARE(data.fld_TaxPronv.get(), 11);
+    page->coupled->setChecked(true);
+    QVERIFY(data.fld_Coupled.get());
+
+    // validatePage stores text still being edited.
+    page->name->setText("Amélie");
+    page->amount->setText("1,500.25");
+    QVERIFY(data.fld_FirstName.get().IsEmpty());
+    QVERIFY(page->validatePage());
+    QCOMPARE(data.fld_FirstName.get(), CString(QString::fromUtf8("Amélie")));
+    QCOMPARE(data.fld_Amount.get(), 1500.25);
+    QCOMPARE(data.getField("fld_Amount"), static_cast<CField*>(&data.fld_Amount));
+    QVERIFY(!data.getField("fld_None"));
+
+    // The data object writes and reads itself by name.
+    QByteArray buf;
+    {
+        MyDataStream out(&buf, QIODevice::WriteOnly);
+        QCOMPARE(data.Serialize(out), 0);
+    }
+    SampleData back;
+    MyDataStream in(&buf, QIODevice::ReadOnly);
+    QCOMPARE(back.Serialize(in), 0);
+    QCOMPARE(back.fld_FirstName.get(), data.fld_FirstName.get());
+    QCOMPARE(back.fld_MaritalStatus.get(), 2);
+    QCOMPARE(back.fld_dob.get(), QDate(1980, 1, 1));
+
+    // The wizard runs through the prompter.
+    prompter.dialog([](QDialog*) { return 1; });
+    QCOMPARE(wizard.exec(), 1);
+    QVERIFY2(prompter.problems().isEmpty(), qPrintable(prompter.problems()));
+    Prompter::install(nullptr);
+}
+
+QTEST_MAIN(TstFormPages)
+#include "tst_formpages.moc"
