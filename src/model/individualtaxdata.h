@@ -1,0 +1,311 @@
+#pragma once
+
+#include "cmultiprovstaxmgr.h"
+#include "creservedarea.h"
+#include "cstring.h"
+#include "stru_slipdata_calculation.h"
+#include "struct_form_validate_info.h"
+#include "taxdataitems.h"
+#include "taxtypes.h"
+
+#include <QDate>
+
+#include <list>
+#include <map>
+#include <set>
+#include <string>
+
+class CTaxData_Form;
+class DependantInfoStruct;
+class MyDataStream;
+class TaxData_T1New;
+class TaxData_T2209_2036;
+class TaxData_TaxNote;
+struct DataAFR;
+struct STRUCT_IMPORT_LASTYEAR_PARAM;
+struct TDDTaxDataOnePerson;
+
+// One person's return inside a return file (the main taxpayer's or the spouse's): its forms,
+// slips, tax notes and interview data, each in an item record the person owns, and the
+// person's province managers, through which every provincial form and the provincial interview
+// are created and freed.
+class IndividualTaxData {
+public:
+    using FormList = std::list<STRUCT_FORMDATA_ITEM_2004*>;
+    using SlipList = std::list<STRUCT_SLIPDATA_ITEM_2004*>;
+    using NoteList = std::list<STRUCT_NOTEDATA_ITEM_2004*>;
+    using WizList = std::list<STRUCT_WIZDATA_ITEM_2004*>;
+
+    // The version a person block is written with, and the tax year.
+    static constexpr unsigned kFileVersion = 66080;
+    static constexpr unsigned kTaxYear = 2022;
+    static constexpr int kFirstUniqueID = 100;
+    static constexpr int kNewReserved = -100;
+
+    // Steps of one person's calculation; values above 6 calculate nothing.
+    enum EnumCalculateStep : int {
+        CALC_STEP_0 = 0, CALC_STEP_1 = 1, CALC_STEP_2 = 2, CALC_STEP_3 = 3, CALC_STEP_4 = 4,
+        CALC_STEP_5 = 5, CALC_STEP_6 = 6
+    };
+
+    // ---- Life ----
+    IndividualTaxData(ENUM_MultiProvsTaxMgrMode mode, DependantInfoStruct* dependants);
+    virtual ~IndividualTaxData();
+    IndividualTaxData(const IndividualTaxData&) = delete;
+    // Releases every item with its object, then the province managers; counters, province and
+    // version stay.
+    void FreeData();
+
+    // ---- Plain members ----
+    ENUMTYPE_PROVINCE GetProvince() const { return m_province; }
+    void SetProvince(ENUMTYPE_PROVINCE p) { m_province = p; }
+    unsigned GetFileVersion() const { return m_fileVersion; }
+    void SetFileVersion(unsigned v) { m_fileVersion = v; }
+    unsigned GetTaxYear() const { return m_taxYear; }
+    void SetTaxYear(unsigned y) { m_taxYear = y; }
+    int GetReserved() const { return m_reserved; }
+    void SetReserved(int r) { m_reserved = r; }
+    // The counter's value without taking it.
+    int PeekNextUniqueID() const { return m_nextId; }
+    void SetNextUniqueID(int id) { m_nextId = id; }
+    FormList& GetFormList() { return m_forms; }
+    const FormList& GetFormList() const { return m_forms; }
+    SlipList& GetSlipList() { return m_slips; }
+    const SlipList& GetSlipList() const { return m_slips; }
+    NoteList& GetNoteList() { return m_notes; }
+    const NoteList& GetNoteList() const { return m_notes; }
+    WizList& GetWizList() { return m_wizards; }
+    const WizList& GetWizList() const { return m_wizards; }
+    CReservedArea& GetReservedArea() { return m_reservedArea; }
+    const CString& GetReadPassword() const { return m_readPassword; }
+    void SetReadPassword(const CString& p) { m_readPassword = p; }
+    DependantInfoStruct* GetDependants() const { return m_dependants; }
+    bool IsCoupled() const { return m_coupled; }
+    double GetT1MCarryAmount() const { return m_t1mCarryAmount; }
+    void SetT1MCarryAmount(double a) { m_t1mCarryAmount = a; }
+    CMultiProvsTaxMgr* GetProvMgrs() { return &m_provMgrs; }
+    const CMultiProvsTaxMgr* GetProvMgrs() const { return &m_provMgrs; }
+
+    // ---- Items ----
+    STRUCT_FORMDATA_ITEM_2004* NewFormDataItem(ENUMTYPE_FORM type, int id, bool add, int sharedId,
+                                               bool init);
+    STRUCT_FORMDATA_ITEM_2004* GetFormDataItem(ENUMTYPE_FORM type, bool create);
+    CTaxData_Form* GetFormData(ENUMTYPE_FORM type, bool create);
+    CTaxData_Form* GetFormData(ENUMTYPE_FORM type, int id);
+    void GetFormDataList(ENUMTYPE_FORM type, std::list<STRUCT_FORMDATA_ITEM_2004*>& list);
+    void GetSlipDataList(ENUMTYPE_SLIP type, std::list<STRUCT_SLIPDATA_ITEM_2004*>& list);
+    TaxData_T1New* GetMainFormData();
+    STRUCT_SLIPDATA_ITEM_2004* NewSlipData(ENUMTYPE_SLIP type, int id, int sharedId);
+    CTaxData_Form* GetSlipData(ENUMTYPE_SLIP type, int id, bool create);
+    STRUCT_NOTEDATA_ITEM_2004* NewNoteData(int id);
+    TaxData_TaxNote* GetNoteData(int id, bool create);
+    TaxData_TaxNote* AllocNoteData();
+    STRUCT_WIZDATA_ITEM_2004* NewWizData(ENUMTYPE_TAXWIZARD type);
+    CTaxData_Form* GetWizData(ENUMTYPE_TAXWIZARD type, bool create);
+    // Removes the form and, with the flag (always true), the form the province managers name
+    // as its related form when the person holds exactly one of that type.
+    void RemoveFormData(CTaxData_Form* form, bool withRelated = true);
+    void RemoveSlipData(CTaxData_Form* slip);
+    void RemoveNoteData(CTaxData_Form* note);
+
+    // ---- Ids and sharing ----
+    int GetNextUniqueID();
+    int GetFormID(const CTaxData_Form* form) const;
+    int GetSharedFormID(const CTaxData_Form* form) const;
+    int GetSlipID(const CTaxData_Form* slip) const;
+    int GetSharedSlipID(const CTaxData_Form* slip) const;
+    bool SetSharedForm(const CTaxData_Form* form, int sharedId);
+    bool SetSharedSlip(const CTaxData_Form* slip, int sharedId);
+    bool HasSharedComponent() const;
+    void SetCoupledReturn(bool coupled);
+
+    // ---- Counting and predicates ----
+    bool HasForm(ENUMTYPE_FORM type) const;
+    int GetCountOfForm(ENUMTYPE_FORM type) const;
+    int GetCountOfSlip(ENUMTYPE_SLIP type) const;
+    bool HaveSelfBusiness() const;
+    bool HaveFarmIncome() const;
+    bool HaveRentalIncome() const;
+    bool canBeCoupledReturn();
+    ENUMTYPE_MARITAL_STATUS GetMaritalStatus();
+    void SetMaritalStatus(ENUMTYPE_MARITAL_STATUS status);
+    bool AllowForPrint(unsigned char edition) const;
+
+    // ---- Visitors ----
+    bool EnumTaxForms(CEnumTaxFormObj* visitor, void* context);
+    bool EnumTaxSlips(CEnumTaxSlipObj* visitor, void* context);
+    void EnumTaxNotes(CEnumTaxNoteObj* visitor, void* context);
+    void EnumTaxWizards(CEnumTaxWizardObj* visitor, void* context);
+
+    // ---- Copy and compare ----
+    bool softCopy(const IndividualTaxData& other);
+    IndividualTaxData& operator=(const IndividualTaxData& other);
+    bool operator==(const IndividualTaxData& other) const;
+    bool operator!=(const IndividualTaxData& other) const { return !(*this == other); }
+
+    // ---- Province forwarders ----
+    ENUMTYPE_FORM FindExtraFormToBeAdded(ENUMTYPE_FORM type);
+    CTaxData_Form* _FindExtraFormToBeRemoved(CTaxData_Form* form);
+    void SyncDepInfo(ENUMTYPE_FORM formType, DependantInfoStruct* dependants);
+    void syncMultiProvFromT2203() {}
+    void SyncDepSelAcrossMultiProvinces(int, int) {}
+
+    // ---- Values by field id, identity, file names, filing status ----
+    bool getFedStringClaimed(int id, CString& value);
+    bool getFedAmountClaimed(int id, double& value);
+    bool getFedAmountClaimed(int id, int& value);
+    bool setFedAmount(int id, int flag, double value);
+    bool setFedString(int id, const CString& text);
+    CString GetFirstName();
+    CString GetLastName();
+    CString GetSIN();
+    QDate GetDOB();
+    CString GetSpouseFirstName();
+    CString GetSpouseLastName();
+    CString GetSpouseSIN();
+    QDate GetSpouseDOB();
+    void GetFirstName(CString& first, CString& second);
+    void GetPersonalBasicInfo(CString& sin, CString& first, CString& second, CString& last,
+                              CString& email, QDate& dob, double& amount);
+    CString GetNetfileNameWithoutSuffix();
+    CString GetReturnFileNameWithoutSuffix();
+    CString GetReturnStatusString(int);
+    void updateFilingStatus(ENUMTYPE_FORM type, int status, const CString& text);
+    void CopyTaxPreparerInfo();
+    void CopyT1013Pref1();
+    void CopyT1013Pref2() {}
+
+    // ---- Catalogue ----
+    static CTaxData_Form* AllocFedFormData(ENUMTYPE_FORM type);
+    static CTaxData_Form* AllocSlipData(ENUMTYPE_SLIP type);
+    void InitNewFormData(CTaxData_Form* form);
+
+    // ---- Form rules ----
+    void NewData(ENUMTYPE_PROVINCE province, const CString& firstName, const CString& lastName,
+                 const CString& sin, QDate dob, ENUMTYPE_MARITAL_STATUS maritalStatus,
+                 const CString& spouseFirstName, const CString& spouseLastName,
+                 const CString& spouseSin, QDate spouseDob, bool coupled);
+    void MakeSureSomeFormsExist(unsigned char flags, ENUMTYPE_PROVINCE province);
+    bool IsFormNeeded(ENUMTYPE_FORM type);
+    void SetTaxReturnDefaultValues();
+    CTaxData_Form* GetS11FormData();
+    CTaxData_Form* GetS2FormData();
+    int ChangeProvince(ENUMTYPE_PROVINCE from, ENUMTYPE_PROVINCE to);
+    void findAddFormForProv(ENUMTYPE_PROVINCE province,
+                            std::list<STRUCT_FORMDATA_ITEM_2004*>& items);
+    void findRemoveFormForProv(ENUMTYPE_PROVINCE province,
+                               std::list<STRUCT_FORMDATA_ITEM_2004*>& items);
+    void CanAddNewForm(ENUMTYPE_FORM type, std::list<CString>& objections);
+    bool _isNonResidentReturn() const { return m_province > 13; }
+    // The province's Schedule 11 and Schedule 2 counterparts; 0 when it has none.
+    static ENUMTYPE_FORM ProvincialSch11Type(ENUMTYPE_PROVINCE province);
+    static ENUMTYPE_FORM ProvincialSch2Type(ENUMTYPE_PROVINCE province);
+
+    // ---- Slip totals and calculation helpers ----
+    void PrepareSlipsBeforeCalculate(STRU_SLIPDATA_CALCULATION& totals,
+                                     std::set<ENUMTYPE_FORM>& requiredForms);
+    bool IsNonrefundableCreditAllUsed();
+    double getF5548(double cap);
+    double getF50339(double ignored);
+    double CalculateT2209Adjust15Percent();
+    void CalculateT2209FedPart();
+    void CalculateT2209FromFedToProv();
+    void PrepareT2209List(std::list<TaxData_T2209_2036*>& list);
+    double CalculatedSelfEmpIncomeForF5532();
+    double CalcF5532ForSch6OrRefMedSupp(double amount);
+    bool hasS6Dependants();
+    bool IsDisabled();
+    bool MaySchedule6Needed();
+    bool MaySchedule6Needed_v2();
+    bool isSpouseRelated();
+    double CalculatedEarnedIncomeForT778();
+    double CalculateF5530ForT778();
+    void CalculateAdjustment();
+    bool HaveBusinessIncome() const;
+    bool HaveFishIncome() const;
+    bool HaveCommissionIncome() const;
+    bool HaveProfessionalIncome() const;
+    int GetCountOfSFDForms() const;
+    int GetCPPMonths(int unused, int monthsLeftOut);
+    int GetQPPMonths(int unused, int monthsLeftOut);
+    // Canada workers benefit limits, per province 0..13, eight columns (see the slip totals).
+    static const double s_S6BoundaryIncome[14][8];
+
+    // ---- Interviews ----
+    void ReadDataFromWizards(int type);
+    void WriteDataToWizards(bool isSpouse);
+
+    // ---- Return file ----
+    int serialize(unsigned char edition, MyDataStream& s);
+    void DoSthAfterReading(unsigned char edition);
+    void AdjustT1KSToFrontPage();
+    bool isDataTypeSerializationSkipped(ENUMTYPE_FORM type) const;
+
+    // ---- Carry-forward ----
+    void Build2003DataTo2004(STRUCT_IMPORT_LASTYEAR_PARAM* params);
+
+    // ---- Calculation ----
+    int Calculate(bool fromInterview, int changedType, EnumCalculateStep step, bool isSpouse);
+    int _autoAddSomeForms();
+    int _autoAddOneRelatedForm(ENUMTYPE_FORM federalType);
+    int _autoRemoveSomeForms();
+    int _autoCreateSch8RC381(int pensionPlanKind);
+    void ExchangeDataBeforeCalc(bool fromInterview, int changedType);
+    void GetIncomeThresholds(std::list<double>& thresholds);
+    void GetSingleReturnOptimize(std::list<CString>&) {}
+    void _calculateT1032_step1();
+    void _calculateT1032_step2();
+    void UpdateT1KS(bool isCurrent, IndividualTaxData* partner);
+    bool isBenefitEligible(IndividualTaxData* person);
+    void CalculateOtherBenefits(bool receivesGSTCredit);
+
+    // ---- Validation, warnings, barcode and filing data ----
+    int Validate(unsigned char fileKind, std::list<_STRUCT_FORM_VALIDATE_INFO*>& records);
+    int ValidateWithCoupled(unsigned char fileKind, std::list<CString>& texts,
+                            IndividualTaxData* spouse);
+    bool AnyMsgBeforeNetfile(unsigned char fileKind, bool refile);
+    int IsEligibleForElectronicFile(unsigned char fileKind);
+    void WriteBarcode(bool flag, MyDataStream& s);
+    void ReadBarcode(MyDataStream& s);
+    void getEfileDataInfo(std::map<std::string, std::string>& keys, ENUMTYPE_FORM type);
+    void getNetfileDataInfo(std::map<std::string, std::string>& keys, int a, CString& text,
+                            double& amount, int b);
+    int prepareForReFile();
+    void CreateTestPrintFile();
+
+    // ---- Auto-fill ----
+    void AutoFillReturn(TDDTaxDataOnePerson& data, DataAFR* options);
+
+private:
+    // The form item that holds the object, or null.
+    STRUCT_FORMDATA_ITEM_2004* findFormItem(const CTaxData_Form* form) const;
+    STRUCT_SLIPDATA_ITEM_2004* findSlipItem(const CTaxData_Form* slip) const;
+    // The single form of a type: the object of the only item of that type, else null.
+    CTaxData_Form* singleForm(ENUMTYPE_FORM type) const;
+    // Creates the form when the person holds none of the type (next id, listed, initialised).
+    CTaxData_Form* createIfMissing(ENUMTYPE_FORM type);
+    // Gives a form object back to the province managers, or deletes it.
+    void releaseFormObject(CTaxData_Form* form);
+    void releaseWizardItem(STRUCT_WIZDATA_ITEM_2004* item);
+    void removeFormItem(STRUCT_FORMDATA_ITEM_2004* item);
+
+    double m_t1mCarryAmount = 0.0;
+    CMultiProvsTaxMgr m_provMgrs;
+    ENUMTYPE_PROVINCE m_province = 0;
+    unsigned m_fileVersion = kFileVersion;
+    unsigned m_taxYear = kTaxYear;
+    int m_reserved = kNewReserved;
+    int m_nextId = kFirstUniqueID;
+    FormList m_forms;
+    SlipList m_slips;
+    NoteList m_notes;
+    WizList m_wizards;
+    CReservedArea m_reservedArea;
+    CString m_readPassword;
+    DependantInfoStruct* m_dependants = nullptr; // the family's, not owned
+    bool m_coupled = false;
+};
+
+// The text by which a form item is listed: "S-" for a shared item when asked, then the
+// registry's name (with description and id for a multiple form).
+void formDisplayName(bool withSharedMark, STRUCT_FORMDATA_ITEM_2004* item, CString& text);

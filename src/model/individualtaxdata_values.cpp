@@ -1,0 +1,346 @@
+// The person's values by numeric field id, identity and file names, status line, filing status
+// record and the copies of the preparer's settings.
+
+#include "individualtaxdata.h"
+
+#include "authforms.h"
+#include "creditforms.h"
+#include "feutil.h"
+#include "modelsettings.h"
+#include "schedules.h"
+#include "taxdata_t1new.h"
+
+#include <QDateTime>
+
+namespace {
+using T1 = TaxData_T1New;
+
+// Splits at the last blank: before into first, after into second; no blank: all into first.
+void splitAtLastBlank(const CString& text, CString& first, CString& second) {
+    const int pos = text.ReverseFind(' ');
+    if (pos < 0) {
+        first = text;
+        second.Empty();
+        return;
+    }
+    first = text.Left(pos);
+    second = text.Mid(pos + 1);
+}
+} // namespace
+
+bool IndividualTaxData::getFedStringClaimed(int id, CString& value) {
+    TaxData_T1New* t1 = GetMainFormData();
+    if (!t1)
+        return false;
+    switch (id) {
+    case 1:
+        value = t1->getText(T1::fSIN);
+        return true;
+    case 11:
+        value = t1->getText(T1::fFirstName);
+        return true;
+    case 12:
+        value = t1->getText(T1::fLastName);
+        return true;
+    case 15:
+        value = t1->getText(T1::fEmail);
+        return true;
+    case 16:
+        // The address to write to: the second one stands in when the first is empty.
+        value = t1->getText(T1::fEmail);
+        if (value.IsEmpty())
+            value = t1->getText(T1::fEmail2);
+        return true;
+    case 17:
+        value = t1->getText(T1::fFirstName) + " " + t1->getText(T1::fLastName);
+        return true;
+    case 19:
+        value = t1->getText(T1::fPhone);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IndividualTaxData::getFedAmountClaimed(int id, double& value) {
+    TaxData_T1New* t1 = GetMainFormData();
+    if (!t1)
+        return false;
+    switch (id) {
+    case 150:
+    case 236:
+    case 260:
+    case 483:
+    case 484:
+    case 485:
+        value = t1->getFloat(id);
+        return true;
+    case 367:
+        value = t1->getFloat(T1::L367);
+        return isPresent(value);
+    default:
+        return false;
+    }
+}
+
+bool IndividualTaxData::getFedAmountClaimed(int id, int& value) {
+    switch (id) {
+    case 2:
+    case 4:
+    case 10: {
+        TaxData_T1New* t1 = GetMainFormData();
+        if (!t1)
+            return false;
+        if (id == 2) {
+            value = t1->getInt(T1::fAmended) != 0 ? 1 : 0;
+        } else if (id == 4) {
+            value = t1->IsPostBankrupt() ? 1 : 0;
+        } else {
+            CString email;
+            getFedStringClaimed(16, email);
+            value = email.IsEmpty() ? 0 : 1;
+        }
+        return true;
+    }
+    case 303:
+        if (auto* s5 = dynamic_cast<TaxData_Sch5*>(singleForm(6)))
+            value = int(s5->getFloat(TaxData_Sch5::L303));
+        return true;
+    case 10003: {
+        auto* t183 = dynamic_cast<TaxData_T183New*>(singleForm(96));
+        value = t183 && t183->hasSignDate() ? 1 : 0;
+        return true;
+    }
+    case 10004: {
+        auto* t1013 = dynamic_cast<TaxData_T1013New*>(singleForm(117));
+        value = t1013 && t1013->hasSignDate() ? 1 : 0;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool IndividualTaxData::setFedAmount(int id, int flag, double value) {
+    switch (id) {
+    case 3: {
+        TaxData_T1New* t1 = GetMainFormData();
+        if (!t1)
+            return false;
+        t1->setBool(T1::fSeveralYears, flag != 0);
+        return true;
+    }
+    case 10321:
+    case 10322: {
+        auto* t1032 = dynamic_cast<TaxData_T1032_New*>(singleForm(118));
+        if (!t1032)
+            return false;
+        if (id == 10321)
+            t1032->setFloat(TaxData_T1032_New::fSplitAmount, value);
+        else
+            t1032->setElection(flag != 0 ? 1 : 0);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool IndividualTaxData::setFedString(int id, const CString& text) {
+    if (id == 10002) {
+        auto* t183 = dynamic_cast<TaxData_T183New*>(singleForm(96));
+        if (!t183)
+            return false;
+        t183->setText(TaxData_T183New::fESignRequest, text);
+        return true;
+    }
+    if (id == 10005) {
+        auto* rc71 = dynamic_cast<CTaxData_RC71*>(singleForm(53));
+        if (!rc71)
+            return false;
+        rc71->setText(CTaxData_RC71::fESignRequest, text);
+        return true;
+    }
+    return false;
+}
+
+namespace {
+CString t1Text(TaxData_T1New* t1, int id) { return t1 ? t1->getText(id) : CString(); }
+QDate t1Date(TaxData_T1New* t1, int id) { return t1 ? t1->getDate(id) : QDate(); }
+} // namespace
+
+CString IndividualTaxData::GetFirstName() { return t1Text(GetMainFormData(), T1::fFirstName); }
+CString IndividualTaxData::GetLastName() { return t1Text(GetMainFormData(), T1::fLastName); }
+CString IndividualTaxData::GetSIN() { return t1Text(GetMainFormData(), T1::fSIN); }
+QDate IndividualTaxData::GetDOB() { return t1Date(GetMainFormData(), T1::fBirthDate); }
+CString IndividualTaxData::GetSpouseFirstName() {
+    return t1Text(GetMainFormData(), T1::fSpouseFirstName);
+}
+CString IndividualTaxData::GetSpouseLastName() {
+    return t1Text(GetMainFormData(), T1::fSpouseLastName);
+}
+CString IndividualTaxData::GetSpouseSIN() { return t1Text(GetMainFormData(), T1::fSpouseSIN); }
+QDate IndividualTaxData::GetSpouseDOB() {
+    return t1Date(GetMainFormData(), T1::fSpouseBirthDate);
+}
+
+void IndividualTaxData::GetFirstName(CString& first, CString& second) {
+    CString name = GetFirstName();
+    name.Trim();
+    splitAtLastBlank(name, first, second);
+}
+
+void IndividualTaxData::GetPersonalBasicInfo(CString& sin, CString& first, CString& second,
+                                             CString& last, CString& email, QDate& dob,
+                                             double& amount) {
+    sin = GetSIN();
+    const CString name = GetFirstName();
+    const int pos = name.ReverseFind(' ');
+    if (pos > 0 && pos < name.GetLength() - 1) {
+        splitAtLastBlank(name, first, second);
+    } else {
+        first = name;
+        second.Empty();
+    }
+    last = GetLastName();
+    email.Empty();
+    getFedStringClaimed(16, email);
+    dob = GetDOB();
+    getFedAmountClaimed(483, amount);
+}
+
+CString IndividualTaxData::GetNetfileNameWithoutSuffix() {
+    CString last = GetLastName();
+    if (last.IsEmpty())
+        last = "unknown";
+    return makeValidFilename(GetFirstName() + "_" + last);
+}
+
+CString IndividualTaxData::GetReturnFileNameWithoutSuffix() {
+    return GetNetfileNameWithoutSuffix();
+}
+
+CString IndividualTaxData::GetReturnStatusString(int) {
+    TaxData_T1New* t1 = GetMainFormData();
+    CString text;
+    if (!t1) {
+        text = "No tax return is opened.";
+        return text;
+    }
+    const double balance = t1->getFloat(T1::L485);
+    if (isPresent(balance))
+        text.Format("[Total Income]=%.2f [Net Income]=%.2f [Taxable Income]=%.2f "
+                    "[Balance Due]=%.2f",
+                    t1->getFloat(T1::L150), t1->getFloat(T1::L236), t1->getFloat(T1::L260),
+                    balance);
+    else
+        text.Format("[Total Income]=%.2f [Net Income]=%.2f [Taxable Income]=%.2f [Refund]=%.2f",
+                    t1->getFloat(T1::L150), t1->getFloat(T1::L236), t1->getFloat(T1::L260),
+                    t1->getFloat(T1::L484));
+    return text;
+}
+
+void IndividualTaxData::updateFilingStatus(ENUMTYPE_FORM type, int status, const CString& text) {
+    CTaxData_Form* form = singleForm(type);
+    if (!form)
+        return;
+    const CString now = getCurTimeStr();
+    switch (type) {
+    case 1: {
+        auto* t1 = dynamic_cast<TaxData_T1New*>(form);
+        if (!t1)
+            return;
+        const bool amended = t1->getInt(T1::fAmended) != 0;
+        if (status == -1) {
+            t1->setText(T1::fFilingResult, text);
+            t1->setText(T1::fFilingTime, now);
+            if (amended)
+                t1->setInt(T1::fFilingStatus, 2);
+        } else if (status == 1) {
+            t1->setText(T1::fFilingTime, now);
+            t1->setInt(T1::fFilingStatus, amended ? 3 : 1);
+            t1->setText(T1::fFilingResult, text);
+        } else {
+            t1->setInt(T1::fFilingStatus, amended ? 2 : status);
+        }
+        break;
+    }
+    case 101: {
+        auto* f = dynamic_cast<TaxData_T1135New*>(form);
+        if (!f)
+            return;
+        const bool amended = f->getInt(TaxData_T1135New::fAmended) != 0;
+        f->setInt(TaxData_T1135New::fFilingStatus, status);
+        f->setText(TaxData_T1135New::fFilingTime, now);
+        if (status == 1) {
+            f->setText(TaxData_T1135New::fConfirmation, text);
+            if (amended)
+                f->setInt(TaxData_T1135New::fFilingStatus, 3);
+        } else if (amended) {
+            f->setInt(TaxData_T1135New::fFilingStatus, 2);
+        }
+        break;
+    }
+    case 117: {
+        auto* f = dynamic_cast<TaxData_T1013New*>(form);
+        if (!f)
+            return;
+        if (status == 1) {
+            f->setInt(TaxData_T1013New::fFilingStatus, 1);
+            f->setText(TaxData_T1013New::fFilingTime, now);
+            f->setText(TaxData_T1013New::fConfirmation, text);
+            f->setText(TaxData_T1013New::fErrorText, CString());
+        } else if (f->getInt(TaxData_T1013New::fFilingStatus) != 1) {
+            // An accepted authorisation keeps its status whatever a later attempt says.
+            f->setInt(TaxData_T1013New::fFilingStatus, status);
+            f->setText(TaxData_T1013New::fFilingTime, now);
+            f->setText(TaxData_T1013New::fErrorText, text);
+        }
+        break;
+    }
+    case 181: {
+        auto* f = dynamic_cast<TaxData_T185*>(form);
+        if (!f || status != 1)
+            return;
+        f->setText(TaxData_T185::fConfirmation, text);
+        f->setDate(TaxData_T185::fSendingDate, QDate::currentDate());
+        const QString note =
+            QStringLiteral("You sent a PAD at %1, confirmation number [%2].")
+                .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
+                     text.toQString());
+        f->setText(TaxData_T185::fNote, CString(note));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void IndividualTaxData::CopyTaxPreparerInfo() {
+    TaxData_T1New* t1 = GetMainFormData();
+    if (!t1)
+        return;
+    const ModelSettings s = currentModelSettings();
+    t1->setText(T1::fPreparerPhone, s.BusinessPhone);
+    t1->setText(T1::fPreparerName, s.BusinessName);
+    t1->setText(T1::fPreparerAddress, s.BusinessAddr);
+    t1->setText(T1::fPreparerCityLine,
+                s.BusinessCity + ", " + s.BusinessProv + " " + s.BusinessPostcode);
+    t1->setText(T1::fEFileNumber, s.BusinessEFileNum);
+}
+
+void IndividualTaxData::CopyT1013Pref1() {
+    auto* f = dynamic_cast<TaxData_T1013New*>(singleForm(117));
+    if (!f)
+        return;
+    const ModelSettings s = currentModelSettings();
+    f->setText(TaxData_T1013New::fRepID, s.T1013RepID);
+    f->setText(TaxData_T1013New::fRepFirstName, s.T1013RepFirstName);
+    f->setText(TaxData_T1013New::fRepLastName, s.T1013RepLastName);
+    f->setText(TaxData_T1013New::fGroupID, s.T1013GroupID);
+    f->setText(TaxData_T1013New::fGroupName, s.T1013GroupName);
+    f->setText(TaxData_T1013New::fBusinessNumber, s.T1013BusiNumber);
+    f->setText(TaxData_T1013New::fBusinessName, s.T1013BusiName);
+    f->setText(TaxData_T1013New::fMailAddress, s.T1013MailAddr);
+    f->setText(TaxData_T1013New::fRepPhone, s.T1013Phone);
+}

@@ -1,0 +1,4 @@
+#include "individualtaxdata.h"
+
+void IndividualTaxData::ReadDataFromWizards(int) {}
+void IndividualTaxData::WriteDataToWizards(bool) {}
