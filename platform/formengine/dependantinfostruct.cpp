@@ -80,6 +80,17 @@ int DependantInfoStruct::GetDepChildrenNumberBetweenAges(int from, int to) const
     return n;
 }
 
+int DependantInfoStruct::GetDepChildrenNumberBetweenAges_Infirm(int from, int to,
+                                                                bool infirmOnly) const {
+    int n = 0;
+    for (const auto& d : m_entries) {
+        const int age = ageAtYearEnd(d);
+        if (d.isUsed() && d.isChild() && age >= from && age <= to && (!infirmOnly || d.infirm))
+            ++n;
+    }
+    return n;
+}
+
 int DependantInfoStruct::GetInfirmDependantsNumberNotUnderAge(int minAge) const {
     int n = 0;
     for (const auto& d : m_entries) {

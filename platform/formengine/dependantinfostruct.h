@@ -45,6 +45,8 @@ public:
     static int ageAtYearEnd(const DependantInfo& d);
     int GetDepNumberBetweenAges(int from, int to) const;
     int GetDepChildrenNumberBetweenAges(int from, int to) const;
+    // Children aged from..to; with the flag only the infirm ones.
+    int GetDepChildrenNumberBetweenAges_Infirm(int from, int to, bool infirmOnly) const;
     // Infirm dependants aged at least minAge; -1 counts every infirm dependant.
     int GetInfirmDependantsNumberNotUnderAge(int minAge) const;
     int GetDepChildrenNumberForLine305() const;

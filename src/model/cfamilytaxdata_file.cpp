@@ -1,0 +1,133 @@
+// The return file of a family: writing and reading the whole file, the read password, and the
+// family trailer with the view settings.
+#include "cfamilytaxdata.h"
+
+#include "dlggeneralinput.h"
+#include "mydatastream.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <new>
+
+CFamilyTaxData* CFamilyTaxData::serializeFromFile(const CString& path, int& code,
+                                                  unsigned char edition) {
+    QFile file(path.toQString());
+    if (!file.open(QIODevice::ReadOnly)) {
+        code = kFileNotOpened;
+        return nullptr;
+    }
+    auto* family = new CFamilyTaxData(0);
+    try {
+        MyDataStream s(&file);
+        code = family->serialize(edition, s);
+    } catch (const std::bad_alloc&) {
+        code = kReadStopped;
+    }
+    file.close();
+    return family;
+}
+
+int CFamilyTaxData::serialize(unsigned char edition, MyDataStream& s) {
+    return s.IsLoading() ? readFamily(edition, s) : writeFamily(edition, s);
+}
+
+int CFamilyTaxData::saveToFile(const CString& path, unsigned char edition) {
+    QSaveFile file(path.toQString());
+    if (!file.open(QIODevice::WriteOnly))
+        return kFileNotOpened;
+    MyDataStream s(&file);
+    const int code = serialize(edition, s);
+    if (code != 0) {
+        file.cancelWriting();
+        return code;
+    }
+    if (!s.ok()) {
+        file.cancelWriting();
+        return kFileNotOpened;
+    }
+    return file.commit() ? 0 : kFileNotOpened;
+}
+
+int CFamilyTaxData::writeFamily(unsigned char edition, MyDataStream& s) {
+    m_main->serialize(edition, s);
+    if (m_main->GetProvince() == 0)
+        return kReadStopped;
+    m_spouse->serialize(edition, s);
+    m_dependants.serilize(int(m_main->GetFileVersion()), s);
+    setCoupledFlags();
+    _extraSerialize(edition, s);
+    return 0;
+}
+
+int CFamilyTaxData::readFamily(unsigned char edition, MyDataStream& s) {
+    // A block that fails leaves the stream somewhere inside it: nothing after it is read. What
+    // was read stays, completed, and the failure is reported; the password still guards it.
+    auto stopped = [this, edition]() {
+        if (shouldCheckReadPassword() && !askReadPassword())
+            return kPasswordRefused;
+        finishReading(edition);
+        return kReadStopped;
+    };
+
+    const int mainResult = m_main->serialize(edition, s);
+    if (m_main->GetProvince() == 0)
+        return kReadStopped;
+    if (mainResult < 0)
+        return stopped();
+    if (m_spouse->serialize(edition, s) < 0)
+        return stopped();
+    if (!m_dependants.serilize(int(m_main->GetFileVersion()), s) || !s.ok())
+        return stopped();
+
+    if (shouldCheckReadPassword() && !askReadPassword())
+        return kPasswordRefused;
+    finishReading(edition);
+    return _extraSerialize(edition, s) == 0 ? 0 : kReadStopped;
+}
+
+void CFamilyTaxData::finishReading(unsigned char edition) {
+    m_main->DoSthAfterReading(edition);
+    m_spouse->DoSthAfterReading(edition);
+    if (m_dependants.GetCount() < kDependantSlots)
+        m_dependants.AllocData(kDependantSlots);
+    setCoupledFlags();
+}
+
+void CFamilyTaxData::setCoupledFlags() {
+    const bool coupled = IsCoupledReturn();
+    m_main->SetCoupledReturn(coupled);
+    m_spouse->SetCoupledReturn(coupled);
+}
+
+bool CFamilyTaxData::shouldCheckReadPassword() const {
+    return m_main->GetFileVersion() >= 66034 && !m_main->GetReadPassword().IsEmpty();
+}
+
+bool CFamilyTaxData::checkReadPassword(const CString& text) const {
+    return text.CompareNoCase(m_main->GetReadPassword()) == 0;
+}
+
+bool CFamilyTaxData::askReadPassword() const {
+    // One attempt; no setting lets a file open without its password.
+    dlgGeneralInput dlg(QStringLiteral("Enter password to open file"), nullptr);
+    dlg.setMsg(0, QStringLiteral("Please enter the password for this return file"));
+    dlg.setMsg(1, QStringLiteral("This return file is proetected by a password"));
+    dlg.setMsg(3, QStringLiteral("Press 'Cancel' button to cancel"));
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    return checkReadPassword(CString(dlg.getInput()));
+}
+
+int CFamilyTaxData::_extraSerialize(unsigned char, MyDataStream& s) {
+    if (!s.IsLoading()) {
+        s << qint32(1) << qint32(0);
+        m_settings.Serialize(s);
+        return 0;
+    }
+    qint32 a = 0, b = 0;
+    s >> a >> b;
+    if (!s.ok())
+        return -1;
+    return m_settings.Serialize(s);
+}

@@ -1,0 +1,308 @@
+// One person block of a return file: writing, reading with every version threshold, and the
+// completion of a person after reading.
+#include "individualtaxdata.h"
+
+#include "ctaxdata_form.h"
+#include "formcatalogue.h"
+#include "interviews.h"
+#include "mydatastream.h"
+#include "prompter.h"
+#include "returnfilekey.h"
+#include "statements.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+// Version thresholds of a person block.
+constexpr qint32 kWithNotes = 65716;
+constexpr qint32 kWithBarcode = 65777;
+constexpr qint32 kWithFormIds = 65856;
+constexpr qint32 kWithSlipSharedIds = 65857;
+constexpr qint32 kWithReserved = 65866;
+constexpr qint32 kWithMarker = 65989;
+constexpr qint32 kWithPassword = 66034;
+
+// Result codes of a person block besides its version.
+constexpr int kRefused = -1;
+// The stream ended or holds values no writer makes; nothing after it can be trusted.
+constexpr int kDamaged = -2;
+constexpr int kFormNotCreated = -3;
+constexpr int kSlipNotCreated = -4;
+constexpr int kNoteNotCreated = -5;
+
+constexpr ENUMTYPE_FORM kT1 = 1;
+constexpr ENUMTYPE_FORM kSummary = 93;
+constexpr ENUMTYPE_FORM kT1M = 102;
+
+constexpr int kMarkerLength = 8;
+constexpr char kBarcodeMarker = 0x62;
+
+void writeBarcodeMarker(MyDataStream& s) {
+    for (int i = 0; i < kMarkerLength; ++i)
+        s << qint8(kBarcodeMarker);
+}
+
+bool readBarcodeMarker(MyDataStream& s) {
+    char bytes[kMarkerLength];
+    if (s.readRawData(bytes, kMarkerLength) != kMarkerLength) {
+        s.setStatus(QDataStream::ReadPastEnd);
+        return false;
+    }
+    return std::all_of(bytes, bytes + kMarkerLength, [](char c) { return c == kBarcodeMarker; });
+}
+
+void versionMessage(const char* text) {
+    promptMessage(nullptr, QMessageBox::Information, QStringLiteral("Varnook 2020"),
+                  QString::fromUtf8(text), QMessageBox::Ok, QMessageBox::Ok);
+}
+} // namespace
+
+void IndividualTaxData::AdjustT1KSToFrontPage() {
+    auto it = std::find_if(m_forms.begin(), m_forms.end(), [](const STRUCT_FORMDATA_ITEM_2004* i) {
+        return i->formType == kSummary;
+    });
+    if (it == m_forms.end() || it == m_forms.begin())
+        return;
+    STRUCT_FORMDATA_ITEM_2004* summary = *it;
+    m_forms.erase(it);
+    m_forms.push_front(summary);
+}
+
+bool IndividualTaxData::isDataTypeSerializationSkipped(ENUMTYPE_FORM type) const {
+    switch (type) {
+    case 8:
+    case 100:
+    case 114:
+    case 115:
+    case 120:
+    case 134:
+    case 141:
+        return true;
+    case 19:
+    case 22:
+    case 33:
+        if (m_taxYear > 2007)
+            return true;
+        break;
+    default:
+        break;
+    }
+    return IsFormExpired(type);
+}
+
+void IndividualTaxData::DoSthAfterReading(unsigned char edition) {
+    if (!GetMainFormData())
+        return;
+    MakeSureSomeFormsExist(edition, m_province);
+    for (ENUMTYPE_TAXWIZARD row = 1; row <= 6; ++row) {
+        const TAXWIZARD_INFO& info = Global_TaxWizard_Info[row];
+        if (info.autoCreate && !GetWizData(info.type, false))
+            NewWizData(info.type);
+    }
+}
+
+int IndividualTaxData::serialize(unsigned char edition, MyDataStream& s) {
+    if (!s.IsLoading()) {
+        // The summary leads the form records.
+        AdjustT1KSToFrontPage();
+        m_fileVersion = kFileVersion;
+        m_taxYear = kTaxYear;
+        const CString key = ReturnFileKey::text();
+        const qint32 v = qint32(m_fileVersion);
+
+        s << v << qint32(m_taxYear);
+        s << qint32(1);
+        s << qint32(m_reserved);
+        m_reservedArea.setString(1, m_readPassword);
+        m_reservedArea.setString(2, key);
+        m_reservedArea.writeToArchive(s);
+        s << qint32(m_nextId) << qint32(m_province);
+
+        // An item without an object (left by a province move) has no body to write.
+        auto withForm = [](const STRUCT_FORMDATA_ITEM_2004* i) { return i->form != nullptr; };
+        s << qint32(std::count_if(m_forms.begin(), m_forms.end(), withForm));
+        for (STRUCT_FORMDATA_ITEM_2004* item : m_forms) {
+            if (!item->form)
+                continue;
+            s << qint32(item->formType) << qint32(item->id) << qint32(item->sharedId);
+            item->form->serialize(v, key, s);
+        }
+        auto withSlip = [](const STRUCT_SLIPDATA_ITEM_2004* i) { return i->slip != nullptr; };
+        s << qint32(std::count_if(m_slips.begin(), m_slips.end(), withSlip));
+        for (STRUCT_SLIPDATA_ITEM_2004* item : m_slips) {
+            if (!item->slip)
+                continue;
+            s << qint32(item->slipType) << qint32(item->id) << qint32(item->sharedId);
+            item->slip->serialize(v, key, s);
+        }
+        auto withNote = [](const STRUCT_NOTEDATA_ITEM_2004* i) { return i->note != nullptr; };
+        s << qint32(std::count_if(m_notes.begin(), m_notes.end(), withNote));
+        for (STRUCT_NOTEDATA_ITEM_2004* item : m_notes) {
+            if (!item->note)
+                continue;
+            s << qint32(1) << qint32(item->id);
+            item->note->serialize(v, key, s);
+        }
+        writeBarcodeMarker(s);
+        WriteBarcode(true, s);
+        writeBarcodeMarker(s);
+        return v;
+    }
+
+    // ---- Reading ----
+    qint32 v = 0, year = 0;
+    s >> v >> year;
+    if (!s.ok())
+        return kDamaged;
+    m_fileVersion = unsigned(v);
+    m_taxYear = unsigned(year);
+    if ((quint32(v) >> 16) != 1) {
+        versionMessage("The file being opened may be damaged, please verify the data after "
+                       "opening.");
+        return kRefused;
+    }
+    if (v > qint32(kFileVersion)) {
+        versionMessage("The tax return file is prepared by a much later version of Varnook. "
+                       "Please use the right version of Varnook to open the tax return file.");
+        return kRefused;
+    }
+
+    if (v >= kWithMarker) {
+        qint32 marker = 0;
+        s >> marker;
+    }
+    if (v >= kWithReserved) {
+        qint32 reserved = 0;
+        s >> reserved;
+        m_reserved = reserved;
+    } else {
+        m_reserved = kNewReserved;
+    }
+    if (!s.ok() || !m_reservedArea.readFromArchive(s))
+        return kDamaged;
+    m_readPassword = v >= kWithPassword ? m_reservedArea.getString(1) : CString();
+    const CString key = m_reservedArea.getString(2);
+
+    qint32 nextId = 0, province = 0;
+    s >> nextId >> province;
+    if (!s.ok())
+        return kDamaged;
+    m_nextId = nextId;
+    m_province = ENUMTYPE_PROVINCE(province);
+    m_provMgrs.setMainProvince(m_province);
+    const bool provinceMissing = m_provMgrs.getProvMgr(m_province, true) == nullptr;
+
+    // Forms.
+    qint32 count = 0;
+    s >> count;
+    if (!s.ok() || count < 0)
+        return kDamaged;
+    bool summarySeen = false;
+    for (qint32 i = 0; i < count; ++i) {
+        qint32 rawType = 0, id = 0, sharedId = 0;
+        s >> rawType;
+        if (v >= kWithFormIds) {
+            s >> id >> sharedId;
+        } else {
+            id = GetNextUniqueID();
+            sharedId = 0;
+        }
+        if (!s.ok())
+            return kDamaged;
+        const ENUMTYPE_FORM type = ENUMTYPE_FORM(rawType);
+        bool dropped = provinceMissing || isDataTypeSerializationSkipped(type);
+        if (type == kSummary) {
+            dropped = dropped || summarySeen;
+            summarySeen = true;
+        }
+
+        CTaxData_Form* target = nullptr;
+        STRUCT_FORMDATA_ITEM_2004* item = nullptr;
+        std::unique_ptr<CTaxData_Form> scratch;
+        if (!dropped && !IsMultipleForm(type) && GetCountOfForm(type) == 1) {
+            // A repeated record of a single form fills the form already read.
+            target = GetFormData(type, false);
+        }
+        if (!target) {
+            item = NewFormDataItem(type, id, !dropped, sharedId, false);
+            if (item) {
+                target = item->form;
+            } else if (dropped) {
+                // A record that is dropped anyway is read past even when nothing can hold it
+                // (a provincial form whose province module is missing).
+                scratch = std::make_unique<CTaxData_Form>(int(type));
+                target = scratch.get();
+            } else {
+                return kFormNotCreated;
+            }
+        }
+
+        const bool bodyRead = target->serialize(v, key, s) == 0 && s.ok();
+        if (bodyRead && type == kT1M) {
+            if (auto* t1m = dynamic_cast<TaxData_T1MNew*>(target))
+                m_t1mCarryAmount = t1m->getFloat(TaxData_T1MNew::fCarryForward);
+        }
+        if (item && (dropped || !bodyRead)) {
+            // A dropped record, or a form only half read: neither stays in the return.
+            if (!dropped)
+                m_forms.remove(item);
+            releaseFormObject(item->form);
+            delete item;
+        }
+        if (!bodyRead)
+            return kDamaged;
+    }
+
+    // Slips.
+    s >> count;
+    if (!s.ok() || count < 0)
+        return kDamaged;
+    for (qint32 i = 0; i < count; ++i) {
+        qint32 type = 0, id = 0, sharedId = 0;
+        s >> type >> id;
+        if (v >= kWithSlipSharedIds)
+            s >> sharedId;
+        if (!s.ok())
+            return kDamaged;
+        STRUCT_SLIPDATA_ITEM_2004* item = NewSlipData(ENUMTYPE_SLIP(type), id, sharedId);
+        if (!item)
+            return kSlipNotCreated;
+        if (item->slip->serialize(v, key, s) != 0 || !s.ok()) {
+            RemoveSlipData(item->slip);
+            return kDamaged;
+        }
+    }
+
+    // Notes.
+    if (v >= kWithNotes) {
+        s >> count;
+        if (!s.ok() || count < 0)
+            return kDamaged;
+        for (qint32 i = 0; i < count; ++i) {
+            qint32 lead = 0, id = 0;
+            s >> lead >> id;
+            if (!s.ok())
+                return kDamaged;
+            STRUCT_NOTEDATA_ITEM_2004* item = NewNoteData(id);
+            if (!item || !item->note)
+                return kNoteNotCreated;
+            if (item->note->serialize(v, key, s) != 0 || !s.ok()) {
+                RemoveNoteData(item->note);
+                return kDamaged;
+            }
+        }
+    }
+
+    // The barcode section between its two markers.
+    if (v >= kWithBarcode) {
+        if (!readBarcodeMarker(s))
+            return kDamaged;
+        ReadBarcode(s);
+        if (!s.ok() || !readBarcodeMarker(s))
+            return kDamaged;
+    }
+
+    DoSthAfterReading(edition);
+    return v;
+}
