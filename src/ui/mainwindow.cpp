@@ -147,8 +147,10 @@ MainWindow::MainWindow(TabWndApp* app, QWidget* parent)
     ui->stackedWidget->addWidget(m_welcome);
     ui->stackedWidget->setCurrentWidget(m_welcome);
 
+    int n = 0;
     for (QLabel** label : {&m_statusLabel1, &m_statusLabel2, &m_statusLabel3}) {
         *label = new QLabel(QString(), this);
+        (*label)->setObjectName(QStringLiteral("statusLabel%1").arg(++n));
         (*label)->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     }
     statusBar()->addPermanentWidget(m_statusLabel1, 1);
