@@ -1,0 +1,74 @@
+#pragma once
+
+// Builders of families and of hand-written return files for the model's tests.
+
+#include "cfamilytaxdata.h"
+#include "creservedarea.h"
+#include "cstring.h"
+#include "dependantinfostruct.h"
+#include "mydatastream.h"
+
+#include <QByteArray>
+#include <QDate>
+
+#include <memory>
+#include <vector>
+
+class CTaxData_Form;
+class PPgDataNewReturnBasic;
+
+namespace fixtures {
+
+constexpr const char* kKey = "7305kel46918273";
+
+// The new-return answers of a single Ontario taxpayer, or of a couple.
+void fillSingle(PPgDataNewReturnBasic& d);
+void fillCoupled(PPgDataNewReturnBasic& d);
+
+// A new return with a few slips, a note, dependants and view settings, as a user would leave it.
+std::unique_ptr<CFamilyTaxData> newSingleFamily();
+std::unique_ptr<CFamilyTaxData> newCoupledFamily();
+// Adds slips of different kinds, a note and a T5 shared between the spouses (when coupled).
+void addTypicalItems(CFamilyTaxData& family, int slipsPerPerson = 3);
+// Every field of the object gets a value of its kind made from the seed.
+void fillFields(CTaxData_Form& object, int seed);
+
+QByteArray writeFamily(CFamilyTaxData& family, unsigned char edition = 1);
+// Reads a family from bytes; the family is returned whatever the code.
+std::unique_ptr<CFamilyTaxData> readFamily(const QByteArray& bytes, int& code,
+                                           unsigned char edition = 1);
+
+// ---- A return file written from the layout tables, item by item ----
+
+struct Record {
+    int type = 0;
+    int id = 0;
+    int sharedId = 0;
+    const CTaxData_Form* body = nullptr; // written by its own serialize
+};
+
+struct Block {
+    qint32 version = 66080;
+    qint32 year = 2022;
+    qint32 reserved = -100;
+    CString password;
+    CString key = kKey;
+    qint32 nextId = 100;
+    qint32 province = 9;
+    std::vector<Record> forms;
+    std::vector<Record> slips; // type, id, shared id, body
+    std::vector<Record> notes; // id, body
+};
+
+// One person block as the layout table gives it for the block's version.
+void writeBlock(MyDataStream& s, const Block& b);
+// Dependant record, family marker and view settings.
+void writeTail(MyDataStream& s, const DependantInfoStruct& deps, qint32 version, qint32 side,
+               qint32 kindSelf, qint32 kindSpouse, qint32 idSelf, qint32 idSpouse);
+// An empty spouse block of the given version.
+Block emptySpouse(qint32 version = 66080);
+
+// A whole file: main block, spouse block, twelve empty dependants, view settings 0.
+QByteArray buildFile(const Block& main, const Block& spouse);
+
+} // namespace fixtures
