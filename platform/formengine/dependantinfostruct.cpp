@@ -105,3 +105,23 @@ int DependantInfoStruct::GetInfirmDependantsNumberNotUnderAge(int minAge) const 
 int DependantInfoStruct::GetDepChildrenNumberForLine305() const {
     return GetDepChildrenNumberBetweenAges(0, 17);
 }
+
+int DependantInfoStruct::GetDepOtherThanChildrenNumberForLine305() const {
+    int n = 0;
+    for (const DependantInfo& d : m_entries) {
+        const int age = ageAtYearEnd(d);
+        if (d.isUsed() && !d.isChild() && d.relationship != 0 && age >= 0 && (age < 18 || d.infirm))
+            ++n;
+    }
+    return n;
+}
+
+int DependantInfoStruct::GetInfirmDependentNumberUnderAge18() const {
+    int n = 0;
+    for (const DependantInfo& d : m_entries) {
+        const int age = ageAtYearEnd(d);
+        if (d.isUsed() && d.infirm && age >= 0 && age < 18)
+            ++n;
+    }
+    return n;
+}

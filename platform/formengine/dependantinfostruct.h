@@ -50,6 +50,9 @@ public:
     // Infirm dependants aged at least minAge; -1 counts every infirm dependant.
     int GetInfirmDependantsNumberNotUnderAge(int minAge) const;
     int GetDepChildrenNumberForLine305() const;
+    // Dependants other than children who count for line 30400: under 18 or infirm.
+    int GetDepOtherThanChildrenNumberForLine305() const;
+    int GetInfirmDependentNumberUnderAge18() const;
 
 private:
     std::vector<DependantInfo> m_entries;

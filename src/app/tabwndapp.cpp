@@ -1,18 +1,24 @@
 #include "tabwndapp.h"
 
 #include "apputil.h"
+#include "cfamilytaxdata.h"
 #include "cfield.h"
 #include "feutil.h"
 #include "messages.h"
+#include "mydatastream.h"
 #include "prompter.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QSaveFile>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QWidget>
+
+#include <memory>
 
 // The resources of a static library register only when something refers to them.
 static void initAppResources() {
@@ -256,10 +262,66 @@ int TabWndApp::_copyNOAFoldersToDoc() {
 }
 
 void TabWndApp::CmdlinePrintResult(const QString& prefix, const QString& listFile) {
-    // The command path is taken here; reading, recalculating and summing up each listed return
-    // file comes with the return model.
-    Q_UNUSED(prefix);
-    Q_UNUSED(listFile);
+    QFile out(QStringLiteral("./taxresult.txt"));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return;
+    if (listFile.isEmpty()) {
+        out.write("====> no input file\n");
+        return;
+    }
+    // Read as bytes: the line is echoed exactly as it stands, a carriage return included.
+    QFile list(listFile);
+    if (!list.open(QIODevice::ReadOnly)) {
+        out.write("====> cannot open input file\n");
+        return;
+    }
+    while (true) {
+        // A line is read whole, however long, so it is never split into several entries.
+        QByteArray line = list.readLine();
+        // The list ends at the end of the file or at a line shorter than three characters
+        // with its line end (an empty line or a single character).
+        if (line.size() < 3)
+            break;
+        if (line.endsWith('\n'))
+            line.chop(1);
+        const QString path = (prefix + QString::fromUtf8(line)).simplified();
+        out.write(line);
+        out.write("\n");
+        out.write(GetTaxResult(path).bytes());
+        out.write("\n\n");
+        // A file that stops the run leaves the earlier results in place.
+        out.flush();
+    }
+}
+
+CString TabWndApp::GetTaxResult(const QString& path) {
+    if (!QFileInfo::exists(path))
+        return CString("cannot find return file");
+    int code = 0;
+    std::unique_ptr<CFamilyTaxData> family(
+        CFamilyTaxData::serializeFromFile(CString(path), code, s_appPurpose));
+    if (code != 0)
+        return CString(QStringLiteral("return file read error, read error %1").arg(code));
+    if (!family)
+        return CString(QStringLiteral("return file read error, read error %1")
+                           .arg(CFamilyTaxData::kFileNotOpened));
+    family->Calculate(-1, nullptr);
+    return family->GetReturnStatusString(0);
+}
+
+void TabWndApp::createTestPrintFile() {
+    QSaveFile file(QStringLiteral("testprint.r22"));
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    CFamilyTaxData family(0);
+    family.CreateTestPrintFile();
+    MyDataStream s(&file);
+    // Written whole or not at all.
+    if (family.serialize(s_appPurpose, s) != 0 || !s.ok()) {
+        file.cancelWriting();
+        return;
+    }
+    file.commit();
 }
 
 int TabWndApp::readConfigDB() {

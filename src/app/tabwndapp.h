@@ -58,8 +58,13 @@ public:
     int writeFailFilingLog(const CString& name, const CString& result, const CString& msg);
     int _copyNOAFoldersToDoc();
 
-    // The "printresult" command line: writes the result line of each listed return file.
+    // The "printresult" command line: writes the result line of each listed return file into
+    // "./taxresult.txt".
     static void CmdlinePrintResult(const QString& prefix, const QString& listFile);
+    // The result line of one return file: read, recalculated whole and summed up.
+    static CString GetTaxResult(const QString& path);
+    // Writes the developer's sample return "testprint.r22" into the current folder.
+    static void createTestPrintFile();
 
     // The folder of the program's resource files, laid out beside the executable.
     static QString resourceFolder();

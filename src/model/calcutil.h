@@ -1,0 +1,50 @@
+#pragma once
+
+#include "ctaxdata_form.h"
+#include "individualtaxdata.h"
+#include "taxdataitems.h"
+
+#include <QDate>
+
+// Small helpers shared by the person's calculation steps, the spouse exchange and the summary
+// update.
+namespace calcutil {
+
+constexpr int kTaxYear = 2022;
+
+// Days of the given year.
+inline int GetDaysInYear(int year) { return QDate(year, 12, 31).dayOfYear(); }
+
+// Days of the year spent in Canada: from the date of entry (or the first day of the year) to the
+// date of departure (or the last day), both counted. A date outside the year is ignored.
+inline int DaysInCanadaInTaxYear(int year, const QDate& entry, const QDate& departure) {
+    QDate from(year, 1, 1), to(year, 12, 31);
+    if (entry.isValid() && entry.year() == year)
+        from = entry;
+    if (departure.isValid() && departure.year() == year)
+        to = departure;
+    const qint64 days = from.daysTo(to) + 1;
+    return days > 0 ? int(days) : 0;
+}
+
+// The form engine's division: the result when dividing by zero is given.
+inline double div(double a, double b, double whenZero) { return b == 0.0 ? whenZero : a / b; }
+
+inline bool present(double v) { return v >= 0.009; }
+inline bool nonZero(double v) { return v >= 0.009 || v <= -0.009; }
+inline double atLeastZero(double v) { return v > 0.0 ? v : 0.0; }
+
+// The single form of a type as its class, or null (none, several, or another class).
+template <class F> F* single(IndividualTaxData& person, ENUMTYPE_FORM type) {
+    return dynamic_cast<F*>(person.GetFormData(type, false));
+}
+
+// Calls fn(form) on every form of the type, in list order.
+template <class F, class Fn> void forEach(IndividualTaxData& person, ENUMTYPE_FORM type, Fn fn) {
+    for (STRUCT_FORMDATA_ITEM_2004* item : person.GetFormList())
+        if (item && item->formType == type)
+            if (F* f = dynamic_cast<F*>(item->form))
+                fn(*f);
+}
+
+} // namespace calcutil
