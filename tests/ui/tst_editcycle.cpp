@@ -94,7 +94,8 @@ private:
     Form_Return* view() const { return m_w->currentReturnView(); }
     QString status3() const;
     QString writeFixture(const QString& name, bool coupled, int side = 0);
-    void openByCommand(const QString& path);
+    // Opens through the command; then the given number of messages is answered with Ok.
+    void openByCommand(const QString& path, int okMessages = 0);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<RecordingPrompter> m_prompter;
@@ -139,8 +140,10 @@ QString TstEditCycle::writeFixture(const QString& name, bool coupled, int side) 
     return path;
 }
 
-void TstEditCycle::openByCommand(const QString& path) {
+void TstEditCycle::openByCommand(const QString& path, int okMessages) {
     m_prompter->openFile(path);
+    for (int i = 0; i < okMessages; ++i)
+        m_prompter->answer(QMessageBox::Ok);
     m_w->findChild<QAction*>(QStringLiteral("actionOpen_File"))->trigger();
 }
 
@@ -170,8 +173,8 @@ void TstEditCycle::openShowsT1OnRememberedSide() {
     QCOMPARE(combo->currentData().toInt(), person);
     QCOMPARE(m_w->statusBar()->currentMessage(), QStringLiteral("File read successfully"));
     QCOMPARE(m_w->windowTitle(), QStringLiteral("Varnook 2022 for EFile - ") +
-                                     QDir::toNativeSeparators(m_dir->path()) +
-                                     QDir::separator() + QStringLiteral("Tremblay.r22"));
+                                     QDir::toNativeSeparators(m_dir->path()) + QDir::separator() +
+                                     QStringLiteral("Tremblay.r22"));
     QCOMPARE(view()->findChild<QLabel*>(QStringLiteral("lblFormDesc"))->text(),
              QStringLiteral("Return opened"));
     QCOMPARE(status3(), family->GetReturnStatusString(0).toQString());
@@ -195,29 +198,37 @@ void TstEditCycle::wholeEditCycle() {
     auto* line1 = view()->findChild<QLabel*>(QStringLiteral("lblResultLine1"));
     auto* line3 = view()->findChild<QLabel*>(QStringLiteral("lblResultLine3"));
 
-    // Edit an amount on a page: the T4's employment income.
+    // Edit amounts on a page: the T4's employment income and the tax deducted.
     QTreeWidgetItem* t4Row = childRow(tree->slipsRow(), QStringLiteral("T4"));
     QVERIFY(t4Row);
     tree->setCurrentItem(t4Row);
     CTaxData_Form* t4 = view()->currentForm();
     QVERIFY(t4 && t4->getKind() == CTaxData_Form::KindSlip);
-    const QString statusBefore = status3();
-    const QString lineBefore = line1->text();
-    QLineEdit* box14 = fieldInput(view(), 14);
-    QVERIFY(box14);
-    typeValue(box14, QStringLiteral("60000"));
-    QCOMPARE(t4->getFloat(14), 60000.0);
     auto* t1 = dynamic_cast<TaxData_T1New*>(family->GetFormData(1, false));
     QVERIFY(t1);
+    const QString statusBefore = status3();
+    QLineEdit* box = fieldInput(view(), 14);
+    QVERIFY(box);
+    typeValue(box, QStringLiteral("60000"));
+    QCOMPARE(t4->getFloat(14), 60000.0);
     QCOMPARE(t1->getFloat(TaxData_T1New::L101), 60000.0);
+    QCOMPARE(status3(), family->GetReturnStatusString(0).toQString());
+    QVERIFY2(status3() != statusBefore, qPrintable(status3()));
+
+    const QString lineBefore = line1->text();
+    box = fieldInput(view(), 22);
+    QVERIFY(box);
+    typeValue(box, QStringLiteral("9000"));
+    QCOMPARE(t1->getFloat(TaxData_T1New::L437), 9000.0);
     // The result lines and the status bar follow the recalculated return.
     CString main, spouse, both;
     family->getFamilyResult(main, spouse, both);
     QCOMPARE(line1->text(), main.toQString());
     QCOMPARE(line3->text(), both.toQString());
+    QVERIFY2(line1->text() != lineBefore, qPrintable(lineBefore + " / " + line1->text()));
     QCOMPARE(status3(), family->GetReturnStatusString(0).toQString());
-    QVERIFY(line1->text() != lineBefore);
-    QVERIFY(status3() != statusBefore);
+    // The page shows the stored values.
+    QCOMPARE(box->text(), t4->field(22)->toText());
     QVERIFY(view()->isChanged());
 
     // Switch to the spouse and back: each side returns to the item shown last there.
@@ -251,9 +262,9 @@ void TstEditCycle::wholeEditCycle() {
     QVERIFY(*onDisk == *family);
 
     // A further edit; closing asks the exact question. Cancel keeps the return open.
-    box14 = fieldInput(view(), 22);
-    QVERIFY(box14);
-    typeValue(box14, QStringLiteral("9000"));
+    box = fieldInput(view(), 18);
+    QVERIFY(box);
+    typeValue(box, QStringLiteral("850"));
     m_prompter->answer(QMessageBox::Cancel);
     m_w->findChild<QAction*>(QStringLiteral("actionClose_Return"))->trigger();
     QCOMPARE(m_prompter->texts().last(), QString::fromUtf8(kSaveQuestion));
@@ -277,6 +288,7 @@ void TstEditCycle::wholeEditCycle() {
     QCOMPARE(fieldInput(view(), 14)->text(), view()->currentForm()->field(14)->toText());
     QCOMPARE(view()->currentForm()->getFloat(14), 60000.0);
     QCOMPARE(view()->currentForm()->getFloat(22), 9000.0);
+    QCOMPARE(view()->currentForm()->getFloat(18), 850.0);
     QVERIFY(!view()->isChanged());
 }
 
@@ -295,8 +307,8 @@ void TstEditCycle::twoReturnsWindowsMenuAndThirdRefused() {
     m_w->findChild<QAction*>(QStringLiteral("actionOpen_File"))->trigger();
     QCOMPARE(m_prompter->texts().last(), QString::fromUtf8(kMaxReturns));
     QCOMPARE(m_w->openReturnCount(), 2);
-    for (const char* name : {"actionImport_Prior_Year_s_Return", "actionCouple_Returns_2to1",
-                             "actionNew"}) {
+    for (const char* name :
+         {"actionImport_Prior_Year_s_Return", "actionCouple_Returns_2to1", "actionNew"}) {
         m_prompter->answer(QMessageBox::Ok);
         m_w->findChild<QAction*>(QString::fromLatin1(name))->trigger();
         QCOMPARE(m_prompter->texts().last(), QString::fromUtf8(kMaxReturns));
@@ -306,8 +318,7 @@ void TstEditCycle::twoReturnsWindowsMenuAndThirdRefused() {
     QCOMPARE(m_prompter->texts().last(), QStringLiteral("Please close a return file to proceed!"));
 
     // The Windows menu lists Welcome and both returns; choosing one shows it.
-    QList<QAction*> entries =
-        m_w->findChild<QMenu*>(QStringLiteral("menuWindows"))->actions();
+    QList<QAction*> entries = m_w->findChild<QMenu*>(QStringLiteral("menuWindows"))->actions();
     QCOMPARE(entries.size(), 3);
     QCOMPARE(entries.at(1)->objectName(), QStringLiteral("Return 1"));
     QCOMPARE(entries.at(1)->text(), QStringLiteral("Return 1 - ") + first->getTitle());
@@ -416,8 +427,7 @@ void TstEditCycle::partialReadOpensUntitledAndNeverOverwritesSource() {
         f.write(bytes.left(bytes.size() * 3 / 4));
     }
     const QByteArray cutBytes = fileBytes(cut);
-    m_prompter->answer(QMessageBox::Ok);
-    openByCommand(cut);
+    openByCommand(cut, 1);
     QVERIFY(view());
     QCOMPARE(m_prompter->texts().last(), QString::fromUtf8(kPartialRead));
     QCOMPARE(m_w->statusBar()->currentMessage(), QStringLiteral("File open failed"));
@@ -443,9 +453,8 @@ void TstEditCycle::failedSaveKeepsPreviousFileAndReportsIt() {
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(QByteArray::fromHex("0000ffff000007e6"));
     }
-    m_prompter->answer(QMessageBox::Ok); // the model's damaged-file box
-    m_prompter->answer(QMessageBox::Ok); // some info may be lost
-    openByCommand(damaged);
+    // The model's damaged-file box, then the open command's own.
+    openByCommand(damaged, 2);
     QVERIFY(view());
 
     // Saving it over a good file fails: the good file stays as it was.
@@ -498,8 +507,7 @@ void TstEditCycle::savedCopyRefreshedWholeAfterAddingOrRemovingItems() {
 
 void TstEditCycle::openFailures() {
     m_w->statusBar()->showMessage(QStringLiteral("before"));
-    m_prompter->answer(QMessageBox::Ok);
-    openByCommand(m_dir->filePath(QStringLiteral("none.r22")));
+    openByCommand(m_dir->filePath(QStringLiteral("none.r22")), 1);
     QCOMPARE(m_prompter->texts().last(), QStringLiteral("Open return file failed!"));
     QCOMPARE(m_w->openReturnCount(), 0);
 
@@ -510,9 +518,10 @@ void TstEditCycle::openFailures() {
         summary->setText(TaxData_T1KSNew::fPassword, "secret");
     const QString locked = m_dir->filePath(QStringLiteral("Locked.r22"));
     QCOMPARE(writeReturn(*family, locked), 0);
+    m_prompter->openFile(locked);
     m_prompter->dialog([](QDialog*) { return int(QDialog::Rejected); });
     m_prompter->answer(QMessageBox::Ok);
-    openByCommand(locked);
+    m_w->findChild<QAction*>(QStringLiteral("actionOpen_File"))->trigger();
     QCOMPARE(m_prompter->texts().last(), QStringLiteral("Open return file failed!"));
     QCOMPARE(m_w->openReturnCount(), 0);
     QCOMPARE(m_w->statusBar()->currentMessage(), QStringLiteral("before"));
@@ -588,8 +597,8 @@ void TstEditCycle::importPriorYear() {
     m_w->findChild<QAction*>(QStringLiteral("actionImport_Prior_Year_s_Return"))->trigger();
     QCOMPARE(m_prompter->fileAsks.back().dir, prior);
 
-    m_prompter->answer(QMessageBox::Ok);
     m_prompter->openFile(m_dir->filePath(QStringLiteral("none.r21")));
+    m_prompter->answer(QMessageBox::Ok);
     m_w->findChild<QAction*>(QStringLiteral("actionImport_Prior_Year_s_Return"))->trigger();
     QCOMPARE(m_prompter->texts().last(),
              QStringLiteral("Import prior year's return file failed, error = 107."));
@@ -634,10 +643,9 @@ void TstEditCycle::folderChecks() {
     const CString pdf = m_config->RetPdfPath;
     app->m_runPath = "/proc/varnook-run";
     m_config->RetPdfPath = "/proc/varnook-pdf";
-    for (const char* name :
-         {"actionInternetFiling", "actionSubmit_E_Auth_former_T1013",
-          "actionSubmit_PAD_Pre_authorized_Debit", "actionFile_T1135_Online",
-          "actionSet_Return_for_ReFile"}) {
+    for (const char* name : {"actionInternetFiling", "actionSubmit_E_Auth_former_T1013",
+                             "actionSubmit_PAD_Pre_authorized_Debit", "actionFile_T1135_Online",
+                             "actionSet_Return_for_ReFile"}) {
         m_prompter->answer(QMessageBox::Ok);
         m_w->findChild<QAction*>(QString::fromLatin1(name))->trigger();
         QCOMPARE(m_prompter->texts().last(),
