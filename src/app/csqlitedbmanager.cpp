@@ -1,6 +1,7 @@
 #include "csqlitedbmanager.h"
 
 #include "feutil.h"
+#include "returnfileentriesmodel.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -54,6 +56,39 @@ int toInt(const CString& s) {
     if (d <= double(INT_MIN))
         return INT_MIN;
     return int(d);
+}
+
+// A fixed-width field of a history record as text: up to its first zero byte or its end.
+template <size_t N> QString fieldText(const char (&field)[N]) {
+    const void* end = std::memchr(field, 0, N);
+    const int len = end ? int(static_cast<const char*>(end) - field) : int(N);
+    return QString::fromUtf8(field, len);
+}
+
+// Copies the text into a fixed-width field, cut before a character that does not fit whole.
+template <size_t N> void setField(char (&field)[N], const QString& value) {
+    QByteArray bytes = value.toUtf8();
+    if (bytes.size() > int(N) - 1) {
+        int cut = int(N) - 1;
+        while (cut > 0 && (uchar(bytes.at(cut)) & 0xC0) == 0x80)
+            --cut;
+        bytes.truncate(cut);
+    }
+    std::memcpy(field, bytes.constData(), size_t(bytes.size()));
+    field[bytes.size()] = 0;
+}
+
+// The LIKE pattern for a name that contains the text: the text's own %, _ and the escape
+// character are matched literally.
+QString containsPattern(const QString& textValue) {
+    QString escaped;
+    escaped.reserve(textValue.size() + 2);
+    for (const QChar c : textValue) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            escaped += QLatin1Char('\\');
+        escaped += c;
+    }
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
 }
 } // namespace
 
@@ -330,6 +365,12 @@ int CSqliteDBManager::insertReturnFileItem(const char* name1, const char* name2,
     }
 }
 
+int CSqliteDBManager::insertReturnFileItem(const _OneHistoryLogEntryStruct& item) {
+    return insertReturnFileItem(fieldText(item.name1).toUtf8().constData(),
+                                fieldText(item.name2).toUtf8().constData(),
+                                fieldText(item.filepath).toUtf8().constData());
+}
+
 int CSqliteDBManager::removeReturnFileItem(const char* path) {
     try {
         QSqlQuery q(m_db);
@@ -385,6 +426,60 @@ int CSqliteDBManager::removeNonExistHistoryItems() {
         for (const int id : gone)
             removeHistoryItemByIDFromDB(id);
         return int(gone.size());
+    } catch (...) {
+        return -100;
+    }
+}
+
+int CSqliteDBManager::loadAllHistoryItems(ReturnFileEntriesModel& model, const QString& filter) {
+    try {
+        model.clear();
+        // The filter is a bound value, never part of the statement text.
+        QString sql =
+            QStringLiteral("select id, name1, name2, filepath, open_time from tb_retfile");
+        if (!filter.isEmpty())
+            sql += QStringLiteral(" WHERE name1 LIKE :pat1 ESCAPE '\\' OR"
+                                  " name2 LIKE :pat2 ESCAPE '\\'");
+        sql += QStringLiteral(" order by open_time desc, id");
+        QSqlQuery q(m_db);
+        if (!q.prepare(sql))
+            return 0;
+        if (!filter.isEmpty()) {
+            const QString pattern = containsPattern(filter);
+            q.bindValue(QStringLiteral(":pat1"), pattern);
+            q.bindValue(QStringLiteral(":pat2"), pattern);
+        }
+        if (!q.exec())
+            return 0;
+        int loaded = 0;
+        while (q.next()) {
+            QString name = q.value(1).toString();
+            const QString name2 = q.value(2).toString();
+            if (!name2.isEmpty())
+                name += QStringLiteral(" & ") + name2;
+            model.append(new ReturnFileEntry(q.value(0).toInt(), name, q.value(4).toString(),
+                                             q.value(3).toString()));
+            ++loaded;
+        }
+        return loaded;
+    } catch (...) {
+        return -100;
+    }
+}
+
+int CSqliteDBManager::loadHistoryItemByIDFromDB(int id, _OneHistoryLogEntryStruct& item) {
+    try {
+        QSqlQuery q(m_db);
+        if (!q.prepare(
+                QStringLiteral("select filepath, name1, name2 from tb_retfile where id=:id")))
+            return 0;
+        q.bindValue(QStringLiteral(":id"), id);
+        if (!q.exec() || !q.next())
+            return 0;
+        setField(item.filepath, q.value(0).toString());
+        setField(item.name1, q.value(1).toString());
+        setField(item.name2, q.value(2).toString());
+        return 1;
     } catch (...) {
         return -100;
     }

@@ -3,6 +3,16 @@
 #include "cstring.h"
 
 #include <QSqlDatabase>
+#include <QString>
+
+class ReturnFileEntriesModel;
+
+// One recent-return row as fixed-width UTF-8 texts, each always ended by a zero byte.
+struct _OneHistoryLogEntryStruct {
+    char filepath[1024];
+    char name1[256];
+    char name2[256];
+};
 
 // The local database: one SQLite file per user with the settings, the recent return files, the
 // taxpayers, the downloaded records and the event log. Holds Qt's default connection for the
@@ -62,6 +72,7 @@ public:
     int locateHistoryItemByFilepath(const CString& path);
     // Id of the new row; 0 on failure.
     int insertReturnFileItem(const char* name1, const char* name2, const char* path);
+    int insertReturnFileItem(const _OneHistoryLogEntryStruct& item);
     // Deletes every row of the path; 0; -1 on an exception.
     int removeReturnFileItem(const char* path);
     // Deletes the row; 1; -100 on an exception.
@@ -71,6 +82,13 @@ public:
     static int covertToUnixPath(CString& path);
     // Deletes the rows whose file is gone; returns how many.
     int removeNonExistHistoryItems();
+    // Clears the model and fills it with the rows whose first or second name contains the
+    // filter (any letter case for ASCII letters; every character taken literally), newest open
+    // time first. The number of entries loaded; -100 on an exception.
+    int loadAllHistoryItems(ReturnFileEntriesModel& model, const QString& filter);
+    // Copies the row's path and names into the record (cut at a character boundary when too
+    // long): 1 found, 0 no such row, -100 on an exception.
+    int loadHistoryItemByIDFromDB(int id, _OneHistoryLogEntryStruct& item);
 
     // A worker thread's own connection (added by the worker under kWorkerConnectionName) is
     // pointed at the database file and opened; the result of the open.

@@ -331,3 +331,33 @@ int TabWndApp::readConfigDB() {
 int TabWndApp::saveConfigDB() {
     return m_config.saveToDB(m_dbManager, m_secrets);
 }
+
+// ---- Recent return files ---------------------------------------------------------------------
+
+ReturnFileEntriesModel* TabWndApp::loadReturnEntriesIntoModel(const QString& filter) {
+    m_dbManager.loadAllHistoryItems(m_returnEntries, filter);
+    return &m_returnEntries;
+}
+
+int TabWndApp::saveReturnEntry(const CString& name1, const CString& name2, const CString& path) {
+    return m_dbManager.updateOrInsertHistoryItem(name1, name2, path);
+}
+
+void TabWndApp::removeReturnEntry(const QModelIndex& index) {
+    // Without a row there is no file to delete; an empty path must not reach the table.
+    if (!m_returnEntries.getElementData(index.isValid() ? index.row() : -1))
+        return;
+    const QString path = m_returnEntries.getFilePath(index);
+    // The entry goes even when the file could not be deleted.
+    QFile::remove(path);
+    m_dbManager.removeReturnFileItem(path.toUtf8().constData());
+    m_returnEntries.remove(index);
+}
+
+bool TabWndApp::openExtraDBHandle(QSqlDatabase& db) {
+    return m_dbManager.openExtraDBHandle(db);
+}
+
+void TabWndApp::closeExtraDBHandle(QSqlDatabase& db) {
+    m_dbManager.closeExtraDBHandle(db);
+}

@@ -3,6 +3,7 @@
 #include "cstring.h"
 #include "csqlitedbmanager.h"
 #include "ct1appconfig.h"
+#include "returnfileentriesmodel.h"
 #include "secretstore.h"
 
 #include <QApplication>
@@ -38,6 +39,17 @@ public:
     // Preference rows into the settings table (passwords into the keychain); 0.
     int saveConfigDB();
     QSqlDatabase& getDBHandle() { return m_dbManager.getDBHandle(); }
+
+    // The recent return files. The model is the application's one copy of the list, refilled
+    // from the database with the entries whose names contain the filter (empty for all).
+    ReturnFileEntriesModel* loadReturnEntriesIntoModel(const QString& filter);
+    // Records an opened or saved return: the row's id, 0 on failure.
+    int saveReturnEntry(const CString& name1, const CString& name2, const CString& path);
+    // Deletes the return file of the model's row from disk, then its rows, then the model row.
+    void removeReturnEntry(const QModelIndex& index);
+    // A worker thread's own connection to the database file, opened and closed.
+    bool openExtraDBHandle(QSqlDatabase& db);
+    void closeExtraDBHandle(QSqlDatabase& db);
 
     // Message boxes titled with the edition's title. A null parent means the main window,
     // except for gAppQuestionReturnBtn, which passes the parent on as given.
@@ -94,6 +106,7 @@ private:
 
     // Passwords live in the desktop's keychain, never in the settings table.
     KeychainSecretStore m_secrets;
+    ReturnFileEntriesModel m_returnEntries;
 
     static TabWndApp* s_app;
 };
