@@ -496,7 +496,7 @@ int Form_Return::_updateLogEntry() {
     m_family->getFamilyFullName(name1, name2);
     QString path;
     getFilepath(path);
-    TabWndApp::getMainApp()->m_dbManager.updateOrInsertHistoryItem(name1, name2, CString(path));
+    TabWndApp::getMainApp()->saveReturnEntry(name1, name2, CString(path));
     return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "prompter.h"
 #include "struct_import_lastyear_param.h"
 #include "tabwndapp.h"
+#include "viewintroduction.h"
 
 #include <QCloseEvent>
 #include <QColor>
@@ -19,7 +20,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
-#include <QSqlQuery>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTextStream>
@@ -141,9 +141,17 @@ MainWindow::MainWindow(TabWndApp* app, QWidget* parent)
                 &MainWindow::actionGeneratePrintFiles);
     }
 
-    // The welcome view takes this slot through setWelcomePage.
-    m_welcome = new QWidget(ui->stackedWidget);
-    m_welcome->setObjectName(QStringLiteral("welcomePlaceholder"));
+    m_welcome = new ViewIntroduction(m_app, this, ui->stackedWidget);
+    m_welcome->setCanOpenMoreReturn([this] { return canOpenMoreReturn(); });
+    connect(m_welcome, &ViewIntroduction::newReturnRequested, this, &MainWindow::actionNewReturn);
+    connect(m_welcome, &ViewIntroduction::openReturnRequested, this, [this](const QString& file) {
+        QString path = file;
+        openReturnFile(path);
+    });
+    connect(m_welcome, &ViewIntroduction::importPriorYearRequested, this,
+            &MainWindow::on_actionImport_Prior_Year_s_Return_triggered);
+    connect(m_welcome, &ViewIntroduction::preferencesRequested, this,
+            &MainWindow::on_actionPreference_triggered);
     ui->stackedWidget->addWidget(m_welcome);
     ui->stackedWidget->setCurrentWidget(m_welcome);
 
@@ -192,22 +200,6 @@ MainWindow::~MainWindow() {
 QString MainWindow::editionName() {
     return (TabWndApp::s_appPurpose & 2) ? QStringLiteral("Varnook 2022 for NetFile")
                                          : QStringLiteral("Varnook 2022 for EFile");
-}
-
-void MainWindow::setWelcomePage(QWidget* welcome) {
-    if (!welcome || welcome == m_welcome)
-        return;
-    const bool shown = ui->stackedWidget->currentWidget() == m_welcome;
-    QWidget* old = m_welcome;
-    m_welcome = welcome;
-    ui->stackedWidget->addWidget(welcome);
-    if (old) {
-        ui->stackedWidget->removeWidget(old);
-        delete old;
-    }
-    if (shown)
-        ui->stackedWidget->setCurrentWidget(welcome);
-    syncWndTitleAndStatus();
 }
 
 Form_Return* MainWindow::currentReturnView() const {
@@ -989,16 +981,13 @@ void MainWindow::on_actionFind_Returns_Not_Filed_Online_triggered() {
 }
 
 QStringList MainWindow::recentReturnPaths() const {
-    // The recent-return list, in the order the welcome view lists it.
+    // The recent-return list as the welcome view shows it.
     QStringList paths;
-    if (!m_app || !m_app->m_dbManager.isOpen())
+    if (!m_app)
         return paths;
-    QSqlQuery q(m_app->getDBHandle());
-    if (q.prepare(QStringLiteral("select filepath from tb_retfile order by open_time desc, id")) &&
-        q.exec()) {
-        while (q.next())
-            paths.append(q.value(0).toString());
-    }
+    const ReturnFileEntriesModel* model = m_app->returnEntriesModel();
+    for (int row = 0; row < model->count(); ++row)
+        paths.append(model->getFilePath(row));
     return paths;
 }
 

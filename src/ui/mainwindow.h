@@ -16,6 +16,7 @@ class QMenu;
 class QResizeEvent;
 class QShowEvent;
 class TabWndApp;
+class ViewIntroduction;
 
 namespace Ui {
 class MainWindow;
@@ -42,10 +43,8 @@ public:
     // The return status text, in the third status label.
     void showReturnResultInStatus(const CString& text);
 
-    // The welcome view takes the stack's welcome slot (the window owns it from then on). Until
-    // a welcome view is installed the slot holds an empty page.
-    void setWelcomePage(QWidget* welcome);
-    QWidget* welcomePage() const { return m_welcome; }
+    // The welcome view (ViewIntroduction), the stack's first shown page.
+    ViewIntroduction* welcomePage() const { return m_welcome; }
 
     // Opening and importing by path (the welcome view and the find-files dialog use these).
     void openReturnFile(QString& path);
@@ -175,13 +174,13 @@ private:
                         const QString& link);
     // The address of a page of the product's web server.
     QString productUrl(const QString& pathAndQuery) const;
-    // The paths of the recent-return list, in its order.
+    // The paths of the recent-return list, in its row order.
     QStringList recentReturnPaths() const;
 
     TabWndApp* m_app;
     Ui::MainWindow* ui;
     int m_fontSize = 12;
-    QWidget* m_welcome = nullptr;
+    ViewIntroduction* m_welcome = nullptr;
     int m_openReturns = 0;
     QLabel* m_statusLabel1 = nullptr;
     QLabel* m_statusLabel2 = nullptr;

@@ -8,6 +8,7 @@
 #include "taxdata_t1new.h"
 #include "testapp.h"
 #include "uifixture.h"
+#include "viewintroduction.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -357,7 +358,8 @@ void TstEditCycle::closingReturnsAndNumbers() {
     m_w->findChild<QAction*>(QStringLiteral("actionClose_Return"))->trigger();
     m_w->findChild<QAction*>(QStringLiteral("actionClose_Return"))->trigger();
     QCOMPARE(m_w->openReturnCount(), 0);
-    QCOMPARE(m_w->findChild<QStackedWidget*>()->currentWidget(), m_w->welcomePage());
+    QCOMPARE(m_w->findChild<QStackedWidget*>()->currentWidget(),
+             static_cast<QWidget*>(m_w->welcomePage()));
     QVERIFY(!m_w->findChild<QAction*>(QStringLiteral("actionValidate_Return"))->isEnabled());
     QVERIFY(status3().isEmpty());
 }
@@ -691,6 +693,7 @@ void TstEditCycle::notFiledReport() {
         q.bindValue(QStringLiteral(":p"), gone);
         QVERIFY(q.exec());
     }
+    app->loadReturnEntriesIntoModel(QString());
     m_prompter->url(true);
     m_w->findChild<QAction*>(QStringLiteral("actionFind_Returns_Not_Filed_Online"))->trigger();
     const QString url = m_prompter->texts().last();

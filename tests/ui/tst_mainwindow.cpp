@@ -3,6 +3,7 @@
 #include "scriptedprompter.h"
 #include "tabwndapp.h"
 #include "testapp.h"
+#include "viewintroduction.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -40,7 +41,7 @@ private slots:
     void perReturnCommandsWithoutReturnDoNothing();
     void netFileEdition();
     void printFilesEntryOnlyWhenEnabled();
-    void welcomePageHook();
+    void welcomeView();
     void closeWithoutReturnsAccepts();
 
 private:
@@ -93,7 +94,7 @@ void TstMainWindow::formAndMenus() {
     QVERIFY(stack);
     QVERIFY(m_w->findChild<QWidget*>(QStringLiteral("page")));
     QVERIFY(m_w->findChild<QWidget*>(QStringLiteral("page_2")));
-    QCOMPARE(stack->currentWidget(), m_w->welcomePage());
+    QCOMPARE(stack->currentWidget(), static_cast<QWidget*>(m_w->welcomePage()));
 
     QStringList titles, names;
     for (QAction* a : m_w->menuBar()->actions()) {
@@ -544,19 +545,19 @@ void TstMainWindow::printFilesEntryOnlyWhenEnabled() {
     QCOMPARE(entries(w).last(), QStringLiteral("Generate Print Files"));
 }
 
-void TstMainWindow::welcomePageHook() {
+void TstMainWindow::welcomeView() {
     auto* stack = m_w->findChild<QStackedWidget*>(QStringLiteral("stackedWidget"));
-    QWidget* old = m_w->welcomePage();
-    QPointer<QWidget> oldGuard(old);
-    auto* welcome = new QWidget;
-    m_w->setWelcomePage(welcome);
-    QCOMPARE(m_w->welcomePage(), welcome);
-    QCOMPARE(stack->currentWidget(), welcome);
-    QVERIFY(oldGuard.isNull());
-    action("actionWelcome")->trigger();
-    QCOMPARE(stack->currentWidget(), welcome);
+    QVERIFY(qobject_cast<ViewIntroduction*>(m_w->welcomePage()));
+    QCOMPARE(m_w->welcomePage()->parentWidget(), static_cast<QWidget*>(stack));
+    m_w->findChild<QAction*>(QStringLiteral("actionWelcome"))->trigger();
+    QCOMPARE(stack->currentWidget(), static_cast<QWidget*>(m_w->welcomePage()));
     QCOMPARE(m_w->windowTitle(),
              QStringLiteral("Varnook 2022 for EFile - Release date: 2023-04-17"));
+    // Its import button runs the import command: the file dialog comes.
+    m_prompter->openFile(QString());
+    QMetaObject::invokeMethod(m_w->welcomePage(), "importPriorYearRequested");
+    QCOMPARE(m_prompter->seen().size(), size_t(1));
+    QCOMPARE(m_prompter->titles().last(), QStringLiteral("Import Return File"));
 }
 
 void TstMainWindow::closeWithoutReturnsAccepts() {
