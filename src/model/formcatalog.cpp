@@ -19,7 +19,9 @@ CTaxData_Form* IndividualTaxData::AllocFedFormData(ENUMTYPE_FORM type) {
     return AllocFederalForm(type);
 }
 
-CTaxData_Form* IndividualTaxData::AllocSlipData(ENUMTYPE_SLIP type) { return AllocSlipObject(type); }
+CTaxData_Form* IndividualTaxData::AllocSlipData(ENUMTYPE_SLIP type) {
+    return AllocSlipObject(type);
+}
 
 namespace {
 // The filer's name on the statements: first name, one blank, last name.
@@ -27,7 +29,9 @@ CString fullName(const TaxData_T1New& t1) {
     return t1.getText(TaxData_T1New::fFirstName) + " " + t1.getText(TaxData_T1New::fLastName);
 }
 
-template <class C> C* as(CTaxData_Form* f) { return dynamic_cast<C*>(f); }
+template <class C> C* as(CTaxData_Form* f) {
+    return dynamic_cast<C*>(f);
+}
 } // namespace
 
 void IndividualTaxData::InitNewFormData(CTaxData_Form* form) {

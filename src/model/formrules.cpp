@@ -233,8 +233,8 @@ void IndividualTaxData::CanAddNewForm(ENUMTYPE_FORM type, std::list<CString>& ob
     TaxData_T1New* t1 = GetMainFormData();
     const bool canClaimSpouse = t1 && t1->CanClaimSpouse();
     static const ENUMTYPE_FORM kSch2Types[] = {3, 26, 43, 47, 64, 68, 72, 76, 79, 82, 90};
-    const bool isSch2 = std::find(std::begin(kSch2Types), std::end(kSch2Types), type) !=
-                        std::end(kSch2Types);
+    const bool isSch2 =
+        std::find(std::begin(kSch2Types), std::end(kSch2Types), type) != std::end(kSch2Types);
     if (isSch2 && !canClaimSpouse)
         objections.push_back(
             "'Amount transferred from spouse' cannot be claimed because the marital status is "

@@ -23,7 +23,9 @@ IndividualTaxData::IndividualTaxData(ENUM_MultiProvsTaxMgrMode mode,
                                      DependantInfoStruct* dependants)
     : m_provMgrs(mode, dependants), m_dependants(dependants) {}
 
-IndividualTaxData::~IndividualTaxData() { FreeData(); }
+IndividualTaxData::~IndividualTaxData() {
+    FreeData();
+}
 
 void IndividualTaxData::FreeData() {
     for (STRUCT_FORMDATA_ITEM_2004* item : m_forms) {
@@ -225,7 +227,9 @@ TaxData_TaxNote* IndividualTaxData::GetNoteData(int id, bool create) {
     return create ? NewNoteData(id)->note : nullptr;
 }
 
-TaxData_TaxNote* IndividualTaxData::AllocNoteData() { return new TaxData_TaxNote(); }
+TaxData_TaxNote* IndividualTaxData::AllocNoteData() {
+    return new TaxData_TaxNote();
+}
 
 STRUCT_WIZDATA_ITEM_2004* IndividualTaxData::NewWizData(ENUMTYPE_TAXWIZARD type) {
     CTaxData_Form* data = nullptr;
@@ -295,7 +299,9 @@ void IndividualTaxData::RemoveNoteData(CTaxData_Form* note) {
 
 // ---- Ids and sharing ----
 
-int IndividualTaxData::GetNextUniqueID() { return m_nextId++; }
+int IndividualTaxData::GetNextUniqueID() {
+    return m_nextId++;
+}
 
 int IndividualTaxData::GetFormID(const CTaxData_Form* form) const {
     STRUCT_FORMDATA_ITEM_2004* item = findFormItem(form);
@@ -357,15 +363,13 @@ bool IndividualTaxData::HasForm(ENUMTYPE_FORM type) const {
 int IndividualTaxData::GetCountOfForm(ENUMTYPE_FORM type) const {
     if (type == 0)
         return int(m_forms.size());
-    return int(std::count_if(m_forms.begin(), m_forms.end(), [type](const auto* i) {
-        return i->formType == type;
-    }));
+    return int(std::count_if(m_forms.begin(), m_forms.end(),
+                             [type](const auto* i) { return i->formType == type; }));
 }
 
 int IndividualTaxData::GetCountOfSlip(ENUMTYPE_SLIP type) const {
-    return int(std::count_if(m_slips.begin(), m_slips.end(), [type](const auto* i) {
-        return i->slipType == type;
-    }));
+    return int(std::count_if(m_slips.begin(), m_slips.end(),
+                             [type](const auto* i) { return i->slipType == type; }));
 }
 
 bool IndividualTaxData::HaveSelfBusiness() const {
@@ -433,7 +437,9 @@ void IndividualTaxData::SetMaritalStatus(ENUMTYPE_MARITAL_STATUS status) {
         t1->setInt(TaxData_T1New::fMaritalStatus, status);
 }
 
-bool IndividualTaxData::AllowForPrint(unsigned char) const { return true; }
+bool IndividualTaxData::AllowForPrint(unsigned char) const {
+    return true;
+}
 
 // ---- Visitors ----
 

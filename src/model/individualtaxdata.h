@@ -44,8 +44,13 @@ public:
 
     // Steps of one person's calculation; values above 6 calculate nothing.
     enum EnumCalculateStep : int {
-        CALC_STEP_0 = 0, CALC_STEP_1 = 1, CALC_STEP_2 = 2, CALC_STEP_3 = 3, CALC_STEP_4 = 4,
-        CALC_STEP_5 = 5, CALC_STEP_6 = 6
+        CALC_STEP_0 = 0,
+        CALC_STEP_1 = 1,
+        CALC_STEP_2 = 2,
+        CALC_STEP_3 = 3,
+        CALC_STEP_4 = 4,
+        CALC_STEP_5 = 5,
+        CALC_STEP_6 = 6
     };
 
     // ---- Life ----

@@ -19,9 +19,13 @@ int IndividualTaxData::ValidateWithCoupled(unsigned char, std::list<CString>& te
     return int(texts.size());
 }
 
-bool IndividualTaxData::AnyMsgBeforeNetfile(unsigned char, bool) { return true; }
+bool IndividualTaxData::AnyMsgBeforeNetfile(unsigned char, bool) {
+    return true;
+}
 
-int IndividualTaxData::IsEligibleForElectronicFile(unsigned char) { return 0; }
+int IndividualTaxData::IsEligibleForElectronicFile(unsigned char) {
+    return 0;
+}
 
 void IndividualTaxData::WriteBarcode(bool, MyDataStream& s) {
     // No barcode data yet: the section holds the "not eligible" mark alone.

@@ -165,21 +165,35 @@ bool IndividualTaxData::setFedString(int id, const CString& text) {
 }
 
 namespace {
-CString t1Text(TaxData_T1New* t1, int id) { return t1 ? t1->getText(id) : CString(); }
-QDate t1Date(TaxData_T1New* t1, int id) { return t1 ? t1->getDate(id) : QDate(); }
+CString t1Text(TaxData_T1New* t1, int id) {
+    return t1 ? t1->getText(id) : CString();
+}
+QDate t1Date(TaxData_T1New* t1, int id) {
+    return t1 ? t1->getDate(id) : QDate();
+}
 } // namespace
 
-CString IndividualTaxData::GetFirstName() { return t1Text(GetMainFormData(), T1::fFirstName); }
-CString IndividualTaxData::GetLastName() { return t1Text(GetMainFormData(), T1::fLastName); }
-CString IndividualTaxData::GetSIN() { return t1Text(GetMainFormData(), T1::fSIN); }
-QDate IndividualTaxData::GetDOB() { return t1Date(GetMainFormData(), T1::fBirthDate); }
+CString IndividualTaxData::GetFirstName() {
+    return t1Text(GetMainFormData(), T1::fFirstName);
+}
+CString IndividualTaxData::GetLastName() {
+    return t1Text(GetMainFormData(), T1::fLastName);
+}
+CString IndividualTaxData::GetSIN() {
+    return t1Text(GetMainFormData(), T1::fSIN);
+}
+QDate IndividualTaxData::GetDOB() {
+    return t1Date(GetMainFormData(), T1::fBirthDate);
+}
 CString IndividualTaxData::GetSpouseFirstName() {
     return t1Text(GetMainFormData(), T1::fSpouseFirstName);
 }
 CString IndividualTaxData::GetSpouseLastName() {
     return t1Text(GetMainFormData(), T1::fSpouseLastName);
 }
-CString IndividualTaxData::GetSpouseSIN() { return t1Text(GetMainFormData(), T1::fSpouseSIN); }
+CString IndividualTaxData::GetSpouseSIN() {
+    return t1Text(GetMainFormData(), T1::fSpouseSIN);
+}
 QDate IndividualTaxData::GetSpouseDOB() {
     return t1Date(GetMainFormData(), T1::fSpouseBirthDate);
 }

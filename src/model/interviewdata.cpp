@@ -47,9 +47,9 @@ void IndividualTaxData::ReadDataFromWizards(int type) {
         if (!w)
             return;
         using W = TaxData_Wizard_General;
-        copyIds(w, t1, {W::fCitizen, W::fElectionsConsent, W::fForeignProperty,
-                        W::fSoldResidence, W::fFirstTimeFiler, W::fInstalments,
-                        W::fPoliticalContributions});
+        copyIds(w, t1,
+                {W::fCitizen, W::fElectionsConsent, W::fForeignProperty, W::fSoldResidence,
+                 W::fFirstTimeFiler, W::fInstalments, W::fPoliticalContributions});
         if (isNonZero(w->getFloat(W::fCharitable)) || isNonZero(w->getFloat(W::fGovernment)) ||
             HasForm(9)) {
             createIfMissing(9);
@@ -171,10 +171,10 @@ void IndividualTaxData::WriteDataToWizards(bool) {
 
     if (CTaxData_Form* w = GetWizData(1, false)) {
         using W = TaxData_Wizard_General;
-        copyIds(t1, w, {W::fCitizen, W::fElectionsConsent, W::fForeignProperty,
-                        W::fSoldResidence, W::fFirstTimeFiler, W::fInstalments,
-                        W::fPoliticalContributions, W::fUnionDues, W::fDisabled,
-                        W::fRuralSupplement});
+        copyIds(t1, w,
+                {W::fCitizen, W::fElectionsConsent, W::fForeignProperty, W::fSoldResidence,
+                 W::fFirstTimeFiler, W::fInstalments, W::fPoliticalContributions, W::fUnionDues,
+                 W::fDisabled, W::fRuralSupplement});
         if (CTaxData_Form* sch9 = singleForm(9)) {
             copyIds(sch9, w, {W::fCharitable, W::fGovernment});
         } else {
@@ -211,14 +211,15 @@ void IndividualTaxData::WriteDataToWizards(bool) {
             copyById(t1, w, W::fUnusedFedTuition);
         if (!singleForm(18))
             copyById(t1, w, W::fCNIL);
-        copyIds(t1, w, {W::fNetCapitalLosses, W::fNonCapitalLosses, W::fHBPBalance,
-                        W::fLLPBalance});
+        copyIds(t1, w,
+                {W::fNetCapitalLosses, W::fNonCapitalLosses, W::fHBPBalance, W::fLLPBalance});
     }
 
     if (CTaxData_Form* w = GetWizData(5, false)) {
         using W = TaxData_RRSPContrib;
         if (CTaxData_Form* sch7 = singleForm(7))
-            copyIds(sch7, w, {W::fContribMarDec, W::fContribJanMar, W::fHBP, W::fLLP,
-                              W::fTransfers, W::fDesignated});
+            copyIds(sch7, w,
+                    {W::fContribMarDec, W::fContribJanMar, W::fHBP, W::fLLP, W::fTransfers,
+                     W::fDesignated});
     }
 }

@@ -7,7 +7,9 @@ ModelSettingsProvider& provider() {
 }
 } // namespace
 
-void setModelSettingsProvider(ModelSettingsProvider p) { provider() = std::move(p); }
+void setModelSettingsProvider(ModelSettingsProvider p) {
+    provider() = std::move(p);
+}
 
 ModelSettings currentModelSettings() {
     ModelSettings s;

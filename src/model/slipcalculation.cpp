@@ -36,9 +36,15 @@ const double IndividualTaxData::s_S6BoundaryIncome[14][8] = {
 namespace {
 using T1 = TaxData_T1New;
 
-inline bool present(double v) { return isPresent(v); }
-inline bool nonZero(double v) { return isNonZero(v); }
-inline double floor0(double v) { return v > 0.0 ? v : 0.0; }
+inline bool present(double v) {
+    return isPresent(v);
+}
+inline bool nonZero(double v) {
+    return isNonZero(v);
+}
+inline double floor0(double v) {
+    return v > 0.0 ? v : 0.0;
+}
 
 // Keeps the largest value; a larger one replaces it only when it exceeds it by 0.009 or more.
 inline void keepLargest(double& kept, double v) {
@@ -48,24 +54,46 @@ inline void keepLargest(double& kept, double v) {
 
 // T4A further amounts, in record order, by the slip's box or value id.
 enum T4AFurther : int {
-    kT4AFurther1 = 26, kT4AFurther2 = 32, kT4AFurther3 = TaxData_Slip_T4A::fFurther,
-    kT4AFurther4 = 108, kT4AFurther5 = 110, kT4AFurther6 = 111, kT4AFurther7 = 122,
-    kT4AFurther8 = 129, kT4AFurther9 = 130, kT4AFurther10 = 132, kT4AFurther11 = 133,
-    kT4AFurther12 = 134, kT4AFurther18 = 147
+    kT4AFurther1 = 26,
+    kT4AFurther2 = 32,
+    kT4AFurther3 = TaxData_Slip_T4A::fFurther,
+    kT4AFurther4 = 108,
+    kT4AFurther5 = 110,
+    kT4AFurther6 = 111,
+    kT4AFurther7 = 122,
+    kT4AFurther8 = 129,
+    kT4AFurther9 = 130,
+    kT4AFurther10 = 132,
+    kT4AFurther11 = 133,
+    kT4AFurther12 = 134,
+    kT4AFurther18 = 147
 };
 constexpr int kT4AFurther13[5] = {136, 142, 143, 144, 146};
 
 // Value ids of the slips that the stand-in classes declare without names.
 enum : int {
-    kT4APFlag = 1001, kT4APCode = 1002, kT4APFurther = 1003, kT4APIndian = 1004,
-    kT4RSPFlag = 1001, kT4RSPBox24Flag = 1002,
-    kT4EFurther1 = 1001, kT4EFurther2 = 1002, kT4EFurther3 = 1003, kT4EIndian = 1004,
-    kT4RIFSpousal = 1001, kT4RIFPension = 1002, kT4RIFFurther = 1003,
-    kT5RoyaltyFlag = 1001, kT5AnnuityFlag = 1002, kT5Further = 1003, // four: 1003..1006
+    kT4APFlag = 1001,
+    kT4APCode = 1002,
+    kT4APFurther = 1003,
+    kT4APIndian = 1004,
+    kT4RSPFlag = 1001,
+    kT4RSPBox24Flag = 1002,
+    kT4EFurther1 = 1001,
+    kT4EFurther2 = 1002,
+    kT4EFurther3 = 1003,
+    kT4EIndian = 1004,
+    kT4RIFSpousal = 1001,
+    kT4RIFPension = 1002,
+    kT4RIFFurther = 1003,
+    kT5RoyaltyFlag = 1001,
+    kT5AnnuityFlag = 1002,
+    kT5Further = 1003, // four: 1003..1006
     kT3Flag = 1001,    // five: 1001..1005
     kT3Further = 1006, // seven: 1006..1012
     kT5003Amount = 1002,
-    kT5007Kind = 1001, kT5007Value = 1002, kT5007Indian = 1003
+    kT5007Kind = 1001,
+    kT5007Value = 1002,
+    kT5007Indian = 1003
 };
 
 void addT3(STRU_SLIPDATA_CALCULATION& r, const CTaxData_Form& s) {
@@ -700,8 +728,8 @@ void IndividualTaxData::CalculateT2209FedPart() {
             double base = t1->getFloat(T1::L236);
             if (t1206)
                 base += t1206->getFloat(TaxData_T1206New::fForSch11);
-            for (int id : {T1::L244, T1::L248, T1::L249, T1::L250, T1::L251, T1::L252,
-                           T1::L253, T1::L254, T1::L255})
+            for (int id : {T1::L244, T1::L248, T1::L249, T1::L250, T1::L251, T1::L252, T1::L253,
+                           T1::L254, T1::L255})
                 base -= t1->getFloat(id);
             f->setFloat(F::fIncomeBase, base);
         }
@@ -722,10 +750,10 @@ void IndividualTaxData::CalculateT2209FedPart() {
         for (TaxData_T2209_2036* f : forms)
             income += f->getFloat(F::fFed1);
         t691->setFloat(TaxData_T691New::fT2209A, income);
-        t691->setFloat(TaxData_T691New::fT2209B, forms.empty() ? 0.0
-                                                               : forms.back()->getFloat(F::fFurther1));
-        t691->setFloat(TaxData_T691New::fT2209C, forms.empty() ? 0.0
-                                                               : forms.back()->getFloat(F::fFurther2));
+        t691->setFloat(TaxData_T691New::fT2209B,
+                       forms.empty() ? 0.0 : forms.back()->getFloat(F::fFurther1));
+        t691->setFloat(TaxData_T691New::fT2209C,
+                       forms.empty() ? 0.0 : forms.back()->getFloat(F::fFurther2));
     }
 }
 
@@ -830,8 +858,8 @@ bool IndividualTaxData::MaySchedule6Needed_v2() {
     if (!t1 || t1->GetAge() < 19 || t1->IsImmigrant())
         return false;
     const bool spouse = t1->HasSpouse();
-    double working = t1->getFloat(T1::L101) + t1->getFloat(T1::L104) +
-                     t1->getFloat(T1::L13010) + t1->getSelfEmploymentIncomeWithoutLoss();
+    double working = t1->getFloat(T1::L101) + t1->getFloat(T1::L104) + t1->getFloat(T1::L13010) +
+                     t1->getSelfEmploymentIncomeWithoutLoss();
     double adjusted = t1->getFloat(T1::L213) + t1->getFloat(T1::L232) + t1->getFloat(T1::L236) -
                       t1->getFloat(T1::L117) - t1->getFloat(T1::L125) - t1->getFloat(T1::L146);
     if (spouse) {

@@ -16,25 +16,25 @@ struct STRU_SLIPDATA_CALCULATION {
 
     // T3 (9)
     double t3Box21 = 0.0;
-    unsigned char t3HasBox21 = 0;     // a T3 with a non-zero box 21
+    unsigned char t3HasBox21 = 0; // a T3 with a non-zero box 21
     double t3Box21LessBox30 = 0.0;
-    double t3Box21Flag1 = 0.0;        // box 21 of slips whose first flag is set
+    double t3Box21Flag1 = 0.0; // box 21 of slips whose first flag is set
     double t3Further1 = 0.0;
     double t3Box23 = 0.0;
     double t3Further2 = 0.0;
     double t3Further2Flag2Clear = 0.0;
     double t3Box25 = 0.0;
-    double t3Box26LessSecond = 0.0;   // box 26 less the second further amount, >= 0, flag 3 clear
+    double t3Box26LessSecond = 0.0; // box 26 less the second further amount, >= 0, flag 3 clear
     double t3Box26Flag4 = 0.0;
     double t3Box26Flag5 = 0.0;
     // The twelve T3 totals.
     double t3Box30 = 0.0;
     double t3SecondFurther = 0.0;
     double t3Box32 = 0.0;
-    double t3FurtherAfter32 = 0.0;    // 4th of the twelve
+    double t3FurtherAfter32 = 0.0; // 4th of the twelve
     double t3Box34 = 0.0;
     double t3FurtherAfter34A = 0.0;
-    double t3FurtherAfter34B = 0.0;   // 7th of the twelve
+    double t3FurtherAfter34B = 0.0; // 7th of the twelve
     double t3FurtherAfter34C = 0.0;
     double t3Box39 = 0.0;
     double t3Box49 = 0.0;
@@ -45,7 +45,7 @@ struct STRU_SLIPDATA_CALCULATION {
     int32_t t4CountQuebecNoBox16 = 0; // province of employment 11 and box 16 not present
     int32_t t4CountOther = 0;
     double t4Box14 = 0.0;
-    unsigned char indianActFlag = 0;  // set by T4, T4A(P), T4E, T5007 and T4A slips
+    unsigned char indianActFlag = 0; // set by T4, T4A(P), T4E, T5007 and T4A slips
     double t4Box14EIExempt = 0.0;
     double t4Box16 = 0.0;
     double t4Box14Quebec = 0.0;
@@ -70,11 +70,11 @@ struct STRU_SLIPDATA_CALCULATION {
     double t4Box55EIExempt = 0.0;
     double t4Box17 = 0.0;
     double t4Box26 = 0.0;
-    double t4QPPEarnings = 0.0;       // box 26 of Quebec slips without box 16
-    double t4CPPEarnings = 0.0;       // box 26 of all other slips
+    double t4QPPEarnings = 0.0; // box 26 of Quebec slips without box 16
+    double t4CPPEarnings = 0.0; // box 26 of all other slips
     unsigned char t4CPPExemptOnCPPSide = 0;
     unsigned char t4CPPExemptOnQPPSide = 0;
-    unsigned char t4AllEIExempt = 1;  // every T4 is exempt from EI premiums
+    unsigned char t4AllEIExempt = 1; // every T4 is exempt from EI premiums
     double t4FurtherE = 0.0;
     double t4QuebecFurtherESum = 0.0; // Quebec slips with further amount E: box 14 + 66 + 67
     double t4Box66 = 0.0;
@@ -86,7 +86,7 @@ struct STRU_SLIPDATA_CALCULATION {
     double t4Box87 = 0.0;
     double t4FurtherG = 0.0;
     double t4Box66And67Box22NoBox14 = 0.0; // box 22 present and box 14 zero
-    double t4FBox14Box22 = 0.0;       // box 14 of T4F slips whose box 22 is present
+    double t4FBox14Box22 = 0.0;            // box 14 of T4F slips whose box 22 is present
     unsigned char t4HasT4F = 0;
 
     // T5 (8)
@@ -101,16 +101,16 @@ struct STRU_SLIPDATA_CALCULATION {
     double t5Box14 = 0.0;
     double t5Box15 = 0.0;
     double t5Box16 = 0.0;
-    double t5Box17Flag = 0.0;         // slips whose flag is set
+    double t5Box17Flag = 0.0; // slips whose flag is set
     double t5Box17NoFlag = 0.0;
     double t5Box18 = 0.0;
-    double t5Split[2] = {0.0, 0.0};   // first: second flag set or 65 or older
+    double t5Split[2] = {0.0, 0.0}; // first: second flag set or 65 or older
     double t5Box24 = 0.0;
     double t5Box25 = 0.0;
     double t5Box26 = 0.0;
 
     // T4E (5)
-    double t4eBox7 = 0.0;             // the last slip's present box 7, not a total
+    double t4eBox7 = 0.0; // the last slip's present box 7, not a total
     double t4eBox14LessBox18 = 0.0;
     double t4eBox14LessBox18Box23 = 0.0;
     double t4eBox15 = 0.0;
@@ -138,11 +138,11 @@ struct STRU_SLIPDATA_CALCULATION {
     double t4rspBox25 = 0.0;
     double t4rspBox26 = 0.0;
     double t4rspBox27 = 0.0;
-    double t4rspBox28 = 0.0;          // where present
-    double t4rspNegBox28 = 0.0;       // magnitude where not present
+    double t4rspBox28 = 0.0;    // where present
+    double t4rspNegBox28 = 0.0; // magnitude where not present
     double t4rspBox30 = 0.0;
     double t4rspBox34 = 0.0;
-    double t4rspBox24Sum = 0.0;       // box 20 + 22 + 26 of slips whose box 24 flag is set
+    double t4rspBox24Sum = 0.0; // box 20 + 22 + 26 of slips whose box 24 flag is set
 
     // T4A(OAS) (6)
     double t4aoas[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
@@ -171,9 +171,9 @@ struct STRU_SLIPDATA_CALCULATION {
     double t4aBox18 = 0.0;
     double t4aBox20 = 0.0;
     double t4aBox22 = 0.0;
-    double t4aBox24[2] = {0.0, 0.0};  // first: first flag set or 65 or older
+    double t4aBox24[2] = {0.0, 0.0}; // first: first flag set or 65 or older
     double t4aBox24Flag2 = 0.0;
-    double t4aBox28 = 0.0;            // third flag clear; plus box 106 above 10000
+    double t4aBox28 = 0.0; // third flag clear; plus box 106 above 10000
     double t4aFurther1 = 0.0;
     double t4aFurther2 = 0.0;
     double t4aBox104LessFurther = 0.0;
@@ -187,7 +187,7 @@ struct STRU_SLIPDATA_CALCULATION {
     double t4aIncomeTaxDeducted = 0.0;
     double t4aBox124[2] = {0.0, 0.0}; // by code 0, 1
     double t4aBox48 = 0.0;
-    double t4aBox105Kind2 = 0.0;      // kind 2 or more
+    double t4aBox105Kind2 = 0.0; // kind 2 or more
     double t4aBox105Kind1 = 0.0;
     double t4aBox105Kind0 = 0.0;
     double t4aTaxableScholarship = 0.0;
@@ -225,9 +225,9 @@ struct STRU_SLIPDATA_CALCULATION {
     double t4aBox197Plus203Indian = 0.0;
 
     // T2202 (25)
-    double t2202MonthsA = 0.0;        // sum of the sessions' first months
+    double t2202MonthsA = 0.0; // sum of the sessions' first months
     double t2202MonthsB = 0.0;
-    double t2202FeesA = 0.0;          // sessions whose first months count is non-zero
+    double t2202FeesA = 0.0; // sessions whose first months count is non-zero
     double t2202FeesB = 0.0;
 
     // T5003 (10)
@@ -244,7 +244,7 @@ struct STRU_SLIPDATA_CALCULATION {
     double t5013[26] = {};
 
     // T4RIF (7)
-    double t4rifBox16Flagged = 0.0;   // flagged or 65 or older
+    double t4rifBox16Flagged = 0.0; // flagged or 65 or older
     double t4rifBox16Other = 0.0;
     double t4rifBox18 = 0.0;
     double t4rifBox20Flagged = 0.0;

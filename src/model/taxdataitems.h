@@ -8,8 +8,8 @@ class TaxData_TaxNote;
 // One entry of a person's form list. The person owns the record and the form object.
 struct STRUCT_FORMDATA_ITEM_2004 {
     ENUMTYPE_FORM formType = 0;
-    int id = 0;            // unique within the person (forms and slips share one counter)
-    int sharedId = 0;      // id of the linked form in the spouse's return; 0 = not shared
+    int id = 0;       // unique within the person (forms and slips share one counter)
+    int sharedId = 0; // id of the linked form in the spouse's return; 0 = not shared
     CTaxData_Form* form = nullptr;
 };
 
@@ -17,7 +17,7 @@ struct STRUCT_FORMDATA_ITEM_2004 {
 struct STRUCT_SLIPDATA_ITEM_2004 {
     ENUMTYPE_SLIP slipType = 0;
     int id = 0;
-    int sharedId = 0;      // id of the linked slip in the spouse's return; 0 = not shared
+    int sharedId = 0; // id of the linked slip in the spouse's return; 0 = not shared
     CTaxData_Form* slip = nullptr;
 };
 

@@ -14,7 +14,9 @@
 namespace persontest {
 
 // Loads the real province modules of the build.
-inline void useBuiltModules() { CMultiProvsTaxMgr::setModuleFolder(QStringLiteral(PROVINCE_DIR)); }
+inline void useBuiltModules() {
+    CMultiProvsTaxMgr::setModuleFolder(QStringLiteral(PROVINCE_DIR));
+}
 
 // A person as CFamilyTaxData::NewData makes one: single unless a marital status below 2 is
 // given.

@@ -86,7 +86,8 @@ void TstFormCatalog::catalogueCoversItsTypes() {
         ++count;
         QCOMPARE(ENUMTYPE_FORM(f->getFormType()), type);
         QCOMPARE(f->getKind(), int(CTaxData_Form::KindForm));
-        QVERIFY2(getFormInfo(type) && getFormInfo(type)->province == 0, qPrintable(QString::number(type)));
+        QVERIFY2(getFormInfo(type) && getFormInfo(type)->province == 0,
+                 qPrintable(QString::number(type)));
     }
     QCOMPARE(count, 80);
     for (ENUMTYPE_FORM type : {0u, 10u, 24u, 177u, 178u, 200u})
@@ -123,8 +124,8 @@ void TstFormCatalog::slipCatalogue() {
         QCOMPARE(s->getKind(), int(CTaxData_Form::KindSlip));
         QCOMPARE(ENUMTYPE_SLIP(s->getFormType()), type);
     }
-    QCOMPARE(made, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18, 21, 22,
-                               23, 24, 25}));
+    QCOMPARE(made, (QList<int>{1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
+                               13, 14, 15, 16, 17, 18, 21, 22, 23, 24, 25}));
 }
 
 void TstFormCatalog::firstFilling_data() {
@@ -135,22 +136,20 @@ void TstFormCatalog::firstFilling_data() {
     QTest::newRow("T2042") << 21 << 5 << "1=Mary Ann Smith|2=046454286";
     QTest::newRow("T2121") << 51 << 5 << "1=Mary Ann Smith|2=046454286";
     QTest::newRow("T2125") << 125 << 5 << "1=Mary Ann Smith|2=046454286";
-    QTest::newRow("T2125 commission is a business") << 131 << 5
-                                                    << "1=Mary Ann Smith|2=046454286|4=0";
+    QTest::newRow("T2125 commission is a business")
+        << 131 << 5 << "1=Mary Ann Smith|2=046454286|4=0";
     QTest::newRow("T1163 names apart") << 15 << 5 << "1=Mary Ann|2=Smith|3=046454286";
     QTest::newRow("TL2") << 92 << 5 << "3=046454286";
     QTest::newRow("RC71 keeps every separator")
         << 53 << 5 << "1=Tax Co|2=D42|3=1 Main St, , ON, K1A 0B1|4=555-1000";
     QTest::newRow("T183") << 96 << 5 << "3=Tax Co|4=E1234|7=1|8=0|10003=";
-    QTest::newRow("T1153")
-        << 97 << 5 << "1=Tax Co|2=D42|3=1 Main St|4=E1234|5=|6=ON|7=K1A 0B1";
+    QTest::newRow("T1153") << 97 << 5 << "1=Tax Co|2=D42|3=1 Main St|4=E1234|5=|6=ON|7=K1A 0B1";
     QTest::newRow("T1013 date and telephone")
         << 117 << 5 << "1=" + QDate::currentDate().toString(Qt::ISODate) + "|2=613-555-0100";
     QTest::newRow("Schedule 6, no spouse") << 119 << 5 << "1=1";
     QTest::newRow("Schedule 6, spouse") << 119 << 0 << "1=0";
     QTest::newRow("Schedule 5, spouse") << 6 << 0 << "1=1";
-    QTest::newRow("T1ADJ dated") << 116 << 5
-                                 << "1=" + QDate::currentDate().toString(Qt::ISODate);
+    QTest::newRow("T1ADJ dated") << 116 << 5 << "1=" + QDate::currentDate().toString(Qt::ISODate);
 }
 
 void TstFormCatalog::firstFilling() {
@@ -220,8 +219,8 @@ void TstFormCatalog::firstFillingNeedsASingleT1() {
     IndividualTaxData two(0, &deps);
     two.NewFormDataItem(1, 0, true, 0, false)->form->setText(T1::fSIN, "1");
     two.NewFormDataItem(1, 0, true, 0, false)->form->setText(T1::fSIN, "2");
-    QVERIFY(two.NewFormDataItem(92, 0, true, 0, true)->form->getText(TaxData_TL2_New::fSIN)
-                .IsEmpty());
+    QVERIFY(
+        two.NewFormDataItem(92, 0, true, 0, true)->form->getText(TaxData_TL2_New::fSIN).IsEmpty());
 }
 
 void TstFormCatalog::displayNames_data() {
@@ -232,8 +231,7 @@ void TstFormCatalog::displayNames_data() {
     QTest::addColumn<bool>("mark");
     QTest::addColumn<QString>("text");
     const QString t776 = "T776 - Statement of Real Estate Rentals";
-    QTest::newRow("multiple without description") << 12 << 104 << 0 << "" << true
-                                                  << "pre:" + t776;
+    QTest::newRow("multiple without description") << 12 << 104 << 0 << "" << true << "pre:" + t776;
     QTest::newRow("multiple with description")
         << 12 << 104 << 0 << "  5 Oak Ave " << true << "pre:" + t776 + " - 5 Oak Ave (104)";
     QTest::newRow("shared and marked: the text starts over")

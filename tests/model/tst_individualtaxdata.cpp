@@ -6,8 +6,8 @@
 #include "formcatalogue.h"
 #include "interviews.h"
 #include "persontestutil.h"
-#include "scriptedprompter.h"
 #include "schedules.h"
+#include "scriptedprompter.h"
 #include "slips.h"
 #include "statements.h"
 #include "taxdata_t1new.h"
@@ -168,8 +168,7 @@ void TstIndividualTaxData::removalTakesTheRelatedForm_data() {
     // Province 9: Schedule 2 pairs with ON(S2) 26, Schedule 11 with ON(S11) 27, T778 with 34.
     QTest::newRow("federal takes the provincial") << QList<int>{1, 3, 26} << 1 << QList<int>{1};
     QTest::newRow("provincial takes the federal") << QList<int>{1, 3, 26} << 2 << QList<int>{1};
-    QTest::newRow("two related: both stay")
-        << QList<int>{3, 26, 26} << 0 << QList<int>{26, 26};
+    QTest::newRow("two related: both stay") << QList<int>{3, 26, 26} << 0 << QList<int>{26, 26};
     QTest::newRow("no related form held") << QList<int>{11, 6} << 0 << QList<int>{6};
     QTest::newRow("form without a related type") << QList<int>{6, 26} << 0 << QList<int>{26};
     QTest::newRow("T778 takes ON479-A") << QList<int>{13, 34, 1} << 0 << QList<int>{1};
@@ -271,8 +270,7 @@ void TstIndividualTaxData::selfBusinessAndIncomeKinds_data() {
     QTest::newRow("two T2125") << QList<int>{125, 125} << 0 << true << false << false;
     QTest::newRow("T5013 with farming") << QList<int>{38} << 1 << true << true << false;
     QTest::newRow("T2042") << QList<int>{21} << 0 << true << true << false;
-    QTest::newRow("T776 is rental, not business") << QList<int>{12} << 0 << false << false
-                                                  << true;
+    QTest::newRow("T776 is rental, not business") << QList<int>{12} << 0 << false << false << true;
 }
 
 void TstIndividualTaxData::selfBusinessAndIncomeKinds() {

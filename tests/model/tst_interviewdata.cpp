@@ -110,9 +110,9 @@ void TstInterviewData::lastYearAmounts() {
     }
     const QList<int> before = formTypes(*m_p);
     CTaxData_Form* w = m_p->GetWizData(2, false);
-    const int ids[] = {W::fRRSPLimit, W::fUnusedRRSP, W::fUnusedFedTuition,
-                       W::fUnusedProvTuition, W::fCNIL, W::fNetCapitalLosses,
-                       W::fNonCapitalLosses, W::fHBPBalance, W::fLLPBalance};
+    const int ids[] = {W::fRRSPLimit,         W::fUnusedRRSP, W::fUnusedFedTuition,
+                       W::fUnusedProvTuition, W::fCNIL,       W::fNetCapitalLosses,
+                       W::fNonCapitalLosses,  W::fHBPBalance, W::fLLPBalance};
     for (int i = 0; i < 9; ++i)
         w->setFloat(ids[i], 1000.0 + i);
     m_p->ReadDataFromWizards(2);

@@ -74,8 +74,7 @@ void TstPersonValues::textsById_data() {
     QTest::newRow("first name") << 11 << "" << true << "Mary Ann";
     QTest::newRow("last name") << 12 << "" << true << "Smith";
     QTest::newRow("e-mail") << 15 << "" << true << "";
-    QTest::newRow("second e-mail when the first is empty") << 16 << "" << true
-                                                           << "mary@example.ca";
+    QTest::newRow("second e-mail when the first is empty") << 16 << "" << true << "mary@example.ca";
     QTest::newRow("first e-mail when set") << 16 << "m@x.ca" << true << "m@x.ca";
     QTest::newRow("full name") << 17 << "" << true << "Mary Ann Smith";
     QTest::newRow("telephone") << 19 << "" << true << "613-555-0100";
@@ -184,8 +183,7 @@ void TstPersonValues::settersById() {
     QVERIFY(!m_p->setFedString(10005, "req-2"));
     m_p->GetFormData(53, true);
     QVERIFY(m_p->setFedString(10005, "req-2"));
-    QCOMPARE(m_p->GetFormData(53, false)->getText(CTaxData_RC71::fESignRequest),
-             CString("req-2"));
+    QCOMPARE(m_p->GetFormData(53, false)->getText(CTaxData_RC71::fESignRequest), CString("req-2"));
     QVERIFY(!m_p->setFedString(10003, "x"));
 }
 
@@ -195,12 +193,31 @@ void TstPersonValues::firstNameSplits_data() {
     QTest::addColumn<QString>("second");
     QTest::addColumn<QString>("basicFirst");
     QTest::addColumn<QString>("basicSecond");
-    QTest::newRow("blanks around") << "  Mary Ann  " << "Mary" << "Ann" << "  Mary Ann  " << "";
-    QTest::newRow("one word") << "Mary" << "Mary" << "" << "Mary" << "";
-    QTest::newRow("initial") << "Mary A" << "Mary" << "A" << "Mary" << "A";
-    QTest::newRow("three words: last blank") << "Mary Ann Lee" << "Mary Ann" << "Lee"
-                                             << "Mary Ann" << "Lee";
-    QTest::newRow("leading blank only") << " Mary" << "Mary" << "" << " Mary" << "";
+    QTest::newRow("blanks around") << "  Mary Ann  "
+                                   << "Mary"
+                                   << "Ann"
+                                   << "  Mary Ann  "
+                                   << "";
+    QTest::newRow("one word") << "Mary"
+                              << "Mary"
+                              << ""
+                              << "Mary"
+                              << "";
+    QTest::newRow("initial") << "Mary A"
+                             << "Mary"
+                             << "A"
+                             << "Mary"
+                             << "A";
+    QTest::newRow("three words: last blank") << "Mary Ann Lee"
+                                             << "Mary Ann"
+                                             << "Lee"
+                                             << "Mary Ann"
+                                             << "Lee";
+    QTest::newRow("leading blank only") << " Mary"
+                                        << "Mary"
+                                        << ""
+                                        << " Mary"
+                                        << "";
 }
 
 void TstPersonValues::firstNameSplits() {
@@ -232,9 +249,15 @@ void TstPersonValues::fileNames_data() {
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("last");
     QTest::addColumn<QString>("file");
-    QTest::newRow("both") << "Mary Ann" << "Smith" << "Mary Ann_Smith";
-    QTest::newRow("no last name") << "Mary" << "" << "Mary_unknown";
-    QTest::newRow("characters a file name cannot hold") << "A/B" << "C:D" << "A_B_C_D";
+    QTest::newRow("both") << "Mary Ann"
+                          << "Smith"
+                          << "Mary Ann_Smith";
+    QTest::newRow("no last name") << "Mary"
+                                  << ""
+                                  << "Mary_unknown";
+    QTest::newRow("characters a file name cannot hold") << "A/B"
+                                                        << "C:D"
+                                                        << "A_B_C_D";
 }
 
 void TstPersonValues::fileNames() {

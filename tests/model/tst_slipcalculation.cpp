@@ -157,90 +157,98 @@ void TstSlipCalculation::totalsAndRequiredForms_data() {
         << "t4CountQuebecNoBox16=1 t4CountOther=0 t4QPPEarnings=40000 t4CPPEarnings=0"
         << QList<int>{148} << QList<int>{148};
     QTest::newRow("box 17 wins over box 16")
-        << "1:10=9,14=30000,16=1500,17=900" << "t4Box14=30000" << QList<int>{148}
-        << QList<int>{148};
+        << "1:10=9,14=30000,16=1500,17=900"
+        << "t4Box14=30000" << QList<int>{148} << QList<int>{148};
     QTest::newRow("one EI-exempt T4 of two clears the flag")
         << "1:10=9,14=1000,1002=t;1:10=9,14=2000"
         << "t4AllEIExempt=0 t4Box14EIExempt=1000 t4Box14=3000" << QList<int>{} << QList<int>{};
     QTest::newRow("all T4 EI-exempt keeps the flag")
-        << "1:10=9,1002=t;1:10=9,1002=t" << "t4AllEIExempt=1" << QList<int>{} << QList<int>{};
+        << "1:10=9,1002=t;1:10=9,1002=t"
+        << "t4AllEIExempt=1" << QList<int>{} << QList<int>{};
     QTest::newRow("T4 with tax, CPP and EI: T2204")
         << "1:10=9,14=50000,16=3000,18=900,26=50000"
         << "t4CPPEarnings=50000" << QList<int>{150, 23} << QList<int>{23, 150};
-    QTest::newRow("T4 Indian Act income: T90") << "1:10=9,71=5000" << "indianActFlag=1"
-                                               << QList<int>{171} << QList<int>{171};
-    QTest::newRow("scholarship 700 of kind 0") << "2:105=700,1008=0"
-                                               << "t4aTaxableScholarship=200"
-                                               << QList<int>{} << QList<int>{};
-    QTest::newRow("scholarship 400 of kind 0") << "2:105=400" << "t4aTaxableScholarship=0"
-                                               << QList<int>{} << QList<int>{};
+    QTest::newRow("T4 Indian Act income: T90")
+        << "1:10=9,71=5000"
+        << "indianActFlag=1" << QList<int>{171} << QList<int>{171};
+    QTest::newRow("scholarship 700 of kind 0")
+        << "2:105=700,1008=0"
+        << "t4aTaxableScholarship=200" << QList<int>{} << QList<int>{};
+    QTest::newRow("scholarship 400 of kind 0")
+        << "2:105=400"
+        << "t4aTaxableScholarship=0" << QList<int>{} << QList<int>{};
     QTest::newRow("scholarships of kind 0 add up over slips")
-        << "2:105=400;2:105=300" << "t4aTaxableScholarship=200" << QList<int>{}
-        << QList<int>{};
-    QTest::newRow("kind 1 never counts") << "2:105=900,1008=1"
-                                         << "t4aTaxableScholarship=0 t4aBox105Kind1=900"
-                                         << QList<int>{} << QList<int>{};
-    QTest::newRow("kind 2 counts whole") << "2:105=300,1008=2" << "t4aTaxableScholarship=300"
-                                         << QList<int>{} << QList<int>{};
+        << "2:105=400;2:105=300"
+        << "t4aTaxableScholarship=200" << QList<int>{} << QList<int>{};
+    QTest::newRow("kind 1 never counts")
+        << "2:105=900,1008=1"
+        << "t4aTaxableScholarship=0 t4aBox105Kind1=900" << QList<int>{} << QList<int>{};
+    QTest::newRow("kind 2 counts whole")
+        << "2:105=300,1008=2"
+        << "t4aTaxableScholarship=300" << QList<int>{} << QList<int>{};
     QTest::newRow("box 106 of 10500 adds 500 to box 28")
-        << "2:106=10500,28=100" << "t4aBox28=600" << QList<int>{} << QList<int>{};
-    QTest::newRow("box 106 of 10000 adds nothing") << "2:106=10000" << "t4aBox28=0"
-                                                   << QList<int>{} << QList<int>{};
+        << "2:106=10500,28=100"
+        << "t4aBox28=600" << QList<int>{} << QList<int>{};
+    QTest::newRow("box 106 of 10000 adds nothing") << "2:106=10000"
+                                                   << "t4aBox28=0" << QList<int>{} << QList<int>{};
     QTest::newRow("T4A income with tax deducted")
-        << "2:22=50,18=1000,105=800,28=10" << "t4aIncomeTaxDeducted=1310" << QList<int>{}
-        << QList<int>{};
+        << "2:22=50,18=1000,105=800,28=10"
+        << "t4aIncomeTaxDeducted=1310" << QList<int>{} << QList<int>{};
     QTest::newRow("T4A box 24 split by the flag")
-        << "2:24=100,1001=t;2:24=40" << "t4aBox24First=100 t4aBox24Second=40" << QList<int>{}
-        << QList<int>{};
-    QTest::newRow("T4A box 40 and 46") << "2:40=100,46=30" << "" << QList<int>{17, 9}
-                                       << QList<int>{9, 17};
+        << "2:24=100,1001=t;2:24=40"
+        << "t4aBox24First=100 t4aBox24Second=40" << QList<int>{} << QList<int>{};
+    QTest::newRow("T4A box 40 and 46") << "2:40=100,46=30"
+                                       << "" << QList<int>{17, 9} << QList<int>{9, 17};
     QTest::newRow("T5013 slip at a half share")
-        << "13:5=50,104=1000,122=300" << "t5013First=500 t5013Split18=150 t5013Split19=0"
-        << QList<int>{5} << QList<int>{5};
+        << "13:5=50,104=1000,122=300"
+        << "t5013First=500 t5013Split18=150 t5013Split19=0" << QList<int>{5} << QList<int>{5};
     QTest::newRow("T5013 slip split amount by its flag")
-        << "13:5=100,122=300,1001=t" << "t5013Split18=0 t5013Split19=300" << QList<int>{5}
-        << QList<int>{5};
+        << "13:5=100,122=300,1001=t"
+        << "t5013Split18=0 t5013Split19=300" << QList<int>{5} << QList<int>{5};
     QTest::newRow("largest T4A(P) box 21 needs 0.009 more")
         << "3:14=500,21=100;3:14=500,21=100.005"
         << "t4apMaxBox21=100 t4apMaxBox21Code0=100" << QList<int>{} << QList<int>{};
     QTest::newRow("T4A(P) box 21 without benefits not looked at")
-        << "3:21=300" << "t4apMaxBox21=0" << QList<int>{} << QList<int>{};
-    QTest::newRow("negative T4RSP box 28") << "4:28=-50" << "t4rspBox28=0 t4rspNegBox28=50"
-                                           << QList<int>{} << QList<int>{};
-    QTest::newRow("T4RSP home buyers' plan: Schedule 7") << "4:25=4000" << "" << QList<int>{7}
-                                                         << QList<int>{7};
+        << "3:21=300"
+        << "t4apMaxBox21=0" << QList<int>{} << QList<int>{};
+    QTest::newRow("negative T4RSP box 28")
+        << "4:28=-50"
+        << "t4rspBox28=0 t4rspNegBox28=50" << QList<int>{} << QList<int>{};
+    QTest::newRow("T4RSP home buyers' plan: Schedule 7") << "4:25=4000"
+                                                         << "" << QList<int>{7} << QList<int>{7};
     QTest::newRow("T3 capital gains: Schedule 3 and T936")
-        << "9:21=800,30=100" << "t3Box21=800 t3Box21LessBox30=700" << QList<int>{4, 32}
-        << QList<int>{4};
+        << "9:21=800,30=100"
+        << "t3Box21=800 t3Box21LessBox30=700" << QList<int>{4, 32} << QList<int>{4};
     QTest::newRow("T5 foreign income and dividends")
-        << "8:16=120,11=300" << "t5Box16=120" << QList<int>{5, 35} << QList<int>{5, 35};
+        << "8:16=120,11=300"
+        << "t5Box16=120" << QList<int>{5, 35} << QList<int>{5, 35};
     QTest::newRow("T5 annuity split by flag")
-        << "8:19=100,1002=t;8:19=60" << "t5SplitFirst=100 t5SplitSecond=60" << QList<int>{5}
-        << QList<int>{5};
+        << "8:19=100,1002=t;8:19=60"
+        << "t5SplitFirst=100 t5SplitSecond=60" << QList<int>{5} << QList<int>{5};
     QTest::newRow("T2202 fees by session")
         << "25:100=4,102=2000,110=0,111=8,112=5000"
-        << "t2202FeesA=2000 t2202FeesB=5000 t2202MonthsA=4" << QList<int>{11}
-        << QList<int>{11};
-    QTest::newRow("T5007 minimum of kind 3")
-        << "11:1001=3,1002=0.5;11:1001=3,1002=0.995" << "t5007Minimum=0.5" << QList<int>{}
-        << QList<int>{};
+        << "t2202FeesA=2000 t2202FeesB=5000 t2202MonthsA=4" << QList<int>{11} << QList<int>{11};
+    QTest::newRow("T5007 minimum of kind 3") << "11:1001=3,1002=0.5;11:1001=3,1002=0.995"
+                                             << "t5007Minimum=0.5" << QList<int>{} << QList<int>{};
     QTest::newRow("T4E last box 7 and net benefits")
-        << "5:7=11,14=1000,18=200;5:14=300,18=500" << "t4eBox7=11 t4eBox14LessBox18=800"
-        << QList<int>{} << QList<int>{};
+        << "5:7=11,14=1000,18=200;5:14=300,18=500"
+        << "t4eBox7=11 t4eBox14LessBox18=800" << QList<int>{} << QList<int>{};
     QTest::newRow("T4RIF by pension flag and negative box 22")
-        << "7:16=100,1002=t;7:16=50,22=-20" << "t4rifBox16Flagged=100 t4rifBox16Other=50 "
-                                               "t4rifNegBox22=20"
+        << "7:16=100,1002=t;7:16=50,22=-20"
+        << "t4rifBox16Flagged=100 t4rifBox16Other=50 "
+           "t4rifNegBox22=20"
         << QList<int>{} << QList<int>{};
     QTest::newRow("T4A and T4RIF with box 16")
-        << "2:16=10,22=7;7:16=5,28=3" << "t4aT4rifBox16Sum=10" << QList<int>{}
-        << QList<int>{};
-    QTest::newRow("T4PS seventh amount: Schedule 3") << "14:34=70" << "t4psSeventh=70"
-                                                     << QList<int>{4} << QList<int>{4};
-    QTest::newRow("NR4 at its rate") << "24:16=1000,1001=0.25" << "nr4First=250"
-                                     << QList<int>{} << QList<int>{};
+        << "2:16=10,22=7;7:16=5,28=3"
+        << "t4aT4rifBox16Sum=10" << QList<int>{} << QList<int>{};
+    QTest::newRow("T4PS seventh amount: Schedule 3")
+        << "14:34=70"
+        << "t4psSeventh=70" << QList<int>{4} << QList<int>{4};
+    QTest::newRow("NR4 at its rate") << "24:16=1000,1001=0.25"
+                                     << "nr4First=250" << QList<int>{} << QList<int>{};
     QTest::newRow("T1204 count and T5006 net")
-        << "23:82=10;23:84=5;16:19=100,20=30" << "t1204Count=2 t5006A=70" << QList<int>{}
-        << QList<int>{};
+        << "23:82=10;23:84=5;16:19=100,20=30"
+        << "t1204Count=2 t5006A=70" << QList<int>{} << QList<int>{};
 }
 
 void TstSlipCalculation::totalsAndRequiredForms() {
@@ -294,10 +302,9 @@ void TstSlipCalculation::contributionMonths_data() {
     QTest::newRow("70, born in May") << QDate(1952, 5, 10) << QDate() << 0 << 5 << 12;
     QTest::newRow("71") << QDate(1951, 5, 10) << QDate() << 0 << 0 << 12;
     QTest::newRow("75: QPP still counts") << QDate(1947, 2, 1) << QDate() << 0 << 0 << 12;
-    QTest::newRow("died in March 2022") << QDate(1970, 1, 1) << QDate(2022, 3, 4) << 0 << 3
-                                        << 3;
-    QTest::newRow("died in 2021 does not limit") << QDate(1970, 1, 1) << QDate(2021, 3, 4) << 0
-                                                 << 12 << 12;
+    QTest::newRow("died in March 2022") << QDate(1970, 1, 1) << QDate(2022, 3, 4) << 0 << 3 << 3;
+    QTest::newRow("died in 2021 does not limit")
+        << QDate(1970, 1, 1) << QDate(2021, 3, 4) << 0 << 12 << 12;
     QTest::newRow("18, born in October") << QDate(2004, 10, 2) << QDate() << 0 << 2 << 2;
     QTest::newRow("17") << QDate(2005, 1, 1) << QDate() << 0 << 0 << 0;
     QTest::newRow("four months left out") << QDate(1980, 1, 1) << QDate() << 4 << 8 << 8;
@@ -321,11 +328,11 @@ void TstSlipCalculation::contributionMonths() {
 void TstSlipCalculation::pensionableEarnings() {
     DependantInfoStruct deps;
     auto p = newPerson(&deps, 11);
-    addSlips(*p, "1:10=9,26=70000;"              // capped at 64900
-                 "1:10=11,16=100,26=70000;"      // Quebec, box 16, no box 17: whole
-                 "1:10=11,16=100,17=5,26=1000;"  // Quebec, box 16 and 17: nothing
-                 "1:10=11,26=30000;"             // Quebec without box 16: QPP side
-                 "1:10=9,14=9000,1001=t");       // exempt, no CPT20 election
+    addSlips(*p, "1:10=9,26=70000;"             // capped at 64900
+                 "1:10=11,16=100,26=70000;"     // Quebec, box 16, no box 17: whole
+                 "1:10=11,16=100,17=5,26=1000;" // Quebec, box 16 and 17: nothing
+                 "1:10=11,26=30000;"            // Quebec without box 16: QPP side
+                 "1:10=9,14=9000,1001=t");      // exempt, no CPT20 election
     QCOMPARE(p->getF50339(1.0), 64900.0 + 70000.0);
     QCOMPARE(p->getF5548(25000.0), 25000.0);
     QCOMPARE(p->getF5548(1e9), 30000.0);
@@ -411,8 +418,7 @@ void TstSlipCalculation::incomeTests() {
     QVERIFY(!p->HaveBusinessIncome());
     QVERIFY(p->HaveProfessionalIncome());
     QVERIFY(!p->HaveCommissionIncome());
-    QCOMPARE(p->NewFormDataItem(131, 0, true, 0, true)->form->getInt(TaxData_T2125_New::fKind),
-             0);
+    QCOMPARE(p->NewFormDataItem(131, 0, true, 0, true)->form->getInt(TaxData_T2125_New::fKind), 0);
     QVERIFY(p->HaveCommissionIncome());
     p->NewFormDataItem(21, 0, true, 0, true)->form->setFloat(TaxData_T2042New::L9946, -500.0);
     CTaxData_Form* t5013 = p->NewFormDataItem(38, 0, true, 0, true)->form;
