@@ -98,6 +98,10 @@ void IndividualTaxData::Build2003DataTo2004(STRUCT_IMPORT_LASTYEAR_PARAM* params
         if (!form)
             continue;
         const ENUMTYPE_FORM type = item->formType;
+        if (type == kPriorSummary) {
+            // Holds last year's results, made above: it stays as it is.
+            continue;
+        }
         if (!keepAll && !canCarry(*form, m_province)) {
             removals.emplace_back(type, item->id);
         } else if (droppedEveryYear(type)) {
@@ -105,8 +109,6 @@ void IndividualTaxData::Build2003DataTo2004(STRUCT_IMPORT_LASTYEAR_PARAM* params
         } else if (type == kRC381) {
             removals.emplace_back(type, item->id);
             ++newSch8;
-        } else if (type == kPriorSummary) {
-            // Last year's summary as it is.
         } else {
             carryObject(*this, form, false, copyAll || (IsSFDForm(type) && copySelfBusiness));
         }

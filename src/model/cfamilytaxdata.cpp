@@ -316,7 +316,8 @@ void getShortResult(const CString& name, double amount, CString& text) {
     if (amount > 0)
         text.Format("%s [Bal. Due: %.2f]", name.GetString(), amount);
     else
-        text.Format("%s [Refund: %.2f]", name.GetString(), -amount);
+        // A zero amount shows as 0.00, not -0.00.
+        text.Format("%s [Refund: %.2f]", name.GetString(), amount == 0.0 ? 0.0 : -amount);
 }
 
 void CFamilyTaxData::getFamilyFullName(CString& main, CString& spouse) const {

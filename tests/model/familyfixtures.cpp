@@ -90,6 +90,9 @@ void addTypicalItems(CFamilyTaxData& family, int slipsPerPerson) {
     child->lastName = "Tremblay";
     child->birthDate = QDate(2012, 6, 1);
     child->relationship = 1;
+    // The forms the slips call for, as the calculation would have made them.
+    for (int p = 0; p < (coupled ? 2 : 1); ++p)
+        persons[p]->MakeSureSomeFormsExist(1, persons[p]->GetProvince());
     family.getPersonalSettings().setCurrentForm(0, 1, 101);
     if (coupled)
         family.getPersonalSettings().setCurrentForm(1, 0, 103);
@@ -165,8 +168,10 @@ void writeBlock(MyDataStream& s, const Block& b) {
         }
     }
     if (v > 65776) {
-        for (int i = 0; i < 16; ++i)
-            s << qint8(0x62);
+        // The barcode data of a return that is not eligible for it: a single int 0.
+        s.writeRawData("bbbbbbbb", 8);
+        s << qint32(0);
+        s.writeRawData("bbbbbbbb", 8);
     }
 }
 

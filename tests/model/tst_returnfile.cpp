@@ -206,7 +206,9 @@ void TestReturnFile::byteLayout() {
         s << qint32(1);
         s << qint32(1) << qint32(5);
         n->note->serialize(66080, "7305kel46918273", s);
+        // The barcode section; its data for a return not eligible for a barcode is int 0.
         s.writeRawData("bbbbbbbb", 8);
+        s << qint32(0);
         s.writeRawData("bbbbbbbb", 8);
         // Empty spouse block.
         s << qint32(66080) << qint32(2022) << qint32(1) << qint32(-100);
@@ -215,7 +217,9 @@ void TestReturnFile::byteLayout() {
         spouseArea.setString(2, "7305kel46918273");
         spouseArea.writeToArchive(s);
         s << qint32(100) << qint32(0) << qint32(0) << qint32(0) << qint32(0);
-        s.writeRawData("bbbbbbbbbbbbbbbb", 16);
+        s.writeRawData("bbbbbbbb", 8);
+        s << qint32(0);
+        s.writeRawData("bbbbbbbb", 8);
         // Dependants, family marker, view settings.
         DependantInfoStruct deps = *family.getDependants();
         deps.serilize(66080, s);
@@ -236,8 +240,8 @@ void TestReturnFile::savingWithoutProvince() {
     CFamilyTaxData family(0);
     family.getMainTaxData()->NewFormDataItem(1, 0, true, 0, false);
     const QByteArray bytes = writeFamily(family);
-    // Only the main block: it ends with the two barcode markers.
-    QVERIFY(bytes.endsWith(QByteArray(16, 'b')));
+    // Only the main block: it ends with the barcode section.
+    QVERIFY(bytes.endsWith(QByteArray(8, 'b')));
     QByteArray mainOnly;
     {
         MyDataStream s(&mainOnly, QIODevice::WriteOnly);
