@@ -50,17 +50,20 @@ void exchangeIdentity(T1& cur, T1& other, IndividualTaxData& curPerson,
     auto* otherT1032 = single<TaxData_T1032_New>(otherPerson, 118);
     if (!curT1032 || !otherT1032)
         return;
-    // The form with election 0 holds the split details; the current person's election decides.
+    // The form with election 0 holds the split details; the current person's election and
+    // split amount decide, whatever the details copied.
+    const double split = curT1032->getFloat(TaxData_T1032_New::fSplitAmount);
+    const int member = curT1032->getInt(TaxData_T1032_New::fMember);
     if (curT1032->getElection() == 0) {
         otherT1032->setElection(1);
         otherT1032->copySharedFromPartner(curT1032);
     } else if (curT1032->getElection() == 1) {
         otherT1032->setElection(0);
         curT1032->copySharedFromPartner(otherT1032);
+        curT1032->setFloat(TaxData_T1032_New::fSplitAmount, split);
     }
-    otherT1032->setFloat(TaxData_T1032_New::fSplitAmount,
-                         curT1032->getFloat(TaxData_T1032_New::fSplitAmount));
-    otherT1032->setInt(TaxData_T1032_New::fMember, curT1032->getInt(TaxData_T1032_New::fMember));
+    otherT1032->setFloat(TaxData_T1032_New::fSplitAmount, split);
+    otherT1032->setInt(TaxData_T1032_New::fMember, member);
 }
 
 // Step 1: incomes and spousal plan withdrawals.
