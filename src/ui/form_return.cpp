@@ -271,6 +271,11 @@ void Form_Return::onSignalCalc(CTaxData_Form* pData, CField* pField) {
     const int kind = pData ? pData->getKind() : -1;
     const int changed = m_family->Calculate(kind, pData);
     const int after = m_family->GetCountOfForm(0);
+    if (!currentFormStillListed()) {
+        // The calculation removed the object shown: its pages must not reach it again.
+        destroyFormTabs();
+        m_curForm = nullptr;
+    }
     reloadPages();
     if (changed != 0 || before != after)
         ui->treeFolderView->SyncFromFormData();
@@ -279,6 +284,23 @@ void Form_Return::onSignalCalc(CTaxData_Form* pData, CField* pField) {
     ui->treeFolderView->SyncSlipsNotesName();
     QString status;
     refreshReturnStatus(status);
+}
+
+bool Form_Return::currentFormStillListed() const {
+    if (!m_curForm)
+        return true;
+    IndividualTaxData* person = m_family->getCurIndvTaxData();
+    if (!person)
+        return false;
+    switch (m_curForm->getKind()) {
+    case CTaxData_Form::KindForm:
+        return person->GetFormID(m_curForm) > 0;
+    case CTaxData_Form::KindSlip:
+        return person->GetSlipID(m_curForm) > 0;
+    default:
+        // Notes and interview data are never removed by a calculation.
+        return true;
+    }
 }
 
 void Form_Return::reloadPages() {

@@ -129,6 +129,8 @@ private:
     // Writes the family into the file whole, or leaves it as it was; 0 or a failure code.
     int writeFamilyTo(const QString& path);
     void reloadPages();
+    // False when the shown form or slip is no longer in the current person's lists.
+    bool currentFormStillListed() const;
 
     QString m_name;
     Ui::Form_Return* ui;
