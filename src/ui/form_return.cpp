@@ -292,15 +292,20 @@ bool Form_Return::currentFormStillListed() const {
     IndividualTaxData* person = m_family->getCurIndvTaxData();
     if (!person)
         return false;
-    switch (m_curForm->getKind()) {
-    case CTaxData_Form::KindForm:
-        return person->GetFormID(m_curForm) > 0;
-    case CTaxData_Form::KindSlip:
-        return person->GetSlipID(m_curForm) > 0;
-    default:
-        // Notes and interview data are never removed by a calculation.
-        return true;
-    }
+    // By address only: the object may be gone.
+    for (const STRUCT_FORMDATA_ITEM_2004* item : person->GetFormList())
+        if (item->form == m_curForm)
+            return true;
+    for (const STRUCT_SLIPDATA_ITEM_2004* item : person->GetSlipList())
+        if (item->slip == m_curForm)
+            return true;
+    for (const STRUCT_NOTEDATA_ITEM_2004* item : person->GetNoteList())
+        if (item->note == m_curForm)
+            return true;
+    for (const STRUCT_WIZDATA_ITEM_2004* item : person->GetWizList())
+        if (item->data == m_curForm)
+            return true;
+    return false;
 }
 
 void Form_Return::reloadPages() {

@@ -65,6 +65,7 @@ private slots:
     void notesRowKeepsTabs();
     void showTaxFormEdges();
     void pageTabsOutliveTheirOwnSignal();
+    void shownFormRemovedByCalculation();
     void leftPane_data();
     void leftPane();
     void toggleViewMode();
@@ -282,6 +283,21 @@ void TstReturnView::pageTabsOutliveTheirOwnSignal() {
     typeValue(box, QStringLiteral("1234"));
     QVERIFY(!page.isNull());
     QCOMPARE(m_view->currentForm(), m_view->getFamily()->GetFormData(1, false));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(page.isNull());
+}
+
+void TstReturnView::shownFormRemovedByCalculation() {
+    // Every calculation removes form 166: the view must stop showing it, not reach into it.
+    STRUCT_FORMDATA_ITEM_2004* item = m_view->getFamily()->NewFormDataItem(166, 0, true, 0, true);
+    QVERIFY(item);
+    QVERIFY(m_view->showTaxForm(item->form) > 0);
+    QPointer<QWidget> page = m_view->pages().at(0);
+    m_view->saveCurFormDataToDoc();
+    QVERIFY(!m_view->getFamily()->HasForm(166));
+    QVERIFY(!m_view->currentForm());
+    QCOMPARE(tabs()->count(), 0);
+    QVERIFY(m_view->pages().isEmpty());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(page.isNull());
 }
