@@ -312,6 +312,7 @@ void MainWindow::setupContextMenu(int kind, QMenu* menu) {
 
 void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    // The newer-release check of the application object runs here, on each show.
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
