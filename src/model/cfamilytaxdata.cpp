@@ -16,7 +16,9 @@ constexpr ENUMTYPE_FORM kT778 = 13;
 constexpr ENUMTYPE_FORM kT1032 = 118;
 constexpr ENUMTYPE_FORM kSch6 = 119;
 
-bool hasSpouse(ENUMTYPE_MARITAL_STATUS status) { return status == 0 || status == 1; }
+bool hasSpouse(ENUMTYPE_MARITAL_STATUS status) {
+    return status == 0 || status == 1;
+}
 
 double amountOf(IndividualTaxData* person, int id) {
     double v = 0.0;
@@ -93,7 +95,9 @@ IndividualTaxData* CFamilyTaxData::getNonCurIndvTaxData() const {
     return nullptr;
 }
 
-bool CFamilyTaxData::IsCoupledReturn() const { return m_spouse->GetMainFormData() != nullptr; }
+bool CFamilyTaxData::IsCoupledReturn() const {
+    return m_spouse->GetMainFormData() != nullptr;
+}
 
 void CFamilyTaxData::GetActiveProvinces(std::list<unsigned>& provinces) const {
     const IndividualTaxData* p = m_current == kCurSpouse ? m_spouse : m_main;
@@ -164,8 +168,8 @@ int CFamilyTaxData::NewData(PPgDataNewReturnBasic* data) {
         m_spouse->NewData(ENUMTYPE_PROVINCE(data->fld_TaxPronvSpouse.get()),
                           data->fld_FirstNameSpouse.get(), data->fld_LastNameSpouse.get(),
                           data->fld_sinSpouse.get(), data->fld_dobSpouse.get(), status,
-                          data->fld_FirstName.get(), data->fld_LastName.get(),
-                          data->fld_sin.get(), data->fld_dob.get(), true);
+                          data->fld_FirstName.get(), data->fld_LastName.get(), data->fld_sin.get(),
+                          data->fld_dob.get(), true);
         addOptionalForms(m_spouse, *data, status);
     }
 
@@ -220,7 +224,8 @@ void CFamilyTaxData::UnShareTaxFormWithSpouse(CTaxData_Form* form) {
         return;
     const int sharedId = cur->GetSharedFormID(form);
     if (other && sharedId > 0) {
-        if (CTaxData_Form* partner = other->GetFormData(ENUMTYPE_FORM(form->getFormType()), sharedId))
+        if (CTaxData_Form* partner =
+                other->GetFormData(ENUMTYPE_FORM(form->getFormType()), sharedId))
             other->SetSharedForm(partner, 0);
     }
     cur->SetSharedForm(form, 0);
@@ -381,8 +386,8 @@ CString CFamilyTaxData::GetFamilyReturnStatusString() const {
                     total, net, taxable, -x);
     else
         text.Format(
-            "[Total Income]=%.2f [Net Income]=%.2f [Taxable Income]=%.2f [Balance Due]=%.2f",
-            total, net, taxable, x);
+            "[Total Income]=%.2f [Net Income]=%.2f [Taxable Income]=%.2f [Balance Due]=%.2f", total,
+            net, taxable, x);
     return text;
 }
 
@@ -394,7 +399,8 @@ void CFamilyTaxData::getReport(int, QString& text) const {
         if (status == 1 || status == 3)
             return;
         text += t1->ConstructFullName().toQString();
-        text += status == 2 ? QStringLiteral(": (amended)") : QStringLiteral(": (not filed/unknown)");
+        text +=
+            status == 2 ? QStringLiteral(": (amended)") : QStringLiteral(": (not filed/unknown)");
         text += QStringLiteral("  ");
     };
     report(m_main->GetMainFormData());
@@ -485,7 +491,9 @@ int CFamilyTaxData::ValidateWithCoupled(unsigned char fileKind, std::list<CStrin
     return person->ValidateWithCoupled(fileKind, texts, other);
 }
 
-void CFamilyTaxData::CreateTestPrintFile() { m_main->CreateTestPrintFile(); }
+void CFamilyTaxData::CreateTestPrintFile() {
+    m_main->CreateTestPrintFile();
+}
 
 // ---- Forwarders to the current person ----
 

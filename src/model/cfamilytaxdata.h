@@ -32,7 +32,7 @@ public:
     static constexpr int kDependantSlots = 12;
 
     // Result codes of the return file.
-    static constexpr int kReadStopped = -1;
+    static constexpr int kStopped = -1;
     static constexpr int kFileNotOpened = 107;
     static constexpr int kPasswordRefused = 112;
 
@@ -151,8 +151,9 @@ private:
     int readFamily(unsigned char edition, MyDataStream& s);
     // The password question; true when the file may open.
     bool askReadPassword() const;
-    // Completes the persons read so far and sets the coupled flags.
-    void finishReading(unsigned char edition);
+    // Completes the persons (when asked), gives the dependant record its twelve entries and
+    // sets the coupled flags.
+    void finishReading(unsigned char edition, bool completePersons);
     void setCoupledFlags();
 
     ENUM_MultiProvsTaxMgrMode m_mode;

@@ -22,7 +22,7 @@ CFamilyTaxData* CFamilyTaxData::serializeFromFile(const CString& path, int& code
         MyDataStream s(&file);
         code = family->serialize(edition, s);
     } catch (const std::bad_alloc&) {
-        code = kReadStopped;
+        code = kStopped;
     }
     file.close();
     return family;
@@ -52,7 +52,7 @@ int CFamilyTaxData::saveToFile(const CString& path, unsigned char edition) {
 int CFamilyTaxData::writeFamily(unsigned char edition, MyDataStream& s) {
     m_main->serialize(edition, s);
     if (m_main->GetProvince() == 0)
-        return kReadStopped;
+        return kStopped;
     m_spouse->serialize(edition, s);
     m_dependants.serilize(int(m_main->GetFileVersion()), s);
     setCoupledFlags();
@@ -66,13 +66,13 @@ int CFamilyTaxData::readFamily(unsigned char edition, MyDataStream& s) {
     auto stopped = [this, edition]() {
         if (shouldCheckReadPassword() && !askReadPassword())
             return kPasswordRefused;
-        finishReading(edition);
-        return kReadStopped;
+        finishReading(edition, true);
+        return kStopped;
     };
 
     const int mainResult = m_main->serialize(edition, s);
     if (m_main->GetProvince() == 0)
-        return kReadStopped;
+        return kStopped;
     if (mainResult < 0)
         return stopped();
     if (m_spouse->serialize(edition, s) < 0)
@@ -82,13 +82,16 @@ int CFamilyTaxData::readFamily(unsigned char edition, MyDataStream& s) {
 
     if (shouldCheckReadPassword() && !askReadPassword())
         return kPasswordRefused;
-    finishReading(edition);
-    return _extraSerialize(edition, s) == 0 ? 0 : kReadStopped;
+    // Each person block completed its person at its end already; doing it again adds nothing.
+    finishReading(edition, false);
+    return _extraSerialize(edition, s) == 0 ? 0 : kStopped;
 }
 
-void CFamilyTaxData::finishReading(unsigned char edition) {
-    m_main->DoSthAfterReading(edition);
-    m_spouse->DoSthAfterReading(edition);
+void CFamilyTaxData::finishReading(unsigned char edition, bool completePersons) {
+    if (completePersons) {
+        m_main->DoSthAfterReading(edition);
+        m_spouse->DoSthAfterReading(edition);
+    }
     if (m_dependants.GetCount() < kDependantSlots)
         m_dependants.AllocData(kDependantSlots);
     setCoupledFlags();

@@ -9,7 +9,9 @@ CString& current() {
 }
 } // namespace
 
-CString ReturnFileKey::text() { return current(); }
+CString ReturnFileKey::text() {
+    return current();
+}
 
 void ReturnFileKey::setText(const CString& key) {
     current() = key.IsEmpty() ? CString(kDefault) : key;

@@ -3,8 +3,8 @@
 #include "familyfixtures.h"
 #include "fedformsfactory.h"
 #include "interviews.h"
-#include "scriptedprompter.h"
 #include "schedules.h"
+#include "scriptedprompter.h"
 #include "statements.h"
 #include "struct_import_lastyear_param.h"
 #include "taxdata_t1new.h"
@@ -128,7 +128,9 @@ bool sameValues(const CTaxData_Form* a, const CTaxData_Form* b) {
     return true;
 }
 
-CTaxData_Form* single(IndividualTaxData* p, ENUMTYPE_FORM type) { return p->GetFormData(type, false); }
+CTaxData_Form* single(IndividualTaxData* p, ENUMTYPE_FORM type) {
+    return p->GetFormData(type, false);
+}
 } // namespace
 
 class TestCarryForward : public QObject {
@@ -271,9 +273,9 @@ void TestCarryForward::t1mCarryRule() {
     QCOMPARE(family->getMainTaxData()->GetT1MCarryAmount(), carry);
     STRUCT_IMPORT_LASTYEAR_PARAM p;
     family->Build2003DataTo2004(&p);
-    QCOMPARE(family->getMainTaxData()->GetMainFormData()->getFloat(
-                 TaxData_T1New::fT1MCarryLastYear),
-             expected);
+    QCOMPARE(
+        family->getMainTaxData()->GetMainFormData()->getFloat(TaxData_T1New::fT1MCarryLastYear),
+        expected);
 }
 
 void TestCarryForward::makeCoupledFromSingle() {

@@ -28,7 +28,9 @@ std::unique_ptr<CFamilyTaxData> newFamily(void (*fill)(PPgDataNewReturnBasic&),
     return family;
 }
 
-TaxData_T1New* t1(IndividualTaxData* p) { return p->GetMainFormData(); }
+TaxData_T1New* t1(IndividualTaxData* p) {
+    return p->GetMainFormData();
+}
 
 void setResult(IndividualTaxData* p, double total, double net, double taxable, double result) {
     t1(p)->setFloat(TaxData_T1New::L150, total);
@@ -200,7 +202,8 @@ void TestFamilyTaxData::newCoupledReturn() {
 }
 
 void TestFamilyTaxData::marriedButNotCoupled() {
-    auto family = newFamily(fillCoupled, [](PPgDataNewReturnBasic& d) { d.fld_Coupled.set(false); });
+    auto family =
+        newFamily(fillCoupled, [](PPgDataNewReturnBasic& d) { d.fld_Coupled.set(false); });
     QVERIFY(!family->IsCoupledReturn());
     QCOMPARE(family->getMainTaxData()->GetSpouseFirstName(), CString("Jean"));
     QCOMPARE(family->getMainTaxData()->GetCountOfForm(3), 1);
@@ -422,7 +425,8 @@ void TestFamilyTaxData::report() {
     t1(family->getMainTaxData())->setInt(TaxData_T1New::fFilingStatus, 0);
     t1(family->getSpouseTaxData())->setInt(TaxData_T1New::fFilingStatus, 2);
     family->getReport(0, text);
-    QCOMPARE(text, QString("before Marie Tremblay: (not filed/unknown)  Jean Tremblay: (amended)  "));
+    QCOMPARE(text,
+             QString("before Marie Tremblay: (not filed/unknown)  Jean Tremblay: (amended)  "));
 
     auto single = newFamily(fillSingle);
     QString alone;

@@ -22,8 +22,8 @@
 using namespace fixtures;
 
 namespace {
-const QString kDamaged = QStringLiteral(
-    "The file being opened may be damaged, please verify the data after opening.");
+const QString kDamaged =
+    QStringLiteral("The file being opened may be damaged, please verify the data after opening.");
 const QString kLater = QStringLiteral(
     "The tax return file is prepared by a much later version of Varnook. Please use the right "
     "version of Varnook to open the tax return file.");

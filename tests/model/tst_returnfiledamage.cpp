@@ -44,8 +44,8 @@ std::unique_ptr<CFamilyTaxData> smallCoupledFamily() {
 // Answers every message with Ok and refuses every dialog (the password question).
 class RefusingPrompter : public Prompter {
 public:
-    QMessageBox::StandardButton message(QWidget*, QMessageBox::Icon, const QString&,
-                                        const QString&, QMessageBox::StandardButtons,
+    QMessageBox::StandardButton message(QWidget*, QMessageBox::Icon, const QString&, const QString&,
+                                        QMessageBox::StandardButtons,
                                         QMessageBox::StandardButton) override {
         ++messages;
         return QMessageBox::Ok;
@@ -84,7 +84,9 @@ void TestReturnFileDamage::initTestCase() {
     qInfo("file size %d", int(m_file.size()));
 }
 
-void TestReturnFileDamage::cleanupTestCase() { Prompter::install(nullptr); }
+void TestReturnFileDamage::cleanupTestCase() {
+    Prompter::install(nullptr);
+}
 
 void TestReturnFileDamage::intactFileReads() {
     int code = -99;
@@ -94,8 +96,7 @@ void TestReturnFileDamage::intactFileReads() {
     IndividualTaxData* persons[] = {m_family->getMainTaxData(), m_family->getSpouseTaxData()};
     IndividualTaxData* readPersons[] = {read->getMainTaxData(), read->getSpouseTaxData()};
     for (int p = 0; p < 2; ++p) {
-        QVERIFY(!readPersons[p]->GetMainFormData()->isDataDifferent(
-            persons[p]->GetMainFormData()));
+        QVERIFY(!readPersons[p]->GetMainFormData()->isDataDifferent(persons[p]->GetMainFormData()));
         QCOMPARE(readPersons[p]->GetSlipList().size(), persons[p]->GetSlipList().size());
         QCOMPARE(readPersons[p]->GetNoteList().size(), persons[p]->GetNoteList().size());
         QVERIFY(readPersons[p]->GetFormData(93, false));
