@@ -3,6 +3,8 @@
 #include "genericformpage.h"
 #include "mydatastream.h"
 
+#include <algorithm>
+
 namespace {
 std::unique_ptr<CField> makeField(const FieldDef& d) {
     switch (d.kind) {
@@ -36,16 +38,44 @@ CTaxData_Form::~CTaxData_Form() = default;
 
 void CTaxData_Form::addFields(const FieldDef* defs, size_t n) {
     m_fields.reserve(m_fields.size() + n);
+    bool sortLarge = false;
     for (size_t i = 0; i < n; ++i) {
         auto f = makeField(defs[i]);
-        m_byId[defs[i].id] = f.get();
+        const int id = defs[i].id;
+        const size_t position = m_fields.size() + 1;
+        // Look-ups run by the thousand in every calculation: small ids index a table, the rest
+        // are kept sorted. Of fields with the same id the one added last is found.
+        if (id >= 0 && id < kSmallIds && position <= 0xFFFF) {
+            if (m_small.size() <= size_t(id))
+                m_small.resize(size_t(id) + 1, 0);
+            m_small[size_t(id)] = quint16(position);
+        } else {
+            m_byId.emplace_back(id, f.get());
+            sortLarge = true;
+        }
         m_fields.push_back(std::move(f));
     }
+    if (!sortLarge)
+        return;
+    std::stable_sort(m_byId.begin(), m_byId.end(),
+                     [](const IdEntry& a, const IdEntry& b) { return a.first < b.first; });
+    auto out = m_byId.begin();
+    for (auto it = m_byId.begin(); it != m_byId.end(); ++it)
+        if (it + 1 == m_byId.end() || (it + 1)->first != it->first)
+            *out++ = *it;
+    m_byId.erase(out, m_byId.end());
 }
 
 CField* CTaxData_Form::field(int id) const {
-    auto it = m_byId.find(id);
-    return it == m_byId.end() ? nullptr : it->second;
+    if (id >= 0 && id < kSmallIds) {
+        if (size_t(id) < m_small.size() && m_small[size_t(id)] != 0)
+            return m_fields[m_small[size_t(id)] - 1u].get();
+        if (m_byId.empty())
+            return nullptr;
+    }
+    auto it = std::lower_bound(m_byId.begin(), m_byId.end(), id,
+                               [](const IdEntry& e, int key) { return e.first < key; });
+    return it != m_byId.end() && it->first == id ? it->second : nullptr;
 }
 
 double CTaxData_Form::getFloat(int id) const {

@@ -110,5 +110,10 @@ private:
     bool m_coupled = false;
     int m_mainProvince = 0;
     std::vector<std::unique_ptr<CField>> m_fields;
-    std::map<int, CField*> m_byId;
+    // Field look-up: ids below kSmallIds through a table of positions in m_fields (plus one;
+    // 0 for none), the others, and any that do not fit the table, sorted by id.
+    static constexpr int kSmallIds = 2048;
+    using IdEntry = std::pair<int, CField*>;
+    std::vector<quint16> m_small;
+    std::vector<IdEntry> m_byId;
 };

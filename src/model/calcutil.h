@@ -13,7 +13,9 @@ namespace calcutil {
 constexpr int kTaxYear = 2022;
 
 // Days of the given year.
-inline int GetDaysInYear(int year) { return QDate(year, 12, 31).dayOfYear(); }
+inline int GetDaysInYear(int year) {
+    return QDate(year, 12, 31).dayOfYear();
+}
 
 // Days of the year spent in Canada: from the date of entry (or the first day of the year) to the
 // date of departure (or the last day), both counted. A date outside the year is ignored.
@@ -28,11 +30,19 @@ inline int DaysInCanadaInTaxYear(int year, const QDate& entry, const QDate& depa
 }
 
 // The form engine's division: the result when dividing by zero is given.
-inline double div(double a, double b, double whenZero) { return b == 0.0 ? whenZero : a / b; }
+inline double div(double a, double b, double whenZero) {
+    return b == 0.0 ? whenZero : a / b;
+}
 
-inline bool present(double v) { return v >= 0.009; }
-inline bool nonZero(double v) { return v >= 0.009 || v <= -0.009; }
-inline double atLeastZero(double v) { return v > 0.0 ? v : 0.0; }
+inline bool present(double v) {
+    return v >= 0.009;
+}
+inline bool nonZero(double v) {
+    return v >= 0.009 || v <= -0.009;
+}
+inline double atLeastZero(double v) {
+    return v > 0.0 ? v : 0.0;
+}
 
 // The single form of a type as its class, or null (none, several, or another class).
 template <class F> F* single(IndividualTaxData& person, ENUMTYPE_FORM type) {

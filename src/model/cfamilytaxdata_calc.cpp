@@ -7,14 +7,16 @@
 #include "taxdata_t1new.h"
 
 namespace {
-const char* personName(bool isSpouse) { return isSpouse ? "spouse" : "main"; }
+const char* personName(bool isSpouse) {
+    return isSpouse ? "spouse" : "main";
+}
 
 // One person step; the trace names who ran which step before the forms record their calls.
 int runStep(IndividualTaxData* person, bool isSpouse, bool fromInterview, int changedType,
             int step) {
     CALC_TRACE(QStringLiteral("%1:step%2").arg(personName(isSpouse)).arg(step));
-    return person->Calculate(fromInterview, changedType,
-                             IndividualTaxData::EnumCalculateStep(step), isSpouse);
+    return person->Calculate(fromInterview, changedType, IndividualTaxData::EnumCalculateStep(step),
+                             isSpouse);
 }
 
 void updateSummary(IndividualTaxData* person, bool isSpouse, bool isCurrent,

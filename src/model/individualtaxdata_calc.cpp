@@ -46,20 +46,23 @@ CString fullName(const T1& t1) {
 
 // The T1 lines that the slip totals and the statements feed. They are rebuilt from zero in
 // step 1 of every calculation, so nothing is counted twice.
-const int kSlipFedLines[] = {
-    T1::L101, T1::L10120, T1::L104, T1::L113, T1::L114, T1::L11410, T1::L115, T1::L116,
-    T1::L119, T1::L11905, T1::L125, T1::L127, T1::L129, T1::L130, T1::L13010, T1::L144,
-    T1::L145, T1::L146, T1::L206, T1::L207, T1::L210, T1::L212, T1::L219, T1::L418,
-    T1::L437, T1::L47555, T1::L47556};
+const int kSlipFedLines[] = {T1::L101, T1::L10120, T1::L104,   T1::L113,   T1::L114, T1::L11410,
+                             T1::L115, T1::L116,   T1::L119,   T1::L11905, T1::L125, T1::L127,
+                             T1::L129, T1::L130,   T1::L13010, T1::L144,   T1::L145, T1::L146,
+                             T1::L206, T1::L207,   T1::L210,   T1::L212,   T1::L219, T1::L418,
+                             T1::L437, T1::L47555, T1::L47556};
 
 // The T1 lines that the partnerships and the business and property statements feed; cleared
 // just before the statements run (item 17).
-const int kStatementLines[] = {T1::L122, T1::L160, T1::L126, T1::L162, T1::L135, T1::L164,
-                               T1::L137, T1::L166, T1::L139, T1::L168, T1::L141, T1::L170,
-                               T1::L143};
+const int kStatementLines[] = {T1::L122, T1::L160, T1::L126, T1::L162, T1::L135, T1::L164, T1::L137,
+                               T1::L166, T1::L139, T1::L168, T1::L141, T1::L170, T1::L143};
 
-void bump(T1& t1, int id, int by = 1) { t1.setInt(id, t1.getInt(id) + by); }
-void add(CTaxData_Form& f, int id, double v) { f.setFloat(id, f.getFloat(id) + v); }
+void bump(T1& t1, int id, int by = 1) {
+    t1.setInt(id, t1.getInt(id) + by);
+}
+void add(CTaxData_Form& f, int id, double v) {
+    f.setFloat(id, f.getFloat(id) + v);
+}
 
 // Restricted farm losses: farming is not the taxpayer's chief source of income.
 double restrictedFarmLoss(T1& t1, double farming) {
@@ -104,11 +107,14 @@ int IndividualTaxData::_autoAddSomeForms() {
 
 int IndividualTaxData::_autoRemoveSomeForms() {
     int removed = 0;
+    // One at a time: a removal may take a related form with it.
     auto removeAll = [this, &removed](ENUMTYPE_FORM type) {
-        std::list<STRUCT_FORMDATA_ITEM_2004*> items;
-        GetFormDataList(type, items);
-        for (STRUCT_FORMDATA_ITEM_2004* item : items) {
-            RemoveFormData(item->form, true);
+        for (;;) {
+            std::list<STRUCT_FORMDATA_ITEM_2004*> items;
+            GetFormDataList(type, items);
+            if (items.empty() || !items.front()->form)
+                return;
+            RemoveFormData(items.front()->form, true);
             ++removed;
         }
     };
@@ -248,9 +254,8 @@ void PersonSteps::feedSlipTotals(const STRU_SLIPDATA_CALCULATION& r) {
     t1.setFloat(T1::L119, r.t4eBox14LessBox18);
     t1.setFloat(T1::L11905, r.t4eBox14LessBox18Box23);
     t1.setFloat(T1::L125, r.t4aBox131);
-    t1.setFloat(T1::L129, r.t4rspBox16 + r.t4rspBox18 + r.t4rspBox20 + r.t4rspBox22 +
-                              r.t4rspBox26 + r.t4rspBox28 + r.t4rifBox16Other + r.t4rifBox18 +
-                              r.t4rifBox20Other);
+    t1.setFloat(T1::L129, r.t4rspBox16 + r.t4rspBox18 + r.t4rspBox20 + r.t4rspBox22 + r.t4rspBox26 +
+                              r.t4rspBox28 + r.t4rifBox16Other + r.t4rifBox18 + r.t4rifBox20Other);
     t1.setFloat(T1::L130, r.t4aBox18 + r.t4aBox28 + r.t4apBox18 + r.t5Split[1]);
     t1.setFloat(T1::L13010, r.t4aTaxableScholarship);
     t1.setFloat(T1::L144, r.t5007Box10);
@@ -512,9 +517,8 @@ int PersonSteps::step1(bool fromInterview, int changedType) {
 
     // Income exempt under the Indian Act.
     t1.setInt(T1::fT90Indicator, r.indianActFlag ? 1 : 0);
-    const double exemptTotal =
-        r.t4Box71 + r.t4aBox197Plus203Indian + r.t4apBox20Indian + r.t4eBox18Indian +
-        r.t5007Box10Indian;
+    const double exemptTotal = r.t4Box71 + r.t4aBox197Plus203Indian + r.t4apBox20Indian +
+                               r.t4eBox18Indian + r.t5007Box10Indian;
     const bool t90Needed = present(exemptTotal) || t1.getInt(T1::fT90Indicator) != 0;
     if (t90Needed && !p.HasForm(171) && p.NewFormDataItem(171, 0, true, 0, true))
         ++created;
@@ -555,9 +559,8 @@ int PersonSteps::step1(bool fromInterview, int changedType) {
     if (present(r.t4aFurther13[1]) || present(r.t4aFurther13[2]))
         p.GetFormData(149, true);
     if (auto* rc383 = form<TaxData_RC383>(149)) {
-        rc383->setFloat(TaxData_RC383::fOwn,
-                        std::max({rc383->getFloat(TaxData_RC383::fOwn), r.t4aFurther13[1],
-                                  r.t4aFurther13[2]}));
+        rc383->setFloat(TaxData_RC383::fOwn, std::max({rc383->getFloat(TaxData_RC383::fOwn),
+                                                       r.t4aFurther13[1], r.t4aFurther13[2]}));
         rc383->setFloat(TaxData_RC383::fTotal1, r.t4aFurther13[3]);
         rc383->setFloat(TaxData_RC383::fTotal2, r.t4aFurther13[4]);
         rc383->Calculate01();
@@ -589,9 +592,9 @@ int PersonSteps::step1(bool fromInterview, int changedType) {
     // Pension income that may be split, for a transferring spouse of 65 or older.
     if (auto* t1032 = form<TaxData_T1032_New>(118))
         if (t1.GetAge() > 64 && t1032->getElection() == 0) {
-            t1032->setFloat(TaxData_T1032_New::fEligiblePension,
-                            r.t4aBox16 + r.t4rifBox16Flagged + r.t4rspBox16Flag + r.t5Split[0] +
-                                annuity);
+            t1032->setFloat(TaxData_T1032_New::fEligiblePension, r.t4aBox16 + r.t4rifBox16Flagged +
+                                                                     r.t4rspBox16Flag +
+                                                                     r.t5Split[0] + annuity);
             t1032->setFloat(TaxData_T1032_New::F5344, r.t4aFurther11[0] + r.t4aFurther18[0]);
         }
     p._calculateT1032_step1();
@@ -621,8 +624,8 @@ int PersonSteps::step1(bool fromInterview, int changedType) {
     t1.setFloat(T1::L437, r.t4Box22 + r.t4aBox22 + r.t4apBox22 + r.t4eBox22 + r.t4rspBox30 +
                               r.t4rifBox28 + r.t4aoas[4] + r.t3Box51);
     t1.CalculateLine213ByWorkSheet();
-    for (int id : {T1::fRentalCount, T1::fBusinessCount, T1::fProfessionalCount,
-                   T1::fFarmingCount, T1::fCommissionCount, T1::fFishingCount})
+    for (int id : {T1::fRentalCount, T1::fBusinessCount, T1::fProfessionalCount, T1::fFarmingCount,
+                   T1::fCommissionCount, T1::fFishingCount})
         t1.setInt(id, 0);
 
     calcutil::forEach<CTaxData_T5013>(p, 38, [&](CTaxData_T5013& f) {
@@ -639,10 +642,8 @@ int PersonSteps::step1(bool fromInterview, int changedType) {
             const int kind = f.activityKind(a);
             if (kind == CTaxData_T5013::aNone)
                 continue;
-            static const int gross[] = {T1::L162, T1::L164, T1::L166, T1::L168, T1::L170,
-                                        T1::L160};
-            static const int net[] = {T1::L135, T1::L137, T1::L139, T1::L141, T1::L143,
-                                      T1::L126};
+            static const int gross[] = {T1::L162, T1::L164, T1::L166, T1::L168, T1::L170, T1::L160};
+            static const int net[] = {T1::L135, T1::L137, T1::L139, T1::L141, T1::L143, T1::L126};
             if (kind < 0 || kind > CTaxData_T5013::aRental)
                 continue;
             add(t1, gross[kind], f.getFloat(CTaxData_T5013::blockId(a, CTaxData_T5013::bGross)));
@@ -813,9 +814,9 @@ void PersonSteps::step2() {
     auto* sch13 = form<TaxData_Sch13>(139);
     auto* t2204 = form<TaxData_T2204_New>(23);
     if (sch13) {
-        sch13->setFloat(TaxData_Sch13::fSelfEmployment,
-                        formhelp::sum(t1, {T1::L135, T1::L137, T1::L139, T1::L141, T1::L143,
-                                         T1::L122}));
+        sch13->setFloat(
+            TaxData_Sch13::fSelfEmployment,
+            formhelp::sum(t1, {T1::L135, T1::L137, T1::L139, T1::L141, T1::L143, T1::L122}));
         sch13->setFloat(TaxData_Sch13::fT1Sum, t1.getFloat(T1::L101) + t1.getFloat(T1::L104));
         sch13->calculate();
         t1.setFloat(T1::L317, sch13->getFloat(TaxData_Sch13::fResultA));
@@ -863,8 +864,8 @@ void PersonSteps::step2() {
         t1.setInt(T1::fPensionPlanKind, kind);
     }
 
-    for (CppContributionForm* f : {static_cast<CppContributionForm*>(rc381),
-                                   static_cast<CppContributionForm*>(sch8)}) {
+    for (CppContributionForm* f :
+         {static_cast<CppContributionForm*>(rc381), static_cast<CppContributionForm*>(sch8)}) {
         if (!f)
             continue;
         f->setInt(CppContributionForm::fCPPMonths, cppMonths);
@@ -910,17 +911,16 @@ void PersonSteps::step2() {
 
     if (t2204) {
         t2204->calculate();
-        const double premiums = t2204->getFloat(TaxData_T2204_New::fEITotal) -
-                                t2204->getFloat(TaxData_T2204_New::L450);
+        const double premiums =
+            t2204->getFloat(TaxData_T2204_New::fEITotal) - t2204->getFloat(TaxData_T2204_New::L450);
         t1.setFloat(T1::L312, premiums);
-        t1.setFloat(T1::L450,
-                    atLeastZero(t2204->getFloat(TaxData_T2204_New::fEITotal) - premiums));
+        t1.setFloat(T1::L450, atLeastZero(t2204->getFloat(TaxData_T2204_New::fEITotal) - premiums));
     } else {
         t1.setFloat(T1::L312, 0.0);
         t1.setFloat(T1::L450, 0.0);
     }
 
-    CppContributionForm* plan = kind == 1 ? static_cast<CppContributionForm*>(sch8)
+    CppContributionForm* plan = kind == 1   ? static_cast<CppContributionForm*>(sch8)
                                 : kind == 2 ? static_cast<CppContributionForm*>(rc381)
                                             : nullptr;
     if (plan) {
@@ -1059,12 +1059,12 @@ void PersonSteps::step3() {
         if (auto* t1206 = form<TaxData_T1206New>(29))
             income += t1206->getFloat(TaxData_T1206New::fForSch11);
         sch11->setFloat(TaxData_Sch11::fIncomeValue, income);
-        sch11->setFloat(TaxData_Sch11::fCreditsSum,
-                        formhelp::sum(t1, {T1::L300, T1::L301, T1::L303, T1::L305, T1::L30425,
-                                         T1::L30450, T1::L367, T1::L308, T1::L310, T1::L312,
-                                         T1::L317, T1::L362, T1::L31240, T1::L363, T1::L369,
-                                         T1::L398, T1::L313, T1::L31350, T1::L314, T1::L316,
-                                         T1::L318, T1::L319}));
+        sch11->setFloat(
+            TaxData_Sch11::fCreditsSum,
+            formhelp::sum(t1, {T1::L300,   T1::L301, T1::L303, T1::L305, T1::L30425, T1::L30450,
+                               T1::L367,   T1::L308, T1::L310, T1::L312, T1::L317,   T1::L362,
+                               T1::L31240, T1::L363, T1::L369, T1::L398, T1::L313,   T1::L31350,
+                               T1::L314,   T1::L316, T1::L318, T1::L319}));
         sch11->Calculate01();
     }
     t1.setFloat(T1::L323, sch11 ? sch11->getFloat(TaxData_Sch11::L32300) : 0.0);
@@ -1076,9 +1076,9 @@ void PersonSteps::step3() {
 
     if (auto* sch2 = form<TaxData_Sch2>(3)) {
         double other = sch2->getFloat(TaxData_Sch2::fStairOther);
-        sch2->setFloat(TaxData_Sch2::fStairAmount,
-                       T1::m_taxStairs.CalcAlgoForSpouseF260S2(
-                           t1.getFloat(T1::fSpouseTaxableIncome), other));
+        sch2->setFloat(
+            TaxData_Sch2::fStairAmount,
+            T1::m_taxStairs.CalcAlgoForSpouseF260S2(t1.getFloat(T1::fSpouseTaxableIncome), other));
         sch2->setFloat(TaxData_Sch2::fStairOther, other);
         sch2->setBool(TaxData_Sch2::fSpouse65, t1.IsSpouseAgeNotUnder65());
         sch2->setBool(TaxData_Sch2::fSpouse18, t1.IsSpouseAgeNotUnder18());
@@ -1130,8 +1130,8 @@ void PersonSteps::step4() {
     auto* t1170 = form<CTaxData_T1170>(113);
     auto* t691 = form<TaxData_T691New>(31);
     if (t691) {
-        const int inputs[] = {T1::L150, T1::L236, T1::L260, T1::L127, T1::L120, T1::L180,
-                              T1::L221, T1::L224, T1::L232, T1::L350};
+        const int inputs[] = {T1::L150, T1::L236, T1::L260, T1::L127, T1::L120,
+                              T1::L180, T1::L221, T1::L224, T1::L232, T1::L350};
         for (int i = 0; i < 10; ++i)
             t691->setFloat(TaxData_T691New::fT1Input + i, t1.getFloat(inputs[i]));
         t691->setFloat(TaxData_T691New::fSch3A,
@@ -1168,11 +1168,11 @@ void PersonSteps::step4() {
     if (t691) {
         for (int i = 0; i < 4; ++i)
             t691->setFloat(TaxData_T691New::fT2038 + i,
-                           i == 0 ? t1.getFloat(T1::L406)
-                                  : t2038 ? t2038->getFloat(i == 1   ? TaxData_T2038New::fLineC
-                                                            : i == 2 ? TaxData_T2038New::fLineD
-                                                                     : TaxData_T2038New::fThird)
-                                          : 0.0);
+                           i == 0  ? t1.getFloat(T1::L406)
+                           : t2038 ? t2038->getFloat(i == 1   ? TaxData_T2038New::fLineC
+                                                     : i == 2 ? TaxData_T2038New::fLineD
+                                                              : TaxData_T2038New::fThird)
+                                   : 0.0);
         t691->CalculateToLine95();
         minimumTax = present(t691->getFloat(TaxData_T691New::fLine95));
     }
@@ -1181,7 +1181,7 @@ void PersonSteps::step4() {
                         t691 ? t691->getFloat(TaxData_T691New::fLine95) : 0.0);
         t2038->CalculateToEnd(minimumTax);
         t1.setFloat(T1::L412, t2038->getFloat(minimumTax ? TaxData_T2038New::fResultMinTax
-                                                          : TaxData_T2038New::fResult));
+                                                         : TaxData_T2038New::fResult));
         t1.setFloat(T1::L454, t2038->getFloat(TaxData_T2038New::fThird));
     } else {
         t1.setFloat(T1::L412, 0.0);
@@ -1235,8 +1235,8 @@ void PersonSteps::step4() {
         sch6->setBool(TaxData_Sch6::fIndicator2, t1.HasSpouse());
         sch6->setBool(TaxData_Sch6::fIndicator3, t1.IsAgeUnder18());
         sch6->setFloat(TaxData_Sch6::fWorkingIncome, t1.getFloat(T1::L101) + t1.getFloat(T1::L104));
-        sch6->setFloat(TaxData_Sch6::fSmaller, std::min(sch6->getFloat(TaxData_Sch6::fOwnAmount),
-                                                        t1.getFloat(T1::L236)));
+        sch6->setFloat(TaxData_Sch6::fSmaller,
+                       std::min(sch6->getFloat(TaxData_Sch6::fOwnAmount), t1.getFloat(T1::L236)));
         sch6->setFloat(TaxData_Sch6::fSelfEmployment, workingForSch6);
     }
 
@@ -1260,10 +1260,9 @@ void PersonSteps::step5(bool isSpouse) {
     auto* sch3 = form<CTaxData_Schedule_3>(4);
     auto* sch9 = form<TaxData_Sch9>(9);
     if (prov())
-        prov()->CalcProvTax_AfterExchData(&t1, form<TaxData_T2203>(156), sch2, sch3, sch9,
-                                          form<TaxData_T1206New>(29), t2209,
-                                          form<TaxData_T691New>(31), form<CTaxData_T1219>(89),
-                                          form<TaxData_T2017New>(37));
+        prov()->CalcProvTax_AfterExchData(
+            &t1, form<TaxData_T2203>(156), sch2, sch3, sch9, form<TaxData_T1206New>(29), t2209,
+            form<TaxData_T691New>(31), form<CTaxData_T1219>(89), form<TaxData_T2017New>(37));
 
     if (auto* t225 = form<TaxData_T225>(174)) {
         t225->setInt(TaxData_T225::fAge, t1.GetAge());
@@ -1337,10 +1336,10 @@ void PersonSteps::step5(bool isSpouse) {
         for (int i = 0; i < 10; ++i)
             t1a->setFloat(TaxData_T1ANew::fAmount + i, t1.getFloat(amounts[i]));
         if (!t1a->getBool(TaxData_T1ANew::fIndicator))
-            t1a->setFloat(TaxData_T1ANew::fSum,
-                          formhelp::sum(t1, {T1::L207, T1::L208, T1::L210, T1::L212, T1::L214,
-                                             T1::L215, T1::L219, T1::L220, T1::L221, T1::L229,
-                                             T1::L232}));
+            t1a->setFloat(
+                TaxData_T1ANew::fSum,
+                formhelp::sum(t1, {T1::L207, T1::L208, T1::L210, T1::L212, T1::L214, T1::L215,
+                                   T1::L219, T1::L220, T1::L221, T1::L229, T1::L232}));
         const double net = sch3 ? sch3->getFloat(CTaxData_Schedule_3::L19900) : 0.0;
         t1a->setFloat(TaxData_T1ANew::fSch3Loss, sch3 && net < 0.009 ? -net : 0.0);
         t1a->Calculate01();

@@ -4,9 +4,9 @@
 
 #include "calctrace.h"
 #include "calcutil.h"
-#include "fieldtable.h"
 #include "cmultiprovstaxmgr.h"
 #include "creditforms.h"
+#include "fieldtable.h"
 #include "schedules.h"
 #include "statements.h"
 #include "taxdata_t1new.h"

@@ -2,9 +2,9 @@
 // estimates it shows.
 #include "summaryupdate.h"
 
+#include "authforms.h"
 #include "calcutil.h"
 #include "cmultiprovstaxmgr.h"
-#include "authforms.h"
 #include "creditforms.h"
 #include "dependantinfostruct.h"
 #include "fieldtable.h"
@@ -26,7 +26,9 @@ using T1 = TaxData_T1New;
 using KS = TaxData_T1KSNew;
 
 // The single summary form (type 93), or null.
-KS* summaryOf(IndividualTaxData& person) { return single<KS>(person, 93); }
+KS* summaryOf(IndividualTaxData& person) {
+    return single<KS>(person, 93);
+}
 
 // Adjusted family net income: the person's own part.
 double ownPart(const T1& t1) {
@@ -49,8 +51,7 @@ void copyT1Part(KS& ks, const T1& t1) {
     }
 }
 
-template <class F>
-void copyBlock(KS& ks, int firstId, F* form, std::initializer_list<int> ids) {
+template <class F> void copyBlock(KS& ks, int firstId, F* form, std::initializer_list<int> ids) {
     int id = firstId;
     for (int from : ids)
         ks.setFloat(id++, form ? form->getFloat(from) : 0.0);
@@ -91,12 +92,14 @@ double CalculateCCB2016(int, int a, int b, int d, double income) {
     }
     double benefit = std::max(0.0, base - reduction);
     if (d >= 1)
-        benefit += std::max(0.0, 2915.0 * d - std::max(0.0, income - 69395.0) *
-                                                  (d == 1 ? 0.032 : 0.057));
+        benefit +=
+            std::max(0.0, 2915.0 * d - std::max(0.0, income - 69395.0) * (d == 1 ? 0.032 : 0.057));
     return benefit;
 }
 
-bool IsEligibleForGSTCredit() { return true; }
+bool IsEligibleForGSTCredit() {
+    return true;
+}
 
 bool IndividualTaxData::isBenefitEligible(IndividualTaxData* person) {
     if (!person)
@@ -151,13 +154,12 @@ void IndividualTaxData::UpdateT1KS(bool isCurrent, IndividualTaxData* partner) {
     ks->setInt(KS::fRefundFlag, t1->getFloat(T1::L483) < 0.009 ? 1 : 0);
     const double income = t1->getFloat(T1::L150);
     ks->setFloat(KS::fRate, nonZero(income) ? t1->getFloat(T1::L435) / income * 100.0 : 0.0);
-    const double earned =
-        formhelp::sum(*t1, {T1::L101, T1::L104, T1::L135, T1::L137, T1::L139, T1::L141, T1::L143,
-                          T1::L126, T1::L128, T1::L11410}) -
-        t1->getFloat(T1::L229);
-    ks->setFloat(KS::fRRSPLimitNextYear,
-                 std::max(0.0, std::min(30780.0, 0.18 * std::max(0.0, earned)) -
-                                   t1->getFloat(T1::L206)));
+    const double earned = formhelp::sum(*t1, {T1::L101, T1::L104, T1::L135, T1::L137, T1::L139,
+                                              T1::L141, T1::L143, T1::L126, T1::L128, T1::L11410}) -
+                          t1->getFloat(T1::L229);
+    ks->setFloat(
+        KS::fRRSPLimitNextYear,
+        std::max(0.0, std::min(30780.0, 0.18 * std::max(0.0, earned)) - t1->getFloat(T1::L206)));
 
     auto* sch3 = single<CTaxData_Schedule_3>(*this, 4);
     auto* t1a = single<TaxData_T1ANew>(*this, 39);
@@ -182,8 +184,8 @@ void IndividualTaxData::UpdateT1KS(bool isCurrent, IndividualTaxData* partner) {
     if (isBenefitEligible(this)) {
         bool partnerEligible = false;
         if (hasSpouse)
-            partnerEligible = partner ? isBenefitEligible(partner)
-                                      : t1->getInt(T1::fSpouseChoice) == 0;
+            partnerEligible =
+                partner ? isBenefitEligible(partner) : t1->getInt(T1::fSpouseChoice) == 0;
         const DependantInfoStruct* deps = m_dependants;
         int dependants = deps ? deps->GetDepChildrenNumberForLine305() : 0;
         if (!hasSpouse && deps && deps->GetDepOtherThanChildrenNumberForLine305() > 0)
@@ -193,19 +195,19 @@ void IndividualTaxData::UpdateT1KS(bool isCurrent, IndividualTaxData* partner) {
             (ks->getInt(KS::fGSTSwitch) != 0) != (hasSpouse && partnerEligible && own > spouse);
         if (!giveToOther)
             ks->setFloat(KS::fGSTCredit,
-                         hasSpouse ? CalculateGSTCredit(own, true, spouse, false, dependants)
-                                   : CalculateGSTCredit(own, false, 0.0, dependants > 0,
-                                                        dependants - 1));
+                         hasSpouse
+                             ? CalculateGSTCredit(own, true, spouse, false, dependants)
+                             : CalculateGSTCredit(own, false, 0.0, dependants > 0, dependants - 1));
         receivesGSTCredit = !giveToOther;
     }
     if (ks->getInt(KS::fCCBSwitch) != 0 || !m_dependants) {
         ks->setFloat(KS::fCCB, 0.0);
     } else {
-        ks->setFloat(KS::fCCB, CalculateCCB2016(int(m_province),
-                                                m_dependants->GetDepChildrenNumberBetweenAges(0, 5),
-                                                m_dependants->GetDepChildrenNumberBetweenAges(6, 17),
-                                                m_dependants->GetInfirmDependentNumberUnderAge18(),
-                                                own + spouse));
+        ks->setFloat(
+            KS::fCCB,
+            CalculateCCB2016(int(m_province), m_dependants->GetDepChildrenNumberBetweenAges(0, 5),
+                             m_dependants->GetDepChildrenNumberBetweenAges(6, 17),
+                             m_dependants->GetInfirmDependentNumberUnderAge18(), own + spouse));
     }
     CalculateOtherBenefits(receivesGSTCredit);
 
@@ -224,10 +226,10 @@ void IndividualTaxData::UpdateT1KS(bool isCurrent, IndividualTaxData* partner) {
                TaxData_Sch2::fSpouseCaregiver, TaxData_Sch2::fTotal});
     using S3 = CTaxData_Schedule_3;
     copyBlock(*ks, KS::fSch3, sch3,
-              {S3::L10600, S3::L10700, S3::L15199, S3::L15300, S3::L15500, S3::L15800,
-               S3::L16100, S3::L16500, S3::L17400, S3::L17600, S3::L17800, S3::L19700,
-               S3::L19900, S3::L12700, S3::fT2091Gains, S3::fT1170A, S3::fT1170B, S3::fT1Amount,
-               S3::fT2017, S3::fSlipGains});
+              {S3::L10600,  S3::L10700,  S3::L15199,    S3::L15300, S3::L15500,
+               S3::L15800,  S3::L16100,  S3::L16500,    S3::L17400, S3::L17600,
+               S3::L17800,  S3::L19700,  S3::L19900,    S3::L12700, S3::fT2091Gains,
+               S3::fT1170A, S3::fT1170B, S3::fT1Amount, S3::fT2017, S3::fSlipGains});
     auto* sch7 = single<TaxData_Sch7>(*this, 7);
     copyBlock(*ks, KS::fSch7, sch7,
               {TaxData_Sch7::fLimit, TaxData_Sch7::fUnused, TaxData_Sch7::fContribMarDec,

@@ -50,10 +50,15 @@ inline CTaxData_Form* addSlip(IndividualTaxData& person, unsigned type,
 }
 
 // A T4 with employment income, CPP, EI and tax deducted.
-inline CTaxData_Form* addT4(IndividualTaxData& person, double income, const char* employer = "Acme") {
+inline CTaxData_Form* addT4(IndividualTaxData& person, double income,
+                            const char* employer = "Acme") {
     return addSlip(person, 1,
-                   {{14, income}, {16, income * 0.0545}, {18, income * 0.0158}, {22, income * 0.2},
-                    {24, income}, {26, income}},
+                   {{14, income},
+                    {16, income * 0.0545},
+                    {18, income * 0.0158},
+                    {22, income * 0.2},
+                    {24, income},
+                    {26, income}},
                    employer);
 }
 

@@ -31,27 +31,27 @@ QStringList driverTrace() {
 // run it: each step for the current person, then the other, then the exchange (none after
 // step 6); then the current person's summary, then the other's.
 const QStringList kCoupledPassMainCurrent = {
-    "main:step0",   "spouse:step0", "exchange:0",   "main:step1",   "spouse:step1",
-    "exchange:1",   "main:step2",   "spouse:step2", "exchange:2",   "main:step3",
-    "spouse:step3", "exchange:3",   "main:step4",   "spouse:step4", "exchange:4",
-    "main:step5",   "spouse:step5", "exchange:5",   "main:step6",   "spouse:step6",
-    "main:summary", "spouse:summary"};
+    "main:step0", "spouse:step0", "exchange:0",   "main:step1",    "spouse:step1", "exchange:1",
+    "main:step2", "spouse:step2", "exchange:2",   "main:step3",    "spouse:step3", "exchange:3",
+    "main:step4", "spouse:step4", "exchange:4",   "main:step5",    "spouse:step5", "exchange:5",
+    "main:step6", "spouse:step6", "main:summary", "spouse:summary"};
 
 const QStringList kCoupledPassSpouseCurrent = {
-    "spouse:step0",   "main:step0",   "exchange:0",   "spouse:step1", "main:step1",
-    "exchange:1",     "spouse:step2", "main:step2",   "exchange:2",   "spouse:step3",
-    "main:step3",     "exchange:3",   "spouse:step4", "main:step4",   "exchange:4",
-    "spouse:step5",   "main:step5",   "exchange:5",   "spouse:step6", "main:step6",
-    "spouse:summary", "main:summary"};
+    "spouse:step0", "main:step0", "exchange:0",     "spouse:step1", "main:step1", "exchange:1",
+    "spouse:step2", "main:step2", "exchange:2",     "spouse:step3", "main:step3", "exchange:3",
+    "spouse:step4", "main:step4", "exchange:4",     "spouse:step5", "main:step5", "exchange:5",
+    "spouse:step6", "main:step6", "spouse:summary", "main:summary"};
 
-const QStringList kSinglePass = {"main:step0", "main:step1", "main:step2",  "main:step3",
+const QStringList kSinglePass = {"main:step0", "main:step1", "main:step2", "main:step3",
                                  "main:step4", "main:step5", "main:step6", "main:summary"};
 
 QStringList twoPasses(const QStringList& pass) {
     return QStringList{"pass1"} + pass + QStringList{"pass2"} + pass;
 }
 
-int countOf(IndividualTaxData& p, unsigned type) { return p.GetCountOfForm(type); }
+int countOf(IndividualTaxData& p, unsigned type) {
+    return p.GetCountOfForm(type);
+}
 } // namespace
 
 class TestFamilyCalculation : public QObject {
@@ -126,15 +126,22 @@ private slots:
         CalcTrace::clear();
         family->Calculate(-1, nullptr);
         QStringList t1 = CalcTrace::take().filter(QRegularExpression("^T1:"));
-        const QStringList onePass = {
-            "T1:CalculateLine213ByWorkSheet",      "T1:CalculateTotalIncome",
-            "T1:CalculateNetIncomeBeforeCCT",      "T1:CalculateNetIncomeAfterCCT",
-            "T1:CalculateTaxableIncome",           "T1:CalculateLine314ByWorkSheet",
-            "T1:CalculateField350AndField410_414", "T1:CalculateFedTax1stStep",
-            "T1:CalculateField404",                "T1:CalculateField429AndNonResiSurTax",
-            "T1:CalculateLine440ByWorkSheet",      "T1:CalculateField406",
-            "T1:CalculateField417",                "T1:CalculateFedTax",
-            "T1:CalculateBeforeLine437",           "T1:CalculateBalance"};
+        const QStringList onePass = {"T1:CalculateLine213ByWorkSheet",
+                                     "T1:CalculateTotalIncome",
+                                     "T1:CalculateNetIncomeBeforeCCT",
+                                     "T1:CalculateNetIncomeAfterCCT",
+                                     "T1:CalculateTaxableIncome",
+                                     "T1:CalculateLine314ByWorkSheet",
+                                     "T1:CalculateField350AndField410_414",
+                                     "T1:CalculateFedTax1stStep",
+                                     "T1:CalculateField404",
+                                     "T1:CalculateField429AndNonResiSurTax",
+                                     "T1:CalculateLine440ByWorkSheet",
+                                     "T1:CalculateField406",
+                                     "T1:CalculateField417",
+                                     "T1:CalculateFedTax",
+                                     "T1:CalculateBeforeLine437",
+                                     "T1:CalculateBalance"};
         QCOMPARE(t1, onePass + onePass);
     }
 

@@ -16,9 +16,13 @@ using KS = TaxData_T1KSNew;
 using T1 = TaxData_T1New;
 
 namespace {
-KS* summaryOf(IndividualTaxData& p) { return dynamic_cast<KS*>(p.GetFormData(93, false)); }
+KS* summaryOf(IndividualTaxData& p) {
+    return dynamic_cast<KS*>(p.GetFormData(93, false));
+}
 
-bool near(double a, double b) { return qAbs(a - b) < 0.005; }
+bool near(double a, double b) {
+    return qAbs(a - b) < 0.005;
+}
 } // namespace
 
 class TestSummaryUpdate : public QObject {
@@ -46,11 +50,11 @@ private slots:
         // 2 % of (12,000 - 9,686) = 46.28.
         QTest::newRow("single, 12,000") << 12000.0 << false << 0.0 << false << -1 << 345.28;
         // 598 + 2 x 161, no reduction at the threshold.
-        QTest::newRow("couple, two children, 38,892") << 30000.0 << true << 8892.0 << false << 2
-                                                       << 920.0;
+        QTest::newRow("couple, two children, 38,892")
+            << 30000.0 << true << 8892.0 << false << 2 << 920.0;
         // 5 % of the 10,000 above the threshold.
-        QTest::newRow("couple, two children, 48,892") << 40000.0 << true << 8892.0 << false << 2
-                                                       << 420.0;
+        QTest::newRow("couple, two children, 48,892")
+            << 40000.0 << true << 8892.0 << false << 2 << 420.0;
         // 299 + 299 + 161, and the full supplement for a further dependant.
         QTest::newRow("single parent of two") << 20000.0 << false << 0.0 << true << 1 << 916.0;
         QTest::newRow("reduced to nothing") << 100000.0 << false << 0.0 << false << -1 << 0.0;
