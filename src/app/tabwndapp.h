@@ -51,6 +51,8 @@ public:
     // The recent return files. The model is the application's one copy of the list, refilled
     // from the database with the entries whose names contain the filter (empty for all).
     ReturnFileEntriesModel* loadReturnEntriesIntoModel(const QString& filter);
+    // The list as last loaded, without reading the database again.
+    ReturnFileEntriesModel* returnEntriesModel() { return &m_returnEntries; }
     // Records an opened or saved return: the row's id, 0 on failure.
     int saveReturnEntry(const CString& name1, const CString& name2, const CString& path);
     // Deletes the return file of the model's row from disk, then its rows, then the model row.

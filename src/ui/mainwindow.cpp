@@ -1,20 +1,1063 @@
 #include "mainwindow.h"
+#include "ui_mainwindow.h"
 
+#include "cfamilytaxdata.h"
+#include "dlgmsgwithlink.h"
+#include "feutil.h"
+#include "form_return.h"
+#include "mydatastream.h"
+#include "mywaitcursor.h"
+#include "preferencedlg.h"
+#include "prompter.h"
+#include "struct_import_lastyear_param.h"
 #include "tabwndapp.h"
+#include "viewintroduction.h"
 
-MainWindow* MainWindow::s_instance = nullptr;
+#include <QCloseEvent>
+#include <QColor>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTextStream>
+#include <QToolBar>
+#include <QUrl>
+
+#include <memory>
+
+static void initUiResources() {
+    Q_INIT_RESOURCE(mainwindow);
+}
+
+namespace {
+
+const char* const kReleaseDate = "20230417";
+
+// The release date as "2023-04-17".
+QString releaseDateText() {
+    QString d = QString::fromLatin1(kReleaseDate);
+    d.insert(4, QLatin1Char('-'));
+    d.insert(7, QLatin1Char('-'));
+    return d;
+}
+
+// Slip type numbers of the add-slip commands.
+enum SlipType : unsigned int {
+    SlipT4 = 1,
+    SlipT4A = 2,
+    SlipT4AP = 3,
+    SlipT4RSP = 4,
+    SlipT4E = 5,
+    SlipT4AOAS = 6,
+    SlipT4RIF = 7,
+    SlipT5 = 8,
+    SlipT3 = 9,
+    SlipT5003 = 10,
+    SlipT5007 = 11,
+    SlipT5013 = 13,
+    SlipT4PS = 14,
+    SlipT4ARCA = 15,
+    SlipT5006 = 16,
+    SlipRC62 = 17,
+    SlipRC210 = 18,
+    SlipManitobaShelter = 21,
+    SlipPRPP = 22,
+    SlipT1204 = 23,
+    SlipNR4 = 24,
+    SlipT2202 = 25
+};
+
+// The download switches of the two editions; both are on in this release.
+constexpr bool kDownloadEfileCert = true;
+constexpr bool kDownloadNetfileCert = true;
+
+void discardFamily(CFamilyTaxData* family) {
+    if (!family)
+        return;
+    family->FreeData();
+    delete family;
+}
+
+QString canonicalFolder(const QString& path) {
+    return QDir::toNativeSeparators(QFileInfo(path).canonicalPath());
+}
+
+} // namespace
+
+MainWindow* MainWindow::instance = nullptr;
 
 MainWindow* MainWindow::getInstance(QWidget* parent) {
-    if (!s_instance)
-        s_instance = new MainWindow(parent);
-    return s_instance;
+    if (!instance)
+        instance = new MainWindow(TabWndApp::getMainApp(), parent);
+    return instance;
 }
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
-    setWindowTitle(TabWndApp::s_appTitle);
+MainWindow::MainWindow(TabWndApp* app, QWidget* parent)
+    : QMainWindow(parent), m_app(app), ui(new Ui::MainWindow) {
+    initUiResources();
+    ui->setupUi(this);
+    ui->toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+
+    const bool efile = TabWndApp::s_appPurpose == 1;
+    struct ToolEntry {
+        QAction* action;
+        const char* icon;
+        QString text;
+        bool separatorAfter;
+    };
+    const ToolEntry tools[] = {
+        {ui->actionNew, ":/res/images/icon_blank.ico", tr("&New"), false},
+        {ui->actionOpen_File, ":/res/images/icon_book.ico", tr("&Open"), false},
+        {ui->actionImport_Prior_Year_s_Return, ":/res/images/import_120157.ico", tr("&Import"),
+         false},
+        {ui->actionFind_Return_Files, ":/res/images/icon_find.png", tr("&Find Return"), false},
+        {ui->actionSave_Return, ":/res/images/icon_disk.ico", tr("&Save"), false},
+        {ui->actionClose_Return, ":/res/images/icon_close.ico", tr("&Close"), false},
+        {ui->actionMaximize_View, ":/res/images/icon_view.ico", tr("&Toggle"), false},
+        {ui->actionOptimize, ":/res/images/bulb.png", tr("&Optimize"), true},
+        {ui->actionAdd_a_Tax_Form, ":/res/images/icon_table.ico", tr("+&Form"), false},
+        {ui->actionValidate_Return, ":/res/images/icon_validate.ico", tr("&Validate"), false},
+        {ui->actionInternetFiling, ":/res/images/icon_atom.ico",
+         efile ? tr("EFile Return") : tr("NetFile Return"), false},
+        {ui->actionGenerate_Print_pdf_Files, ":/res/images/icon_printer.ico", tr("Generate &Print"),
+         true},
+        {ui->actionPreference, ":/res/images/icon_setting.ico", tr("&Preference"), false},
+        {ui->actionAbout_Belmarch, ":/res/images/info.png", tr("&About"), false},
+    };
+    for (const ToolEntry& t : tools) {
+        t.action->setIcon(QIcon(QString::fromLatin1(t.icon)));
+        t.action->setIconText(t.text);
+        ui->toolBar->addAction(t.action);
+        if (t.separatorAfter)
+            ui->toolBar->addSeparator();
+    }
+
+    if (m_app && m_app->m_config.EnableGenPrint) {
+        m_printFilesAction = ui->menuHelp->addAction(tr("Generate Print Files"));
+        connect(m_printFilesAction, &QAction::triggered, this,
+                &MainWindow::actionGeneratePrintFiles);
+    }
+
+    m_welcome = new ViewIntroduction(m_app, this, ui->stackedWidget);
+    m_welcome->setCanOpenMoreReturn([this] { return canOpenMoreReturn(); });
+    connect(m_welcome, &ViewIntroduction::newReturnRequested, this, &MainWindow::actionNewReturn);
+    connect(m_welcome, &ViewIntroduction::openReturnRequested, this, [this](const QString& file) {
+        QString path = file;
+        openReturnFile(path);
+    });
+    connect(m_welcome, &ViewIntroduction::importPriorYearRequested, this,
+            &MainWindow::on_actionImport_Prior_Year_s_Return_triggered);
+    connect(m_welcome, &ViewIntroduction::preferencesRequested, this,
+            &MainWindow::on_actionPreference_triggered);
+    ui->stackedWidget->addWidget(m_welcome);
+    ui->stackedWidget->setCurrentWidget(m_welcome);
+
+    int n = 0;
+    for (QLabel** label : {&m_statusLabel1, &m_statusLabel2, &m_statusLabel3}) {
+        *label = new QLabel(QString(), this);
+        (*label)->setObjectName(QStringLiteral("statusLabel%1").arg(++n));
+        (*label)->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    }
+    statusBar()->addPermanentWidget(m_statusLabel1, 1);
+    statusBar()->addPermanentWidget(m_statusLabel2, 1);
+    statusBar()->addPermanentWidget(m_statusLabel3, 2);
+
+    connect(ui->actionNew, &QAction::triggered, this, &MainWindow::actionNewReturn);
+    connect(ui->actionOpen_File, &QAction::triggered, this, &MainWindow::actionOpenReturn);
+    connect(ui->actionSave_Return, &QAction::triggered, this, &MainWindow::actionSaveReturn);
+    connect(ui->actionClose_Return, &QAction::triggered, this, &MainWindow::actionCloseReturn);
+    connect(ui->actionQuit, &QAction::triggered, this, &MainWindow::actionQuit);
+    connect(ui->actionWelcome, &QAction::triggered, this, &MainWindow::actionShowWelcome);
+
+    if (m_app) {
+        bool ok = false;
+        const int size = m_app->m_config.FontSize.toQString().trimmed().toInt(&ok);
+        m_fontSize = ok && size >= 6 && size <= 20 ? size : 12;
+    }
+
+    if (efile) {
+        ui->actionInternetFiling->setText(tr("EFile to CRA"));
+    } else {
+        ui->menuFiling_Print->removeAction(ui->actionSubmit_E_Auth_former_T1013);
+        ui->menuFiling_Print->removeAction(ui->actionSubmit_PAD_Pre_authorized_Debit);
+    }
+
+    syncWndTitleAndStatus();
 }
+
+MainWindow::~MainWindow() {
+    if (instance == this)
+        instance = nullptr;
+    ui->stackedWidget->close();
+    delete m_welcome;
+    m_welcome = nullptr;
+    delete ui;
+}
+
+QString MainWindow::editionName() {
+    return (TabWndApp::s_appPurpose & 2) ? QStringLiteral("Varnook 2022 for NetFile")
+                                         : QStringLiteral("Varnook 2022 for EFile");
+}
+
+Form_Return* MainWindow::currentReturnView() const {
+    return qobject_cast<Form_Return*>(ui->stackedWidget->currentWidget());
+}
+
+CFamilyTaxData* MainWindow::_getCurFamilyData() const {
+    Form_Return* view = currentReturnView();
+    return view ? view->getFamily() : nullptr;
+}
+
+// ---- Title, status, enabled commands --------------------------------------------------------
+
+void MainWindow::syncWndTitleAndStatus() {
+    Form_Return* view = currentReturnView();
+    if (view) {
+        setWindowTitle(QStringLiteral("%1 - %2").arg(TabWndApp::s_appTitle, view->getTitle()));
+        QString status;
+        view->refreshReturnStatus(status);
+    } else {
+        setWindowTitle(
+            QStringLiteral("%1 - Release date: %2").arg(TabWndApp::s_appTitle, releaseDateText()));
+        m_statusLabel3->setText(QString());
+    }
+    const bool on = view != nullptr;
+    QAction* const needReturn[] = {
+        ui->actionSave_Return,
+        ui->actionClose_Return,
+        ui->actionDe_Couple_Return_1to2,
+        ui->actionSet_Return_for_ReFile,
+        ui->actionAdd_T3_slip,
+        ui->actionAdd_T4_slip,
+        ui->actionShare_Form_to_Spouse,
+        ui->actionAdd_a_Tax_Form,
+        ui->actionArrange_Order_of_Tax_Forms,
+        ui->actionTax_Planning,
+        ui->actionOptimize,
+        ui->actionValidate_Return,
+        ui->actionGenerate_Print_pdf_Files,
+        ui->actionInternetFiling,
+        ui->actionSubmit_E_Auth_former_T1013,
+        ui->actionSubmit_PAD_Pre_authorized_Debit,
+        ui->actionSend_T183_for_E_Signature,
+        ui->actionSend_E_Auth_for_E_Signature,
+        ui->actionSend_Return_File_to_Belmarch,
+    };
+    for (QAction* a : needReturn)
+        a->setEnabled(on);
+}
+
+void MainWindow::showReturnResultInStatus(const CString& text) {
+    m_statusLabel3->setText(text.toQString());
+}
+
+void MainWindow::setupContextMenu(int kind, QMenu* menu) {
+    if (!menu)
+        return;
+    switch (kind) {
+    case 0:
+        for (QAction* a : {ui->actionAdd_T3_slip,
+                           ui->actionAdd_T4_slip,
+                           ui->actionAdd_T4A_slip,
+                           ui->actionAdd_T4A_P_slip,
+                           ui->actionAdd_T4A_OAS_slip,
+                           ui->actionAdd_T4A_RCA_slip,
+                           ui->actionAdd_T4E_slip,
+                           ui->actionAdd_T4PS_slip,
+                           ui->actionAdd_T4RIF_slip,
+                           ui->actionAdd_T4RSP_slip,
+                           ui->actionAdd_T5_slip,
+                           ui->actionAdd_T5003_slip,
+                           ui->actionAdd_T5006_slip,
+                           ui->actionAdd_T5007,
+                           ui->actionAdd_T5008_slip,
+                           ui->actionAdd_T5013_slip,
+                           ui->actionAdd_RC62_slip,
+                           ui->actionAdd_RC210_slip,
+                           ui->actionAdd_NR4_slip,
+                           ui->actionAdd_PRPP_slip,
+                           ui->actionAdd_T1204_slip,
+                           ui->actionAdd_T2202_slip,
+                           ui->actionAdd_Manitoba_shelter_benefit_slip})
+            menu->addAction(a);
+        break;
+    case 1:
+        menu->addAction(ui->actionRemove_Selected_Slip);
+        menu->addAction(ui->actionShare_slip_with_spouse);
+        menu->addAction(ui->actionUn_share_slip_with_spouse);
+        break;
+    case 10:
+        menu->addAction(ui->actionAdd_a_Tax_Form);
+        break;
+    case 11:
+        menu->addAction(ui->actionRemove_Selected_Form_Schedule);
+        menu->addAction(ui->actionShare_Form_to_Spouse);
+        menu->addAction(ui->actionUn_share_form_with_spouse);
+        break;
+    case 20:
+        menu->addAction(ui->actionAdd_a_tax_note);
+        break;
+    case 21:
+        menu->addAction(ui->actionRemove_Selected_Slip);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- Window events ----------------------------------------------------------------------------
 
 void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     TabWndApp::getMainApp()->checkLatestVersion();
 }
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    for (int i = 0; i < ui->stackedWidget->count(); ++i) {
+        auto* view = qobject_cast<Form_Return*>(ui->stackedWidget->widget(i));
+        if (view && view->isChanged()) {
+            // Only the shown return is closed (after its own question); the user closes the
+            // window again.
+            event->ignore();
+            actionCloseReturn();
+            return;
+        }
+    }
+    event->accept();
+}
+
+// ---- The per-return pattern -----------------------------------------------------------------
+
+Form_Return* MainWindow::perReturnView(FolderCheck check) {
+    if (m_openReturns < 1)
+        return nullptr;
+    Form_Return* view = currentReturnView();
+    if (!view)
+        return nullptr;
+    view->saveCurFormDataToDoc();
+    if (check == FolderCheck::RunFolder && !makeFolderExists(m_app->m_runPath)) {
+        TabWndApp::gAppInformation(
+            QStringLiteral("NetFile/EFile cannot be created and saved into the folder, please "
+                           "check firewall and anti-virus software settings to unblock Varnook."),
+            this);
+        return nullptr;
+    }
+    return view;
+}
+
+void MainWindow::addSlipCommand(unsigned int slipType) {
+    Form_Return* view = perReturnView();
+    if (!view)
+        return;
+    // Adding the slip (Form_Return::addTaxSlip) comes with the return view's item commands.
+    Q_UNUSED(slipType);
+}
+
+// ---- Start menu ---------------------------------------------------------------------------------
+
+void MainWindow::actionNewReturn() {
+    if (!canOpenMoreReturn())
+        return;
+    // The new-return wizard belongs to the return-setup dialogs; nothing runs without them.
+}
+
+void MainWindow::actionOpenReturn() {
+    if (!canOpenMoreReturn())
+        return;
+    const CString& last = m_app->LastOpenPath;
+    const QString start = last.IsEmpty() ? m_app->m_config.RetPath.toQString() : last.toQString();
+    QString path = Prompter::instance()->openFileName(
+        this, tr("Open Return File"), start, tr("*.r22 Return files (*.r22);;All files (*.*)"));
+    if (path.isNull())
+        return;
+    openReturnFile(path);
+}
+
+void MainWindow::openReturnFile(QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        TabWndApp::gAppInformation(tr("Open return file failed!"), this);
+        return;
+    }
+    CFamilyTaxData* family = nullptr;
+    int code = -1;
+    bool thrown = false;
+    try {
+        MyWaitCursor wait;
+        family = new CFamilyTaxData(0);
+        MyDataStream stream(&file);
+        code = family->serialize(TabWndApp::s_appPurpose, stream);
+    } catch (...) {
+        thrown = true;
+    }
+
+    if (thrown) {
+        // Whatever was read is shown as it stands, untitled.
+        if (family)
+            _presentAReturn(nullptr, family);
+    } else if (code == 112) {
+        discardFamily(family);
+        TabWndApp::gAppInformation(tr("Open return file failed!"), this);
+        return;
+    } else {
+        MyWaitCursor wait;
+        m_app->LastOpenPath = CString(canonicalFolder(path));
+        file.close();
+        if (code == 0) {
+            family->Calculate(-1, nullptr);
+            QFileInfo info(path);
+            _presentAReturn(&info, family);
+        } else {
+            // A return read only in part is shown as it stands and never over its source file:
+            // it is untitled, so Save asks for a new name.
+            _presentAReturn(nullptr, family);
+        }
+    }
+
+    if (!thrown && code == 0) {
+        statusBar()->showMessage(tr("File read successfully"));
+    } else {
+        statusBar()->showMessage(tr("File open failed"));
+        TabWndApp::gAppInformation(tr("There are some problem in reading return file, some info "
+                                      "may be lost.\nThis is the most recovered!"),
+                                   this);
+    }
+}
+
+void MainWindow::on_actionImport_Prior_Year_s_Return_triggered() {
+    if (!canOpenMoreReturn())
+        return;
+    QString start = m_app->LastImportPath.toQString();
+    if (start.isEmpty()) {
+        const QString retPath = m_app->m_config.RetPath.toQString();
+        QString prior = retPath;
+        prior.replace(QStringLiteral("2022"), QStringLiteral("2021"), Qt::CaseSensitive);
+        start = QDir(prior).exists() ? prior : retPath;
+    }
+    QString path = Prompter::instance()->openFileName(
+        this, tr("Import Return File"), start, tr("*.r21 Return files (*.r21);;All files (*.*)"));
+    if (path.isNull())
+        return;
+    importReturnFile(path);
+}
+
+void MainWindow::importReturnFile(QString& path) {
+    int code = 0;
+    CFamilyTaxData* family = CFamilyTaxData::serializeFromFile(CString(path), code);
+    if (!family || code != 0) {
+        discardFamily(family);
+        TabWndApp::gAppInformation(
+            tr("Import prior year's return file failed, error = %1.").arg(code), this);
+        return;
+    }
+    m_app->LastImportPath = CString(canonicalFolder(path));
+
+    STRUCT_IMPORT_LASTYEAR_PARAM options;
+    options.keepNotes = 1;
+    options.copySelfBusiness = 0;
+    options.keepAllFormsSlips = 0;
+    options.copyAllOldData = 0;
+    options.makeCoupled = 0;
+    options.spare = 0;
+    // The options dialog of the return-setup dialogs asks the user here once it exists; until
+    // then the import runs with the preset options, which is what that dialog starts from.
+
+    family->Build2003DataTo2004(&options);
+    family->Calculate(-1, nullptr);
+    _presentAReturn(nullptr, family);
+}
+
+void MainWindow::on_actionCouple_Returns_2to1_triggered() {
+    if (!canOpenMoreReturn())
+        return;
+    // The couple wizard of the return-setup dialogs picks the two files and then calls
+    // coupleReturnFiles; nothing runs without it.
+}
+
+void MainWindow::coupleReturnFiles(const QString& first, const QString& second) {
+    MyWaitCursor wait;
+    int code = 0;
+    CFamilyTaxData* one = CFamilyTaxData::serializeFromFile(CString(first), code);
+    if (!one || code != 0) {
+        discardFamily(one);
+        TabWndApp::gAppInformation(
+            tr("First return file cannot be read properly, Couple return failed."), this);
+        return;
+    }
+    CFamilyTaxData* two = CFamilyTaxData::serializeFromFile(CString(second), code);
+    if (!two || code != 0) {
+        discardFamily(two);
+        TabWndApp::gAppInformation(
+            tr("Second return file cannot be read properly, Couple return failed."), this);
+        discardFamily(one);
+        return;
+    }
+    one->CoupleTaxReturn(two);
+    discardFamily(two);
+    one->Calculate(-1, nullptr);
+    _presentAReturn(nullptr, one);
+}
+
+void MainWindow::_presentAReturn(QFileInfo* fileInfo, CFamilyTaxData* family) {
+    ++m_openReturns;
+    auto* view =
+        new Form_Return(fileInfo, family, this, ui->stackedWidget, m_openReturns, m_fontSize);
+    ui->stackedWidget->addWidget(view);
+    ui->stackedWidget->setCurrentWidget(view);
+    ui->menuWindows->addAction(view->menuAction());
+    connect(view->menuAction(), &QAction::triggered, this, &MainWindow::actionShowReturn);
+    syncWndTitleAndStatus();
+}
+
+bool MainWindow::canOpenMoreReturn() {
+    if (m_openReturns < 2)
+        return true;
+    TabWndApp::gAppInformation(tr("Maximum number of returns are opened already. Please click "
+                                  "'Close' button on top to close a return first!"),
+                               this);
+    return false;
+}
+
+void MainWindow::actionShowReturn() {
+    auto* entry = dynamic_cast<ActionShowReturn*>(sender());
+    if (!entry || !entry->view())
+        return;
+    ui->stackedWidget->setCurrentWidget(entry->view());
+    syncWndTitleAndStatus();
+}
+
+void MainWindow::actionShowWelcome() {
+    ui->stackedWidget->setCurrentWidget(m_welcome);
+    syncWndTitleAndStatus();
+}
+
+void MainWindow::actionSaveReturn() {
+    if (m_openReturns < 1)
+        return;
+    Form_Return* view = currentReturnView();
+    if (!view)
+        return;
+    view->saveCurFormDataToDoc();
+    doSaveReturn(view, false);
+}
+
+void MainWindow::on_actionSave_Return_As_triggered() {
+    if (m_openReturns < 1)
+        return;
+    Form_Return* view = currentReturnView();
+    if (!view)
+        return;
+    view->saveCurFormDataToDoc();
+    doSaveReturn(view, true);
+}
+
+int MainWindow::doSaveReturn(Form_Return* view, bool saveAs) {
+    if (saveAs || !view->hasFileToSave()) {
+        QString path;
+        if (!chooseFileSaveName(view->getFamily(), path))
+            return 0;
+        QFileInfo info(path);
+        view->setFilepath(&info);
+    }
+    int result = 0;
+    CString written;
+    {
+        MyWaitCursor wait;
+        view->getFamily()->Calculate(-1, nullptr);
+        result = view->saveReturnFile(written, true);
+    }
+    if (result == 0) {
+        statusBar()->showMessage(view->backupFailed() ? tr("File saved, backup not written")
+                                                      : tr("File saved"));
+    } else {
+        statusBar()->showMessage(tr("File save failed"));
+        TabWndApp::gAppInformation(Form_Return::saveFailedText(written), this);
+    }
+    syncWndTitleAndStatus();
+    return result;
+}
+
+bool MainWindow::chooseFileSaveName(CFamilyTaxData* family, QString& path) {
+    const QString proposal = m_app->m_config.RetPath.toQString() + QStringLiteral("/") +
+                             family->GetReturnFileNameWithoutSuffix().toQString() +
+                             QStringLiteral(".r22");
+    path = Prompter::instance()->saveFileName(this, tr("Save Return File"), proposal,
+                                              tr("Return file (*.r22)"));
+    return !path.isEmpty();
+}
+
+void MainWindow::actionCloseReturn() {
+    if (m_openReturns < 1)
+        return;
+    Form_Return* view = currentReturnView();
+    if (!view)
+        return;
+    view->saveCurFormDataToDoc();
+    CString path;
+    if (!view->onCloseReturn(path))
+        return;
+    ui->stackedWidget->removeWidget(view);
+    QAction* entry = view->menuAction();
+    ui->menuWindows->removeAction(entry);
+    entry->deleteLater();
+    view->deleteLater();
+    --m_openReturns;
+    syncWndTitleAndStatus();
+}
+
+void MainWindow::actionQuit() {
+    // Quitting asks about unsaved returns as closing the window does.
+    if (close())
+        QCoreApplication::quit();
+}
+
+void MainWindow::on_actionFind_Return_Files_triggered() {
+    if (m_openReturns >= 2) {
+        TabWndApp::gAppInformation(tr("Please close a return file to proceed!"), this);
+        return;
+    }
+    // The find-files dialog belongs to the return-setup dialogs; nothing runs without it.
+}
+
+void MainWindow::on_actionPreference_triggered() {
+    PreferenceDlg dlg(this);
+    promptExec(&dlg);
+}
+
+void MainWindow::on_actionSet_Return_for_ReFile_triggered() {
+    Form_Return* view = perReturnView(FolderCheck::RunFolder);
+    if (!view)
+        return;
+    // Form_Return::OnPrepareReFile comes with the filing subsystem.
+    syncWndTitleAndStatus();
+}
+
+void MainWindow::on_actionUn_set_Return_for_ReFile_triggered() {
+    Form_Return* view = perReturnView();
+    if (!view)
+        return;
+    // Form_Return::UnsetReFile comes with the filing subsystem.
+}
+
+void MainWindow::_doTDDorAFR(bool autoFill) {
+    const bool switchOn = TabWndApp::s_appPurpose == 1 ? kDownloadEfileCert : kDownloadNetfileCert;
+    if (!switchOn && !m_app->m_config.MODEDEBUG) {
+        TabWndApp::gAppInformation(
+            tr("This feature is not enabled yet, please wait for software update!"), this);
+        return;
+    }
+    // The download dialog (mode 1 auto-fill, 2 notice of assessment) comes with the download
+    // subsystem; it is given the shown person's SIN and the shown return view.
+    Q_UNUSED(autoFill);
+}
+
+void MainWindow::on_actionAuto_Fill_AFR_triggered() {
+    _doTDDorAFR(true);
+    syncWndTitleAndStatus();
+}
+
+void MainWindow::on_actionExpress_NOA_triggered() {
+    _doTDDorAFR(false);
+}
+
+void MainWindow::on_actionChange_Tax_Province_triggered() {
+    Form_Return* view = perReturnView();
+    if (!view)
+        return;
+    // Form_Return::taxReturnChangeProvince comes with the return-setup dialogs.
+}
+
+void MainWindow::on_actionDe_Couple_Return_1to2_triggered() {
+    Form_Return* view = perReturnView();
+    if (!view)
+        return;
+    // Form_Return::deCoupleReturn comes with the return-setup dialogs.
+}
+
+// ---- Slips/Notes and Forms menus ----------------------------------------------------------------
+
+void MainWindow::on_actionRemove_Selected_Slip_triggered() {
+    Form_Return* view = perReturnView();
+    if (!view)
+        return;
+    // Form_Return::removeSelected comes with the return view's item commands.
+}
+
+void MainWindow::on_actionShare_slip_with_spouse_triggered() {
+    Form_Return* view = perReturnView();
+    if (!view)
+        return;
+    // Form_Return::shareSelectedSlip comes with the return view's item commands.
+}
+
+void MainWindow::on_actionUn_share_slip_with_spouse_triggered() {
+    Form_Return* view = perReturnView();
+    if (!view)
+        return;
+    // Form_Return::unshareSelectedSlip comes with the return view's item commands.
+}
+
+void MainWindow::on_actionAdd_PRPP_slip_triggered() {
+    addSlipCommand(SlipPRPP);
+}
+void MainWindow::on_actionAdd_RC62_slip_triggered() {
+    addSlipCommand(SlipRC62);
+}
+void MainWindow::on_actionAdd_RC210_slip_triggered() {
+    addSlipCommand(SlipRC210);
+}
+void MainWindow::on_actionAdd_Manitoba_shelter_benefit_slip_triggered() {
+    addSlipCommand(SlipManitobaShelter);
+}
+void MainWindow::on_actionAdd_T3_slip_triggered() {
+    addSlipCommand(SlipT3);
+}
+void MainWindow::on_actionAdd_T4_slip_triggered() {
+    addSlipCommand(SlipT4);
+}
+void MainWindow::on_actionAdd_T4A_slip_triggered() {
+    addSlipCommand(SlipT4A);
+}
+void MainWindow::on_actionAdd_T4A_OAS_slip_triggered() {
+    addSlipCommand(SlipT4AOAS);
+}
+void MainWindow::on_actionAdd_T4A_P_slip_triggered() {
+    addSlipCommand(SlipT4AP);
+}
+void MainWindow::on_actionAdd_T4A_RCA_slip_triggered() {
+    addSlipCommand(SlipT4ARCA);
+}
+void MainWindow::on_actionAdd_T4E_slip_triggered() {
+    addSlipCommand(SlipT4E);
+}
+void MainWindow::on_actionAdd_T4PS_slip_triggered() {
+    addSlipCommand(SlipT4PS);
+}
+void MainWindow::on_actionAdd_T4RIF_slip_triggered() {
+    addSlipCommand(SlipT4RIF);
+}
+void MainWindow::on_actionAdd_T4RSP_slip_triggered() {
+    addSlipCommand(SlipT4RSP);
+}
+void MainWindow::on_actionAdd_T5_slip_triggered() {
+    addSlipCommand(SlipT5);
+}
+void MainWindow::on_actionAdd_T1204_slip_triggered() {
+    addSlipCommand(SlipT1204);
+}
+void MainWindow::on_actionAdd_T2202_slip_triggered() {
+    addSlipCommand(SlipT2202);
+}
+void MainWindow::on_actionAdd_T5003_slip_triggered() {
+    addSlipCommand(SlipT5003);
+}
+void MainWindow::on_actionAdd_T5006_slip_triggered() {
+    addSlipCommand(SlipT5006);
+}
+void MainWindow::on_actionAdd_T5007_triggered() {
+    addSlipCommand(SlipT5007);
+}
+void MainWindow::on_actionAdd_T5013_slip_triggered() {
+    addSlipCommand(SlipT5013);
+}
+void MainWindow::on_actionAdd_NR4_slip_triggered() {
+    addSlipCommand(SlipNR4);
+}
+
+void MainWindow::on_actionAdd_T5008_slip_triggered() {
+    showLinkDialog(tr("T5008 Tax Slip Information"),
+                   tr("T5008 tax slip is NOT used directly in tax return."),
+                   tr("Capital gain is calculated from Schedule 3, you need to enter T5008 data "
+                      "into schedule 3.\nRead the following FAQ link:"),
+                   productUrl(QStringLiteral(
+                       "/faq/index.php?action=artikel&cat=8&id=48&artlang=en&highlight=t5008")));
+}
+
+void MainWindow::on_actionAdd_a_tax_note_triggered() {
+    Form_Return* view = perReturnView();
+    if (!view)
+        return;
+    // Form_Return::addTaxNote comes with the return view's item commands.
+}
+
+void MainWindow::on_actionRemove_Selected_Form_Schedule_triggered() {
+    Form_Return* view = perReturnView();
+    if (!view)
+        return;
+    // Form_Return::removeSelected comes with the return view's item commands.
+}
+
+void MainWindow::on_actionAdd_a_Tax_Form_triggered() {
+    Form_Return* view = perReturnView();
+    if (!view)
+        return;
+    // Form_Return::addTaxForm comes with the return view's item commands.
+}
+
+void MainWindow::on_actionArrange_Order_of_Tax_Forms_triggered() {
+    Form_Return* view = perReturnView();
+    if (!view)
+        return;
+    // Form_Return::changeFormsOrder comes with the return view's item commands.
+}
+
+void MainWindow::on_actionShare_Form_to_Spouse_triggered() {
+    Form_Return* view = perReturnView();
+    if (!view)
+        return;
+    // Form_Return::shareSelectedForm comes with the return view's item commands.
+}
+
+void MainWindow::on_actionUn_share_form_with_spouse_triggered() {
+    Form_Return* view = perReturnView();
+    if (!view)
+        return;
+    // Form_Return::unshareSelectedForm comes with the return view's item commands.
+}
+
+// ---- View menu ----------------------------------------------------------------------------------
+
+void MainWindow::on_actionBackground_Color_triggered() {
+    const QColor colour = Prompter::instance()->color(QColor(), nullptr, QString());
+    if (!colour.isValid())
+        return;
+    m_app->m_config.BKColor = CString(colour.name(QColor::HexRgb));
+    Form_Return* view = currentReturnView();
+    if (m_openReturns > 0 && view) {
+        view->saveCurFormDataToDoc();
+        view->refreshViewForColorFontSize();
+    }
+}
+
+void MainWindow::on_actionSmall_triggered() {
+    m_fontSize -= 2;
+    m_app->m_config.FontSize = CString(QString::number(m_fontSize));
+    if (Form_Return* view = currentReturnView())
+        view->changeFontSize(m_fontSize);
+}
+
+void MainWindow::on_actionLarge_triggered() {
+    m_fontSize += 2;
+    m_app->m_config.FontSize = CString(QString::number(m_fontSize));
+    if (Form_Return* view = currentReturnView())
+        view->changeFontSize(m_fontSize);
+}
+
+void MainWindow::on_actionMaximize_View_triggered() {
+    Form_Return* view = perReturnView();
+    if (!view)
+        return;
+    ui->actionMaximize_View->setText(view->toggleViewMode() ? tr("Maximize View")
+                                                            : tr("Restore View"));
+}
+
+// ---- Planning and filing ------------------------------------------------------------------------
+
+void MainWindow::on_actionTax_Planning_triggered() {
+    Form_Return* view = perReturnView();
+    if (!view)
+        return;
+    // Form_Return::taxPlanning comes with the planning dialogs.
+}
+
+void MainWindow::on_actionOptimize_triggered() {
+    Form_Return* view = perReturnView();
+    if (!view)
+        return;
+    // Form_Return::optimizeReturn comes with the planning dialogs.
+}
+
+void MainWindow::on_actionValidate_Return_triggered() {
+    Form_Return* view = perReturnView();
+    if (!view)
+        return;
+    // Form_Return::ValidateTaxReturn(edition, true, false) comes with validation.
+}
+
+void MainWindow::on_actionInternetFiling_triggered() {
+    Form_Return* view = perReturnView(FolderCheck::RunFolder);
+    if (!view)
+        return;
+    // Form_Return::OnFileCreateElectronFile comes with the filing subsystem.
+}
+
+void MainWindow::on_actionGenerate_Print_pdf_Files_triggered() {
+    Form_Return* view = perReturnView();
+    if (!view)
+        return;
+    if (!makeFolderExists(m_app->m_config.RetPdfPath)) {
+        TabWndApp::gAppInformation(tr("Varnook cannot open or create the file folder for "
+                                      "printable tax form (.pdf) file."),
+                                   this);
+        return;
+    }
+    // Form_Return::OnFileCreatePdfFile comes with printing.
+}
+
+void MainWindow::on_actionSubmit_E_Auth_former_T1013_triggered() {
+    Form_Return* view = perReturnView(FolderCheck::RunFolder);
+    if (!view)
+        return;
+    // Form_Return::OnFileT1013 comes with the filing subsystem.
+}
+
+void MainWindow::on_actionSubmit_PAD_Pre_authorized_Debit_triggered() {
+    Form_Return* view = perReturnView(FolderCheck::RunFolder);
+    if (!view)
+        return;
+    // Form_Return::OnFileT183PAD comes with the filing subsystem.
+}
+
+void MainWindow::on_actionFile_T1135_Online_triggered() {
+    Form_Return* view = perReturnView(FolderCheck::RunFolder);
+    if (!view)
+        return;
+    // Form_Return::OnFileT1135 comes with the filing subsystem.
+}
+
+void MainWindow::on_actionSend_T183_for_E_Signature_triggered() {
+    Form_Return* view = perReturnView();
+    if (!view)
+        return;
+    // Form_Return::OnSubmitTreskoForm(96) comes with the e-signature client.
+}
+
+void MainWindow::on_actionSend_E_Auth_for_E_Signature_triggered() {
+    Form_Return* view = perReturnView();
+    if (!view)
+        return;
+    // Form_Return::OnSubmitTreskoForm(117) comes with the e-signature client.
+}
+
+void MainWindow::on_actionFind_Returns_Not_Filed_Online_triggered() {
+    const QString reportPath =
+        QStringLiteral("%1/filing%2.txt")
+            .arg(m_app->m_runPath.toQString(),
+                 QDateTime::currentDateTime().toString(QStringLiteral("yyMMddHHmmss")));
+    QFile report(reportPath);
+    if (!report.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        TabWndApp::gAppInformation(QStringLiteral("cannot create report file ") + reportPath, this);
+        return;
+    }
+    {
+        MyWaitCursor wait;
+        const QStringList paths = recentReturnPaths();
+        int notFiled = 0;
+        for (int i = 0; i < paths.size(); ++i) {
+            const QString& path = paths.at(i);
+            const QByteArray head =
+                QString::asprintf("%04d ", i).toUtf8() + path.toUtf8() + QByteArray("\n");
+            try {
+                QFile file(path);
+                if (!file.open(QIODevice::ReadOnly)) {
+                    report.write(head + "===> file open failed\n\n");
+                    continue;
+                }
+                std::unique_ptr<CFamilyTaxData> family(new CFamilyTaxData(0));
+                MyDataStream stream(&file);
+                family->serialize(TabWndApp::s_appPurpose, stream);
+                QString text;
+                family->getReport(0, text);
+                family->FreeData();
+                if (!text.isEmpty()) {
+                    report.write(head + "===> " + text.toUtf8() + "\n\n");
+                    ++notFiled;
+                }
+            } catch (...) {
+                // The rest of this row is skipped.
+            }
+        }
+        report.write(QString::asprintf("Summary: Total files scaned: %d;  Not-filed files: %d\n\n",
+                                       int(paths.size()), notFiled)
+                         .toUtf8());
+        report.close();
+    }
+    Prompter::instance()->openUrl(QUrl(QStringLiteral("file:///%1").arg(reportPath)));
+}
+
+QStringList MainWindow::recentReturnPaths() const {
+    // The recent-return list as the welcome view shows it.
+    QStringList paths;
+    if (!m_app)
+        return paths;
+    const ReturnFileEntriesModel* model = m_app->returnEntriesModel();
+    for (int row = 0; row < model->count(); ++row)
+        paths.append(model->getFilePath(row));
+    return paths;
+}
+
+// ---- Help menu ----------------------------------------------------------------------------------
+
+QString MainWindow::productUrl(const QString& pathAndQuery) const {
+    const QString host = m_app ? m_app->m_config.VarnookWebServer.toQString() : QString();
+    return QStringLiteral("https://") + host + pathAndQuery;
+}
+
+void MainWindow::showLinkDialog(const QString& title, const QString& msg1, const QString& msg2,
+                                const QString& link) {
+    DlgMsgWithLink dlg(title, this);
+    dlg.setMsg1(msg1);
+    if (!msg2.isNull())
+        dlg.setMsg2(msg2);
+    if (!link.isNull())
+        dlg.setLink(link);
+    dlg.exec();
+}
+
+void MainWindow::on_actionFind_Industry_Code_triggered() {
+    showLinkDialog(
+        tr("Find Industry Code"), tr("Industry code is a 6-digit code."),
+        tr("Find a industry code from the following web link:"),
+        QStringLiteral("https://www23.statcan.gc.ca/imdb/p3VD.pl?Function=getVD&TVD=1369825"));
+}
+
+void MainWindow::on_actionDirect_deposit_form_triggered() {
+    showLinkDialog(
+        tr("Direct Deposit Form"), tr("Canada direct deposit enrolment form"),
+        tr("Please print a direct deposit from the following web link:"),
+        QStringLiteral("https://www.tpsgc-pwgsc.gc.ca/recgen/form/inscription-enrolment-eng.html"));
+}
+
+void MainWindow::on_actionSend_Return_File_to_Belmarch_triggered() {
+    if (m_openReturns < 1)
+        return;
+    Form_Return* view = currentReturnView();
+    if (!view)
+        return;
+    view->saveCurFormDataToDoc();
+    if (!view->hasFileToSave()) {
+        TabWndApp::gAppInformation(tr("Please save return to a file first."), this);
+        return;
+    }
+    // The support dialog and the upload come with the web client.
+}
+
+void MainWindow::on_actionAbout_Belmarch_triggered() {
+    showLinkDialog(tr("About ") + editionName(),
+                   tr("This software is released on %1.\n").arg(releaseDateText()), QString(),
+                   QString());
+}
+
+void MainWindow::on_actionUpdate_Varnook_triggered() {
+    const QString page = (TabWndApp::s_appPurpose & 2) ? QStringLiteral("/download22-in.html")
+                                                       : QStringLiteral("/download22-do.html");
+    showLinkDialog(tr("Update ") + editionName(),
+                   tr("Current anti-virus software prefers that a program is updated by "
+                      "installing its new release again. Installing again keeps all of your "
+                      "existing return files."),
+                   tr("You can download %1 from the following link").arg(editionName()),
+                   productUrl(page));
+}
+
+void MainWindow::actionGeneratePrintFiles() {
+    // The question "Creat test data file?" and the print data files come with printing.
+}
+

@@ -66,7 +66,7 @@ void TstRunProgramGui::secondInstanceAllowedRunsWindowAndEventLoop() {
     QVERIFY(seen.ran);
     QVERIFY(seen.visible);
     QVERIFY(seen.stored);
-    QCOMPARE(seen.title, QStringLiteral("Varnook 2022 for EFile"));
+    QCOMPARE(seen.title, QStringLiteral("Varnook 2022 for EFile - Release date: 2023-04-17"));
     QCOMPARE(seen.minimum, QSize(768, 480));
     QVERIFY(seen.size.width() >= 768 && seen.size.height() >= 480);
     QCOMPARE(seen.iconSize, QSize(32, 32));

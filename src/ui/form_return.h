@@ -1,0 +1,150 @@
+#pragma once
+
+#include "cstring.h"
+#include "taxtypes.h"
+
+#include <QAction>
+#include <QItemSelection>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+class BaseTaxPage;
+class CField;
+class CFamilyTaxData;
+class CTaxData_Form;
+class Form_Return;
+class MainWindow;
+class QEvent;
+class QFileInfo;
+class QResizeEvent;
+class QShowEvent;
+class QTimer;
+
+namespace Ui {
+class Form_Return;
+}
+
+// The entry of an open return in the main window's Windows menu; it knows its return view.
+class ActionShowReturn : public QAction {
+public:
+    ActionShowReturn(Form_Return* view, const QString& text, QObject* parent)
+        : QAction(text, parent), m_view(view) {}
+    Form_Return* view() const { return m_view; }
+
+private:
+    Form_Return* m_view;
+};
+
+// The view of one open return: the person switcher, the form tree and the result lines on the
+// left, the shown form's pages in tabs on the right. It owns the return (CFamilyTaxData) and a
+// copy of it as last opened or saved, which tells whether there are unsaved changes, and it runs
+// the edit cycle: a page reports a change, the return is recalculated, the pages reload, the
+// tree follows and the status is refreshed.
+class Form_Return : public QWidget {
+    Q_OBJECT
+public:
+    // Custom event types that form pages send to the view.
+    enum PageEvent {
+        EventFillT1013Rep = 1013,
+        EventForwardToForm = 1235,
+        EventSendT183ForSignature = 1831,
+        EventT183SignatureStatus = 1832,
+        EventSendRC71ForSignature = 1871,
+        EventRC71SignatureStatus = 1872,
+        EventT1AddressToT2125 = 1873,
+        EventCopyPreparerInfo = 5000,
+        EventMailingAddressToSpouse = 5001
+    };
+
+    // fileInfo: the return file, or null for a return never saved. The view owns the family.
+    Form_Return(QFileInfo* fileInfo, CFamilyTaxData* family, MainWindow* mainWindow,
+                QWidget* parent, int returnNumber, int fontSize);
+    ~Form_Return() override;
+
+    CFamilyTaxData* getFamily() const { return m_family; }
+    ActionShowReturn* menuAction() const { return m_menuAction; }
+    QString name() const { return m_name; }
+    int returnNumber() const { return m_returnNumber; }
+    CTaxData_Form* currentForm() const { return m_curForm; }
+    const QList<BaseTaxPage*>& pages() const { return m_pages; }
+
+    // File of the return.
+    void setFilepath(QFileInfo* fileInfo);
+    void getFilepath(QString& path) const;
+    QString getTitle() const;
+    bool hasFileToSave() const;
+    bool isChanged() const;
+
+    // Pages and the edit cycle.
+    int showTaxForm(CTaxData_Form* form);
+    void destroyFormTabs();
+    int showHtml(const QString& url);
+    void saveCurFormDataToDoc();
+    void refreshCurTabDataFromDoc();
+    void syncFolderView(bool rebuildForms, bool rebuildSlips);
+    void refreshReturnStatus(QString& status);
+    void saveLeftPaneSize();
+    bool getFedStringClaimed(int id, CString& text);
+
+    // Appearance.
+    void refreshViewForColorFontSize();
+    void setFolderViewBKColor(const QString& colour, int size);
+    int changeFontSize(int size);
+    bool toggleViewMode();
+    bool setLeftpaneWidth(int width);
+    int fontSize() const { return m_fontSize; }
+
+    // Saving and closing. saveReturnFile writes the backup (when wanted and the SaveBackup
+    // setting is on) and the return file, each whole or not at all: 0 when the return file was
+    // written, else a failure code and the file on disk is unchanged.
+    int saveReturnFile(CString& path, bool backup);
+    int saveReturnFile(bool backup);
+    // Asks about unsaved data; true when the view may close.
+    bool onCloseReturn(CString& path);
+    int _updateLogEntry();
+    // True when the last save wanted a backup copy and could not write it.
+    bool backupFailed() const { return m_backupFailed; }
+    // The message shown when a save failed.
+    static QString saveFailedText(const CString& path);
+
+    void forwardTaxFormThere(ENUMTYPE_FORM type);
+    int onSyncAddrToFormData(CTaxData_Form* form);
+
+    // Failure code of a return file or backup that could not be written whole.
+    static constexpr int kWriteFailed = 99;
+
+public slots:
+    void timerTimeout();
+    void onFolderViewSelChange(const QItemSelection& selected, const QItemSelection& deselected);
+    void onSignalCalc(CTaxData_Form* pData, CField* pField);
+    void on_comboBox_currentIndexChanged(int index);
+
+protected:
+    bool event(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    // Writes the family into the file whole, or leaves it as it was; 0 or a failure code.
+    int writeFamilyTo(const QString& path);
+    void reloadPages();
+    // False when the shown form or slip is no longer in the current person's lists.
+    bool currentFormStillListed() const;
+
+    QString m_name;
+    Ui::Form_Return* ui;
+    CTaxData_Form* m_curForm = nullptr;
+    bool m_switching = false;
+    int m_fontSize;
+    QTimer* m_timer = nullptr;
+    int m_returnNumber;
+    ActionShowReturn* m_menuAction = nullptr;
+    MainWindow* m_mainWindow;
+    CFamilyTaxData* m_family;
+    CFamilyTaxData* m_savedCopy = nullptr;
+    QList<BaseTaxPage*> m_pages;
+    CString m_folder;
+    CString m_fileName;
+    bool m_backupFailed = false;
+};

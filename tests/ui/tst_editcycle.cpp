@@ -1,0 +1,734 @@
+#include "cfamilytaxdata.h"
+#include "folderview.h"
+#include "form_return.h"
+#include "mainwindow.h"
+#include "scriptedprompter.h"
+#include "tabwndapp.h"
+#include "taxdata_t1ksnew.h"
+#include "taxdata_t1new.h"
+#include "testapp.h"
+#include "uifixture.h"
+#include "viewintroduction.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSqlQuery>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace uifixture;
+
+namespace {
+
+// Also keeps the folder and filter each file dialog was opened with.
+class RecordingPrompter : public ScriptedPrompter {
+public:
+    struct FileAsk {
+        QString caption, dir, filter;
+    };
+    std::vector<FileAsk> fileAsks;
+
+    QString openFileName(QWidget* p, const QString& caption, const QString& dir,
+                         const QString& filter) override {
+        fileAsks.push_back({caption, dir, filter});
+        return ScriptedPrompter::openFileName(p, caption, dir, filter);
+    }
+    QString saveFileName(QWidget* p, const QString& caption, const QString& dir,
+                         const QString& filter) override {
+        fileAsks.push_back({caption, dir, filter});
+        return ScriptedPrompter::saveFileName(p, caption, dir, filter);
+    }
+};
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const char* const kSaveQuestion = "Do you want to save changed data to return file before "
+                                  "closing?\n\n'Yes' to save it, 'No' to discard changes, or "
+                                  "'Cancel' closing";
+const char* const kPartialRead = "There are some problem in reading return file, some info may "
+                                 "be lost.\nThis is the most recovered!";
+const char* const kMaxReturns = "Maximum number of returns are opened already. Please click "
+                                "'Close' button on top to close a return first!";
+
+} // namespace
+
+// The main road through the main window: open a return file, edit with a recalculation after
+// every change, switch spouses, keep two returns, save, close and open again; and the faults
+// mended on that road.
+class TstEditCycle : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void openShowsT1OnRememberedSide_data();
+    void openShowsT1OnRememberedSide();
+    void wholeEditCycle();
+    void twoReturnsWindowsMenuAndThirdRefused();
+    void closingReturnsAndNumbers();
+    void closeWindowClosesOnlyShownReturn();
+    void quitAsksAboutUnsavedReturns();
+    void partialReadOpensUntitledAndNeverOverwritesSource();
+    void failedSaveKeepsPreviousFileAndReportsIt();
+    void savedCopyRefreshedWholeAfterAddingOrRemovingItems();
+    void openFailures();
+    void saveProposalsAndCancel();
+    void importPriorYear();
+    void coupleTwoFiles();
+    void folderChecks();
+    void notFiledReport();
+    void screenshot();
+
+private:
+    Form_Return* view() const { return m_w->currentReturnView(); }
+    QString status3() const;
+    QString writeFixture(const QString& name, bool coupled, int side = 0);
+    // Opens through the command; then the given number of messages is answered with Ok.
+    void openByCommand(const QString& path, int okMessages = 0);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<RecordingPrompter> m_prompter;
+    std::unique_ptr<MainWindow> m_w;
+    CT1AppConfig* m_config = nullptr;
+};
+
+void TstEditCycle::init() {
+    TabWndApp* app = TestApp::app();
+    m_config = &app->m_config;
+    m_config->SaveBackup = 0;
+    m_config->FontSize = "12";
+    app->LastOpenPath = CString();
+    app->LastImportPath = CString();
+    m_dir.reset(new QTemporaryDir);
+    m_prompter.reset(new RecordingPrompter);
+    m_w.reset(new MainWindow(app, nullptr));
+    app->setMainWidget(m_w.get());
+}
+
+void TstEditCycle::cleanup() {
+    const QString problems = m_prompter->problems();
+    TestApp::app()->setMainWidget(nullptr);
+    // Whatever is still open goes without questions.
+    m_w.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_prompter.reset();
+    m_dir.reset();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+}
+
+QString TstEditCycle::status3() const {
+    return m_w->findChild<QLabel*>(QStringLiteral("statusLabel3"))->text();
+}
+
+QString TstEditCycle::writeFixture(const QString& name, bool coupled, int side) {
+    std::unique_ptr<CFamilyTaxData> family(newFamily(coupled));
+    family->getPersonalSettings().setCurrentForm(side, 0, 0);
+    const QString path = m_dir->filePath(name);
+    if (writeReturn(*family, path) != 0)
+        return QString();
+    return path;
+}
+
+void TstEditCycle::openByCommand(const QString& path, int okMessages) {
+    m_prompter->openFile(path);
+    for (int i = 0; i < okMessages; ++i)
+        m_prompter->answer(QMessageBox::Ok);
+    m_w->findChild<QAction*>(QStringLiteral("actionOpen_File"))->trigger();
+}
+
+void TstEditCycle::openShowsT1OnRememberedSide_data() {
+    QTest::addColumn<bool>("coupled");
+    QTest::addColumn<int>("side");
+    QTest::addColumn<int>("person");
+    QTest::newRow("coupled, taxpayer") << true << 0 << -2;
+    QTest::newRow("coupled, spouse") << true << 1 << -1;
+    QTest::newRow("single, spouse remembered") << false << 1 << -2;
+}
+
+void TstEditCycle::openShowsT1OnRememberedSide() {
+    QFETCH(bool, coupled);
+    QFETCH(int, side);
+    QFETCH(int, person);
+    const QString path = writeFixture(QStringLiteral("Tremblay.r22"), coupled, side);
+    QVERIFY(!path.isEmpty());
+    openByCommand(path);
+    QVERIFY(view());
+    CFamilyTaxData* family = view()->getFamily();
+    QCOMPARE(family->getCurIndv(), person);
+    QVERIFY(view()->currentForm());
+    QCOMPARE(view()->currentForm(), family->GetFormData(1, false));
+    auto* combo = view()->findChild<QComboBox*>(QStringLiteral("comboBox"));
+    QCOMPARE(combo->count(), coupled ? 2 : 1);
+    QCOMPARE(combo->currentData().toInt(), person);
+    QCOMPARE(m_w->statusBar()->currentMessage(), QStringLiteral("File read successfully"));
+    QCOMPARE(m_w->windowTitle(), QStringLiteral("Varnook 2022 for EFile - ") +
+                                     QDir::toNativeSeparators(m_dir->path()) + QDir::separator() +
+                                     QStringLiteral("Tremblay.r22"));
+    QCOMPARE(view()->findChild<QLabel*>(QStringLiteral("lblFormDesc"))->text(),
+             QStringLiteral("Return opened"));
+    QCOMPARE(status3(), family->GetReturnStatusString(0).toQString());
+    QVERIFY(!view()->isChanged());
+    // The open dialog started in the return folder and offered return files.
+    QCOMPARE(m_prompter->fileAsks.at(0).caption, QStringLiteral("Open Return File"));
+    QCOMPARE(m_prompter->fileAsks.at(0).dir, m_config->RetPath.toQString());
+    QCOMPARE(m_prompter->fileAsks.at(0).filter,
+             QStringLiteral("*.r22 Return files (*.r22);;All files (*.*)"));
+    QCOMPARE(TestApp::app()->LastOpenPath.toQString(),
+             QDir::toNativeSeparators(QFileInfo(path).canonicalPath()));
+}
+
+void TstEditCycle::wholeEditCycle() {
+    const QString path = writeFixture(QStringLiteral("Tremblay.r22"), true, 0);
+    openByCommand(path);
+    QVERIFY(view());
+    CFamilyTaxData* family = view()->getFamily();
+    auto* tree = view()->findChild<FolderView*>(QStringLiteral("treeFolderView"));
+    auto* combo = view()->findChild<QComboBox*>(QStringLiteral("comboBox"));
+    auto* line1 = view()->findChild<QLabel*>(QStringLiteral("lblResultLine1"));
+    auto* line3 = view()->findChild<QLabel*>(QStringLiteral("lblResultLine3"));
+
+    // Edit amounts on a page: the T4's employment income and the tax deducted.
+    QTreeWidgetItem* t4Row = childRow(tree->slipsRow(), QStringLiteral("T4"));
+    QVERIFY(t4Row);
+    tree->setCurrentItem(t4Row);
+    CTaxData_Form* t4 = view()->currentForm();
+    QVERIFY(t4 && t4->getKind() == CTaxData_Form::KindSlip);
+    auto* t1 = dynamic_cast<TaxData_T1New*>(family->GetFormData(1, false));
+    QVERIFY(t1);
+    const QString statusBefore = status3();
+    QLineEdit* box = fieldInput(view(), 14);
+    QVERIFY(box);
+    typeValue(box, QStringLiteral("60000"));
+    QCOMPARE(t4->getFloat(14), 60000.0);
+    QCOMPARE(t1->getFloat(TaxData_T1New::L101), 60000.0);
+    QCOMPARE(status3(), family->GetReturnStatusString(0).toQString());
+    QVERIFY2(status3() != statusBefore, qPrintable(status3()));
+
+    const QString lineBefore = line1->text();
+    box = fieldInput(view(), 22);
+    QVERIFY(box);
+    typeValue(box, QStringLiteral("9000"));
+    QCOMPARE(t1->getFloat(TaxData_T1New::L437), 9000.0);
+    // The result lines and the status bar follow the recalculated return.
+    CString main, spouse, both;
+    family->getFamilyResult(main, spouse, both);
+    QCOMPARE(line1->text(), main.toQString());
+    QCOMPARE(line3->text(), both.toQString());
+    QVERIFY2(line1->text() != lineBefore, qPrintable(lineBefore + " / " + line1->text()));
+    QCOMPARE(status3(), family->GetReturnStatusString(0).toQString());
+    // The page shows the stored values.
+    QCOMPARE(box->text(), t4->field(22)->toText());
+    QVERIFY(view()->isChanged());
+
+    // Switch to the spouse and back: each side returns to the item shown last there.
+    combo->setCurrentIndex(1);
+    QCOMPARE(family->getCurIndv(), -1);
+    QCOMPARE(view()->currentForm(), family->GetFormData(1, false)); // first form row: the T1
+    QVERIFY(tree->formsRow()->childCount() >= 2);
+    QTreeWidgetItem* spouseRow = tree->formsRow()->child(1);
+    tree->setCurrentItem(spouseRow);
+    CTaxData_Form* spouseForm = view()->currentForm();
+    QVERIFY(spouseForm && spouseForm != family->GetFormData(1, false));
+    combo->setCurrentIndex(0);
+    QCOMPARE(family->getCurIndv(), -2);
+    QCOMPARE(view()->currentForm(), t4);
+    QCOMPARE(tree->currentItem()->parent(), static_cast<QTreeWidgetItem*>(tree->slipsRow()));
+    combo->setCurrentIndex(1);
+    QCOMPARE(view()->currentForm(), spouseForm);
+    combo->setCurrentIndex(0);
+    QCOMPARE(view()->currentForm(), t4);
+
+    // Save, with the backup copy.
+    m_config->SaveBackup = 1;
+    m_w->findChild<QAction*>(QStringLiteral("actionSave_Return"))->trigger();
+    QCOMPARE(m_w->statusBar()->currentMessage(), QStringLiteral("File saved"));
+    QVERIFY(!view()->isChanged());
+    const QString backup = m_dir->filePath(QStringLiteral("Tremblay_backup.r22"));
+    QVERIFY(QFile::exists(backup));
+    QCOMPARE(fileBytes(backup), fileBytes(path));
+    std::unique_ptr<CFamilyTaxData> onDisk(readReturn(path));
+    QVERIFY(onDisk);
+    QVERIFY(*onDisk == *family);
+
+    // A further edit; closing asks the exact question. Cancel keeps the return open.
+    box = fieldInput(view(), 18);
+    QVERIFY(box);
+    typeValue(box, QStringLiteral("850"));
+    m_prompter->answer(QMessageBox::Cancel);
+    m_w->findChild<QAction*>(QStringLiteral("actionClose_Return"))->trigger();
+    QCOMPARE(m_prompter->texts().last(), QString::fromUtf8(kSaveQuestion));
+    QCOMPARE(m_w->openReturnCount(), 1);
+    // Yes saves, then closes; the welcome view is shown again.
+    m_prompter->answer(QMessageBox::Yes);
+    m_w->findChild<QAction*>(QStringLiteral("actionClose_Return"))->trigger();
+    QCOMPARE(m_w->openReturnCount(), 0);
+    QVERIFY(!view());
+    QCOMPARE(m_w->windowTitle(),
+             QStringLiteral("Varnook 2022 for EFile - Release date: 2023-04-17"));
+    QVERIFY(!m_w->findChild<QAction*>(QStringLiteral("actionSave_Return"))->isEnabled());
+
+    // Opening again shows what was saved, on the side shown at the save.
+    openByCommand(path);
+    QVERIFY(view());
+    family = view()->getFamily();
+    QCOMPARE(family->getCurIndv(), -2);
+    tree = view()->findChild<FolderView*>(QStringLiteral("treeFolderView"));
+    tree->setCurrentItem(childRow(tree->slipsRow(), QStringLiteral("T4")));
+    QCOMPARE(fieldInput(view(), 14)->text(), view()->currentForm()->field(14)->toText());
+    QCOMPARE(view()->currentForm()->getFloat(14), 60000.0);
+    QCOMPARE(view()->currentForm()->getFloat(22), 9000.0);
+    QCOMPARE(view()->currentForm()->getFloat(18), 850.0);
+    QVERIFY(!view()->isChanged());
+}
+
+void TstEditCycle::twoReturnsWindowsMenuAndThirdRefused() {
+    const QString a = writeFixture(QStringLiteral("Alpha.r22"), false);
+    const QString b = writeFixture(QStringLiteral("Beta.r22"), true);
+    openByCommand(a);
+    Form_Return* first = view();
+    openByCommand(b);
+    Form_Return* second = view();
+    QVERIFY(first && second && first != second);
+    QCOMPARE(m_w->openReturnCount(), 2);
+
+    // A third is refused before anything is read; no file dialog comes.
+    m_prompter->answer(QMessageBox::Ok);
+    m_w->findChild<QAction*>(QStringLiteral("actionOpen_File"))->trigger();
+    QCOMPARE(m_prompter->texts().last(), QString::fromUtf8(kMaxReturns));
+    QCOMPARE(m_w->openReturnCount(), 2);
+    for (const char* name :
+         {"actionImport_Prior_Year_s_Return", "actionCouple_Returns_2to1", "actionNew"}) {
+        m_prompter->answer(QMessageBox::Ok);
+        m_w->findChild<QAction*>(QString::fromLatin1(name))->trigger();
+        QCOMPARE(m_prompter->texts().last(), QString::fromUtf8(kMaxReturns));
+    }
+    m_prompter->answer(QMessageBox::Ok);
+    m_w->findChild<QAction*>(QStringLiteral("actionFind_Return_Files"))->trigger();
+    QCOMPARE(m_prompter->texts().last(), QStringLiteral("Please close a return file to proceed!"));
+
+    // The Windows menu lists Welcome and both returns; choosing one shows it.
+    QList<QAction*> entries = m_w->findChild<QMenu*>(QStringLiteral("menuWindows"))->actions();
+    QCOMPARE(entries.size(), 3);
+    QCOMPARE(entries.at(1)->objectName(), QStringLiteral("Return 1"));
+    QCOMPARE(entries.at(1)->text(), QStringLiteral("Return 1 - ") + first->getTitle());
+    QCOMPARE(entries.at(2)->text(), QStringLiteral("Return 2 - ") + second->getTitle());
+    entries.at(1)->trigger();
+    QCOMPARE(view(), first);
+    QCOMPARE(m_w->windowTitle(), QStringLiteral("Varnook 2022 for EFile - ") + first->getTitle());
+    entries.at(0)->trigger();
+    QVERIFY(!view());
+    QVERIFY(!m_w->findChild<QAction*>(QStringLiteral("actionClose_Return"))->isEnabled());
+    entries.at(2)->trigger();
+    QCOMPARE(view(), second);
+    QVERIFY(m_w->findChild<QAction*>(QStringLiteral("actionClose_Return"))->isEnabled());
+}
+
+void TstEditCycle::closingReturnsAndNumbers() {
+    const QString a = writeFixture(QStringLiteral("Alpha.r22"), false);
+    const QString b = writeFixture(QStringLiteral("Beta.r22"), false);
+    openByCommand(a);
+    Form_Return* first = view();
+    openByCommand(b);
+    Form_Return* second = view();
+    // Closing return 1 of two shows return 2.
+    m_w->findChild<QAction*>(QStringLiteral("Return 1"))->trigger();
+    QCOMPARE(view(), first);
+    m_w->findChild<QAction*>(QStringLiteral("actionClose_Return"))->trigger();
+    QCOMPARE(view(), second);
+    QCOMPARE(m_w->openReturnCount(), 1);
+    // The next return opened is numbered 2 again.
+    openByCommand(a);
+    QStringList names;
+    for (QAction* e : m_w->findChild<QMenu*>(QStringLiteral("menuWindows"))->actions())
+        names << e->text().left(8);
+    QCOMPARE(names, QStringList({"Welcome", "Return 2", "Return 2"}));
+    // Closing the last shows the welcome view and greys the per-return commands.
+    m_w->findChild<QAction*>(QStringLiteral("actionClose_Return"))->trigger();
+    m_w->findChild<QAction*>(QStringLiteral("actionClose_Return"))->trigger();
+    QCOMPARE(m_w->openReturnCount(), 0);
+    QCOMPARE(m_w->findChild<QStackedWidget*>()->currentWidget(),
+             static_cast<QWidget*>(m_w->welcomePage()));
+    QVERIFY(!m_w->findChild<QAction*>(QStringLiteral("actionValidate_Return"))->isEnabled());
+    QVERIFY(status3().isEmpty());
+}
+
+void TstEditCycle::closeWindowClosesOnlyShownReturn() {
+    m_w->show();
+    openByCommand(writeFixture(QStringLiteral("Alpha.r22"), false));
+    Form_Return* changed = view();
+    typeValue(fieldInput(changed, TaxData_T1New::fPhone), QStringLiteral("416-555-0101"));
+    QVERIFY(changed->isChanged());
+    openByCommand(writeFixture(QStringLiteral("Beta.r22"), false));
+    Form_Return* unchanged = view();
+
+    // The shown return is unchanged: it is closed, the window stays with the changed one.
+    QVERIFY(!m_w->close());
+    QVERIFY(m_w->isVisible());
+    QCOMPARE(m_w->openReturnCount(), 1);
+    QCOMPARE(view(), changed);
+    Q_UNUSED(unchanged);
+
+    // With the welcome view shown nothing is closed.
+    m_w->findChild<QAction*>(QStringLiteral("actionWelcome"))->trigger();
+    QVERIFY(!m_w->close());
+    QCOMPARE(m_w->openReturnCount(), 1);
+
+    // Shown and changed: its own question; No closes it, and the window closes next time.
+    m_w->findChild<QAction*>(QStringLiteral("Return 1"))->trigger();
+    m_prompter->answer(QMessageBox::No);
+    QVERIFY(!m_w->close());
+    QCOMPARE(m_prompter->texts().last(), QString::fromUtf8(kSaveQuestion));
+    QCOMPARE(m_w->openReturnCount(), 0);
+    QVERIFY(m_w->close());
+}
+
+void TstEditCycle::quitAsksAboutUnsavedReturns() {
+    m_w->show();
+    const QString path = writeFixture(QStringLiteral("Alpha.r22"), false);
+    openByCommand(path);
+    typeValue(fieldInput(view(), TaxData_T1New::fPhone), QStringLiteral("416-555-0101"));
+    m_prompter->answer(QMessageBox::Cancel);
+    m_w->findChild<QAction*>(QStringLiteral("actionQuit"))->trigger();
+    QCOMPARE(m_prompter->texts().last(), QString::fromUtf8(kSaveQuestion));
+    QVERIFY(m_w->isVisible());
+    QCOMPARE(m_w->openReturnCount(), 1);
+    QVERIFY(view()->isChanged());
+
+    // Saving on the way: the return is written, closed, and the next Quit ends the program.
+    m_prompter->answer(QMessageBox::Yes);
+    m_w->findChild<QAction*>(QStringLiteral("actionQuit"))->trigger();
+    QCOMPARE(m_w->openReturnCount(), 0);
+    std::unique_ptr<CFamilyTaxData> saved(readReturn(path));
+    QVERIFY(saved);
+    QCOMPARE(saved->GetFormData(1, false)->getText(TaxData_T1New::fPhone).toQString(),
+             QStringLiteral("416-555-0101"));
+    // Nothing unsaved is left: the window may close now (Quit then ends the event loop).
+    QVERIFY(m_w->close());
+}
+
+void TstEditCycle::partialReadOpensUntitledAndNeverOverwritesSource() {
+    const QString good = writeFixture(QStringLiteral("Whole.r22"), true);
+    QByteArray bytes = fileBytes(good);
+    // Cut inside the spouse's block: the taxpayer reads whole, the rest does not.
+    const QString cut = m_dir->filePath(QStringLiteral("Cut.r22"));
+    {
+        QFile f(cut);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes.left(bytes.size() * 3 / 4));
+    }
+    const QByteArray cutBytes = fileBytes(cut);
+    openByCommand(cut, 1);
+    QVERIFY(view());
+    QCOMPARE(m_prompter->texts().last(), QString::fromUtf8(kPartialRead));
+    QCOMPARE(m_w->statusBar()->currentMessage(), QStringLiteral("File open failed"));
+    QCOMPARE(view()->getTitle(), QStringLiteral("Untitled (unsaved)"));
+    QVERIFY(!view()->hasFileToSave());
+    QCOMPARE(TestApp::app()->LastOpenPath.toQString(),
+             QDir::toNativeSeparators(QFileInfo(cut).canonicalPath()));
+
+    // Save asks for a new name; cancelling leaves the return untitled and the source as it was.
+    m_prompter->saveFile(QString());
+    m_w->findChild<QAction*>(QStringLiteral("actionSave_Return"))->trigger();
+    QCOMPARE(m_prompter->fileAsks.back().caption, QStringLiteral("Save Return File"));
+    QCOMPARE(view()->getTitle(), QStringLiteral("Untitled (unsaved)"));
+    QCOMPARE(m_w->statusBar()->currentMessage(), QStringLiteral("File open failed"));
+    QCOMPARE(fileBytes(cut), cutBytes);
+}
+
+void TstEditCycle::failedSaveKeepsPreviousFileAndReportsIt() {
+    // A file damaged at its start opens with nothing a return file can hold.
+    const QString damaged = m_dir->filePath(QStringLiteral("Damaged.r22"));
+    {
+        QFile f(damaged);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::fromHex("0000ffff000007e6"));
+    }
+    // The model's damaged-file box, then the open command's own.
+    openByCommand(damaged, 2);
+    QVERIFY(view());
+
+    // Saving it over a good file fails: the good file stays as it was.
+    const QString good = writeFixture(QStringLiteral("Good.r22"), false);
+    const QByteArray before = fileBytes(good);
+    m_prompter->saveFile(good);
+    m_prompter->answer(QMessageBox::Ok);
+    m_w->findChild<QAction*>(QStringLiteral("actionSave_Return"))->trigger();
+    QCOMPARE(m_prompter->texts().last(),
+             Form_Return::saveFailedText(CString(QDir(m_dir->path()).filePath("Good.r22"))));
+    QCOMPARE(m_w->statusBar()->currentMessage(), QStringLiteral("File save failed"));
+    QCOMPARE(fileBytes(good), before);
+
+    // A good return saved into a folder that does not exist: reported, nothing claimed.
+    m_w->findChild<QAction*>(QStringLiteral("actionClose_Return"))->trigger();
+    openByCommand(good);
+    typeValue(fieldInput(view(), TaxData_T1New::fPhone), QStringLiteral("416-555-0101"));
+    m_prompter->saveFile(m_dir->filePath(QStringLiteral("missing/Other.r22")));
+    m_prompter->answer(QMessageBox::Ok);
+    m_w->findChild<QAction*>(QStringLiteral("actionSave_Return_As"))->trigger();
+    QCOMPARE(m_w->statusBar()->currentMessage(), QStringLiteral("File save failed"));
+    QVERIFY(view()->isChanged());
+
+    // Closing after a failed save keeps the return open, so the changes are not lost.
+    m_prompter->answer(QMessageBox::Yes);
+    m_prompter->answer(QMessageBox::Ok);
+    m_w->findChild<QAction*>(QStringLiteral("actionClose_Return"))->trigger();
+    QCOMPARE(m_w->openReturnCount(), 1);
+    QVERIFY(view()->isChanged());
+}
+
+void TstEditCycle::savedCopyRefreshedWholeAfterAddingOrRemovingItems() {
+    openByCommand(writeFixture(QStringLiteral("Alpha.r22"), false));
+    CFamilyTaxData* family = view()->getFamily();
+    STRUCT_SLIPDATA_ITEM_2004* added = family->NewSlipData(8, 0, 0);
+    QVERIFY(added);
+    QVERIFY(view()->isChanged());
+    m_w->findChild<QAction*>(QStringLiteral("actionSave_Return"))->trigger();
+    QCOMPARE(m_w->statusBar()->currentMessage(), QStringLiteral("File saved"));
+    QVERIFY(!view()->isChanged());
+
+    family->RemoveSlipData(added->slip);
+    QVERIFY(view()->isChanged());
+    m_w->findChild<QAction*>(QStringLiteral("actionSave_Return"))->trigger();
+    QVERIFY(!view()->isChanged());
+    // A saved, unchanged return closes without a question.
+    m_w->findChild<QAction*>(QStringLiteral("actionClose_Return"))->trigger();
+    QCOMPARE(m_w->openReturnCount(), 0);
+}
+
+void TstEditCycle::openFailures() {
+    m_w->statusBar()->showMessage(QStringLiteral("before"));
+    openByCommand(m_dir->filePath(QStringLiteral("none.r22")), 1);
+    QCOMPARE(m_prompter->texts().last(), QStringLiteral("Open return file failed!"));
+    QCOMPARE(m_w->openReturnCount(), 0);
+
+    // A refused read password: the same message, the status bar as it was.
+    std::unique_ptr<CFamilyTaxData> family(newFamily(false));
+    family->getMainTaxData()->SetReadPassword("secret");
+    if (auto* summary = family->GetFormData(93, false))
+        summary->setText(TaxData_T1KSNew::fPassword, "secret");
+    const QString locked = m_dir->filePath(QStringLiteral("Locked.r22"));
+    QCOMPARE(writeReturn(*family, locked), 0);
+    m_prompter->openFile(locked);
+    m_prompter->dialog([](QDialog*) { return int(QDialog::Rejected); });
+    m_prompter->answer(QMessageBox::Ok);
+    m_w->findChild<QAction*>(QStringLiteral("actionOpen_File"))->trigger();
+    QCOMPARE(m_prompter->texts().last(), QStringLiteral("Open return file failed!"));
+    QCOMPARE(m_w->openReturnCount(), 0);
+    QCOMPARE(m_w->statusBar()->currentMessage(), QStringLiteral("before"));
+
+    // A cancelled dialog reads nothing.
+    openByCommand(QString());
+    QCOMPARE(m_w->openReturnCount(), 0);
+}
+
+void TstEditCycle::saveProposalsAndCancel() {
+    const QString a = writeFixture(QStringLiteral("Alpha.r22"), false);
+    const QString b = writeFixture(QStringLiteral("Beta.r22"), false);
+    m_w->coupleReturnFiles(a, b);
+    QVERIFY(view());
+    QCOMPARE(view()->getTitle(), QStringLiteral("Untitled (unsaved)"));
+    QCOMPARE(view()->menuAction()->text(), QStringLiteral("Return 1 - Untitled (unsaved)"));
+    const QString expected = m_config->RetPath.toQString() + QStringLiteral("/") +
+                             view()->getFamily()->GetReturnFileNameWithoutSuffix().toQString() +
+                             QStringLiteral(".r22");
+    m_w->statusBar()->showMessage(QStringLiteral("before"));
+    m_prompter->saveFile(QString());
+    m_w->findChild<QAction*>(QStringLiteral("actionSave_Return"))->trigger();
+    QCOMPARE(m_prompter->fileAsks.back().dir, expected);
+    QCOMPARE(m_prompter->fileAsks.back().filter, QStringLiteral("Return file (*.r22)"));
+    QCOMPARE(view()->getTitle(), QStringLiteral("Untitled (unsaved)"));
+    QCOMPARE(m_w->statusBar()->currentMessage(), QStringLiteral("before"));
+
+    // Save As of a titled return proposes the return folder, not the return's own folder.
+    const QString target = m_dir->filePath(QStringLiteral("Couple.r22"));
+    m_prompter->saveFile(target);
+    m_w->findChild<QAction*>(QStringLiteral("actionSave_Return_As"))->trigger();
+    QVERIFY(QFile::exists(target));
+    QVERIFY(view()->hasFileToSave());
+    m_prompter->saveFile(QString());
+    m_w->findChild<QAction*>(QStringLiteral("actionSave_Return_As"))->trigger();
+    QCOMPARE(m_prompter->fileAsks.back().dir, expected);
+    QCOMPARE(view()->menuAction()->text(), QStringLiteral("Return 1 - ") +
+                                               QDir::toNativeSeparators(m_dir->path()) +
+                                               QDir::separator() + QStringLiteral("Couple.r22"));
+    QCOMPARE(m_w->windowTitle(), QStringLiteral("Varnook 2022 for EFile - ") + view()->getTitle());
+    // The saved return is in the recent-return list.
+    QSqlQuery q(TestApp::app()->getDBHandle());
+    QVERIFY(q.prepare(QStringLiteral("select count(*) from tb_retfile where filepath=:p")));
+    q.bindValue(QStringLiteral(":p"), m_dir->path() + QStringLiteral("/Couple.r22"));
+    QVERIFY(q.exec() && q.next());
+    QCOMPARE(q.value(0).toInt(), 1);
+
+    // A never-saved return asks the discard question; No keeps it.
+    m_w->coupleReturnFiles(a, b);
+    m_prompter->answer(QMessageBox::No);
+    m_w->findChild<QAction*>(QStringLiteral("actionClose_Return"))->trigger();
+    QCOMPARE(m_prompter->texts().last(),
+             QStringLiteral(
+                 "You haven't save this return file, confirm 'Yes' to discard this return file?"));
+    QCOMPARE(m_w->openReturnCount(), 2);
+}
+
+void TstEditCycle::importPriorYear() {
+    // Without a last import folder the dialog starts in the return folder with 2021 for 2022,
+    // when that folder exists.
+    const QString retPath = m_config->RetPath.toQString();
+    QVERIFY(retPath.contains("2022"));
+    QString prior = retPath;
+    prior.replace("2022", "2021");
+    m_prompter->openFile(QString());
+    m_w->findChild<QAction*>(QStringLiteral("actionImport_Prior_Year_s_Return"))->trigger();
+    QCOMPARE(m_prompter->fileAsks.back().dir, retPath);
+    QCOMPARE(m_prompter->fileAsks.back().caption, QStringLiteral("Import Return File"));
+    QCOMPARE(m_prompter->fileAsks.back().filter,
+             QStringLiteral("*.r21 Return files (*.r21);;All files (*.*)"));
+    QVERIFY(QDir().mkpath(prior));
+    m_prompter->openFile(QString());
+    m_w->findChild<QAction*>(QStringLiteral("actionImport_Prior_Year_s_Return"))->trigger();
+    QCOMPARE(m_prompter->fileAsks.back().dir, prior);
+
+    m_prompter->openFile(m_dir->filePath(QStringLiteral("none.r21")));
+    m_prompter->answer(QMessageBox::Ok);
+    m_w->findChild<QAction*>(QStringLiteral("actionImport_Prior_Year_s_Return"))->trigger();
+    QCOMPARE(m_prompter->texts().last(),
+             QStringLiteral("Import prior year's return file failed, error = 107."));
+    QCOMPARE(m_w->openReturnCount(), 0);
+
+    const QString lastYear = writeFixture(QStringLiteral("Tremblay.r21"), false);
+    m_prompter->openFile(lastYear);
+    m_w->findChild<QAction*>(QStringLiteral("actionImport_Prior_Year_s_Return"))->trigger();
+    QCOMPARE(m_w->openReturnCount(), 1);
+    QCOMPARE(view()->getTitle(), QStringLiteral("Untitled (unsaved)"));
+    QCOMPARE(TestApp::app()->LastImportPath.toQString(),
+             QDir::toNativeSeparators(QFileInfo(lastYear).canonicalPath()));
+    QVERIFY(view()->getFamily()->GetFormData(1, false));
+}
+
+void TstEditCycle::coupleTwoFiles() {
+    const QString a = writeFixture(QStringLiteral("Alpha.r22"), false);
+    const QString b = writeFixture(QStringLiteral("Beta.r22"), false);
+    const QByteArray aBytes = fileBytes(a), bBytes = fileBytes(b);
+    m_prompter->answer(QMessageBox::Ok);
+    m_w->coupleReturnFiles(m_dir->filePath("none.r22"), b);
+    QCOMPARE(m_prompter->texts().last(),
+             QStringLiteral("First return file cannot be read properly, Couple return failed."));
+    m_prompter->answer(QMessageBox::Ok);
+    m_w->coupleReturnFiles(a, m_dir->filePath("none.r22"));
+    QCOMPARE(m_prompter->texts().last(),
+             QStringLiteral("Second return file cannot be read properly, Couple return failed."));
+    QCOMPARE(m_w->openReturnCount(), 0);
+
+    m_w->coupleReturnFiles(a, b);
+    QVERIFY(view());
+    QVERIFY(view()->getFamily()->IsCoupledReturn());
+    QCOMPARE(view()->findChild<QComboBox*>(QStringLiteral("comboBox"))->count(), 2);
+    QCOMPARE(fileBytes(a), aBytes);
+    QCOMPARE(fileBytes(b), bBytes);
+}
+
+void TstEditCycle::folderChecks() {
+    TabWndApp* app = TestApp::app();
+    openByCommand(writeFixture(QStringLiteral("Alpha.r22"), false));
+    const CString run = app->m_runPath;
+    const CString pdf = m_config->RetPdfPath;
+    app->m_runPath = "/proc/varnook-run";
+    m_config->RetPdfPath = "/proc/varnook-pdf";
+    for (const char* name : {"actionInternetFiling", "actionSubmit_E_Auth_former_T1013",
+                             "actionSubmit_PAD_Pre_authorized_Debit", "actionFile_T1135_Online",
+                             "actionSet_Return_for_ReFile"}) {
+        m_prompter->answer(QMessageBox::Ok);
+        m_w->findChild<QAction*>(QString::fromLatin1(name))->trigger();
+        QCOMPARE(m_prompter->texts().last(),
+                 QStringLiteral("NetFile/EFile cannot be created and saved into the folder, "
+                                "please check firewall and anti-virus software settings to "
+                                "unblock Varnook."));
+        QCOMPARE(m_prompter->titles().last(), QStringLiteral("Varnook 2022 for EFile"));
+    }
+    m_prompter->answer(QMessageBox::Ok);
+    m_w->findChild<QAction*>(QStringLiteral("actionGenerate_Print_pdf_Files"))->trigger();
+    QCOMPARE(m_prompter->texts().last(),
+             QStringLiteral("Varnook cannot open or create the file folder for printable tax "
+                            "form (.pdf) file."));
+    app->m_runPath = run;
+    m_config->RetPdfPath = pdf;
+    // With the folders in place the commands wait for their subsystems without a word.
+    const size_t seen = m_prompter->seen().size();
+    m_w->findChild<QAction*>(QStringLiteral("actionInternetFiling"))->trigger();
+    m_w->findChild<QAction*>(QStringLiteral("actionGenerate_Print_pdf_Files"))->trigger();
+    QCOMPARE(m_prompter->seen().size(), seen);
+    // Support upload of a return without a file.
+    m_w->coupleReturnFiles(writeFixture(QStringLiteral("Beta.r22"), false),
+                           writeFixture(QStringLiteral("Gamma.r22"), false));
+    m_prompter->answer(QMessageBox::Ok);
+    m_w->findChild<QAction*>(QStringLiteral("actionSend_Return_File_to_Belmarch"))->trigger();
+    QCOMPARE(m_prompter->texts().last(), QStringLiteral("Please save return to a file first."));
+}
+
+void TstEditCycle::notFiledReport() {
+    TabWndApp* app = TestApp::app();
+    QSqlQuery wipe(app->getDBHandle());
+    QVERIFY(wipe.exec(QStringLiteral("delete from tb_retfile")));
+    const QString path = writeFixture(QStringLiteral("Alpha.r22"), false);
+    const QString gone = m_dir->filePath(QStringLiteral("Gone.r22"));
+    QVERIFY(app->m_dbManager.updateOrInsertHistoryItem("Alice Tremblay", "", CString(path)) > 0);
+    QVERIFY(app->m_dbManager.updateOrInsertHistoryItem("Nobody", "", CString(gone)) > 0);
+    {
+        // The gone file is the newer entry: it comes first.
+        QSqlQuery q(app->getDBHandle());
+        QVERIFY(q.prepare(QStringLiteral(
+            "update tb_retfile set open_time=datetime('now','localtime','+1 minute') "
+            "where filepath=:p")));
+        q.bindValue(QStringLiteral(":p"), gone);
+        QVERIFY(q.exec());
+    }
+    app->loadReturnEntriesIntoModel(QString());
+    m_prompter->url(true);
+    m_w->findChild<QAction*>(QStringLiteral("actionFind_Returns_Not_Filed_Online"))->trigger();
+    const QString url = m_prompter->texts().last();
+    QVERIFY(url.startsWith(QStringLiteral("file:///")));
+    QString reportPath = QUrl(url).toLocalFile();
+    QVERIFY2(QFileInfo(reportPath).fileName().contains(QRegularExpression("^filing\\d{12}\\.txt$")),
+             qPrintable(reportPath));
+    const QString report = QString::fromUtf8(fileBytes(reportPath));
+    std::unique_ptr<CFamilyTaxData> family(readReturn(path));
+    QString notFiled;
+    family->getReport(0, notFiled);
+    QVERIFY(!notFiled.isEmpty());
+    QCOMPARE(report, QStringLiteral("0000 ") + gone + "\n===> file open failed\n\n" +
+                         QStringLiteral("0001 ") + path + "\n===> " + notFiled + "\n\n" +
+                         "Summary: Total files scaned: 2;  Not-filed files: 1\n\n");
+}
+
+void TstEditCycle::screenshot() {
+    openByCommand(writeFixture(QStringLiteral("Tremblay.r22"), true));
+    auto* tree = view()->findChild<FolderView*>(QStringLiteral("treeFolderView"));
+    tree->setCurrentItem(childRow(tree->slipsRow(), QStringLiteral("T4")));
+    typeValue(fieldInput(view(), 14), QStringLiteral("60000"));
+    typeValue(fieldInput(view(), 22), QStringLiteral("9000"));
+    tree->setCurrentItem(tree->formsRow()->child(0));
+    m_w->resize(1270, 760);
+    m_w->show();
+    QCoreApplication::processEvents();
+    const QImage shot = m_w->grab().toImage();
+    QVERIFY(!shot.isNull());
+    QCOMPARE(shot.size(), m_w->size() * m_w->devicePixelRatioF());
+    // Set VARNOOK_SCREENSHOT to a file name to keep the picture.
+    const QString keep = qEnvironmentVariable("VARNOOK_SCREENSHOT");
+    if (!keep.isEmpty())
+        QVERIFY(shot.save(keep));
+}
+
+VARNOOK_TEST_MAIN(TstEditCycle)
+#include "tst_editcycle.moc"
