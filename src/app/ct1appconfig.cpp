@@ -1,5 +1,7 @@
 #include "ct1appconfig.h"
 
+#include "returnfilekey.h"
+
 #include "csqlitedbmanager.h"
 #include "secretstore.h"
 
@@ -45,6 +47,7 @@ CT1AppConfig::CT1AppConfig() {
     NetfileSoftwareDate = "2023-04-17";
     EfileSoftwareDate = "2023-04-17";
     VarnookWebServer = kWebServerHost;
+    ReturnFileKeyText = ReturnFileKey::kDefault;
     URL_SEND_RETURN_FILE = "/fileupload.php";
     URL_SEND_COMMENT = "/commentupload.php";
     LeftPaneSize = "270";
@@ -127,6 +130,7 @@ void CT1AppConfig::registerKeys() {
     registerText("TreskoProdHost", &TreskoProdHost);
     registerText("TreskoTestHost", &TreskoTestHost);
     registerText("ExtraCACertFile", &ExtraCACertFile);
+    registerText("ReturnFileKey", &ReturnFileKeyText);
 
     registerText("TDDWEBSERVICE_AFR_SPKEY_NETFILE_dbg", &TDDWEBSERVICE_AFR_SPKEY_NETFILE_dbg);
     registerText("TDDWEBSERVICE_AFR_SPKEY_NETFILE_prd", &TDDWEBSERVICE_AFR_SPKEY_NETFILE_prd);

@@ -91,6 +91,10 @@ public:
     // none); a configuration-file key, applied at start-up.
     CString ExtraCACertFile;
 
+    // The key text return files carry with each person block; a configuration-file key whose
+    // default is the one every existing file uses.
+    CString ReturnFileKeyText;
+
     // Download service-provider keys of both sets, also configuration-file keys (same names).
     CString TDDWEBSERVICE_AFR_SPKEY_NETFILE_dbg, TDDWEBSERVICE_AFR_SPKEY_NETFILE_prd;
     CString TDDWEBSERVICE_NOA_SPKEY_NETFILE_dbg, TDDWEBSERVICE_NOA_SPKEY_NETFILE_prd;

@@ -1,6 +1,7 @@
 #include "tabwndapp.h"
 
 #include "modelsettings.h"
+#include "returnfilekey.h"
 
 #include "apputil.h"
 #include "cfamilytaxdata.h"
@@ -115,6 +116,7 @@ int TabWndApp::initApp() {
 
     readConfigDB();
     installModelSettings();
+    ReturnFileKey::setText(m_config.ReturnFileKeyText);
 
     if (m_config.MODEDEBUG)
         s_appTitle += QStringLiteral(" - Testing");

@@ -1,5 +1,6 @@
 #include "scriptedprompter.h"
 #include "modelsettings.h"
+#include "returnfilekey.h"
 #include "tabwndapp.h"
 #include "testapp.h"
 
@@ -144,10 +145,13 @@ void TstAppStartup::unwritableRunLogIsReportedAndStartGoesOn() {
 void TstAppStartup::configurationFileSwitches() {
     TabWndApp* app = TestApp::app();
     const QString ini = app->m_runPath.toQString() + "/gr_path.ini";
-    writeFile(ini, "# test mode\nMODEDEBUG=1\nAllow2nd = 1\n");
+    writeFile(ini, "# test mode\nMODEDEBUG=1\nAllow2nd = 1\nReturnFileKey=site-key-1\n");
     QCOMPARE(app->initApp(), 0);
     QVERIFY(app->allow2ndInstance());
     QCOMPARE(TabWndApp::s_appTitle, kTitle + " - Testing");
+    // The return-file key is a setting; without one the key every existing file uses stays.
+    QCOMPARE(ReturnFileKey::text(), CString("site-key-1"));
+    app->m_config.ReturnFileKeyText = ReturnFileKey::kDefault;
 
     QVERIFY(QFile::remove(ini));
     app->m_config.Allow2nd = false;
@@ -156,6 +160,7 @@ void TstAppStartup::configurationFileSwitches() {
     QCOMPARE(app->initApp(), 0);
     QVERIFY(!app->allow2ndInstance());
     QCOMPARE(TabWndApp::s_appTitle, kTitle);
+    QCOMPARE(ReturnFileKey::text(), CString("7305kel46918273"));
 }
 
 void TstAppStartup::startRectangleFromScreen() {
