@@ -296,4 +296,32 @@ int CTaxData_Form::validate(unsigned char, std::list<CString>&) { return 0; }
 void CTaxData_Form::onCalculationStart() {}
 int CTaxData_Form::writeNetfileData(std::map<std::string, std::string>&) { return 0; }
 void CTaxData_Form::setDependantInfo(DependantInfoStruct*) {}
-void CTaxData_Form::fillTestData() {}
+// Test values for print tests, from the field table: each amount is its field id plus 0.25 so a
+// printed figure names its field; texts name their line or id. Secret fields stay empty, so a
+// test return never carries a password.
+void CTaxData_Form::fillTestData() {
+    for (auto& f : m_fields) {
+        if (f->flags() & CField::Secret)
+            continue;
+        switch (f->kind()) {
+        case CField::Text:
+            static_cast<CStringField*>(f.get())
+                ->set(CString(QStringLiteral("Test %1")
+                                  .arg(f->line()[0] ? QString::fromUtf8(f->line())
+                                                    : QString::number(f->id()))));
+            break;
+        case CField::Integer:
+            static_cast<CIntField*>(f.get())->set(1);
+            break;
+        case CField::Boolean:
+            static_cast<CBoolField*>(f.get())->set(true);
+            break;
+        case CField::Money:
+            static_cast<CFloatField*>(f.get())->set(f->id() + 0.25);
+            break;
+        case CField::Date:
+            static_cast<CDateField*>(f.get())->set(QDate(2022, 12, 31));
+            break;
+        }
+    }
+}

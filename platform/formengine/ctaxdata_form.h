@@ -72,6 +72,7 @@ public:
     virtual void onCalculationStart();
     virtual int writeNetfileData(std::map<std::string, std::string>& keys);
     virtual void setDependantInfo(DependantInfoStruct* deps);
+    // Fills the fields with test values for print tests.
     virtual void fillTestData();
 
     // The field table.

@@ -328,8 +328,10 @@ void TabWndApp::createTestPrintFile() {
     CFamilyTaxData family(0);
     family.CreateTestPrintFile();
     MyDataStream s(&file);
-    // Written whole or not at all.
-    if (family.serialize(s_appPurpose, s) != 0 || !s.ok()) {
+    // The test return has no province, so the writer stops after the main person's block (its
+    // result is then -1): that block is the whole file. Written whole or not at all.
+    family.serialize(s_appPurpose, s);
+    if (!s.ok()) {
         file.cancelWriting();
         return;
     }

@@ -276,7 +276,10 @@ public:
     void getNetfileDataInfo(std::map<std::string, std::string>& keys, int a, CString& text,
                             double& amount, int b);
     int prepareForReFile();
+    // The developer's test return for print tests: one form of every catalogue type up to
+    // kLastTestPrintType but 8 and 46, federal and of every province, filled with test values.
     void CreateTestPrintFile();
+    static constexpr ENUMTYPE_FORM kLastTestPrintType = 200;
 
     // ---- Auto-fill ----
     void AutoFillReturn(TDDTaxDataOnePerson& data, DataAFR* options);

@@ -3,7 +3,9 @@
 
 #include "individualtaxdata.h"
 
+#include "cprovincialtaxmanager.h"
 #include "ctaxdata_form.h"
+#include "formcatalogue.h"
 #include "mydatastream.h"
 #include "taxdata_t1ksnew.h"
 #include "taxdata_t1new.h"
@@ -90,6 +92,36 @@ int IndividualTaxData::prepareForReFile() {
     return 0;
 }
 
-void IndividualTaxData::CreateTestPrintFile() {}
+void IndividualTaxData::CreateTestPrintFile() {
+    // Every supported province's manager, so that each province's forms can be made; they stay
+    // loaded. A module that does not load leaves its province without forms.
+    CProvincialTaxManager* managers[PROVINCE_COUNT] = {};
+    for (ENUMTYPE_PROVINCE p = 1; p < ENUMTYPE_PROVINCE(PROVINCE_COUNT); ++p)
+        if (IsProvinceSupported(p))
+            managers[p] = m_provMgrs.getProvMgr(p, false);
+
+    // One form of every catalogue type (expired ones too, for their print layouts), filled with
+    // test values, appended in type order. The items keep id 0: this return is never opened.
+    for (ENUMTYPE_FORM type = 1; type <= kLastTestPrintType; ++type) {
+        if (type == 8 || type == 46 || !getFormInfo(type))
+            continue;
+        CTaxData_Form* form = nullptr;
+        for (ENUMTYPE_PROVINCE p = 1; !form && p < ENUMTYPE_PROVINCE(PROVINCE_COUNT); ++p)
+            if (managers[p])
+                form = managers[p]->NewFormData(type, true);
+        if (!form)
+            form = AllocFedFormData(type);
+        if (!form)
+            continue;
+        form->setCoupledReturn(m_coupled);
+        if (FormNeedsDependants(type))
+            form->setDependantInfo(m_dependants);
+        form->fillTestData();
+        auto* item = new STRUCT_FORMDATA_ITEM_2004;
+        item->formType = type;
+        item->form = form;
+        m_forms.push_back(item);
+    }
+}
 
 void IndividualTaxData::AutoFillReturn(TDDTaxDataOnePerson&, DataAFR*) {}

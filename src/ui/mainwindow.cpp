@@ -2,7 +2,9 @@
 #include "ui_mainwindow.h"
 
 #include "cfamilytaxdata.h"
+#include "cwebinfoutil.h"
 #include "dlgmsgwithlink.h"
+#include "dlgsendfileforhelp.h"
 #include "feutil.h"
 #include "form_return.h"
 #include "mydatastream.h"
@@ -1037,7 +1039,18 @@ void MainWindow::on_actionSend_Return_File_to_Belmarch_triggered() {
         TabWndApp::gAppInformation(tr("Please save return to a file first."), this);
         return;
     }
-    // The support dialog and the upload come with the web client.
+    DlgSendFileForHelp dlg(this);
+    dlg.setWindowTitle(tr("Send Return File for Help"));
+    if (promptExec(&dlg) != QDialog::Accepted || dlg.m_strEmail.isEmpty())
+        return;
+    // The file on disk goes up as it is: the shown return is not saved first.
+    QString path;
+    view->getFilepath(path);
+    if (CWebInfoUtil::sendFileForHelp(path, dlg.m_strEmail, dlg.m_strMsg) == QWebClient::Ok)
+        TabWndApp::gAppInformation(
+            tr("file is sent successfully, we will contact you at ") + dlg.m_strEmail, this);
+    else
+        TabWndApp::gAppInformation(tr("file is NOT sent, please contact us for solution."), this);
 }
 
 void MainWindow::on_actionAbout_Belmarch_triggered() {

@@ -2,8 +2,13 @@
 // the test print file.
 
 #include "cmultiprovstaxmgr.h"
+#include "cprovincialtaxmanager.h"
+#include "creservedarea.h"
 #include "dlggeneralinput.h"
 #include "familytestutil.h"
+#include "formcatalogue.h"
+#include "individualtaxdata.h"
+#include "mydatastream.h"
 #include "scriptedprompter.h"
 #include "tabwndapp.h"
 #include "taxdata_t1ksnew.h"
@@ -196,15 +201,96 @@ private slots:
                  "a.r22\n" + single + "\n\nmissing.r22\ncannot find return file\n\n");
     }
 
+    // The developer's test print file: the main person's block alone (the test return has no
+    // province), holding one form of every catalogue type but 8 and 46, federal and of every
+    // province, each item with id 0, each body filled with test values and no password. It is
+    // read here record by record, each body into a form of its class, as the report engine
+    // reads it; an earlier file of that name is replaced.
     void testPrintFile() {
+        writeFile("testprint.r22", "an earlier file");
         TabWndApp::createTestPrintFile();
-        if (!QFile::exists("testprint.r22"))
-            QSKIP("the person's test print return is not filled in yet");
-        int code = -99;
-        std::unique_ptr<CFamilyTaxData> family(
-            CFamilyTaxData::serializeFromFile(CString("testprint.r22"), code, 1));
-        QCOMPARE(code, 0);
-        QVERIFY(family->getMainTaxData()->GetCountOfForm(0) > 50);
+        QFile file("testprint.r22");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        MyDataStream s(&file);
+        qint32 version = 0, year = 0, marker = 0, reserved = 0;
+        s >> version >> year >> marker >> reserved;
+        QCOMPARE(version, qint32(IndividualTaxData::kFileVersion));
+        QCOMPARE(year, 2022);
+        CReservedArea area;
+        QVERIFY(area.readFromArchive(s));
+        QVERIFY(area.getString(1).IsEmpty());
+        const CString key = area.getString(2);
+        qint32 nextId = 0, province = -1, count = 0;
+        s >> nextId >> province >> count;
+        QVERIFY(s.ok());
+        QCOMPARE(province, 0);
+
+        CMultiProvsTaxMgr managers(0, nullptr);
+        auto make = [&managers](ENUMTYPE_FORM type) -> CTaxData_Form* {
+            if (const ENUMTYPE_PROVINCE p = getFormProv(type)) {
+                CProvincialTaxManager* m = managers.getProvMgr(p, false);
+                return m ? m->NewFormData(type, true) : nullptr;
+            }
+            return IndividualTaxData::AllocFedFormData(type);
+        };
+        auto release = [&managers](CTaxData_Form* f) {
+            if (f && !managers.FreeFormData(f, true))
+                delete f;
+        };
+        QList<ENUMTYPE_FORM> types;
+        QSet<ENUMTYPE_PROVINCE> provinces;
+        for (qint32 i = 0; i < count; ++i) {
+            qint32 type = 0, id = -1, sharedId = -1;
+            s >> type >> id >> sharedId;
+            QVERIFY(s.ok());
+            QCOMPARE(id, 0);
+            QCOMPARE(sharedId, 0);
+            CTaxData_Form* form = make(ENUMTYPE_FORM(type));
+            QVERIFY2(form, qPrintable(QString::number(type)));
+            const int read = form->serialize(version, key, s);
+            bool allFilled = true;
+            for (const auto& f : form->fields())
+                allFilled = allFilled && f->isEmpty() == bool(f->flags() & CField::Secret);
+            release(form);
+            QCOMPARE(read, 0);
+            QVERIFY2(allFilled, qPrintable(QString::number(type)));
+            types.append(ENUMTYPE_FORM(type));
+            provinces.insert(getFormProv(ENUMTYPE_FORM(type)));
+        }
+        // Every catalogue type the forms libraries can make, in type order; expired ones too.
+        QList<ENUMTYPE_FORM> catalogue;
+        for (ENUMTYPE_FORM t = 1; t <= IndividualTaxData::kLastTestPrintType; ++t) {
+            if (t == 8 || t == 46 || !getFormInfo(t))
+                continue;
+            if (CTaxData_Form* f = make(t)) {
+                release(f);
+                catalogue.append(t);
+            }
+        }
+        QVERIFY(catalogue.contains(2) && catalogue.contains(151));
+        // As in every return file, the summary leads the form records.
+        QVERIFY(catalogue.removeOne(93));
+        catalogue.prepend(93);
+        QStringList missing;
+        for (ENUMTYPE_FORM t : catalogue)
+            if (!types.contains(t))
+                missing.append(QString::number(t));
+        QVERIFY2(missing.isEmpty(), qPrintable("not in the file: " + missing.join(' ')));
+        QCOMPARE(types, catalogue);
+        QCOMPARE(provinces.size(), 14); // federal (0) and the thirteen provinces
+        qint32 slips = -1, notes = -1;
+        s >> slips >> notes;
+        QCOMPARE(slips, 0);
+        QCOMPARE(notes, 0);
+        // Then the barcode section, between its two markers, and nothing more.
+        const QByteArray rest = file.readAll();
+        QVERIFY(rest.startsWith("bbbbbbbb"));
+        QVERIFY(rest.endsWith("bbbbbbbb"));
+
+        // The test values name their field: an amount is its field id and a quarter.
+        std::unique_ptr<CTaxData_Form> t4(IndividualTaxData::AllocFedFormData(1));
+        t4->fillTestData();
+        QCOMPARE(t4->getFloat(150), 150.25);
     }
 
 private:

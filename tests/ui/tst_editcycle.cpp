@@ -89,6 +89,7 @@ private slots:
     void coupleTwoFiles();
     void folderChecks();
     void notFiledReport();
+    void notFiledReportEmptyFiledAndUncreatable();
     void screenshot();
 
 private:
@@ -709,6 +710,41 @@ void TstEditCycle::notFiledReport() {
     QCOMPARE(report, QStringLiteral("0000 ") + gone + "\n===> file open failed\n\n" +
                          QStringLiteral("0001 ") + path + "\n===> " + notFiled + "\n\n" +
                          "Summary: Total files scaned: 2;  Not-filed files: 1\n\n");
+}
+
+// An empty list gives the summary alone; a filed return is counted but not listed; a report
+// that cannot be created is told and nothing is scanned or opened.
+void TstEditCycle::notFiledReportEmptyFiledAndUncreatable() {
+    TabWndApp* app = TestApp::app();
+    QSqlQuery wipe(app->getDBHandle());
+    QVERIFY(wipe.exec(QStringLiteral("delete from tb_retfile")));
+    app->loadReturnEntriesIntoModel(QString());
+    auto runReport = [this]() {
+        m_prompter->url(true);
+        m_w->findChild<QAction*>(QStringLiteral("actionFind_Returns_Not_Filed_Online"))->trigger();
+        return QString::fromUtf8(fileBytes(QUrl(m_prompter->texts().last()).toLocalFile()));
+    };
+    QCOMPARE(runReport(),
+             QStringLiteral("Summary: Total files scaned: 0;  Not-filed files: 0\n\n"));
+
+    std::unique_ptr<CFamilyTaxData> filed(newFamily(false));
+    filed->getMainTaxData()->GetMainFormData()->setInt(TaxData_T1New::fFilingStatus, 1);
+    const QString path = m_dir->filePath(QStringLiteral("Filed.r22"));
+    QCOMPARE(writeReturn(*filed, path), 0);
+    QVERIFY(app->m_dbManager.updateOrInsertHistoryItem("Alice Tremblay", "", CString(path)) > 0);
+    app->loadReturnEntriesIntoModel(QString());
+    QCOMPARE(runReport(),
+             QStringLiteral("Summary: Total files scaned: 1;  Not-filed files: 0\n\n"));
+
+    const CString run = app->m_runPath;
+    app->m_runPath = "/proc/varnook-run";
+    m_prompter->answer(QMessageBox::Ok);
+    m_w->findChild<QAction*>(QStringLiteral("actionFind_Returns_Not_Filed_Online"))->trigger();
+    app->m_runPath = run;
+    QVERIFY2(m_prompter->texts().last().contains(QRegularExpression(
+                 "^cannot create report file /proc/varnook-run/filing\\d{12}\\.txt$")),
+             qPrintable(m_prompter->texts().last()));
+    QCOMPARE(m_prompter->seen().back().kind, ScriptedPrompter::Kind::Message);
 }
 
 void TstEditCycle::screenshot() {

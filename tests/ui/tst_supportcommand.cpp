@@ -1,0 +1,246 @@
+#include "cfamilytaxdata.h"
+#include "cwebinfoutil.h"
+#include "fakehttpsserver.h"
+#include "folderview.h"
+#include "form_return.h"
+#include "mainwindow.h"
+#include "scriptedprompter.h"
+#include "tabwndapp.h"
+#include "testapp.h"
+#include "testca.h"
+#include "uifixture.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QtTest>
+
+#include <memory>
+
+using namespace uifixture;
+
+namespace {
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+quint16 closedPort() {
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost);
+    const quint16 port = s.serverPort();
+    s.close();
+    return port;
+}
+
+// Fills the support dialog as the user does and presses Ok; the dialog's result.
+std::function<int(QDialog*)> fillAndOk(const QString& email, const QString& message) {
+    return [email, message](QDialog* d) {
+        d->findChild<QLineEdit*>(QStringLiteral("edtEmail"))->setText(email);
+        d->findChild<QTextEdit*>(QStringLiteral("edtMsg"))->setPlainText(message);
+        d->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))
+            ->button(QDialogButtonBox::Ok)
+            ->click();
+        return d->result();
+    };
+}
+
+const char* const kSent = "file is sent successfully, we will contact you at ";
+const char* const kNotSent = "file is NOT sent, please contact us for solution.";
+
+} // namespace
+
+// The main window's command that sends the shown return file to support: the dialog, the
+// multipart upload to a loopback fake of the product's web server, and the messages.
+class TstSupportCommand : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void sendsTheFileOnDiskFieldByField();
+    void invalidAddressKeepsTheDialogOpen();
+    void cancelSendsNothing();
+    void failuresAreToldToTheUser_data();
+    void failuresAreToldToTheUser();
+
+private:
+    // Writes a return file and opens it in the window; its path.
+    QString openFixture(const QString& name);
+
+    std::unique_ptr<TestCA> m_ca;
+    std::unique_ptr<FakeHttpsServer> m_server;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScriptedPrompter> m_prompter;
+    std::unique_ptr<MainWindow> m_w;
+};
+
+void TstSupportCommand::initTestCase() {
+    m_ca = std::make_unique<TestCA>();
+    QVERIFY2(m_ca->isValid(), qPrintable(m_ca->errorText()));
+    m_server = std::make_unique<FakeHttpsServer>(m_ca->serverCertPath(), m_ca->serverKeyPath());
+    QVERIFY2(m_server->start(), qPrintable(m_server->errorText()));
+    // The program trusts the test CA through its configuration file, as a site would.
+    const QString run =
+        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + "/run";
+    QVERIFY(QDir().mkpath(run));
+    QFile ini(run + "/gr_path.ini");
+    QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write(QStringLiteral("VarnookWebServer=127.0.0.1:%1\nExtraCACertFile=%2\n")
+                  .arg(m_server->port())
+                  .arg(m_ca->caCertPath())
+                  .toUtf8());
+    ini.close();
+    QCOMPARE(TestApp::app()->initApp(), 0);
+}
+
+void TstSupportCommand::init() {
+    m_server->clearRequests();
+    m_server->setHandler([](const FakeRequest&) { return FakeResponse::text(200, "ok"); });
+    TabWndApp* app = TestApp::app();
+    app->m_config.VarnookWebServer = CString(QStringLiteral("127.0.0.1:%1").arg(m_server->port()));
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_prompter = std::make_unique<ScriptedPrompter>();
+    m_w = std::make_unique<MainWindow>(app, nullptr);
+    app->setMainWidget(m_w.get());
+}
+
+void TstSupportCommand::cleanup() {
+    const QString problems = m_prompter->problems();
+    TestApp::app()->setMainWidget(nullptr);
+    m_w.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_prompter.reset();
+    m_dir.reset();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+}
+
+QString TstSupportCommand::openFixture(const QString& name) {
+    std::unique_ptr<CFamilyTaxData> family(newFamily(false));
+    const QString path = m_dir->filePath(name);
+    if (writeReturn(*family, path) != 0)
+        return QString();
+    QString open = path;
+    m_w->openReturnFile(open);
+    return m_w->currentReturnView() ? path : QString();
+}
+
+void TstSupportCommand::sendsTheFileOnDiskFieldByField() {
+    const QString path = openFixture(QStringLiteral("Côté Tremblay.r22"));
+    QVERIFY(!path.isEmpty());
+    const QByteArray onDisk = fileBytes(path);
+    // An edit not saved yet: the file goes up as it is on disk.
+    Form_Return* view = m_w->currentReturnView();
+    auto* tree = view->findChild<FolderView*>(QStringLiteral("treeFolderView"));
+    tree->setCurrentItem(childRow(tree->slipsRow(), QStringLiteral("T4")));
+    typeValue(fieldInput(view, 14), QStringLiteral("60000"));
+    QVERIFY(view->isChanged());
+
+    const QString message = QStringLiteral("Ligne 1 é\nLine 2 <b>&amp;</b>");
+    m_prompter->dialog(fillAndOk(QStringLiteral("pat.lee@example.ca"), message));
+    m_prompter->answer(QMessageBox::Ok);
+    const QDateTime before = QDateTime::currentDateTime();
+    m_w->findChild<QAction*>(QStringLiteral("actionSend_Return_File_to_Belmarch"))->trigger();
+    const QDateTime after = QDateTime::currentDateTime();
+
+    QCOMPARE(m_prompter->seen().size(), size_t(2));
+    QCOMPARE(m_prompter->seen().at(0).kind, ScriptedPrompter::Kind::Dialog);
+    QCOMPARE(m_prompter->seen().at(0).title, QStringLiteral("Send Return File for Help"));
+    QCOMPARE(m_prompter->seen().at(0).text, QStringLiteral("DlgSendFileForHelp"));
+    QCOMPARE(m_prompter->seen().at(1).text, kSent + QStringLiteral("pat.lee@example.ca"));
+    QCOMPARE(m_prompter->seen().at(1).title, QStringLiteral("Varnook 2022 for EFile"));
+
+    QCOMPARE(m_server->requests().size(), 1);
+    const FakeRequest& r = m_server->requests().first();
+    QVERIFY2(r.parseError.isEmpty(), qPrintable(r.parseError));
+    QCOMPARE(r.method, QByteArray("POST"));
+    QCOMPARE(r.target, QByteArray("/php/fileupload2.php"));
+    QVERIFY(r.header("Content-Type").startsWith("multipart/form-data; boundary="));
+    QVERIFY(!r.hasHeader("Authorization"));
+    QCOMPARE(r.parts.size(), 4);
+    QCOMPARE(r.fieldNames(), (QList<QByteArray>{"email", "msg", "path"}));
+    QCOMPARE(r.field("email"), QByteArray("pat.lee@example.ca"));
+    QCOMPARE(r.field("msg"), ("Varnook 2022 for EFile\n" + message).toUtf8());
+    QCOMPARE(r.field("path"), path.toUtf8());
+    const FakeRequest::Part* file = r.part("file");
+    QVERIFY(file);
+    QVERIFY(file->hasFileName);
+    const QByteArray name = file->fileName;
+    QVERIFY2(name == CWebInfoUtil::uploadName(path, before).toUtf8() ||
+                 name == CWebInfoUtil::uploadName(path, after).toUtf8(),
+             name.constData());
+    QVERIFY(name.endsWith("-Côté Tremblay.r22"));
+    QCOMPARE(file->data, onDisk);
+    // Nothing was saved on the way.
+    QCOMPARE(fileBytes(path), onDisk);
+    QVERIFY(view->isChanged());
+}
+
+void TstSupportCommand::invalidAddressKeepsTheDialogOpen() {
+    QVERIFY(!openFixture(QStringLiteral("Tremblay.r22")).isEmpty());
+    m_prompter->dialog([](QDialog* d) {
+        // First a wrong address: the dialog answers with its message and stays; then a good one.
+        const int first = fillAndOk(QStringLiteral("pat.example.ca"), QStringLiteral("Hi"))(d);
+        if (first == QDialog::Accepted)
+            return first;
+        return fillAndOk(QStringLiteral("pat@example.ca"), QStringLiteral("Hi"))(d);
+    });
+    m_prompter->answer(QMessageBox::Ok); // the address message
+    m_prompter->answer(QMessageBox::Ok); // the outcome
+    m_w->findChild<QAction*>(QStringLiteral("actionSend_Return_File_to_Belmarch"))->trigger();
+    QCOMPARE(m_prompter->texts().mid(1), (QStringList{"please enter a valid email address.",
+                                                      kSent + QStringLiteral("pat@example.ca")}));
+    QCOMPARE(m_server->requests().size(), 1);
+    QCOMPARE(m_server->requests().first().field("email"), QByteArray("pat@example.ca"));
+}
+
+void TstSupportCommand::cancelSendsNothing() {
+    QVERIFY(!openFixture(QStringLiteral("Tremblay.r22")).isEmpty());
+    const int connections = m_server->connectionCount();
+    m_prompter->dialog([](QDialog* d) {
+        d->findChild<QLineEdit*>(QStringLiteral("edtEmail"))->setText("pat@example.ca");
+        d->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))
+            ->button(QDialogButtonBox::Cancel)
+            ->click();
+        return d->result();
+    });
+    m_w->findChild<QAction*>(QStringLiteral("actionSend_Return_File_to_Belmarch"))->trigger();
+    QCOMPARE(m_prompter->seen().size(), size_t(1));
+    QCOMPARE(m_server->connectionCount(), connections);
+}
+
+void TstSupportCommand::failuresAreToldToTheUser_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("server error") << "500";
+    QTest::newRow("no server") << "closed";
+    QTest::newRow("file gone from disk") << "gone";
+}
+
+void TstSupportCommand::failuresAreToldToTheUser() {
+    QFETCH(QString, how);
+    const QString path = openFixture(QStringLiteral("Tremblay.r22"));
+    QVERIFY(!path.isEmpty());
+    if (how == "500")
+        m_server->setHandler([](const FakeRequest&) { return FakeResponse::text(500, "down"); });
+    else if (how == "closed")
+        TestApp::app()->m_config.VarnookWebServer =
+            CString(QStringLiteral("127.0.0.1:%1").arg(closedPort()));
+    else
+        QVERIFY(QFile::remove(path));
+    m_prompter->dialog(fillAndOk(QStringLiteral("pat@example.ca"), QStringLiteral("Hi")));
+    m_prompter->answer(QMessageBox::Ok);
+    m_w->findChild<QAction*>(QStringLiteral("actionSend_Return_File_to_Belmarch"))->trigger();
+    QCOMPARE(m_prompter->texts().last(), QString::fromLatin1(kNotSent));
+    QCOMPARE(m_server->requests().size(), how == "500" ? 1 : 0);
+}
+
+VARNOOK_TEST_MAIN_NOT_STARTED(TstSupportCommand)
+#include "tst_supportcommand.moc"
