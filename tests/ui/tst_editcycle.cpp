@@ -16,11 +16,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTableView>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 

@@ -4,9 +4,9 @@
 #include "ctaxdata_form.h"
 #include "dlgchangeformorder.h"
 #include "folderview.h"
-#include "interviews.h"
 #include "form_return.h"
 #include "formwidgets.h"
+#include "interviews.h"
 #include "mainwindow.h"
 #include "scriptedprompter.h"
 #include "tabwndapp.h"
@@ -365,8 +365,7 @@ void TstItemCommands::addSlipIsSelectedAndShown_data() {
     QTest::addColumn<QString>("action");
     QTest::addColumn<uint>("type");
     QTest::addColumn<QString>("rowText");
-    QTest::newRow("Tax Slips context menu, T5")
-        << true << "actionAdd_T5_slip" << uint(kT5) << "T5";
+    QTest::newRow("Tax Slips context menu, T5") << true << "actionAdd_T5_slip" << uint(kT5) << "T5";
     QTest::newRow("Slips/Notes menu, T4A(P)")
         << false << "actionAdd_T4A_P_slip" << uint(3) << "T4A(P)";
     QTest::newRow("Slips/Notes menu, T4") << false << "actionAdd_T4_slip" << uint(kT4) << "T4";
@@ -514,7 +513,8 @@ void TstItemCommands::shareAndUnshareForm() {
     QVERIFY(!formItem(theirs, kT1135));
 
     m_prompter->answer(QMessageBox::Ok);
-    runCommand(viaTree, rowOf(tree()->formsRow(), item), QStringLiteral("actionShare_Form_to_Spouse"));
+    runCommand(viaTree, rowOf(tree()->formsRow(), item),
+               QStringLiteral("actionShare_Form_to_Spouse"));
     QCOMPARE(m_prompter->texts(), QStringList({kShared}));
     STRUCT_FORMDATA_ITEM_2004* twin = formItem(theirs, kT1135);
     QVERIFY(twin);
@@ -570,7 +570,8 @@ void TstItemCommands::shareAndUnshareSlip() {
     const size_t spouseSlips = spouse()->GetSlipList().size();
 
     m_prompter->answer(QMessageBox::Ok);
-    runCommand(viaTree, rowOf(tree()->slipsRow(), t5), QStringLiteral("actionShare_slip_with_spouse"));
+    runCommand(viaTree, rowOf(tree()->slipsRow(), t5),
+               QStringLiteral("actionShare_slip_with_spouse"));
     QCOMPARE(m_prompter->texts(), QStringList({kShared}));
     QCOMPARE(spouse()->GetSlipList().size(), spouseSlips + 1);
     STRUCT_SLIPDATA_ITEM_2004* twin = slipItem(spouse(), kT5);
@@ -634,9 +635,8 @@ void TstItemCommands::sharingOutsideCoupledReturn() {
     const size_t forms = me()->GetFormList().size();
     if (!message.isEmpty())
         m_prompter->answer(QMessageBox::Ok);
-    QVERIFY(contextCommand(slipRow ? rowOf(tree()->slipsRow(), slip)
-                                   : rowOf(tree()->formsRow(), form),
-                           action));
+    QVERIFY(contextCommand(
+        slipRow ? rowOf(tree()->slipsRow(), slip) : rowOf(tree()->formsRow(), form), action));
     QCOMPARE(m_prompter->texts(), message.isEmpty() ? QStringList() : QStringList({message}));
     QCOMPARE(form->sharedId, 555);
     QCOMPARE(slip->sharedId, 556);
@@ -666,8 +666,8 @@ void TstItemCommands::commandOfOtherKindIsSilent() {
     QVERIFY(family()->ShareTaxSlipWithSpouse(slip->slip, 0));
     view()->syncFolderView(true, true);
     const int formShare = form->sharedId, slipShare = slip->sharedId;
-    QTreeWidgetItem* row = slipRow ? rowOf(tree()->slipsRow(), slip)
-                                   : rowOf(tree()->formsRow(), formItem(me(), kT1));
+    QTreeWidgetItem* row =
+        slipRow ? rowOf(tree()->slipsRow(), slip) : rowOf(tree()->formsRow(), formItem(me(), kT1));
     if (QString::fromLatin1(QTest::currentDataTag()).endsWith(QLatin1String("Result row")))
         row = tree()->resultRow();
     tree()->setCurrentItem(row);
@@ -687,8 +687,7 @@ void TstItemCommands::removeItems_data() {
     QTest::newRow("note, Slips/Notes menu") << 3 << false << "actionRemove_Selected_Slip";
     QTest::newRow("slip, Slip context menu") << 1 << true << "actionRemove_Selected_Slip";
     QTest::newRow("slip, Forms menu") << 1 << false << "actionRemove_Selected_Form_Schedule";
-    QTest::newRow("form, Form context menu")
-        << 0 << true << "actionRemove_Selected_Form_Schedule";
+    QTest::newRow("form, Form context menu") << 0 << true << "actionRemove_Selected_Form_Schedule";
     QTest::newRow("form, Slips/Notes menu") << 0 << false << "actionRemove_Selected_Slip";
 }
 
@@ -708,13 +707,13 @@ void TstItemCommands::removeItems() {
     tree()->SyncFromNoteData();
     QString ignored;
     view()->refreshReturnStatus(ignored);
-    QTreeWidgetItem* category = kind == 3 ? tree()->notesRow()
+    QTreeWidgetItem* category = kind == 3   ? tree()->notesRow()
                                 : kind == 1 ? tree()->slipsRow()
                                             : tree()->formsRow();
-    void* record = kind == 3 ? static_cast<void*>(note)
+    void* record = kind == 3   ? static_cast<void*>(note)
                    : kind == 1 ? static_cast<void*>(t4)
                                : static_cast<void*>(sch9);
-    CTaxData_Form* object = kind == 3 ? static_cast<CTaxData_Form*>(note->note)
+    CTaxData_Form* object = kind == 3   ? static_cast<CTaxData_Form*>(note->note)
                             : kind == 1 ? t4->slip
                                         : sch9->form;
     QTreeWidgetItem* row = rowOf(category, record);
@@ -723,8 +722,7 @@ void TstItemCommands::removeItems() {
     QCOMPARE(view()->currentForm(), object);
     QVERIFY(tabs()->count() > 0);
     const int rows = category->childCount();
-    const QString statusBefore =
-        m_w->findChild<QLabel*>(QStringLiteral("statusLabel3"))->text();
+    const QString statusBefore = m_w->findChild<QLabel*>(QStringLiteral("statusLabel3"))->text();
 
     runCommand(viaTree, row, action);
     QCOMPARE(m_prompter->seen().size(), size_t(0)); // no question for an item not shared
@@ -820,8 +818,7 @@ void TstItemCommands::removeSharedAsksFirst() {
     QVERIFY(formTwin && slipTwin);
 
     m_prompter->answer(yes ? QMessageBox::Yes : QMessageBox::No);
-    QTreeWidgetItem* row =
-        slip ? rowOf(tree()->slipsRow(), t5) : rowOf(tree()->formsRow(), form);
+    QTreeWidgetItem* row = slip ? rowOf(tree()->slipsRow(), t5) : rowOf(tree()->formsRow(), form);
     QVERIFY(contextCommand(row, slip ? QStringLiteral("actionRemove_Selected_Slip")
                                      : QStringLiteral("actionRemove_Selected_Form_Schedule")));
     QCOMPARE(m_prompter->texts(), QStringList({slip ? kRemoveSharedSlip : kRemoveSharedForm}));
