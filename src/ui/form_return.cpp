@@ -271,11 +271,7 @@ void Form_Return::onSignalCalc(CTaxData_Form* pData, CField* pField) {
     const int kind = pData ? pData->getKind() : -1;
     const int changed = m_family->Calculate(kind, pData);
     const int after = m_family->GetCountOfForm(0);
-    if (!currentFormStillListed()) {
-        // The calculation removed the object shown: its pages must not reach it again.
-        destroyFormTabs();
-        m_curForm = nullptr;
-    }
+    dropShownObjectIfGone();
     reloadPages();
     if (changed != 0 || before != after)
         ui->treeFolderView->SyncFromFormData();
@@ -306,6 +302,14 @@ bool Form_Return::currentFormStillListed() const {
         if (item->data == m_curForm)
             return true;
     return false;
+}
+
+void Form_Return::dropShownObjectIfGone() {
+    if (currentFormStillListed())
+        return;
+    // The object shown was removed: its pages must not reach it again.
+    destroyFormTabs();
+    m_curForm = nullptr;
 }
 
 void Form_Return::reloadPages() {

@@ -108,6 +108,18 @@ public:
     // The message shown when a save failed.
     static QString saveFailedText(const CString& path);
 
+    // Item commands on the current person and the item selected in the form tree. Each ends by
+    // recalculating where the return changed and by bringing the tree up to date.
+    void addTaxForm();
+    void addTaxSlip(ENUMTYPE_SLIP type);
+    void addTaxNote();
+    int changeFormsOrder();
+    int shareSelectedForm();
+    int unshareSelectedForm();
+    int shareSelectedSlip();
+    int unshareSelectedSlip();
+    void removeSelected();
+
     void forwardTaxFormThere(ENUMTYPE_FORM type);
     int onSyncAddrToFormData(CTaxData_Form* form);
 
@@ -131,6 +143,9 @@ private:
     void reloadPages();
     // False when the shown form or slip is no longer in the current person's lists.
     bool currentFormStillListed() const;
+    // After a change of the item lists outside the edit cycle: the pages of an object that is
+    // no longer listed go, and the view forgets the object.
+    void dropShownObjectIfGone();
 
     QString m_name;
     Ui::Form_Return* ui;

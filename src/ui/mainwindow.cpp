@@ -359,8 +359,7 @@ void MainWindow::addSlipCommand(unsigned int slipType) {
     Form_Return* view = perReturnView();
     if (!view)
         return;
-    // Adding the slip (Form_Return::addTaxSlip) comes with the return view's item commands.
-    Q_UNUSED(slipType);
+    view->addTaxSlip(slipType);
 }
 
 // ---- Start menu ---------------------------------------------------------------------------------
@@ -690,21 +689,21 @@ void MainWindow::on_actionRemove_Selected_Slip_triggered() {
     Form_Return* view = perReturnView();
     if (!view)
         return;
-    // Form_Return::removeSelected comes with the return view's item commands.
+    view->removeSelected();
 }
 
 void MainWindow::on_actionShare_slip_with_spouse_triggered() {
     Form_Return* view = perReturnView();
     if (!view)
         return;
-    // Form_Return::shareSelectedSlip comes with the return view's item commands.
+    view->shareSelectedSlip();
 }
 
 void MainWindow::on_actionUn_share_slip_with_spouse_triggered() {
     Form_Return* view = perReturnView();
     if (!view)
         return;
-    // Form_Return::unshareSelectedSlip comes with the return view's item commands.
+    view->unshareSelectedSlip();
 }
 
 void MainWindow::on_actionAdd_PRPP_slip_triggered() {
@@ -787,42 +786,42 @@ void MainWindow::on_actionAdd_a_tax_note_triggered() {
     Form_Return* view = perReturnView();
     if (!view)
         return;
-    // Form_Return::addTaxNote comes with the return view's item commands.
+    view->addTaxNote();
 }
 
 void MainWindow::on_actionRemove_Selected_Form_Schedule_triggered() {
     Form_Return* view = perReturnView();
     if (!view)
         return;
-    // Form_Return::removeSelected comes with the return view's item commands.
+    view->removeSelected();
 }
 
 void MainWindow::on_actionAdd_a_Tax_Form_triggered() {
     Form_Return* view = perReturnView();
     if (!view)
         return;
-    // Form_Return::addTaxForm comes with the return view's item commands.
+    view->addTaxForm();
 }
 
 void MainWindow::on_actionArrange_Order_of_Tax_Forms_triggered() {
     Form_Return* view = perReturnView();
     if (!view)
         return;
-    // Form_Return::changeFormsOrder comes with the return view's item commands.
+    view->changeFormsOrder();
 }
 
 void MainWindow::on_actionShare_Form_to_Spouse_triggered() {
     Form_Return* view = perReturnView();
     if (!view)
         return;
-    // Form_Return::shareSelectedForm comes with the return view's item commands.
+    view->shareSelectedForm();
 }
 
 void MainWindow::on_actionUn_share_form_with_spouse_triggered() {
     Form_Return* view = perReturnView();
     if (!view)
         return;
-    // Form_Return::unshareSelectedForm comes with the return view's item commands.
+    view->unshareSelectedForm();
 }
 
 // ---- View menu ----------------------------------------------------------------------------------

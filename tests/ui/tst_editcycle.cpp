@@ -16,9 +16,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -84,6 +86,7 @@ private slots:
     void failedSaveKeepsPreviousFileAndReportsIt();
     void savedCopyRefreshedWholeAfterAddingOrRemovingItems();
     void openFailures();
+    void welcomePageOpensRecentReturns();
     void saveProposalsAndCancel();
     void importPriorYear();
     void coupleTwoFiles();
@@ -532,6 +535,58 @@ void TstEditCycle::openFailures() {
     // A cancelled dialog reads nothing.
     openByCommand(QString());
     QCOMPARE(m_w->openReturnCount(), 0);
+}
+
+// The welcome page of the window lists the return just opened once it is shown again, and opens
+// it by button, double click or Return, up to the limit of two open returns.
+void TstEditCycle::welcomePageOpensRecentReturns() {
+    const QString path = writeFixture(QStringLiteral("Recent.r22"), false);
+    openByCommand(path);
+    QCOMPARE(m_w->openReturnCount(), 1);
+    m_w->findChild<QAction*>(QStringLiteral("actionClose_Return"))->trigger();
+    QCOMPARE(m_w->openReturnCount(), 0);
+
+    m_w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
+    auto* table = m_w->welcomePage()->findChild<QTableView*>(QStringLiteral("tableView"));
+    QVERIFY(table && table->model());
+    const QString listed = QDir::toNativeSeparators(m_dir->path()) + QStringLiteral("/Recent.r22");
+    auto rowOfReturn = [&] {
+        for (int r = 0; r < table->model()->rowCount(); ++r)
+            if (table->model()->index(r, 2).data().toString() == listed)
+                return r;
+        return -1;
+    };
+    int row = rowOfReturn();
+    QVERIFY2(row >= 0, qPrintable(listed));
+    QCOMPARE(table->model()->index(row, 0).data().toString(), QStringLiteral("Alice Tremblay"));
+
+    table->selectRow(row);
+    QTest::mouseClick(m_w->welcomePage()->findChild<QPushButton*>(QStringLiteral("openButton")),
+                      Qt::LeftButton);
+    QCOMPARE(m_w->openReturnCount(), 1);
+    QVERIFY(view());
+    QCOMPARE(view()->getTitle(), QDir::toNativeSeparators(path));
+
+    // Shown again, the list is reloaded; a double click opens a second view of the file.
+    m_w->findChild<QAction*>(QStringLiteral("actionWelcome"))->trigger();
+    row = rowOfReturn();
+    QVERIFY(row >= 0);
+    const QPoint at = table->visualRect(table->model()->index(row, 1)).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QCOMPARE(m_w->openReturnCount(), 2);
+
+    // The Return key with two returns open: the limit is told and nothing opens.
+    m_w->findChild<QAction*>(QStringLiteral("actionWelcome"))->trigger();
+    m_w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
+    table->selectRow(rowOfReturn());
+    table->setFocus();
+    m_prompter->answer(QMessageBox::Ok);
+    QTest::keyClick(table, Qt::Key_Return);
+    QCOMPARE(m_prompter->texts().last(), QString::fromLatin1(kMaxReturns));
+    QCOMPARE(m_w->openReturnCount(), 2);
 }
 
 void TstEditCycle::saveProposalsAndCancel() {
