@@ -11,6 +11,8 @@
 #include "taxdata_t1new.h"
 
 #include <algorithm>
+#include <optional>
+#include <set>
 
 namespace {
 // Provincial counterparts of Schedule 11 and Schedule 2 by province (Quebec has neither).
@@ -92,18 +94,27 @@ void IndividualTaxData::MakeSureSomeFormsExist(unsigned char flags, ENUMTYPE_PRO
     if (flags & 1)
         createIfMissing(96);
 
+    // The slips are totalled once for all candidates: creating forms changes neither the slips
+    // nor the T1 values their totals read, so every candidate gets the same answer.
+    std::optional<std::set<ENUMTYPE_FORM>> slipForms;
     for (int i = 0; i < Federal_Forms_Num; ++i)
-        if (IsFormNeeded(Federal_Forms_Info[i].type))
+        if (isFormNeeded(Federal_Forms_Info[i].type, slipForms))
             createIfMissing(Federal_Forms_Info[i].type);
 
     if (province <= 13)
         if (const PROV_FORMS_INFO* p = provinceForms(province))
             for (int i = 0; i < p->count; ++i)
-                if (IsFormNeeded(p->entries[i].type))
+                if (isFormNeeded(p->entries[i].type, slipForms))
                     createIfMissing(p->entries[i].type);
 }
 
 bool IndividualTaxData::IsFormNeeded(ENUMTYPE_FORM type) {
+    std::optional<std::set<ENUMTYPE_FORM>> slipForms;
+    return isFormNeeded(type, slipForms);
+}
+
+bool IndividualTaxData::isFormNeeded(ENUMTYPE_FORM type,
+                                     std::optional<std::set<ENUMTYPE_FORM>>& slipForms) {
     if (type == 159) {
         TaxData_T1New* t1 = GetMainFormData();
         const bool refile = t1 && t1->getInt(TaxData_T1New::fAmended) != 0;
@@ -112,10 +123,14 @@ bool IndividualTaxData::IsFormNeeded(ENUMTYPE_FORM type) {
     } else if (IsFormMandatory(1, m_province, type)) {
         return true;
     }
-    STRU_SLIPDATA_CALCULATION totals;
-    std::set<ENUMTYPE_FORM> required;
-    PrepareSlipsBeforeCalculate(totals, required);
-    if (required.count(type) == 0)
+    if (!slipForms) {
+        // Totalling the slips also creates the forms they require, as it does before a
+        // calculation; this happens at the first candidate that is not mandatory.
+        STRU_SLIPDATA_CALCULATION totals;
+        slipForms.emplace();
+        PrepareSlipsBeforeCalculate(totals, *slipForms);
+    }
+    if (slipForms->count(type) == 0)
         return false;
     // Of two or more foreign tax credit forms any one may be removed.
     if (type == 35)

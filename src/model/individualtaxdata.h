@@ -12,6 +12,7 @@
 
 #include <list>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -290,6 +291,9 @@ private:
     STRUCT_SLIPDATA_ITEM_2004* findSlipItem(const CTaxData_Form* slip) const;
     // The single form of a type: the object of the only item of that type, else null.
     CTaxData_Form* singleForm(ENUMTYPE_FORM type) const;
+    // IsFormNeeded with the forms the slips require, totalled on first use and kept in
+    // slipForms for further candidates while nothing changes the slips.
+    bool isFormNeeded(ENUMTYPE_FORM type, std::optional<std::set<ENUMTYPE_FORM>>& slipForms);
     // Creates the form when the person holds none of the type (next id, listed, initialised).
     CTaxData_Form* createIfMissing(ENUMTYPE_FORM type);
     // Gives a form object back to the province managers, or deletes it.

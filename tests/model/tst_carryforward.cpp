@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <set>
 #include <vector>
 
 using namespace fixtures;
@@ -29,6 +30,7 @@ struct PriorYear {
     CTaxData_Form* t776 = nullptr;
     CTaxData_Form* sch3 = nullptr;
     CTaxData_Form* t4 = nullptr;
+    CTaxData_Form* mainT1 = nullptr;
 
     CTaxData_Form* make(CTaxData_Form* object, int seed) {
         fillFields(*object, seed);
@@ -51,6 +53,11 @@ struct PriorYear {
         t->setText(TaxData_T1New::fSpouseLastName, spouseLast);
         t->setText(TaxData_T1New::fSpouseSIN, "193456787");
         t->setDate(TaxData_T1New::fSpouseBirthDate, QDate(1971, 5, 6));
+        // Choices the fill may leave at zero.
+        t->setInt(TaxData_T1New::fLanguage, 1);
+        t->setInt(TaxData_T1New::fMailProvince, 9);
+        t->setBool(TaxData_T1New::fEmailConsent, true);
+        t->setBool(TaxData_T1New::fNonCanadianAddress, true);
         return t;
     }
 };
@@ -70,15 +77,11 @@ QByteArray priorYearFile(PriorYear& py, bool coupled, double t1mCarry) {
     py.t776 = py.form(12, 4);
     py.sch3 = py.form(4, 5);
     py.t4 = py.slip(1, 10);
-    main.forms = {{93, 200, 0, py.summary},
-                  {1, 201, 0, py.t1("Marie", "Tremblay", coupled ? 0 : 2, "Jean", "Tremblay")},
-                  {7, 202, 0, py.form(7, 3)},
-                  {12, 203, 0, py.t776},
-                  {4, 204, 0, py.sch3},
-                  {34, 205, 0, &on479a},
-                  {159, 206, 0, py.form(159, 6)},
-                  {148, 207, 0, py.form(148, 7)},
-                  {102, 208, 0, t1m}};
+    py.mainT1 = py.t1("Marie", "Tremblay", coupled ? 0 : 2, "Jean", "Tremblay");
+    main.forms = {
+        {93, 200, 0, py.summary},       {1, 201, 0, py.mainT1},         {7, 202, 0, py.form(7, 3)},
+        {12, 203, 0, py.t776},          {4, 204, 0, py.sch3},           {34, 205, 0, &on479a},
+        {159, 206, 0, py.form(159, 6)}, {148, 207, 0, py.form(148, 7)}, {102, 208, 0, t1m}};
     main.slips = {{1, 209, 0, py.t4}, {8, 210, 0, py.slip(8, 11)}};
     main.notes = {{0, 1, 0, py.note(12)}, {0, 2, 0, py.note(13)}};
 
@@ -141,6 +144,7 @@ private slots:
     void cleanup();
 
     void importDefaults();
+    void importedT1KeepsWhatStaysTrue();
     void keepEverythingAndCopyAll();
     void selfBusinessData();
     void notesWithoutOption0();
@@ -199,6 +203,49 @@ void TestCarryForward::importDefaults() {
     QVERIFY(main->GetSlipList().empty());
     QCOMPARE(int(main->GetNoteList().size()), 2);
     QVERIFY(!family->IsCoupledReturn());
+}
+
+void TestCarryForward::importedT1KeepsWhatStaysTrue() {
+    PriorYear py;
+    auto family = readPriorYear(priorYearFile(py, false, 0.0));
+    QVERIFY(family);
+    STRUCT_IMPORT_LASTYEAR_PARAM p;
+    family->Build2003DataTo2004(&p);
+    const CTaxData_Form* t1 = family->getMainTaxData()->GetMainFormData();
+    QVERIFY(t1);
+
+    // Who the taxpayer is, where and how to reach them, and who the spouse is stay from one
+    // year to the next. Everything else starts afresh: amounts, filing records, the preparer,
+    // this year's events and answers.
+    using T1 = TaxData_T1New;
+    const std::set<int> kept = {
+        // identity and marital status
+        T1::fSIN, T1::fFirstName, T1::fLastName, T1::fBirthDate, T1::fMaritalStatus,
+        // mailing address
+        T1::fCareOf, T1::fStreet, T1::fAddressLine2, T1::fCity, T1::fMailProvince, T1::fPostalCode,
+        T1::fNonCanadianAddress, T1::fCountry,
+        // contact
+        T1::fLanguage, T1::fEmail, T1::fEmail2, T1::fEmailConsent, T1::fPhone,
+        // spouse
+        T1::fSpouseFirstName, T1::fSpouseLastName, T1::fSpouseSIN, T1::fSpouseBirthDate};
+    const TaxData_T1New fresh;
+    for (const auto& f : t1->fields()) {
+        const QByteArray what = QByteArray::number(f->id()) + " " + f->label();
+        if (kept.count(f->id())) {
+            const CField* before = py.mainT1->field(f->id());
+            QVERIFY2(!before->isEmpty(), what);
+            QVERIFY2(f->sameValue(*before), what);
+        } else {
+            QVERIFY2(f->sameValue(*fresh.field(f->id())), what);
+        }
+    }
+    // What the person's values read from the T1.
+    IndividualTaxData* main = family->getMainTaxData();
+    QCOMPARE(main->GetFirstName(), CString("Marie"));
+    QCOMPARE(main->GetSIN(), CString("046454286"));
+    QCOMPARE(main->GetDOB(), QDate(1970, 2, 3));
+    QCOMPARE(main->GetMaritalStatus(), 2);
+    QCOMPARE(main->GetSpouseFirstName(), CString("Jean"));
 }
 
 void TestCarryForward::keepEverythingAndCopyAll() {
@@ -283,8 +330,9 @@ void TestCarryForward::makeCoupledFromSingle() {
     auto family = readPriorYear(priorYearFile(py, false, 0.0));
     QVERIFY(family);
     QVERIFY(!family->IsCoupledReturn());
-    // "Copy all of old data" keeps the spouse's particulars entered on the T1.
-    auto p = options({0, 3, 4});
+    // The import's defaults plus "make coupled": the spouse's particulars entered on last
+    // year's T1 are carried forward and build the spouse's return.
+    auto p = options({0, 4});
     family->Build2003DataTo2004(&p);
 
     QVERIFY(family->IsCoupledReturn());
@@ -301,6 +349,9 @@ void TestCarryForward::makeCoupledFromSingle() {
     QCOMPARE(spouse->GetSpouseFirstName(), CString("Marie"));
     QCOMPARE(spouse->GetSpouseSIN(), CString("046454286"));
     QCOMPARE(spouse->GetSpouseDOB(), QDate(1970, 2, 3));
+    QCOMPARE(main->GetFirstName(), CString("Marie"));
+    QCOMPARE(main->GetSIN(), CString("046454286"));
+    QCOMPARE(main->GetSpouseLastName(), CString("Tremblay"));
 }
 
 void TestCarryForward::makeCoupledKeepsSpouse() {
@@ -314,6 +365,8 @@ void TestCarryForward::makeCoupledKeepsSpouse() {
     QVERIFY(family->IsCoupledReturn());
     QCOMPARE(family->getMainTaxData()->GetMaritalStatus(), 0);
     QCOMPARE(spouse->GetMaritalStatus(), 0);
+    QCOMPARE(spouse->GetFirstName(), CString("Jean"));
+    QCOMPARE(spouse->GetSpouseFirstName(), CString("Marie"));
     // Both were carried forward: slips gone, Schedule 3 dropped, prior-year summary made.
     QVERIFY(spouse->GetSlipList().empty());
     QVERIFY(!spouse->HasForm(4));
