@@ -96,8 +96,8 @@ const std::map<QString, std::function<double(const Rec&)>>& members() {
 }
 
 // "type:id=value,id=value;type:..." where a value of t/f sets a flag.
-void addSlips(IndividualTaxData& p, const QString& spec) {
-    for (const QString& slip : spec.split(';', Qt::SkipEmptyParts)) {
+void addSlips(IndividualTaxData& p, const QString& slips) {
+    for (const QString& slip : slips.split(';', Qt::SkipEmptyParts)) {
         const QStringList parts = slip.split(':');
         CTaxData_Form* s = p.NewSlipData(ENUMTYPE_SLIP(parts[0].toInt()), 0, 0)->slip;
         if (parts.size() < 2)
