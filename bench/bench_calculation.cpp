@@ -2,9 +2,6 @@
 // form page runs it.
 
 #include "benchfamily.h"
-#include "cmultiprovstaxmgr.h"
-
-#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -17,12 +14,3 @@ BENCHMARK(BM_CoupledFamilyCalculate)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(15)
     ->ReportAggregatesOnly(true);
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    CMultiProvsTaxMgr::setModuleFolder(QStringLiteral(PROVINCE_DIR));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

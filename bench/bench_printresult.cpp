@@ -1,10 +1,8 @@
 // "printresult" over 1,000 return files: each is read, recalculated whole and summed up.
 
 #include "benchfamily.h"
-#include "cmultiprovstaxmgr.h"
 #include "tabwndapp.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -38,12 +36,3 @@ static void BM_PrintResult1000Files(benchmark::State& state) {
     QDir::setCurrent(old);
 }
 BENCHMARK(BM_PrintResult1000Files)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    CMultiProvsTaxMgr::setModuleFolder(QStringLiteral(PROVINCE_DIR));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,59 +1,23 @@
 // Writing and reading a coupled return file with 40 slips per person.
 #include "cfamilytaxdata.h"
-#include "cfield.h"
 #include "cmultiprovstaxmgr.h"
-#include "ctaxdata_form.h"
+#include "familyfixtures.h"
 #include "interviews.h"
-#include "mydatastream.h"
 #include "ppgdatanewreturnbasic.h"
-
-#include <QBuffer>
-#include <QDate>
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 namespace {
-void fill(CTaxData_Form& object, int seed) {
-    int n = seed;
-    for (const auto& field : object.fields()) {
-        switch (field->kind()) {
-        case CField::Text:
-            field->setText(QStringLiteral("text %1").arg(n));
-            break;
-        case CField::Date:
-            field->setText(QDate(1990, 1, 1).addDays(n % 9000).toString(Qt::ISODate));
-            break;
-        case CField::Boolean:
-            field->setText(n % 2 ? "1" : "0");
-            break;
-        case CField::Integer:
-            field->setText(QString::number(n % 7));
-            break;
-        default:
-            field->setText(QString::number(n * 3.25, 'f', 2));
-        }
-        ++n;
-    }
-}
-
 std::unique_ptr<CFamilyTaxData> coupledFamily(int slipsPerPerson) {
     CMultiProvsTaxMgr::setModuleFolder(QStringLiteral(VARNOOK_PROVINCE_DIR));
     auto family = std::make_unique<CFamilyTaxData>(0);
     PPgDataNewReturnBasic d;
-    d.fld_FirstName.set("Marie");
-    d.fld_LastName.set("Tremblay");
-    d.fld_sin.set("046454286");
-    d.fld_dob.set(QDate(1975, 4, 12));
-    d.fld_TaxPronv.set(9);
-    d.fld_MaritalStatus.set(0);
-    d.fld_Coupled.set(true);
-    d.fld_FirstNameSpouse.set("Jean");
-    d.fld_LastNameSpouse.set("Tremblay");
-    d.fld_sinSpouse.set("193456787");
-    d.fld_dobSpouse.set(QDate(1973, 9, 30));
-    d.fld_TaxPronvSpouse.set(9);
+    fixtures::fillCoupled(d);
+    // The file measured has always been made without these two schedules.
+    d.fld_bSch7.set(false);
+    d.fld_bT776.set(false);
     family->NewData(&d);
 
     static const ENUMTYPE_SLIP kinds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 14, 25};
@@ -61,7 +25,7 @@ std::unique_ptr<CFamilyTaxData> coupledFamily(int slipsPerPerson) {
         for (int i = 0; i < slipsPerPerson; ++i) {
             STRUCT_SLIPDATA_ITEM_2004* item =
                 p->NewSlipData(kinds[i % (sizeof kinds / sizeof kinds[0])], 0, 0);
-            fill(*item->slip, i);
+            fixtures::fillFields(*item->slip, i);
         }
         p->NewNoteData(1)->note->setText(TaxData_TaxNote::fText, "Receipts are in the folder.");
         p->MakeSureSomeFormsExist(1, p->GetProvince());
@@ -70,18 +34,11 @@ std::unique_ptr<CFamilyTaxData> coupledFamily(int slipsPerPerson) {
     return family;
 }
 
-QByteArray write(CFamilyTaxData& family) {
-    QByteArray bytes;
-    MyDataStream s(&bytes, QIODevice::WriteOnly);
-    family.serialize(1, s);
-    return bytes;
-}
-
 void BM_WriteCoupledFamily(benchmark::State& state) {
     auto family = coupledFamily(40);
     size_t size = 0;
     for (auto _ : state) {
-        QByteArray bytes = write(*family);
+        QByteArray bytes = fixtures::writeFamily(*family);
         size = size_t(bytes.size());
         benchmark::DoNotOptimize(bytes.data());
     }
@@ -90,14 +47,10 @@ void BM_WriteCoupledFamily(benchmark::State& state) {
 
 void BM_ReadCoupledFamily(benchmark::State& state) {
     auto family = coupledFamily(40);
-    const QByteArray bytes = write(*family);
+    const QByteArray bytes = fixtures::writeFamily(*family);
     for (auto _ : state) {
-        QBuffer buffer;
-        buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
-        MyDataStream s(&buffer);
-        auto read = std::make_unique<CFamilyTaxData>(0);
-        const int code = read->serialize(1, s);
+        int code = 0;
+        auto read = fixtures::readFamily(bytes, code);
         if (code != 0)
             state.SkipWithError("the file did not read back");
         benchmark::DoNotOptimize(code);

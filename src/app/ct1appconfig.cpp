@@ -41,6 +41,47 @@ void readSecret(SecretStore& secrets, const char* name, CString& member) {
 void writeSecret(SecretStore& secrets, const char* name, const CString& value) {
     secrets.write(qs(name), value.toQString());
 }
+
+// The settings readFromDB and saveToDB both keep, in the order they are saved: `setting` gets a
+// table name, the member and, for text, its kind; `secret` gets a secret's name and member.
+template <class Setting, class Secret>
+void storedSettings(CT1AppConfig& c, Setting&& setting, Secret&& secret) {
+    setting("RetPath", c.RetPath, 1);
+    setting("RetPdfPath", c.RetPdfPath, 1);
+    setting("PdfPathSameAsRet", c.PdfPathSameAsRet);
+
+    setting("BusinessName", c.BusinessName, 0);
+    setting("BusinessAddr", c.BusinessAddr, 0);
+    setting("BusinessCity", c.BusinessCity, 0);
+    setting("BusinessProv", c.BusinessProv, 0);
+    setting("BusinessPostcode", c.BusinessPostcode, 0);
+    setting("BusinessPhone", c.BusinessPhone, 0);
+    setting(c.efileNumberName(), c.BusinessEFileNum, 0);
+    secret(c.efilePasswordName(), c.BusinessEFilePassword);
+
+    setting("DiscounterCode", c.DiscounterCode, 0);
+    setting("PreAssessment", c.PreAssessment);
+    setting("PostAssessment", c.PostAssessment);
+    setting("PrntClientLetter", c.PrntClientLetter);
+    setting("SaveBackup", c.SaveBackup);
+
+    setting("T1013BusiNumber", c.T1013BusiNumber, 0);
+    setting("T1013BusiName", c.T1013BusiName, 0);
+    setting("T1013GroupID", c.T1013GroupID, 0);
+    setting("T1013GroupName", c.T1013GroupName, 0);
+    setting("T1013RepID", c.T1013RepID, 0);
+    setting("T1013RepFirstName", c.T1013RepFirstName, 0);
+    setting("T1013RepLastName", c.T1013RepLastName, 0);
+    setting("T1013MailAddr", c.T1013MailAddr, 0);
+    setting("T1013Phone", c.T1013Phone, 0);
+    setting("T1013Fax", c.T1013Fax, 0);
+
+    setting("ShowRelMsg", c.ShowRelMsg);
+    setting("FilingReport", c.FilingReport);
+    setting("TreskoEmail", c.TreskoEmail, 0);
+    secret(kTreskoPswd, c.TreskoPswd);
+    setting("TreskoFromEmail", c.TreskoFromEmail, 0);
+}
 } // namespace
 
 CT1AppConfig::CT1AppConfig() {
@@ -279,83 +320,25 @@ int CT1AppConfig::readFromDB(CSqliteDBManager& db, SecretStore& secrets, CString
         Height = g.height() - 120;
     }
 
-    db.readParameter("RetPath", RetPath, 1);
-    db.readParameter("RetPdfPath", RetPdfPath, 1);
-    db.readParameter("PdfPathSameAsRet", PdfPathSameAsRet);
     db.readParameter("LastOpenPath", lastOpenPath, 1);
     db.readParameter("LastImportPath", lastImportPath, 1);
-
-    db.readParameter("BusinessName", BusinessName, 0);
-    db.readParameter("BusinessAddr", BusinessAddr, 0);
-    db.readParameter("BusinessCity", BusinessCity, 0);
-    db.readParameter("BusinessProv", BusinessProv, 0);
-    db.readParameter("BusinessPostcode", BusinessPostcode, 0);
-    db.readParameter("BusinessPhone", BusinessPhone, 0);
-    db.readParameter(efileNumberName(), BusinessEFileNum, 0);
-    readSecret(secrets, efilePasswordName(), BusinessEFilePassword);
-
-    db.readParameter("DiscounterCode", DiscounterCode, 0);
-    db.readParameter("PreAssessment", PreAssessment);
-    db.readParameter("PostAssessment", PostAssessment);
-    db.readParameter("PrntClientLetter", PrntClientLetter);
-    db.readParameter("SaveBackup", SaveBackup);
-
-    db.readParameter("T1013BusiNumber", T1013BusiNumber, 0);
-    db.readParameter("T1013BusiName", T1013BusiName, 0);
-    db.readParameter("T1013GroupID", T1013GroupID, 0);
-    db.readParameter("T1013GroupName", T1013GroupName, 0);
-    db.readParameter("T1013RepID", T1013RepID, 0);
-    db.readParameter("T1013RepFirstName", T1013RepFirstName, 0);
-    db.readParameter("T1013RepLastName", T1013RepLastName, 0);
-    db.readParameter("T1013MailAddr", T1013MailAddr, 0);
-    db.readParameter("T1013Phone", T1013Phone, 0);
-    db.readParameter("T1013Fax", T1013Fax, 0);
-
-    db.readParameter("ShowRelMsg", ShowRelMsg);
-    db.readParameter("FilingReport", FilingReport);
-    db.readParameter("TreskoEmail", TreskoEmail, 0);
-    readSecret(secrets, kTreskoPswd, TreskoPswd);
-    db.readParameter("TreskoFromEmail", TreskoFromEmail, 0);
+    storedSettings(
+        *this,
+        [&](const char* name, auto& member, auto... kind) {
+            db.readParameter(name, member, kind...);
+        },
+        [&](const char* name, CString& member) { readSecret(secrets, name, member); });
     return 0;
 }
 
 int CT1AppConfig::saveToDB(CSqliteDBManager& db, SecretStore& secrets) {
     db.saveParameter("LeftPaneSize", LeftPaneSize, 0);
-    db.saveParameter("RetPath", RetPath, 1);
-    db.saveParameter("RetPdfPath", RetPdfPath, 1);
-    db.saveParameter("PdfPathSameAsRet", PdfPathSameAsRet);
-
-    db.saveParameter("BusinessName", BusinessName, 0);
-    db.saveParameter("BusinessAddr", BusinessAddr, 0);
-    db.saveParameter("BusinessCity", BusinessCity, 0);
-    db.saveParameter("BusinessProv", BusinessProv, 0);
-    db.saveParameter("BusinessPostcode", BusinessPostcode, 0);
-    db.saveParameter("BusinessPhone", BusinessPhone, 0);
-    db.saveParameter(efileNumberName(), BusinessEFileNum, 0);
-    writeSecret(secrets, efilePasswordName(), BusinessEFilePassword);
-
-    db.saveParameter("DiscounterCode", DiscounterCode, 0);
-    db.saveParameter("PreAssessment", PreAssessment);
-    db.saveParameter("PostAssessment", PostAssessment);
-    db.saveParameter("PrntClientLetter", PrntClientLetter);
-    db.saveParameter("SaveBackup", SaveBackup);
-
-    db.saveParameter("T1013BusiNumber", T1013BusiNumber, 0);
-    db.saveParameter("T1013BusiName", T1013BusiName, 0);
-    db.saveParameter("T1013GroupID", T1013GroupID, 0);
-    db.saveParameter("T1013GroupName", T1013GroupName, 0);
-    db.saveParameter("T1013RepID", T1013RepID, 0);
-    db.saveParameter("T1013RepFirstName", T1013RepFirstName, 0);
-    db.saveParameter("T1013RepLastName", T1013RepLastName, 0);
-    db.saveParameter("T1013MailAddr", T1013MailAddr, 0);
-    db.saveParameter("T1013Phone", T1013Phone, 0);
-    db.saveParameter("T1013Fax", T1013Fax, 0);
-
-    db.saveParameter("ShowRelMsg", ShowRelMsg);
-    db.saveParameter("FilingReport", FilingReport);
-    db.saveParameter("TreskoEmail", TreskoEmail, 0);
-    writeSecret(secrets, kTreskoPswd, TreskoPswd);
-    db.saveParameter("TreskoFromEmail", TreskoFromEmail, 0);
+    storedSettings(
+        *this,
+        [&](const char* name, const auto& member, auto... kind) {
+            db.saveParameter(name, member, kind...);
+        },
+        [&](const char* name, const CString& member) { writeSecret(secrets, name, member); });
     return 0;
 }
 

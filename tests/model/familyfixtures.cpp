@@ -98,22 +98,23 @@ void addTypicalItems(CFamilyTaxData& family, int slipsPerPerson) {
         family.getPersonalSettings().setCurrentForm(1, 0, 103);
 }
 
-std::unique_ptr<CFamilyTaxData> newSingleFamily() {
+namespace {
+std::unique_ptr<CFamilyTaxData> newTypicalFamily(void (*answers)(PPgDataNewReturnBasic&)) {
     auto family = std::make_unique<CFamilyTaxData>(0);
     PPgDataNewReturnBasic d;
-    fillSingle(d);
+    answers(d);
     family->NewData(&d);
     addTypicalItems(*family);
     return family;
 }
+} // namespace
+
+std::unique_ptr<CFamilyTaxData> newSingleFamily() {
+    return newTypicalFamily(fillSingle);
+}
 
 std::unique_ptr<CFamilyTaxData> newCoupledFamily() {
-    auto family = std::make_unique<CFamilyTaxData>(0);
-    PPgDataNewReturnBasic d;
-    fillCoupled(d);
-    family->NewData(&d);
-    addTypicalItems(*family);
-    return family;
+    return newTypicalFamily(fillCoupled);
 }
 
 QByteArray writeFamily(CFamilyTaxData& family, unsigned char edition) {

@@ -5,8 +5,8 @@
 #include "cprovincialtaxmanager.h"
 #include "formcatalogue.h"
 #include "persontestutil.h"
+#include "promptedmodeltest.h"
 #include "schedules.h"
-#include "scriptedprompter.h"
 #include "slips.h"
 #include "taxdata_t1ksnew.h"
 #include "taxdata_t1new.h"
@@ -15,16 +15,9 @@
 
 using namespace persontest;
 
-class TstFormRules : public QObject {
+class TstFormRules : public PromptedModelTest {
     Q_OBJECT
 private slots:
-    void initTestCase() { useBuiltModules(); }
-    void init() { m_prompter = std::make_unique<ScriptedPrompter>(); }
-    void cleanup() {
-        QVERIFY2(m_prompter->problems().isEmpty(), qPrintable(m_prompter->problems()));
-        m_prompter.reset();
-    }
-
     void newReturnHoldsExactlyItsForms_data();
     void newReturnHoldsExactlyItsForms();
     void newReturnIdentity_data();
@@ -41,9 +34,6 @@ private slots:
     void movePreview();
     void objectionsToAddingAForm_data();
     void objectionsToAddingAForm();
-
-private:
-    std::unique_ptr<ScriptedPrompter> m_prompter;
 };
 
 namespace {

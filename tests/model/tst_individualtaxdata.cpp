@@ -6,8 +6,8 @@
 #include "formcatalogue.h"
 #include "interviews.h"
 #include "persontestutil.h"
+#include "promptedmodeltest.h"
 #include "schedules.h"
-#include "scriptedprompter.h"
 #include "slips.h"
 #include "statements.h"
 #include "taxdata_t1new.h"
@@ -16,16 +16,9 @@
 
 using namespace persontest;
 
-class TstIndividualTaxData : public QObject {
+class TstIndividualTaxData : public PromptedModelTest {
     Q_OBJECT
 private slots:
-    void initTestCase() { useBuiltModules(); }
-    void init() { m_prompter = std::make_unique<ScriptedPrompter>(); }
-    void cleanup() {
-        QVERIFY2(m_prompter->problems().isEmpty(), qPrintable(m_prompter->problems()));
-        m_prompter.reset();
-    }
-
     void idsComeFromOneCounter_data();
     void idsComeFromOneCounter();
     void typesNeverCreated_data();
@@ -44,9 +37,6 @@ private slots:
     void deepCopyAndComparison();
     void interviewsAndNotes();
     void freeDataGivesProvincialObjectsBack();
-
-private:
-    std::unique_ptr<ScriptedPrompter> m_prompter;
 };
 
 void TstIndividualTaxData::idsComeFromOneCounter_data() {

@@ -3,7 +3,7 @@
 
 #include "mydatastream.h"
 #include "persontestutil.h"
-#include "scriptedprompter.h"
+#include "promptedmodeltest.h"
 #include "taxdata_t1ksnew.h"
 #include "taxdata_t1new.h"
 
@@ -12,24 +12,14 @@
 
 using namespace persontest;
 
-class TstPersonFiling : public QObject {
+class TstPersonFiling : public PromptedModelTest {
     Q_OBJECT
 private slots:
-    void initTestCase() { useBuiltModules(); }
-    void init() { m_prompter = std::make_unique<ScriptedPrompter>(); }
-    void cleanup() {
-        QVERIFY2(m_prompter->problems().isEmpty(), qPrintable(m_prompter->problems()));
-        m_prompter.reset();
-    }
-
     void writesTheNotEligibleMark();
     void readSkipsTheSection_data();
     void readSkipsTheSection();
     void prepareForReFile_data();
     void prepareForReFile();
-
-private:
-    std::unique_ptr<ScriptedPrompter> m_prompter;
 };
 
 namespace {

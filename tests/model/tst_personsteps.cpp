@@ -1,11 +1,10 @@
 // What the person's calculation steps and the spouse exchange do with the forms: the limits,
 // switches and entries that the calculation rules fix.
 
-#include "cmultiprovstaxmgr.h"
 #include "creditforms.h"
 #include "familytestutil.h"
+#include "promptedmodeltest.h"
 #include "schedules.h"
-#include "scriptedprompter.h"
 #include "slips.h"
 #include "statements.h"
 #include "taxdata_t1new.h"
@@ -23,17 +22,10 @@ template <class F> F* formOf(IndividualTaxData& p, unsigned type, bool create = 
 }
 } // namespace
 
-class TestPersonSteps : public QObject {
+class TestPersonSteps : public PromptedModelTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { CMultiProvsTaxMgr::setModuleFolder(QStringLiteral(PROVINCE_DIR)); }
-    void init() { m_prompter = std::make_unique<ScriptedPrompter>(); }
-    void cleanup() {
-        QVERIFY2(m_prompter->problems().isEmpty(), qPrintable(m_prompter->problems()));
-        m_prompter.reset();
-    }
-
     // Ten payer entries of the first kind in slip order, then the overflow amount; a slip whose
     // amount is not present uses no entry.
     void schedule4PayerEntries() {
@@ -313,9 +305,6 @@ private slots:
         QVERIFY(qAbs(sch2->getFloat(TaxData_Sch2::fSpousePension) - 2000.0 * factor) < 1e-6);
         QVERIFY(qAbs(sch2->getFloat(TaxData_Sch2::fSpouseDisability) - 8870.0 * factor) < 1e-6);
     }
-
-private:
-    std::unique_ptr<ScriptedPrompter> m_prompter;
 };
 
 QTEST_GUILESS_MAIN(TestPersonSteps)

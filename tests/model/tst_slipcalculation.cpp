@@ -2,8 +2,8 @@
 
 #include "creditforms.h"
 #include "persontestutil.h"
+#include "promptedmodeltest.h"
 #include "schedules.h"
-#include "scriptedprompter.h"
 #include "slips.h"
 #include "statements.h"
 #include "taxdata_t1new.h"
@@ -16,16 +16,9 @@
 
 using namespace persontest;
 
-class TstSlipCalculation : public QObject {
+class TstSlipCalculation : public PromptedModelTest {
     Q_OBJECT
 private slots:
-    void initTestCase() { useBuiltModules(); }
-    void init() { m_prompter = std::make_unique<ScriptedPrompter>(); }
-    void cleanup() {
-        QVERIFY2(m_prompter->problems().isEmpty(), qPrintable(m_prompter->problems()));
-        m_prompter.reset();
-    }
-
     void freshRecord();
     void noSlipsLeavesTheRecordUntouched();
     void totalsAndRequiredForms_data();
@@ -38,9 +31,6 @@ private slots:
     void workersBenefitTests();
     void foreignTaxCreditRoundsEachForm();
     void incomeTests();
-
-private:
-    std::unique_ptr<ScriptedPrompter> m_prompter;
 };
 
 namespace {

@@ -1,9 +1,8 @@
 // The return summary and its benefit estimates, and the workers-benefit test of a couple.
 
-#include "cmultiprovstaxmgr.h"
 #include "familytestutil.h"
+#include "promptedmodeltest.h"
 #include "schedules.h"
-#include "scriptedprompter.h"
 #include "summaryupdate.h"
 #include "taxdata_t1ksnew.h"
 #include "taxdata_t1new.h"
@@ -25,17 +24,10 @@ bool near(double a, double b) {
 }
 } // namespace
 
-class TestSummaryUpdate : public QObject {
+class TestSummaryUpdate : public PromptedModelTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { CMultiProvsTaxMgr::setModuleFolder(QStringLiteral(PROVINCE_DIR)); }
-    void init() { m_prompter = std::make_unique<ScriptedPrompter>(); }
-    void cleanup() {
-        QVERIFY2(m_prompter->problems().isEmpty(), qPrintable(m_prompter->problems()));
-        m_prompter.reset();
-    }
-
     void gstCredit_data() {
         QTest::addColumn<double>("income");
         QTest::addColumn<bool>("hasSpouse");
@@ -221,9 +213,6 @@ private slots:
         family->getMainTaxData()->GetFormData(119, true);
         QCOMPARE(family->MaySchedule6Needed(), false);
     }
-
-private:
-    std::unique_ptr<ScriptedPrompter> m_prompter;
 };
 
 QTEST_GUILESS_MAIN(TestSummaryUpdate)
