@@ -4,10 +4,10 @@
 #include "csqlitedbmanager.h"
 #include "ct1appconfig.h"
 #include "secretstore.h"
+#include "testapp.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -17,12 +17,7 @@ bool withService() {
 }
 
 QString storedSettings(QSqlDatabase& db) {
-    QSqlQuery q(db);
-    q.exec("select name || '=' || value from tb_config");
-    QStringList out;
-    while (q.next())
-        out << q.value(0).toString();
-    return out.join('\n');
+    return settingsRows(db).join('\n');
 }
 } // namespace
 

@@ -1,11 +1,10 @@
 #include "ct1appconfig.h"
-#include "fakehttpsserver.h"
 #include "preferencedlg.h"
 #include "scriptedprompter.h"
 #include "secretstore.h"
 #include "tabwndapp.h"
 #include "testapp.h"
-#include "testca.h"
+#include "trustedserverfixture.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -17,9 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
-#include <QStandardPaths>
 #include <QTabWidget>
-#include <QTcpServer>
 #include <QtTest>
 
 #include <memory>
@@ -92,33 +89,9 @@ void click(QObject* dlg, const char* button) {
     child<QAbstractButton>(dlg, button)->click();
 }
 
-QString runFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + "/run";
-}
-
-void writeRunIni(const QByteArray& text) {
-    QVERIFY(QDir().mkpath(runFolder()));
-    QFile ini(runFolder() + "/gr_path.ini");
-    QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ini.write(text);
-}
-
-quint16 closedPort() {
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost);
-    const quint16 port = s.serverPort();
-    s.close();
-    return port;
-}
-
 // name=value of every settings row, in row order.
 QStringList settingsRows() {
-    QSqlQuery q(TestApp::app()->getDBHandle());
-    q.exec("select name, value from tb_config order by id");
-    QStringList out;
-    while (q.next())
-        out << q.value(0).toString() + "=" + q.value(1).toString();
-    return out;
+    return ::settingsRows(TestApp::app()->getDBHandle());
 }
 
 QString settingsValue(const char* name) {
@@ -143,7 +116,7 @@ void recordMessage(QtMsgType, const QMessageLogContext&, const QString& text) {
 
 // The Preferences dialog over the application object's configuration, settings table and
 // password store, and its Tresko account check against a loopback fake of the service.
-class TstPreferenceDlg : public QObject {
+class TstPreferenceDlg : public QObject, private TrustedServerFixture {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -170,20 +143,12 @@ private:
     void answer(int status, const QByteArray& body);
     void setEveryMember(const QString& tag, int number, bool on);
 
-    std::unique_ptr<TestCA> m_ca;
-    std::unique_ptr<FakeHttpsServer> m_server;
     MemorySecretStore m_secrets;
-    QString m_host;
 };
 
 void TstPreferenceDlg::initTestCase() {
-    m_ca = std::make_unique<TestCA>();
-    QVERIFY2(m_ca->isValid(), qPrintable(m_ca->errorText()));
-    m_server = std::make_unique<FakeHttpsServer>(m_ca->serverCertPath(), m_ca->serverKeyPath());
-    QVERIFY2(m_server->start(), qPrintable(m_server->errorText()));
-    m_host = QStringLiteral("127.0.0.1:%1").arg(m_server->port());
-    writeRunIni("TreskoProdHost=" + m_host.toUtf8() +
-                "\nExtraCACertFile=" + m_ca->caCertPath().toUtf8() + "\n");
+    const QString failed = startTrustedServer("TreskoProdHost");
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
     TestApp::app()->setSecretStore(&m_secrets);
     QCOMPARE(TestApp::app()->initApp(), 0);
     QCOMPARE(cfg().TreskoHost.toQString(), m_host);

@@ -12,6 +12,7 @@
 #include "scriptedprompter.h"
 #include "tabwndapp.h"
 #include "taxdata_t1ksnew.h"
+#include "testapp.h"
 
 #include <QDir>
 #include <QProcess>
@@ -184,17 +185,10 @@ private slots:
         const QByteArray single = saveReturn(m_dir->filePath("a.r22"), 20000);
         writeFile("list.txt", "a.r22\nmissing.r22\n");
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("HOME", home);
-        env.insert("XDG_DATA_HOME", home + "/.local/share");
-        env.insert("XDG_CONFIG_HOME", home + "/.config");
-        env.insert("XDG_CACHE_HOME", home + "/.cache");
-        env.insert("TMPDIR", home + "/tmp");
-        p.setProcessEnvironment(env);
+        setUpProgram(p, home);
         p.setWorkingDirectory(m_dir->path());
-        p.start(QCoreApplication::applicationDirPath() + "/varnook",
-                {"printresult", m_dir->path() + "/", "list.txt"});
+        p.setArguments({"printresult", m_dir->path() + "/", "list.txt"});
+        p.start();
         QVERIFY(p.waitForFinished(30000));
         QCOMPARE(p.exitCode(), 0);
         QCOMPARE(readAll("taxresult.txt"),

@@ -5,11 +5,8 @@
 #include "tabwndapp.h"
 #include "testapp.h"
 
-#include <QDir>
-#include <QFile>
 #include <QIcon>
 #include <QImage>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QtTest>
 
@@ -26,15 +23,9 @@ void TstRunProgramGui::secondInstanceAllowedRunsWindowAndEventLoop() {
     // Another instance holds the key, and the configuration file lets a second one run.
     RunGuard other("Varnook 2022 for EFile");
     QVERIFY(other.tryToRun());
-    const QString run =
-        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + "/run";
-    QVERIFY(QDir().mkpath(run));
-    QFile ini(run + "/gr_path.ini");
-    QVERIFY(ini.open(QIODevice::WriteOnly));
     // Without a web server host the release check of the window's show fails before any
     // request, so the first event this test posts reaches the program's own event loop.
-    ini.write("Allow2nd=1\nVarnookWebServer=\n");
-    ini.close();
+    QVERIFY(writeRunIni("Allow2nd=1\nVarnookWebServer=\n"));
 
     ScriptedPrompter prompter;
     struct Seen {

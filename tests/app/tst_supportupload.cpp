@@ -1,43 +1,20 @@
 #include "cwebinfoutil.h"
-#include "fakehttpsserver.h"
 #include "scriptedprompter.h"
 #include "tabwndapp.h"
 #include "testapp.h"
-#include "testca.h"
+#include "trustedserverfixture.h"
 
-#include <QDir>
 #include <QFile>
-#include <QStandardPaths>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <memory>
-
 namespace {
-void writeRunIni(const QByteArray& text) {
-    const QString run =
-        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + "/run";
-    QVERIFY(QDir().mkpath(run));
-    QFile ini(run + "/gr_path.ini");
-    QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ini.write(text);
-}
-
-quint16 closedPort() {
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost);
-    const quint16 port = s.serverPort();
-    s.close();
-    return port;
-}
-
 // 14:05 on 7 March.
 const QDateTime kSentAt(QDate(2023, 3, 7), QTime(14, 5, 59));
 } // namespace
 
 // The support upload request against a loopback fake of the product's web server.
-class TstSupportUpload : public QObject {
+class TstSupportUpload : public QObject, private TrustedServerFixture {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -53,28 +30,19 @@ private slots:
 private:
     QString writeReturnFile(const QString& name, const QByteArray& content);
 
-    std::unique_ptr<TestCA> m_ca;
-    std::unique_ptr<FakeHttpsServer> m_server;
     QTemporaryDir m_dir;
 };
 
 void TstSupportUpload::initTestCase() {
-    m_ca = std::make_unique<TestCA>();
-    QVERIFY2(m_ca->isValid(), qPrintable(m_ca->errorText()));
-    m_server = std::make_unique<FakeHttpsServer>(m_ca->serverCertPath(), m_ca->serverKeyPath());
-    QVERIFY2(m_server->start(), qPrintable(m_server->errorText()));
-    writeRunIni(QStringLiteral("VarnookWebServer=127.0.0.1:%1\nExtraCACertFile=%2\n")
-                    .arg(m_server->port())
-                    .arg(m_ca->caCertPath())
-                    .toUtf8());
+    const QString failed = startTrustedServer("VarnookWebServer");
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
     QCOMPARE(TestApp::app()->initApp(), 0);
 }
 
 void TstSupportUpload::init() {
     m_server->clearRequests();
     m_server->setHandler([](const FakeRequest&) { return FakeResponse::text(200, "ok"); });
-    TestApp::app()->m_config.VarnookWebServer =
-        CString(QStringLiteral("127.0.0.1:%1").arg(m_server->port()));
+    TestApp::app()->m_config.VarnookWebServer = CString(m_host);
 }
 
 QString TstSupportUpload::writeReturnFile(const QString& name, const QByteArray& content) {

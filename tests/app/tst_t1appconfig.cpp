@@ -1,6 +1,7 @@
 #include "csqlitedbmanager.h"
 #include "ct1appconfig.h"
 #include "secretstore.h"
+#include "testapp.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,12 +28,7 @@ QStringList names(QSqlDatabase& db) {
 }
 
 QString allValues(QSqlDatabase& db) {
-    QSqlQuery q(db);
-    q.exec("select name || '=' || value from tb_config");
-    QStringList out;
-    while (q.next())
-        out << q.value(0).toString();
-    return out.join('\n');
+    return settingsRows(db).join('\n');
 }
 
 QRect screenRect() {

@@ -1,27 +1,12 @@
 #include "runguard.h"
 #include "testapp.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QtTest>
 
 namespace {
-// The program, started with this test's HOME, XDG and temporary folders.
-void setUp(QProcess& p, const QString& home) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("HOME", home);
-    env.insert("XDG_DATA_HOME", home + "/.local/share");
-    env.insert("XDG_CONFIG_HOME", home + "/.config");
-    env.insert("XDG_CACHE_HOME", home + "/.cache");
-    env.insert("TMPDIR", home + "/tmp");
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(home);
-    p.setProgram(QCoreApplication::applicationDirPath() + "/varnook");
-}
-
 const char* kKey = "Varnook 2022 for EFile";
 } // namespace
 
@@ -40,7 +25,7 @@ void TstVarnookProcess::printResultEndsWithZero() {
     QVERIFY(other.tryToRun());
 
     QProcess p;
-    setUp(p, home);
+    setUpProgram(p, home);
     p.setArguments({"printresult", home + "/", "list.txt"});
     p.start();
     QVERIFY(p.waitForFinished(30000));
@@ -61,7 +46,7 @@ void TstVarnookProcess::printResultEndsWithZero() {
 
 void TstVarnookProcess::killedInstanceDoesNotBlockNextStart() {
     QProcess p;
-    setUp(p, QDir::homePath());
+    setUpProgram(p, QDir::homePath());
     p.start();
     QVERIFY(p.waitForStarted());
     RunGuard probe(kKey);

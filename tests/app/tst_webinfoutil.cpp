@@ -1,41 +1,16 @@
 #include "cwebinfoutil.h"
-#include "fakehttpsserver.h"
 #include "mainwindow.h"
 #include "qwebclient.h"
 #include "scriptedprompter.h"
 #include "tabwndapp.h"
 #include "testapp.h"
-#include "testca.h"
+#include "trustedserverfixture.h"
 
-#include <QDir>
 #include <QFile>
-#include <QStandardPaths>
-#include <QTcpServer>
 #include <QtTest>
-
-#include <memory>
 
 namespace {
 const QString kTitle = QStringLiteral("Varnook 2022 for EFile");
-
-// The configuration file of the run folder, written before start-up reads it.
-void writeRunIni(const QByteArray& text) {
-    const QString run =
-        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + "/run";
-    QVERIFY(QDir().mkpath(run));
-    QFile ini(run + "/gr_path.ini");
-    QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ini.write(text);
-}
-
-// A loopback port with nothing listening on it.
-quint16 closedPort() {
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost);
-    const quint16 port = s.serverPort();
-    s.close();
-    return port;
-}
 
 QString runLog() {
     QFile f(TabWndApp::getMainApp()->m_runLogPath.toQString());
@@ -45,7 +20,7 @@ QString runLog() {
 
 // The release check against a loopback fake of the product's web server, whose test CA the
 // program trusts through its configuration file.
-class TstWebInfoUtil : public QObject {
+class TstWebInfoUtil : public QObject, private TrustedServerFixture {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -66,21 +41,11 @@ private slots:
 private:
     void useServer(const FakeHttpsServer& server);
     void answer(int status, const QByteArray& body);
-
-    std::unique_ptr<TestCA> m_ca;
-    std::unique_ptr<FakeHttpsServer> m_server;
-    QString m_host;
 };
 
 void TstWebInfoUtil::initTestCase() {
-    m_ca = std::make_unique<TestCA>();
-    QVERIFY2(m_ca->isValid(), qPrintable(m_ca->errorText()));
-    m_server = std::make_unique<FakeHttpsServer>(m_ca->serverCertPath(), m_ca->serverKeyPath());
-    QVERIFY2(m_server->start(), qPrintable(m_server->errorText()));
-    m_host = QStringLiteral("127.0.0.1:%1").arg(m_server->port());
-
-    writeRunIni("VarnookWebServer=" + m_host.toUtf8() +
-                "\nExtraCACertFile=" + m_ca->caCertPath().toUtf8() + "\n");
+    const QString failed = startTrustedServer("VarnookWebServer");
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
     QCOMPARE(TestApp::app()->initApp(), 0);
 }
 
@@ -116,15 +81,15 @@ void TstWebInfoUtil::startUpTrustsTheConfiguredCA() {
 }
 
 void TstWebInfoUtil::unreadableCAFileIsLoggedAndChangesNothing() {
-    writeRunIni("VarnookWebServer=" + m_host.toUtf8() + "\nExtraCACertFile=/nonexistent/ca.pem\n");
+    QVERIFY(writeRunIni("VarnookWebServer=" + m_host.toUtf8() +
+                        "\nExtraCACertFile=/nonexistent/ca.pem\n"));
     const int before = QWebClient::trustedCaCertificates().size();
     QCOMPARE(TestApp::app()->initApp(), 0);
     QVERIFY(runLog().contains("Extra CA certificate file cannot be read: /nonexistent/ca.pem\n"));
     QCOMPARE(QWebClient::trustedCaCertificates().size(), before);
 
     // Back to the test CA, through start-up again.
-    writeRunIni("VarnookWebServer=" + m_host.toUtf8() +
-                "\nExtraCACertFile=" + m_ca->caCertPath().toUtf8() + "\n");
+    QVERIFY(writeRunIni(trustedServerIni("VarnookWebServer")));
     QCOMPARE(TestApp::app()->initApp(), 0);
     QVERIFY(!runLog().contains("cannot be read"));
 }

@@ -385,3 +385,11 @@ void FakeHttpsServer::answer(QSslSocket* socket, const FakeResponse& response) {
     socket->write(out);
     socket->disconnectFromHost();
 }
+
+quint16 closedPort() {
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost);
+    const quint16 port = s.serverPort();
+    s.close();
+    return port;
+}

@@ -119,3 +119,6 @@ private:
     QStringList m_tlsErrors;
     int m_connections = 0;
 };
+
+// A loopback port with nothing listening on it, for the case of a server that is not there.
+quint16 closedPort();

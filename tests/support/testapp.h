@@ -2,8 +2,12 @@
 
 #include "testhome.h"
 
+#include <QByteArray>
+#include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
+class QProcess;
 class TabWndApp;
 
 // The one application object of a test program, with HOME, the XDG folders and the temporary
@@ -29,6 +33,18 @@ private:
     TestHome m_home;
     int m_startResult = -1;
 };
+
+// The run folder, which holds the configuration file gr_path.ini.
+QString runFolder();
+// Writes the run folder's configuration file, which start-up reads; false when it could not.
+[[nodiscard]] bool writeRunIni(const QByteArray& text);
+
+// "name=value" of every row of the settings table, in row order.
+QStringList settingsRows(QSqlDatabase db);
+
+// Sets p up to run the built program offscreen with HOME, the XDG folders and the temporary
+// folder inside home, working in home.
+void setUpProgram(QProcess& p, const QString& home);
 
 // main() of a QtTest program whose tests need the application object.
 #define VARNOOK_TEST_MAIN_WITH(TestObject, start)                                                  \

@@ -1,22 +1,18 @@
 #include "cfamilytaxdata.h"
 #include "cwebinfoutil.h"
-#include "fakehttpsserver.h"
 #include "folderview.h"
 #include "form_return.h"
 #include "mainwindow.h"
 #include "scriptedprompter.h"
 #include "tabwndapp.h"
 #include "testapp.h"
-#include "testca.h"
+#include "trustedserverfixture.h"
 #include "uifixture.h"
 
 #include <QDialogButtonBox>
-#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardPaths>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
@@ -30,14 +26,6 @@ namespace {
 QByteArray fileBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-quint16 closedPort() {
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost);
-    const quint16 port = s.serverPort();
-    s.close();
-    return port;
 }
 
 // Fills the support dialog as the user does and presses Ok; the dialog's result.
@@ -59,7 +47,7 @@ const char* const kNotSent = "file is NOT sent, please contact us for solution."
 
 // The main window's command that sends the shown return file to support: the dialog, the
 // multipart upload to a loopback fake of the product's web server, and the messages.
-class TstSupportCommand : public QObject {
+class TstSupportCommand : public QObject, private TrustedServerFixture {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -76,29 +64,14 @@ private:
     // Writes a return file and opens it in the window; its path.
     QString openFixture(const QString& name);
 
-    std::unique_ptr<TestCA> m_ca;
-    std::unique_ptr<FakeHttpsServer> m_server;
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<ScriptedPrompter> m_prompter;
     std::unique_ptr<MainWindow> m_w;
 };
 
 void TstSupportCommand::initTestCase() {
-    m_ca = std::make_unique<TestCA>();
-    QVERIFY2(m_ca->isValid(), qPrintable(m_ca->errorText()));
-    m_server = std::make_unique<FakeHttpsServer>(m_ca->serverCertPath(), m_ca->serverKeyPath());
-    QVERIFY2(m_server->start(), qPrintable(m_server->errorText()));
-    // The program trusts the test CA through its configuration file, as a site would.
-    const QString run =
-        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + "/run";
-    QVERIFY(QDir().mkpath(run));
-    QFile ini(run + "/gr_path.ini");
-    QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ini.write(QStringLiteral("VarnookWebServer=127.0.0.1:%1\nExtraCACertFile=%2\n")
-                  .arg(m_server->port())
-                  .arg(m_ca->caCertPath())
-                  .toUtf8());
-    ini.close();
+    const QString failed = startTrustedServer("VarnookWebServer");
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
     QCOMPARE(TestApp::app()->initApp(), 0);
 }
 
@@ -106,7 +79,7 @@ void TstSupportCommand::init() {
     m_server->clearRequests();
     m_server->setHandler([](const FakeRequest&) { return FakeResponse::text(200, "ok"); });
     TabWndApp* app = TestApp::app();
-    app->m_config.VarnookWebServer = CString(QStringLiteral("127.0.0.1:%1").arg(m_server->port()));
+    app->m_config.VarnookWebServer = CString(m_host);
     m_dir = std::make_unique<QTemporaryDir>();
     m_prompter = std::make_unique<ScriptedPrompter>();
     m_w = std::make_unique<MainWindow>(app, nullptr);
