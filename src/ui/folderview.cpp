@@ -42,82 +42,86 @@ void slipDisplayName(bool showShared, STRUCT_SLIPDATA_ITEM_2004* item, CString& 
 
 // Reusing visitors: each listed item takes the next existing row, or a new one at the end;
 // rows left over from a longer list are taken out at the end.
+namespace {
+class ReusedRows {
+public:
+    void begin(TreeItem& group) {
+        m_group = &group;
+        m_cursor = group.childCount() > 0 ? static_cast<TreeItem*>(group.child(0)) : nullptr;
+    }
+    // The next item's row gets the text, then fill(row); a new row joins the group after both.
+    template <class Row, class Fill> void put(FolderView* tree, const QString& text, Fill fill) {
+        if (m_cursor) {
+            m_cursor->setText(0, text);
+            fill(static_cast<Row*>(m_cursor));
+            m_cursor = tree->nextSibling(m_cursor);
+        } else {
+            auto* row = new Row;
+            row->setText(0, text);
+            fill(row);
+            m_group->addChild(row);
+        }
+    }
+    void end(FolderView* tree) {
+        if (m_cursor)
+            tree->removeItemAndRest(m_group, m_cursor);
+        m_cursor = nullptr;
+    }
+
+private:
+    TreeItem* m_group = nullptr;
+    TreeItem* m_cursor = nullptr;
+};
+} // namespace
+
 class CPopFormObj : public CEnumTaxFormObj {
 public:
     explicit CPopFormObj(bool showShared) : m_showShared(showShared) {}
     bool doWork(STRUCT_FORMDATA_ITEM_2004* item, void* context) override {
-        auto* tree = static_cast<FolderView*>(context);
         if (hasNoFormRow(item->formType))
             return true;
         CString text;
         formDisplayName(m_showShared, item, text);
-        if (m_cursor) {
-            m_cursor->setText(0, text.toQString());
-            static_cast<TreeItemForm*>(m_cursor)->setData_FormInfo(item);
-            m_cursor = tree->nextSibling(m_cursor);
-        } else {
-            auto* row = new TreeItemForm;
-            row->setText(0, text.toQString());
-            row->setData_FormInfo(item);
-            tree->m_forms.addChild(row);
-        }
+        m_rows.put<TreeItemForm>(static_cast<FolderView*>(context), text.toQString(),
+                                 [item](TreeItemForm* row) { row->setData_FormInfo(item); });
         return true;
     }
     bool begin(void* context) override {
-        auto* tree = static_cast<FolderView*>(context);
-        m_cursor = tree->m_forms.childCount() > 0 ? static_cast<TreeItem*>(tree->m_forms.child(0))
-                                                  : nullptr;
+        m_rows.begin(static_cast<FolderView*>(context)->m_forms);
         return true;
     }
     bool end(void* context) override {
-        auto* tree = static_cast<FolderView*>(context);
-        if (m_cursor)
-            tree->removeItemAndRest(&tree->m_forms, m_cursor);
-        m_cursor = nullptr;
+        m_rows.end(static_cast<FolderView*>(context));
         return true;
     }
 
 private:
     bool m_showShared;
-    TreeItem* m_cursor = nullptr;
+    ReusedRows m_rows;
 };
 
 class CPopSlipObj : public CEnumTaxSlipObj {
 public:
     explicit CPopSlipObj(bool showShared) : m_showShared(showShared) {}
     bool doWork(STRUCT_SLIPDATA_ITEM_2004* item, void* context) override {
-        auto* tree = static_cast<FolderView*>(context);
         CString text;
         slipDisplayName(m_showShared, item, text);
-        if (m_cursor) {
-            m_cursor->setText(0, text.toQString());
-            m_cursor->setItemData(item);
-            m_cursor = tree->nextSibling(m_cursor);
-        } else {
-            auto* row = new TreeItem;
-            row->setText(0, text.toQString());
-            row->setItemData(item);
-            tree->m_slips.addChild(row);
-        }
+        m_rows.put<TreeItem>(static_cast<FolderView*>(context), text.toQString(),
+                             [item](TreeItem* row) { row->setItemData(item); });
         return true;
     }
     bool begin(void* context) override {
-        auto* tree = static_cast<FolderView*>(context);
-        m_cursor = tree->m_slips.childCount() > 0 ? static_cast<TreeItem*>(tree->m_slips.child(0))
-                                                  : nullptr;
+        m_rows.begin(static_cast<FolderView*>(context)->m_slips);
         return true;
     }
     bool end(void* context) override {
-        auto* tree = static_cast<FolderView*>(context);
-        if (m_cursor)
-            tree->removeItemAndRest(&tree->m_slips, m_cursor);
-        m_cursor = nullptr;
+        m_rows.end(static_cast<FolderView*>(context));
         return true;
     }
 
 private:
     bool m_showShared;
-    TreeItem* m_cursor = nullptr;
+    ReusedRows m_rows;
 };
 
 class CPopNoteObj : public CEnumTaxNoteObj {

@@ -273,11 +273,7 @@ void Form_Return::onSignalCalc(CTaxData_Form* pData, CField* pField) {
     const int after = m_family->GetCountOfForm(0);
     dropShownObjectIfGone();
     reloadPages();
-    if (changed != 0 || before != after)
-        ui->treeFolderView->SyncFromFormData();
-    else
-        ui->treeFolderView->SyncFormsName();
-    ui->treeFolderView->SyncSlipsNotesName();
+    syncFolderView(changed != 0 || before != after, false);
     QString status;
     refreshReturnStatus(status);
 }
@@ -619,8 +615,7 @@ void Form_Return::forwardTaxFormThere(ENUMTYPE_FORM type) {
     STRUCT_FORMDATA_ITEM_2004* item = m_family->GetFormDataItem(type, true);
     if (!item)
         return;
-    ui->treeFolderView->SyncFromFormData();
-    ui->treeFolderView->SyncSlipsNotesName();
+    syncFolderView(true, false);
     ui->treeFolderView->ShowItem(0, item->id);
 }
 

@@ -25,6 +25,19 @@ const char* const kSharedDone = "Tax form/slip is shared to spouse's return, mak
 
 } // namespace
 
+void* Form_Return::selectedRecord(int wantedKind) const {
+    int kind = -1, type = 0, id = 0;
+    void* record = ui->treeFolderView->getSelectedData(kind, type, id);
+    return record && kind == wantedKind ? record : nullptr;
+}
+
+bool Form_Return::sharingPossible() {
+    if (m_family->IsCoupledReturn())
+        return true;
+    TabWndApp::gAppInformation(tr(kCoupledOnly), this);
+    return false;
+}
+
 void Form_Return::addTaxForm() {
     if (!m_family)
         return;
@@ -49,8 +62,7 @@ void Form_Return::addTaxForm() {
     }
     onSignalCalc(nullptr, nullptr);
     // The new form is listed but not selected.
-    ui->treeFolderView->SyncFromFormData();
-    ui->treeFolderView->SyncSlipsNotesName();
+    syncFolderView(true, false);
 }
 
 void Form_Return::addTaxSlip(ENUMTYPE_SLIP type) {
@@ -89,24 +101,16 @@ int Form_Return::changeFormsOrder() {
     if (!m_family || !m_family->getCurIndvTaxData())
         return 0;
     DlgChangeFormOrder dlg(m_family->getCurIndvTaxData(), this);
-    if (dlg.exec() == QDialog::Accepted) {
-        ui->treeFolderView->SyncFromFormData();
-        ui->treeFolderView->SyncSlipsNotesName();
-    }
+    if (dlg.exec() == QDialog::Accepted)
+        syncFolderView(true, false);
     return 0;
 }
 
 int Form_Return::shareSelectedForm() {
-    if (!m_family)
+    if (!m_family || !sharingPossible())
         return 0;
-    if (!m_family->IsCoupledReturn()) {
-        TabWndApp::gAppInformation(tr(kCoupledOnly), this);
-        return 0;
-    }
-    FolderView* tree = ui->treeFolderView;
-    int kind = -1, type = 0, id = 0;
-    void* record = tree->getSelectedData(kind, type, id);
-    if (!record || kind != 0)
+    void* record = selectedRecord(0);
+    if (!record)
         return 0;
     auto* item = static_cast<STRUCT_FORMDATA_ITEM_2004*>(record);
     CTaxData_Form* form = item->form;
@@ -118,8 +122,7 @@ int Form_Return::shareSelectedForm() {
     }
     m_family->Calculate(0, form);
     dropShownObjectIfGone();
-    tree->SyncFromFormData();
-    tree->SyncSlipsNotesName();
+    syncFolderView(true, false);
     TabWndApp::gAppInformation(tr(kSharedDone), this);
     return 0;
 }
@@ -128,10 +131,8 @@ int Form_Return::unshareSelectedForm() {
     // Outside a coupled return there is nothing shared to undo.
     if (!m_family || !m_family->IsCoupledReturn())
         return 0;
-    FolderView* tree = ui->treeFolderView;
-    int kind = -1, type = 0, id = 0;
-    void* record = tree->getSelectedData(kind, type, id);
-    if (!record || kind != 0)
+    void* record = selectedRecord(0);
+    if (!record)
         return 0;
     CTaxData_Form* form = static_cast<STRUCT_FORMDATA_ITEM_2004*>(record)->form;
     if (!form || !m_family->IsTaxFormSharedWithSpouse(form))
@@ -140,26 +141,16 @@ int Form_Return::unshareSelectedForm() {
     const int changed = m_family->Calculate(0, form);
     dropShownObjectIfGone();
     // Rows of forms the calculation added or removed must not keep pointing at old records.
-    if (changed != 0)
-        tree->SyncFromFormData();
-    else
-        tree->SyncFormsName();
-    tree->SyncSlipsNotesName();
+    syncFolderView(changed != 0, false);
     TabWndApp::gAppInformation(tr("Tax form is unshared from spouse's return."), this);
     return 0;
 }
 
 int Form_Return::shareSelectedSlip() {
-    if (!m_family)
+    if (!m_family || !sharingPossible())
         return 0;
-    if (!m_family->IsCoupledReturn()) {
-        TabWndApp::gAppInformation(tr(kCoupledOnly), this);
-        return 0;
-    }
-    FolderView* tree = ui->treeFolderView;
-    int kind = -1, type = 0, id = 0;
-    void* record = tree->getSelectedData(kind, type, id);
-    if (!record || kind != 1)
+    void* record = selectedRecord(1);
+    if (!record)
         return 0;
     auto* item = static_cast<STRUCT_SLIPDATA_ITEM_2004*>(record);
     CTaxData_Form* slip = item->slip;
@@ -170,26 +161,16 @@ int Form_Return::shareSelectedSlip() {
     }
     const int changed = m_family->Calculate(1, slip);
     dropShownObjectIfGone();
-    if (changed != 0)
-        tree->SyncFromFormData();
-    else
-        tree->SyncFormsName();
-    tree->SyncFromSlipData();
+    syncFolderView(changed != 0, true);
     TabWndApp::gAppInformation(tr(kSharedDone), this);
     return 0;
 }
 
 int Form_Return::unshareSelectedSlip() {
-    if (!m_family)
+    if (!m_family || !sharingPossible())
         return 0;
-    if (!m_family->IsCoupledReturn()) {
-        TabWndApp::gAppInformation(tr(kCoupledOnly), this);
-        return 0;
-    }
-    FolderView* tree = ui->treeFolderView;
-    int kind = -1, type = 0, id = 0;
-    void* record = tree->getSelectedData(kind, type, id);
-    if (!record || kind != 1)
+    void* record = selectedRecord(1);
+    if (!record)
         return 0;
     CTaxData_Form* slip = static_cast<STRUCT_SLIPDATA_ITEM_2004*>(record)->slip;
     if (!slip || !m_family->IsTaxSlipSharedWithSpouse(slip))
@@ -197,11 +178,7 @@ int Form_Return::unshareSelectedSlip() {
     m_family->UnShareTaxSlipWithSpouse(slip);
     const int changed = m_family->Calculate(1, slip);
     dropShownObjectIfGone();
-    if (changed != 0)
-        tree->SyncFromFormData();
-    else
-        tree->SyncFormsName();
-    tree->SyncFromSlipData();
+    syncFolderView(changed != 0, true);
     TabWndApp::gAppInformation(tr("Tax slip is unshared from spouse's return."), this);
     return 0;
 }
@@ -269,14 +246,7 @@ void Form_Return::removeSelected() {
 
     const int changed = m_family->Calculate(-1, nullptr);
     dropShownObjectIfGone();
-    if (formsChanged || changed != 0)
-        tree->SyncFromFormData();
-    else
-        tree->SyncFormsName();
-    if (slipsChanged)
-        tree->SyncFromSlipData();
-    else
-        tree->SyncSlipsNotesName();
+    syncFolderView(formsChanged || changed != 0, slipsChanged);
     QString status;
     refreshReturnStatus(status);
 }

@@ -355,11 +355,13 @@ Form_Return* MainWindow::perReturnView(FolderCheck check) {
     return view;
 }
 
+void MainWindow::onShownReturn(const std::function<void(Form_Return*)>& op, FolderCheck check) {
+    if (Form_Return* view = perReturnView(check))
+        op(view);
+}
+
 void MainWindow::addSlipCommand(unsigned int slipType) {
-    Form_Return* view = perReturnView();
-    if (!view)
-        return;
-    view->addTaxSlip(slipType);
+    onShownReturn([slipType](Form_Return* view) { view->addTaxSlip(slipType); });
 }
 
 // ---- Start menu ---------------------------------------------------------------------------------
@@ -541,23 +543,11 @@ void MainWindow::actionShowWelcome() {
 }
 
 void MainWindow::actionSaveReturn() {
-    if (m_openReturns < 1)
-        return;
-    Form_Return* view = currentReturnView();
-    if (!view)
-        return;
-    view->saveCurFormDataToDoc();
-    doSaveReturn(view, false);
+    onShownReturn([this](Form_Return* view) { doSaveReturn(view, false); });
 }
 
 void MainWindow::on_actionSave_Return_As_triggered() {
-    if (m_openReturns < 1)
-        return;
-    Form_Return* view = currentReturnView();
-    if (!view)
-        return;
-    view->saveCurFormDataToDoc();
-    doSaveReturn(view, true);
+    onShownReturn([this](Form_Return* view) { doSaveReturn(view, true); });
 }
 
 int MainWindow::doSaveReturn(Form_Return* view, bool saveAs) {
@@ -596,12 +586,9 @@ bool MainWindow::chooseFileSaveName(CFamilyTaxData* family, QString& path) {
 }
 
 void MainWindow::actionCloseReturn() {
-    if (m_openReturns < 1)
-        return;
-    Form_Return* view = currentReturnView();
+    Form_Return* view = perReturnView();
     if (!view)
         return;
-    view->saveCurFormDataToDoc();
     CString path;
     if (!view->onCloseReturn(path))
         return;
@@ -634,17 +621,13 @@ void MainWindow::on_actionPreference_triggered() {
 }
 
 void MainWindow::on_actionSet_Return_for_ReFile_triggered() {
-    Form_Return* view = perReturnView(FolderCheck::RunFolder);
-    if (!view)
-        return;
     // Form_Return::OnPrepareReFile comes with the filing subsystem.
-    syncWndTitleAndStatus();
+    if (perReturnView(FolderCheck::RunFolder))
+        syncWndTitleAndStatus();
 }
 
 void MainWindow::on_actionUn_set_Return_for_ReFile_triggered() {
-    Form_Return* view = perReturnView();
-    if (!view)
-        return;
+    perReturnView();
     // Form_Return::UnsetReFile comes with the filing subsystem.
 }
 
@@ -670,40 +653,27 @@ void MainWindow::on_actionExpress_NOA_triggered() {
 }
 
 void MainWindow::on_actionChange_Tax_Province_triggered() {
-    Form_Return* view = perReturnView();
-    if (!view)
-        return;
+    perReturnView();
     // Form_Return::taxReturnChangeProvince comes with the return-setup dialogs.
 }
 
 void MainWindow::on_actionDe_Couple_Return_1to2_triggered() {
-    Form_Return* view = perReturnView();
-    if (!view)
-        return;
+    perReturnView();
     // Form_Return::deCoupleReturn comes with the return-setup dialogs.
 }
 
 // ---- Slips/Notes and Forms menus ----------------------------------------------------------------
 
 void MainWindow::on_actionRemove_Selected_Slip_triggered() {
-    Form_Return* view = perReturnView();
-    if (!view)
-        return;
-    view->removeSelected();
+    onShownReturn(&Form_Return::removeSelected);
 }
 
 void MainWindow::on_actionShare_slip_with_spouse_triggered() {
-    Form_Return* view = perReturnView();
-    if (!view)
-        return;
-    view->shareSelectedSlip();
+    onShownReturn(&Form_Return::shareSelectedSlip);
 }
 
 void MainWindow::on_actionUn_share_slip_with_spouse_triggered() {
-    Form_Return* view = perReturnView();
-    if (!view)
-        return;
-    view->unshareSelectedSlip();
+    onShownReturn(&Form_Return::unshareSelectedSlip);
 }
 
 void MainWindow::on_actionAdd_PRPP_slip_triggered() {
@@ -783,45 +753,27 @@ void MainWindow::on_actionAdd_T5008_slip_triggered() {
 }
 
 void MainWindow::on_actionAdd_a_tax_note_triggered() {
-    Form_Return* view = perReturnView();
-    if (!view)
-        return;
-    view->addTaxNote();
+    onShownReturn(&Form_Return::addTaxNote);
 }
 
 void MainWindow::on_actionRemove_Selected_Form_Schedule_triggered() {
-    Form_Return* view = perReturnView();
-    if (!view)
-        return;
-    view->removeSelected();
+    onShownReturn(&Form_Return::removeSelected);
 }
 
 void MainWindow::on_actionAdd_a_Tax_Form_triggered() {
-    Form_Return* view = perReturnView();
-    if (!view)
-        return;
-    view->addTaxForm();
+    onShownReturn(&Form_Return::addTaxForm);
 }
 
 void MainWindow::on_actionArrange_Order_of_Tax_Forms_triggered() {
-    Form_Return* view = perReturnView();
-    if (!view)
-        return;
-    view->changeFormsOrder();
+    onShownReturn(&Form_Return::changeFormsOrder);
 }
 
 void MainWindow::on_actionShare_Form_to_Spouse_triggered() {
-    Form_Return* view = perReturnView();
-    if (!view)
-        return;
-    view->shareSelectedForm();
+    onShownReturn(&Form_Return::shareSelectedForm);
 }
 
 void MainWindow::on_actionUn_share_form_with_spouse_triggered() {
-    Form_Return* view = perReturnView();
-    if (!view)
-        return;
-    view->unshareSelectedForm();
+    onShownReturn(&Form_Return::unshareSelectedForm);
 }
 
 // ---- View menu ----------------------------------------------------------------------------------
@@ -838,61 +790,52 @@ void MainWindow::on_actionBackground_Color_triggered() {
     }
 }
 
-void MainWindow::on_actionSmall_triggered() {
-    m_fontSize -= 2;
+void MainWindow::stepFontSize(int step) {
+    m_fontSize += step;
     m_app->m_config.FontSize = CString(QString::number(m_fontSize));
     if (Form_Return* view = currentReturnView())
         view->changeFontSize(m_fontSize);
+}
+
+void MainWindow::on_actionSmall_triggered() {
+    stepFontSize(-2);
 }
 
 void MainWindow::on_actionLarge_triggered() {
-    m_fontSize += 2;
-    m_app->m_config.FontSize = CString(QString::number(m_fontSize));
-    if (Form_Return* view = currentReturnView())
-        view->changeFontSize(m_fontSize);
+    stepFontSize(2);
 }
 
 void MainWindow::on_actionMaximize_View_triggered() {
-    Form_Return* view = perReturnView();
-    if (!view)
-        return;
-    ui->actionMaximize_View->setText(view->toggleViewMode() ? tr("Maximize View")
-                                                            : tr("Restore View"));
+    onShownReturn([this](Form_Return* view) {
+        ui->actionMaximize_View->setText(view->toggleViewMode() ? tr("Maximize View")
+                                                                : tr("Restore View"));
+    });
 }
 
 // ---- Planning and filing ------------------------------------------------------------------------
 
 void MainWindow::on_actionTax_Planning_triggered() {
-    Form_Return* view = perReturnView();
-    if (!view)
-        return;
+    perReturnView();
     // Form_Return::taxPlanning comes with the planning dialogs.
 }
 
 void MainWindow::on_actionOptimize_triggered() {
-    Form_Return* view = perReturnView();
-    if (!view)
-        return;
+    perReturnView();
     // Form_Return::optimizeReturn comes with the planning dialogs.
 }
 
 void MainWindow::on_actionValidate_Return_triggered() {
-    Form_Return* view = perReturnView();
-    if (!view)
-        return;
+    perReturnView();
     // Form_Return::ValidateTaxReturn(edition, true, false) comes with validation.
 }
 
 void MainWindow::on_actionInternetFiling_triggered() {
-    Form_Return* view = perReturnView(FolderCheck::RunFolder);
-    if (!view)
-        return;
+    perReturnView(FolderCheck::RunFolder);
     // Form_Return::OnFileCreateElectronFile comes with the filing subsystem.
 }
 
 void MainWindow::on_actionGenerate_Print_pdf_Files_triggered() {
-    Form_Return* view = perReturnView();
-    if (!view)
+    if (!perReturnView())
         return;
     if (!makeFolderExists(m_app->m_config.RetPdfPath)) {
         TabWndApp::gAppInformation(tr("Varnook cannot open or create the file folder for "
@@ -904,37 +847,27 @@ void MainWindow::on_actionGenerate_Print_pdf_Files_triggered() {
 }
 
 void MainWindow::on_actionSubmit_E_Auth_former_T1013_triggered() {
-    Form_Return* view = perReturnView(FolderCheck::RunFolder);
-    if (!view)
-        return;
+    perReturnView(FolderCheck::RunFolder);
     // Form_Return::OnFileT1013 comes with the filing subsystem.
 }
 
 void MainWindow::on_actionSubmit_PAD_Pre_authorized_Debit_triggered() {
-    Form_Return* view = perReturnView(FolderCheck::RunFolder);
-    if (!view)
-        return;
+    perReturnView(FolderCheck::RunFolder);
     // Form_Return::OnFileT183PAD comes with the filing subsystem.
 }
 
 void MainWindow::on_actionFile_T1135_Online_triggered() {
-    Form_Return* view = perReturnView(FolderCheck::RunFolder);
-    if (!view)
-        return;
+    perReturnView(FolderCheck::RunFolder);
     // Form_Return::OnFileT1135 comes with the filing subsystem.
 }
 
 void MainWindow::on_actionSend_T183_for_E_Signature_triggered() {
-    Form_Return* view = perReturnView();
-    if (!view)
-        return;
+    perReturnView();
     // Form_Return::OnSubmitTreskoForm(96) comes with the e-signature client.
 }
 
 void MainWindow::on_actionSend_E_Auth_for_E_Signature_triggered() {
-    Form_Return* view = perReturnView();
-    if (!view)
-        return;
+    perReturnView();
     // Form_Return::OnSubmitTreskoForm(117) comes with the e-signature client.
 }
 
@@ -1028,12 +961,9 @@ void MainWindow::on_actionDirect_deposit_form_triggered() {
 }
 
 void MainWindow::on_actionSend_Return_File_to_Belmarch_triggered() {
-    if (m_openReturns < 1)
-        return;
-    Form_Return* view = currentReturnView();
+    Form_Return* view = perReturnView();
     if (!view)
         return;
-    view->saveCurFormDataToDoc();
     if (!view->hasFileToSave()) {
         TabWndApp::gAppInformation(tr("Please save return to a file first."), this);
         return;

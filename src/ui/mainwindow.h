@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class CFamilyTaxData;
 class Form_Return;
 class QAction;
@@ -166,6 +168,11 @@ private:
     // return recalculated (and, when asked, the run folder checked); null when no return is
     // shown or the check failed.
     Form_Return* perReturnView(FolderCheck check = FolderCheck::None);
+    // Runs op on that view; nothing when perReturnView gives none.
+    void onShownReturn(const std::function<void(Form_Return*)>& op,
+                       FolderCheck check = FolderCheck::None);
+    // The font size grows by step (shrinks when negative) and is kept in the settings.
+    void stepFontSize(int step);
     void addSlipCommand(unsigned int slipType);
     // Adds a return view for the family (owned by the view from then on) and shows it.
     void _presentAReturn(QFileInfo* fileInfo, CFamilyTaxData* family);

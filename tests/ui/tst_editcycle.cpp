@@ -123,10 +123,7 @@ void TstEditCycle::init() {
 
 void TstEditCycle::cleanup() {
     const QString problems = m_prompter->problems();
-    TestApp::app()->setMainWidget(nullptr);
-    // Whatever is still open goes without questions.
-    m_w.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    closeMainWindow(m_w.release());
     m_prompter.reset();
     m_dir.reset();
     QVERIFY2(problems.isEmpty(), qPrintable(problems));

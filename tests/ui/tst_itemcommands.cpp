@@ -195,10 +195,8 @@ void TstItemCommands::cleanup() {
     CalcTrace::setEnabled(false);
     CalcTrace::clear();
     const QString problems = m_prompter->problems();
-    TestApp::app()->setMainWidget(nullptr);
-    delete m_w;
+    closeMainWindow(m_w);
     m_w = nullptr;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_prompter.reset();
     m_dir.reset();
     QVERIFY2(problems.isEmpty(), qPrintable(problems));

@@ -4,11 +4,15 @@
 #include "ctaxdata_form.h"
 #include "form_return.h"
 #include "genericformpage.h"
+#include "mainwindow.h"
 #include "mydatastream.h"
 #include "ppgdatanewreturnbasic.h"
 #include "scrolltaxform.h"
 #include "tabwndapp.h"
+#include "testapp.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -92,6 +96,12 @@ QTreeWidgetItem* childRow(QTreeWidgetItem* category, const QString& startsWith) 
             return category->child(i);
     }
     return nullptr;
+}
+
+void closeMainWindow(MainWindow* window) {
+    TestApp::app()->setMainWidget(nullptr);
+    delete window;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace uifixture

@@ -5,6 +5,7 @@
 class BaseTaxPage;
 class CFamilyTaxData;
 class Form_Return;
+class MainWindow;
 class QLineEdit;
 class QTreeWidgetItem;
 
@@ -25,5 +26,8 @@ QLineEdit* fieldInput(Form_Return* view, int fieldId);
 void typeValue(QLineEdit* input, const QString& text);
 // The tree row of the given text under a category row, or null.
 QTreeWidgetItem* childRow(QTreeWidgetItem* category, const QString& startsWith);
+// Takes a test's main window down: it stops being the application's main widget, goes with
+// whatever return is still open (without questions), and the deletions it left pending run.
+void closeMainWindow(MainWindow* window);
 
 } // namespace uifixture
