@@ -49,6 +49,29 @@ private slots:
         QCOMPARE(sch4->getFloat(TaxData_Sch4::fOverflowB), 0.0);
     }
 
+    // The second kind has four entries; the fifth and sixth slips go to its overflow amount
+    // (50 + 60 = 110). A second calculation clears the entries first, so nothing doubles.
+    void schedule4SecondKindOverflow() {
+        QCOMPARE(TaxData_Sch4::kEntriesB, 4);
+        auto family = newFamily(false);
+        IndividualTaxData& p = *family->getMainTaxData();
+        auto* sch4 = formOf<TaxData_Sch4>(p, 5, true);
+        QVERIFY(sch4);
+        for (int i = 1; i <= 6; ++i)
+            addSlip(p, 8, {{11, 10.0 * i}}, qPrintable(QStringLiteral("Fund %1").arg(i)));
+        for (int run = 0; run < 2; ++run) {
+            family->Calculate(-1, nullptr);
+            for (int i = 0; i < 4; ++i) {
+                QCOMPARE(sch4->getFloat(TaxData_Sch4::entryAmountB(i)), 10.0 * (i + 1));
+                QCOMPARE(sch4->getText(TaxData_Sch4::entryPayerB(i)),
+                         CString(QStringLiteral("Fund %1").arg(i + 1)));
+            }
+            QCOMPARE(sch4->getFloat(TaxData_Sch4::fOverflowB), 110.0);
+            QCOMPARE(sch4->getFloat(TaxData_Sch4::entryAmountA(0)), 0.0);
+            QCOMPARE(sch4->getFloat(TaxData_Sch4::fOverflowA), 0.0);
+        }
+    }
+
     // The election form takes the first six T4 slips, in list order.
     void cpt20TakesSixT4() {
         auto family = newFamily(false);
