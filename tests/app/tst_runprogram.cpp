@@ -5,7 +5,9 @@
 #include "testapp.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include <vector>
@@ -36,6 +38,7 @@ private slots:
     void printResultNeedsNoWindowNorGuard_data();
     void printResultNeedsNoWindowNorGuard();
     void secondInstanceEndsWithZero();
+    void unopenableDatabaseEndsWithMinusOne();
 };
 
 void TstRunProgram::commandLine_data() {
@@ -121,6 +124,38 @@ void TstRunProgram::secondInstanceEndsWithZero() {
     // The ended run left the key to its holder.
     RunGuard probe(kKey);
     QVERIFY(probe.isAnotherRunning());
+}
+
+void TstRunProgram::unopenableDatabaseEndsWithMinusOne() {
+    // A folder in the database file's place cannot be opened as a database.
+    const QString appData = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    const QString dbFile = appData + "/._sys/mydata2022e.db";
+    QFile::remove(dbFile);
+    QVERIFY(QDir().mkpath(dbFile));
+    QVERIFY(writeRunIni("MODEDEBUG=1\n"));
+    const QString title = TabWndApp::s_appTitle;
+
+    ScriptedPrompter prompter;
+    prompter.answer(QMessageBox::Ok).answer(QMessageBox::Ok);
+    QCOMPARE(TestApp::app()->initApp(), 101);
+    QCOMPARE(run({}), -1);
+    QCOMPARE(prompter.titles(), QStringList({"Error", "Error"}));
+    const QString text =
+        "Program cannot read/write config file " + QDir::toNativeSeparators(dbFile) + ".";
+    QCOMPARE(prompter.texts(), QStringList({text, text}));
+    QVERIFY2(prompter.problems().isEmpty(), qPrintable(prompter.problems()));
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    QVERIFY(TestApp::app());
+
+    // Nothing after the failed open ran: no further log entry, the configuration file unread.
+    QFile log(TestApp::app()->m_runLogPath.toQString());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(log.readAll().endsWith(" Only one instance of varnook can run\n"));
+    QVERIFY(!TestApp::app()->m_config.MODEDEBUG);
+    QCOMPARE(TabWndApp::s_appTitle, title);
+
+    QVERIFY(QDir(dbFile).removeRecursively());
+    QVERIFY(QFile::remove(runFolder() + "/gr_path.ini"));
 }
 
 VARNOOK_TEST_MAIN_NOT_STARTED(TstRunProgram)

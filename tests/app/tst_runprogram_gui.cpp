@@ -7,6 +7,8 @@
 
 #include <QIcon>
 #include <QImage>
+#include <QSqlDatabase>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QtTest>
 
@@ -36,6 +38,7 @@ void TstRunProgramGui::secondInstanceAllowedRunsWindowAndEventLoop() {
         QSize minimum;
         QSize size;
         QSize iconSize;
+        QRect geometry;
     } seen;
     QTimer::singleShot(0, [&seen] {
         MainWindow* w = MainWindow::getInstance(nullptr);
@@ -46,9 +49,14 @@ void TstRunProgramGui::secondInstanceAllowedRunsWindowAndEventLoop() {
         seen.minimum = w->minimumSize();
         seen.size = w->size();
         seen.iconSize = QApplication::windowIcon().actualSize(QSize(32, 32));
+        // Moved away from the start rectangle, so the rows at exit show where it ended.
+        w->setGeometry(w->geometry().translated(13, 17));
+        seen.geometry = w->geometry();
         QApplication::exit(7);
     });
 
+    const QString dbFile = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
+                           "/._sys/mydata2022e.db";
     QByteArray name("varnook");
     char* argv[] = {name.data(), nullptr};
     QCOMPARE(runProgram(1, argv), 7);
@@ -63,6 +71,23 @@ void TstRunProgramGui::secondInstanceAllowedRunsWindowAndEventLoop() {
     QCOMPARE(seen.iconSize, QSize(32, 32));
     // The program ended the application object.
     QVERIFY(!TestApp::app());
+
+    // Its end wrote the window state and the last folders, in this order.
+    QStringList rows;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "check");
+        db.setDatabaseName(dbFile);
+        QVERIFY(db.open());
+        rows = settingsRows(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("check");
+    const QRect g = seen.geometry;
+    QCOMPARE(rows, QStringList({"LastOpenPath=", "LastImportPath=", "LeftPaneSize=270",
+                                QString("LeftX=%1").arg(g.left()), QString("LeftY=%1").arg(g.top()),
+                                QString("Width=%1").arg(g.width()),
+                                QString("Height=%1").arg(g.height()), "BKColor=#d0f1ff",
+                                "FontSize=12"}));
 }
 
 VARNOOK_TEST_MAIN_NOT_STARTED(TstRunProgramGui)
