@@ -390,35 +390,48 @@ void TstMainWindow::linkDialogs_data() {
     QTest::addColumn<QString>("msg1");
     QTest::addColumn<QString>("msg2");
     QTest::addColumn<QString>("link");
-    const QString web = QStringLiteral("https://") + m_config->VarnookWebServer.toQString();
+    QTest::addColumn<int>("edition");
+    // Data functions run before init(): the settings come from the application itself.
+    const QString web =
+        QStringLiteral("https://") + TestApp::app()->m_config.VarnookWebServer.toQString();
     QTest::newRow("T5008")
         << "actionAdd_T5008_slip"
         << "T5008 Tax Slip Information"
         << "T5008 tax slip is NOT used directly in tax return."
         << "Capital gain is calculated from Schedule 3, you need to enter T5008 data into "
            "schedule 3.\nRead the following FAQ link:"
-        << web + "/faq/index.php?action=artikel&cat=8&id=48&artlang=en&highlight=t5008";
+        << web + "/faq/index.php?action=artikel&cat=8&id=48&artlang=en&highlight=t5008" << 1;
     QTest::newRow("industry code")
         << "actionFind_Industry_Code"
         << "Find Industry Code"
         << "Industry code is a 6-digit code."
         << "Find a industry code from the following web link:"
-        << "https://www23.statcan.gc.ca/imdb/p3VD.pl?Function=getVD&TVD=1369825";
+        << "https://www23.statcan.gc.ca/imdb/p3VD.pl?Function=getVD&TVD=1369825" << 1;
     QTest::newRow("direct deposit")
         << "actionDirect_deposit_form"
         << "Direct Deposit Form"
         << "Canada direct deposit enrolment form"
         << "Please print a direct deposit from the following web link:"
-        << "https://www.tpsgc-pwgsc.gc.ca/recgen/form/inscription-enrolment-eng.html";
+        << "https://www.tpsgc-pwgsc.gc.ca/recgen/form/inscription-enrolment-eng.html" << 1;
     QTest::newRow("about") << "actionAbout_Belmarch"
                            << "About Varnook 2022 for EFile"
                            << "This software is released on 2023-04-17.\n"
-                           << QString() << QString();
+                           << QString() << QString() << 1;
     QTest::newRow("update") << "actionUpdate_Varnook"
                             << "Update Varnook 2022 for EFile"
                             << QString() // a note of our own wording
                             << "You can download Varnook 2022 for EFile from the following link"
-                            << web + "/download22-do.html";
+                            << web + "/download22-do.html" << 1;
+    // The NetFile edition names itself and points at its own download page.
+    QTest::newRow("about NetFile") << "actionAbout_Belmarch"
+                                   << "About Varnook 2022 for NetFile"
+                                   << "This software is released on 2023-04-17.\n"
+                                   << QString() << QString() << 2;
+    QTest::newRow("update NetFile")
+        << "actionUpdate_Varnook"
+        << "Update Varnook 2022 for NetFile" << QString()
+        << "You can download Varnook 2022 for NetFile from the following link"
+        << web + "/download22-in.html" << 2;
 }
 
 void TstMainWindow::linkDialogs() {
@@ -427,6 +440,8 @@ void TstMainWindow::linkDialogs() {
     QFETCH(QString, msg1);
     QFETCH(QString, msg2);
     QFETCH(QString, link);
+    QFETCH(int, edition);
+    TabWndApp::s_appPurpose = edition;
     QString seenTitle, seenMsg1, seenMsg2, seenLink;
     QWidget* parent = nullptr;
     m_prompter->dialog([&](QDialog* d) {
