@@ -56,6 +56,11 @@ void TstDlgSendFileForHelp::okTakesOnlyAnAddressOfTheUsualForm_data() {
     QTest::newRow("nothing before at") << "@example.ca" << false;
     QTest::newRow("inner blank") << "pat lee@example.ca" << false;
     QTest::newRow("two at") << "pat@lee@example.ca" << false;
+    QTest::newRow("four-letter ending") << "pat@example.info" << true;
+    QTest::newRow("five-letter ending") << "pat@example.email" << false;
+    QTest::newRow("leading blank") << " pat@example.ca" << false;
+    QTest::newRow("trailing blank") << "pat@example.ca " << false;
+    QTest::newRow("leading dot") << ".pat@example.ca" << false;
 }
 
 void TstDlgSendFileForHelp::okTakesOnlyAnAddressOfTheUsualForm() {

@@ -97,6 +97,7 @@ private slots:
     void forwardingRules();
     void spouseExchangeNeedsBothManagers();
     void warningsStopAtTheFirstDeclined();
+    void withoutManagersEveryCallGivesItsNoneResult();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -388,6 +389,46 @@ void TstProvinceManagers::warningsStopAtTheFirstDeclined() {
     QCOMPARE(m_prompter->texts(),
              QStringList({"First provincial warning.", "First provincial warning.",
                           "Second provincial warning."}));
+}
+
+void TstProvinceManagers::withoutManagersEveryCallGivesItsNoneResult() {
+    TaxData_T1New t1;
+    t1.setFloat(TaxData_T1New::L479, 12);
+    t1.setFloat(TaxData_T1New::L428, 34);
+    CMultiProvsTaxMgr set(0, nullptr);
+    set.setMainProvince(9);
+    QVERIFY(!set.getProvMgr(0, false));
+    QVERIFY(active(set).empty());
+
+    QVERIFY(!set.getModeOneProvMgr());
+    QVERIFY(!set.NewFormData(24, true));
+    QVERIFY(!set.FreeFormData(&t1, true));
+    QCOMPARE(set.FindRelatedForm1(3), 0u);
+    QVERIFY(!set.NewWizardData());
+    QVERIFY(set.FreeWizardData()); // true with none to ask
+    unsigned count = 0;
+    QCOMPARE(set.ActivateWizard(&count), 0);
+    QCOMPARE(set.IsEligibleForElectronicFile(), 0);
+    double amount = 5;
+    QVERIFY(!set.getProvAmountClaimed(11001, amount));
+    QVERIFY(!set.setProvAmountClaimed(11001, 1.0));
+    std::list<double> thresholds;
+    QVERIFY(!set.GetIncomeThresholds(thresholds));
+    QVERIFY(!set.IsNonRefTaxCreditAllUsed());
+    QVERIFY(set.AnyMsgBeforeNetfile(&t1, nullptr));
+    QVERIFY(m_prompter->seen().empty());
+    std::list<CString> texts;
+    set.ValidateWithCoupled(texts, nullptr);
+    QVERIFY(texts.empty());
+
+    // The amounts are still cleared before the (absent) managers would add theirs.
+    std::list<TaxData_T2209_2036*> t2209;
+    QCOMPARE(set.CalcProvCredit(&t1, nullptr, nullptr, t2209), 0);
+    QCOMPARE(set.CalcProvTax_AfterExchData(&t1, nullptr, nullptr, nullptr, nullptr, nullptr, t2209,
+                                           nullptr, nullptr, nullptr),
+             0);
+    QCOMPARE(t1.getFloat(TaxData_T1New::L479), 0.0);
+    QCOMPARE(t1.getFloat(TaxData_T1New::L428), 0.0);
 }
 
 QTEST_MAIN(TstProvinceManagers)
