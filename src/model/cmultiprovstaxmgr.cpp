@@ -45,6 +45,10 @@ void CMultiProvsTaxMgr::setWarningParent(QWidget* parent) {
     s_warningParent = parent;
 }
 
+QWidget* CMultiProvsTaxMgr::warningParent() {
+    return s_warningParent.data();
+}
+
 bool CMultiProvsTaxMgr::getProvLibFilePath(ENUMTYPE_PROVINCE province, QString& path) const {
     const PROV_INFO* info = getProvInfo(province);
     if (!info || info->libName[0] == '\0')

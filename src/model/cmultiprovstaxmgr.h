@@ -109,6 +109,7 @@ public:
     static QString moduleFolder();
     // The window the pre-filing warnings are shown over (the main window).
     static void setWarningParent(QWidget* parent);
+    static QWidget* warningParent();
 
 private:
     void freeSlot(int province);

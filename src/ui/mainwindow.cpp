@@ -2,6 +2,7 @@
 #include "ui_mainwindow.h"
 
 #include "cfamilytaxdata.h"
+#include "cmultiprovstaxmgr.h"
 #include "cwebinfoutil.h"
 #include "dlgmsgwithlink.h"
 #include "dlgsendfileforhelp.h"
@@ -102,6 +103,8 @@ MainWindow::MainWindow(TabWndApp* app, QWidget* parent)
     : QMainWindow(parent), m_app(app), ui(new Ui::MainWindow) {
     initUiResources();
     ui->setupUi(this);
+    // The province managers' pre-filing warnings are asked over this window.
+    CMultiProvsTaxMgr::setWarningParent(this);
     ui->toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
 
     const bool efile = TabWndApp::s_appPurpose == 1;
@@ -194,6 +197,7 @@ MainWindow::MainWindow(TabWndApp* app, QWidget* parent)
 MainWindow::~MainWindow() {
     if (instance == this)
         instance = nullptr;
+    CMultiProvsTaxMgr::setWarningParent(nullptr);
     ui->stackedWidget->close();
     delete m_welcome;
     m_welcome = nullptr;
