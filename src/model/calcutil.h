@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ctaxdata_form.h"
+#include "fieldtable.h"
 #include "individualtaxdata.h"
 #include "taxdataitems.h"
 
@@ -34,15 +35,9 @@ inline double div(double a, double b, double whenZero) {
     return b == 0.0 ? whenZero : a / b;
 }
 
-inline bool present(double v) {
-    return v >= 0.009;
-}
-inline bool nonZero(double v) {
-    return v >= 0.009 || v <= -0.009;
-}
-inline double atLeastZero(double v) {
-    return v > 0.0 ? v : 0.0;
-}
+using formhelp::atLeastZero;
+using formhelp::nonZero;
+using formhelp::present;
 
 // The single form of a type as its class, or null (none, several, or another class).
 template <class F> F* single(IndividualTaxData& person, ENUMTYPE_FORM type) {

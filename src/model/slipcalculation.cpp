@@ -6,6 +6,7 @@
 #include "creditforms.h"
 #include "dependantinfostruct.h"
 #include "feutil.h"
+#include "fieldtable.h"
 #include "formcatalogue.h"
 #include "schedules.h"
 #include "slips.h"
@@ -36,14 +37,10 @@ const double IndividualTaxData::s_S6BoundaryIncome[14][8] = {
 namespace {
 using T1 = TaxData_T1New;
 
-inline bool present(double v) {
-    return isPresent(v);
-}
-inline bool nonZero(double v) {
-    return isNonZero(v);
-}
+using formhelp::nonZero;
+using formhelp::present;
 inline double floor0(double v) {
-    return v > 0.0 ? v : 0.0;
+    return formhelp::atLeastZero(v);
 }
 
 // Keeps the largest value; a larger one replaces it only when it exceeds it by 0.009 or more.
