@@ -282,6 +282,12 @@ const FieldDef kKept[] = {
     {TaxData_T1New::fCPPMonths, "", "Months for CPP contributions", I, H},
     {TaxData_T1New::fQPPMonths, "", "Months for QPP contributions", I, H},
     {TaxData_T1New::fBill51AmountK, "", "CPP amount K", M, H},
+    {TaxData_T1New::fT2209Income, "", "Net foreign non-business income (all countries)", M, H},
+    {TaxData_T1New::fT2209TaxPaid, "", "Foreign non-business income tax paid (all countries)", M,
+     H},
+    {TaxData_T1New::fT2209NotCredited, "", "Foreign tax not credited (all countries)", M, H},
+    {TaxData_T1New::fT2209BusinessCredit, "", "Federal foreign tax credit on business income", M,
+     H},
     {TaxData_T1New::fRRSPLimit, "", "RRSP deduction limit for 2022", M, 0},
     {TaxData_T1New::fUnusedRRSP, "", "Unused RRSP contributions from prior years", M, 0},
     {TaxData_T1New::fUnusedFedTuition, "", "Unused federal tuition amounts from prior years", M, 0},
@@ -305,6 +311,8 @@ const FieldDef kKept[] = {
     {TaxData_T1New::fSpouseRDSP, "", "Spouse's RDSP income", M, H},
     {TaxData_T1New::fSpouseNetBeforeAdjust, "", "Spouse's net income before adjustments", M, H},
     {TaxData_T1New::fSpouseWorkingIncome, "", "Spouse's working income", M, H},
+    {TaxData_T1New::fSpouseSelfEmploymentGrossed, "", "Spouse's self-employment income grossed up",
+     M, H},
 };
 
 const FieldTable& table() {
@@ -514,7 +522,8 @@ void TaxData_T1New::clearSpouseInfo() {
          {fSpouseFirstName, fSpouseLastName, fSpouseSIN, fSpouseBirthDate, fSpouseEntryDate,
           fSpouseHasBusiness, fSpouseEmployment, fSpousePension, fSpouseOtherIncome,
           fSpouseSelfEmployment, fSpouseNetIncome, fSpouseTaxableIncome, fSpouseSplitPension,
-          fSpouseUCCB, fSpouseRDSP, fSpouseNetBeforeAdjust, fSpouseWorkingIncome, fMedicalSpouse})
+          fSpouseUCCB, fSpouseRDSP, fSpouseNetBeforeAdjust, fSpouseWorkingIncome,
+          fSpouseSelfEmploymentGrossed, fMedicalSpouse})
         if (CField* f = field(id))
             f->clear();
 }

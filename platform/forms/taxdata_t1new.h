@@ -283,6 +283,11 @@ public:
         fCPPMonths = 709,
         fQPPMonths = 710,
         fBill51AmountK = 711,
+        // Totals over the foreign tax credit forms.
+        fT2209Income = 712,
+        fT2209TaxPaid = 713,
+        fT2209NotCredited = 714,
+        fT2209BusinessCredit = 715,
         // Last year's amounts (paired with interview 2 by id).
         fRRSPLimit = 720,
         fUnusedRRSP = 721,
@@ -307,6 +312,7 @@ public:
         fSpouseRDSP = 748,
         fSpouseNetBeforeAdjust = 749,
         fSpouseWorkingIncome = 750,
+        fSpouseSelfEmploymentGrossed = 751,
         // Medical expenses of dependant entry e (0..11), value k (0..4): 800 + 5 e + k.
         fDependantMedical = 800
     };

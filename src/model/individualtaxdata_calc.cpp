@@ -952,6 +952,8 @@ void PersonSteps::step2() {
     // The spouse's working income, from the figures of the spouse exchange.
     t1.setFloat(T1::fSpouseWorkingIncome,
                 t1.getFloat(T1::fSpouseEmployment) + t1.getFloat(T1::fSpouseSelfEmployment));
+    t1.setFloat(T1::fSpouseSelfEmploymentGrossed,
+                div(t1.getFloat(T1::fSpouseSelfEmployment) * 0.33, 0.15, 0.0));
 
     if (auto* t746 = form<TaxData_T746New>(105))
         t746->Calculate01();

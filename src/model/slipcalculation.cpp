@@ -737,16 +737,25 @@ void IndividualTaxData::CalculateT2209FedPart() {
         f->setFloat(F::fSumLess, floor0(sum - t1->getFloat(T1::L410) - t1->getFloat(T1::L412)));
         f->Calculate01();
     }
-    // The T1's foreign tax credit is the sum of the forms' credits in whole dollars.
-    double credit = 0.0;
-    for (TaxData_T2209_2036* f : forms)
+    // The T1's totals over all countries; the two credits are summed in whole dollars.
+    double income = 0.0, paid = 0.0, notCredited = 0.0, credit = 0.0, businessCredit = 0.0;
+    for (TaxData_T2209_2036* f : forms) {
+        income += f->getFloat(F::fIncome);
+        paid += f->getFloat(F::fTaxPaid);
+        notCredited += f->getFloat(F::fFed3);
         credit += roundDollar(f->getFloat(F::fFed1));
+        businessCredit += roundDollar(f->getFloat(F::fFed2));
+    }
+    t1->setFloat(T1::fT2209Income, income);
+    t1->setFloat(T1::fT2209TaxPaid, paid);
+    t1->setFloat(T1::fT2209NotCredited, notCredited);
     t1->setFloat(T1::L405, credit);
+    t1->setFloat(T1::fT2209BusinessCredit, businessCredit);
     if (t691) {
-        double income = 0.0;
+        double fed = 0.0;
         for (TaxData_T2209_2036* f : forms)
-            income += f->getFloat(F::fFed1);
-        t691->setFloat(TaxData_T691New::fT2209A, income);
+            fed += f->getFloat(F::fFed1);
+        t691->setFloat(TaxData_T691New::fT2209A, fed);
         t691->setFloat(TaxData_T691New::fT2209B,
                        forms.empty() ? 0.0 : forms.back()->getFloat(F::fFurther1));
         t691->setFloat(TaxData_T691New::fT2209C,

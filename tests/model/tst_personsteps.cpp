@@ -278,6 +278,25 @@ private slots:
                  spouse.CalculatedSelfEmpIncomeForF5532());
     }
 
+    // The spouse's working income and the spouse's self-employment income grossed up by
+    // 0.33 / 0.15, from the figures of the exchange.
+    void spouseSelfEmploymentGrossedUp() {
+        auto family = newFamily(true);
+        IndividualTaxData& main = *family->getMainTaxData();
+        IndividualTaxData& spouse = *family->getSpouseTaxData();
+        familytest::addT4(spouse, 12000.0);
+        STRUCT_FORMDATA_ITEM_2004* business = spouse.NewFormDataItem(125, 0, true, 0, true);
+        business->form->setFloat(TaxData_T2125_New::L9946, 3000.0);
+        business->form->setFloat(TaxData_T2125_New::L8299, 3000.0);
+        family->Calculate(-1, nullptr);
+        const T1& t1 = *main.GetMainFormData();
+        QCOMPARE(t1.getFloat(T1::fSpouseSelfEmployment), 3000.0);
+        QCOMPARE(t1.getFloat(T1::fSpouseWorkingIncome), 15000.0);
+        QCOMPARE(t1.getFloat(T1::fSpouseSelfEmploymentGrossed), 6600.0);
+        // The other way round there is no self-employment income to gross up.
+        QCOMPARE(spouse.GetMainFormData()->getFloat(T1::fSpouseSelfEmploymentGrossed), 0.0);
+    }
+
     // A spousal plan withdrawal of the main taxpayer is income of the spouse.
     void t2205MovesWithdrawalToSpouse_data() {
         QTest::addColumn<QDate>("spouseBirth");

@@ -30,6 +30,7 @@ private slots:
     void workersBenefitTests_data();
     void workersBenefitTests();
     void foreignTaxCreditRoundsEachForm();
+    void foreignTaxCreditT1Totals();
     void incomeTests();
 };
 
@@ -393,6 +394,45 @@ void TstSlipCalculation::foreignTaxCreditRoundsEachForm() {
     QCOMPARE(list.front()->getFloat(TaxData_T2209_2036::fSumLess), 5000.0);
     p->CalculateT2209FromFedToProv();
     QCOMPARE(list.back()->getFloat(TaxData_T2209_2036::fProv3), 20.5);
+}
+
+void TstSlipCalculation::foreignTaxCreditT1Totals() {
+    using F = TaxData_T2209_2036;
+    DependantInfoStruct deps;
+    auto p = newPerson(&deps, 9);
+    TaxData_T1New* t1 = p->GetMainFormData();
+    t1->setFloat(TaxData_T1New::L429, 100.4);
+    CTaxData_Form* a = p->NewFormDataItem(35, 0, true, 0, false)->form;
+    CTaxData_Form* b = p->NewFormDataItem(35, 0, true, 0, false)->form;
+    a->setFloat(F::fIncome, 1000.0);
+    a->setFloat(F::fTaxPaid, 160.5);
+    a->setFloat(F::fFed2, 10.5);
+    b->setFloat(F::fIncome, 400.0);
+    b->setFloat(F::fTaxPaid, 30.25);
+    b->setFloat(F::fFed2, 2.5);
+
+    // a: 160.5 - 15% of 1000 = 10.5 above the limit; b: 30.25 is below 60.
+    QCOMPARE(p->CalculateT2209Adjust15Percent(), 10.5);
+    p->CalculateT2209FedPart();
+    // a: 150 paid, credit capped at the tax of 100.4, 49.6 not credited; b: 30.25 in full.
+    QCOMPARE(a->getFloat(F::fFed1), 100.4);
+    QCOMPARE(b->getFloat(F::fFed1), 30.25);
+    QCOMPARE(t1->getFloat(TaxData_T1New::fT2209Income), 1400.0);
+    QCOMPARE(t1->getFloat(TaxData_T1New::fT2209TaxPaid), 190.75);
+    QCOMPARE(t1->getFloat(TaxData_T1New::fT2209NotCredited), 49.6);
+    // Each form's credit in whole dollars: 100 + 30, not 130.65 rounded to 131.
+    QCOMPARE(t1->getFloat(TaxData_T1New::L405), 130.0);
+    // 11 + 3 (half away from zero), not 13.
+    QCOMPARE(t1->getFloat(TaxData_T1New::fT2209BusinessCredit), 14.0);
+
+    a->setFloat(F::fFed2, -10.5);
+    b->setFloat(F::fFed2, -2.5);
+    p->CalculateT2209FedPart();
+    QCOMPARE(t1->getFloat(TaxData_T1New::fT2209BusinessCredit), -14.0);
+    a->setFloat(F::fFed2, 10.5);
+    b->setFloat(F::fFed2, -10.5);
+    p->CalculateT2209FedPart();
+    QCOMPARE(t1->getFloat(TaxData_T1New::fT2209BusinessCredit), 0.0);
 }
 
 void TstSlipCalculation::incomeTests() {
