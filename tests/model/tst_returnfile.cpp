@@ -669,28 +669,27 @@ void TestReturnFile::recordCountsBounded() {
 }
 
 void TestReturnFile::countAboveRemainingBytesIsDamage() {
-    // A count the rest of the file cannot hold is refused before any record is made.
+    // A count the rest of the file cannot hold is damage found before any record is made, not
+    // after as many records as the file has room for.
     auto t1 = form(1, 1);
+    std::unique_ptr<CTaxData_Form> emptySlip(AllocSlipObject(1));
     Block main;
     main.forms = {{1, 150, 0, t1.get()}};
-    QByteArray file = buildFile(main, emptySpouse());
-    // The slip count follows the T1 record: put a large count there and cut what follows.
-    QByteArray head;
+    for (int i = 0; i < 10; ++i)
+        main.slips.push_back({1, 300 + i, 0, emptySlip.get()});
+    QByteArray block;
     {
-        MyDataStream s(&head, QIODevice::WriteOnly);
-        Block only = main;
-        writeBlock(s, only);
+        MyDataStream s(&block, QIODevice::WriteOnly);
+        writeBlock(s, main);
     }
-    // The slip count sits 8 (notes count 4 + slip count 4) + 20 (barcode section) bytes
-    // before the block's end when the block has no slips and no notes.
-    const int slipCountAt = head.size() - 20 - 8;
-    QCOMPARE(head.mid(slipCountAt, 8), QByteArray(8, '\0'));
-    for (qint32 count : {4000, 100000000}) {
-        QByteArray damaged = head.left(slipCountAt);
+    // The slip count (10) and the first slip's type, id and shared id.
+    const QByteArray countAndFirst = QByteArray::fromHex("0000000a000000010000012c00000000");
+    const int at = block.indexOf(countAndFirst);
+    QVERIFY(at > 0);
+    for (quint32 count : {4000u, 100000000u}) {
+        QByteArray damaged = block;
         for (int k = 0; k < 4; ++k)
-            damaged.append(char(quint32(count) >> (24 - 8 * k)));
-        // Room for 100 slip headers at most.
-        damaged.append(QByteArray(1200, '\0'));
+            damaged[at + k] = char(count >> (24 - 8 * k));
         QBuffer buffer;
         buffer.setData(damaged);
         buffer.open(QIODevice::ReadOnly);
