@@ -218,7 +218,7 @@ int IndividualTaxData::serialize(unsigned char edition, MyDataStream& s) {
     const bool nextIdInRange = nextId >= kFirstUniqueID && nextId <= kMaxNextId;
     m_nextId = nextIdInRange ? nextId : kFirstUniqueID;
     // However the block ends, the counter is settled against the ids read, so the items made
-    // afterwards never repeat an id nor overflow the counter.
+    // afterwards take ids above every id read and the counter cannot overflow.
     bool settled = false;
     struct Settle {
         IndividualTaxData* person;
