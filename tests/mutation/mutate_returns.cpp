@@ -218,6 +218,8 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(password),
                 static_cast<unsigned long long>(badShape),
                 static_cast<unsigned long long>(badReread));
+    // The sanitizers end the process with _exit when they report at exit.
+    std::fflush(stdout);
     Prompter::install(nullptr);
     return badShape || badReread ? 1 : 0;
 }

@@ -32,7 +32,8 @@ driver=$build/bin/mutate_returns
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=halt_on_error=1:abort_on_error=0:detect_leaks=1:exitcode=23
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:exitcode=24
-export LSAN_OPTIONS=exitcode=25
+# The Qt platform plugin keeps its screen objects to the end; lsan.supp names those frames only.
+export LSAN_OPTIONS=exitcode=25:suppressions=$root/tests/mutation/lsan.supp:print_suppressions=0
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 export HOME=$home XDG_RUNTIME_DIR=$home
