@@ -75,15 +75,15 @@ awk '/^inputs/ { for (i = 3; i < NF; i += 2) t[$i] += $(i + 1) }
                   t["complete"], t["partial"], t["refused"], t["password"];
            printf "complete with an unexplained shape: %d; complete read back otherwise: %d\n",
                   t["bad-shape"], t["bad-reread"] }' "$out"/shard-*.out
-failures=$(cat "$out"/shard-*.failures 2>/dev/null | wc -l)
-asan=$( (grep -l 'ERROR: AddressSanitizer' "$out"/shard-*.err 2>/dev/null || true) | wc -l)
-ubsan=$( (grep -c 'runtime error:' "$out"/shard-*.err 2>/dev/null || true) |
-    awk -F: '{ s += $NF } END { print s + 0 }')
-leaks=$( (grep -l 'ERROR: LeakSanitizer' "$out"/shard-*.err 2>/dev/null || true) | wc -l)
-hangs=$( (grep -c '^hang:' "$out"/shard-*.err 2>/dev/null || true) |
-    awk -F: '{ s += $NF } END { print s + 0 }')
+count_files() { (grep -l "$1" "$out"/shard-*.err 2>/dev/null || true) | wc -l; }
+count_lines() { cat "$out"/shard-*.err 2>/dev/null | (grep -c "$1" || true); }
+failures=$(cat "$out"/shard-*.failures 2>/dev/null | wc -l || true)
+asan=$(count_files 'ERROR: AddressSanitizer')
+ubsan=$(count_lines 'runtime error:')
+leaks=$(count_files 'ERROR: LeakSanitizer')
+hangs=$(count_lines '^hang:')
+bad=$(count_lines '^shape:\|^reread:')
 echo "inputs $inputs, seed $seed, $jobs jobs, $seconds s"
 echo "abnormal ends: $failures (AddressSanitizer in $asan shards, UBSan reports $ubsan," \
-    "leak reports in $leaks shards, hangs $hangs)"
-bad=$(grep -h -c '^shape:\|^reread:' "$out"/shard-*.err 2>/dev/null | awk '{ s += $1 } END { print s + 0 }')
+    "leak reports in $leaks shards, hangs $hangs); unexplained shapes and rereads: $bad"
 [ "$failures" -eq 0 ] && [ "$bad" -eq 0 ]
