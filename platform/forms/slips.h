@@ -14,6 +14,8 @@
     }
 
 enum SlipCommonId { fSlipIssuer = 1000, fSlipSIN = 1099 };
+// The recipient's share in percent on the T3 and T5 slips (100 for a slip of one's own).
+enum SlipShareId { fSlipSharePercent = 1090 };
 
 class CSlipData_T4 : public CTaxData_Form {
 public:
@@ -71,7 +73,7 @@ VN_DECLARE_SLIP(CSlipData_T5007);
 
 class TaxData_Slip_T5013 : public CTaxData_Form {
 public:
-    enum Id { fShare = 5, fFlag = 1001 };
+    enum Id { fShare = 5, fFlag = 1001, fAccountNumber = 1002, fTaxShelterId = 1003 };
     TaxData_Slip_T5013();
     // The amount boxes, in slip order (25 of them).
     static const int kAmountBoxes[25];

@@ -31,7 +31,7 @@ public:
 
 class TaxData_T1163New : public CTaxData_Form {
 public:
-    enum Id {
+    enum Id { fFarmProvince = 9, fBusinessPostalCode = 10,
         fFirstName = 1,
         fLastName = 2,
         fSIN = 3,
@@ -48,7 +48,7 @@ public:
 
 class TaxData_T2042New : public CTaxData_Form {
 public:
-    enum Id {
+    enum Id { fBusinessPostalCode = 5,
         fName = 1,
         fSIN = 2,
         fFarm = 3,
@@ -65,7 +65,7 @@ public:
 
 class TaxData_T2121New : public CTaxData_Form {
 public:
-    enum Id {
+    enum Id { F5345 = 5345,
         fName = 1,
         fSIN = 2,
         fBusiness = 3,
@@ -83,7 +83,7 @@ public:
 // Business or professional statement (125) and commission statement (131).
 class TaxData_T2125_New : public CTaxData_Form {
 public:
-    enum Id {
+    enum Id { fT4Income = 14,
         fName = 1,
         fSIN = 2,
         fBusiness = 3,
@@ -228,7 +228,7 @@ public:
 // Child care expenses; the children's entries are kept the same in both spouses' forms.
 class TaxData_T778New : public CTaxData_Form {
 public:
-    enum Id {
+    enum Id { fIndicator2 = 6, fHigherIncome = 7,
         fIndicator = 1,
         fEarnedIncome = 2,
         fT1Input = 3,
