@@ -70,7 +70,6 @@ const std::map<ENUMTYPE_FORM, Maker>& formMakers() {
         {103, make<CTaxData_T1223>},
         {105, make<TaxData_T746New>},
         {107, make<CTaxData_T1229>},
-        {109, make<TaxData_T1273New>},
         {113, make<CTaxData_T1170>},
         {116, make<CTaxData_T1ADJ>},
         {117, make<TaxData_T1013New>},

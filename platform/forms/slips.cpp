@@ -49,6 +49,18 @@ bool CSlipData_T4::containIndianItem() const {
     return formhelp::nonZero(getFloat(71));
 }
 
+int CSlipData_T4::validate(unsigned char, std::list<CString>& msgs) {
+    const auto before = msgs.size();
+    const int province = getInt(fProvince);
+    if (province < 1 || province > 13)
+        msgs.push_back("Province of employment (box 10) is missing or invalid in T4 slip.");
+    const double box14 = getFloat(14), box22 = getFloat(22);
+    if (box22 > box14 && box22 - box14 >= 0.009)
+        msgs.push_back("Income tax deducted (box 22) cannot be more than the employment income "
+                       "(box 14) of T4 slip.");
+    return msgs.size() > before ? 1 : 0;
+}
+
 // ---- T4A ----
 SLIP_TABLE(TaxData_Slip_T4A, 2, {
     FieldTable t = slipStart("Payer's name");

@@ -41,6 +41,7 @@ public:
     CSlipData_T4();
     // Income exempt under the Indian Act (box 71).
     bool containIndianItem() const;
+    int validate(unsigned char fileKind, std::list<CString>& msgs) override;
 };
 
 class TaxData_Slip_T4A : public CTaxData_Form {

@@ -73,13 +73,6 @@ int TaxData_T1163New::Calculate01() {
 
 // ---- T2042 ----
 namespace {
-const FieldDef kT1273[] = {
-    {TaxData_T1273New::fFirstName, "", "First name", T, 0},
-    {TaxData_T1273New::fLastName, "", "Last name", T, 0},
-    {TaxData_T1273New::fSIN, "", "Social insurance number", T, 0},
-    {TaxData_T1273New::fFarmProvince, "", "Province of the main farmstead", I, 0},
-    {TaxData_T1273New::fNetIncome, "", "Net farming income", M, 0},
-};
 const FieldDef kT2042[] = {
     {TaxData_T2042New::fName, "", "Your name", T, 0},
     {TaxData_T2042New::fSIN, "", "Social insurance number", T, 0},
@@ -434,8 +427,4 @@ void TaxData_T778New::SyncWithSpouseT778(const TaxData_T778New* other) {
     for (int c = 0; c < kChildren; ++c)
         for (int k = 0; k < kChildValues; ++k)
             field(childId(c, k))->copyFrom(*other->field(childId(c, k)));
-}
-
-TaxData_T1273New::TaxData_T1273New() : CTaxData_Form(109) {
-    addFields(kT1273);
 }

@@ -46,14 +46,6 @@ public:
     double getIncome() const { return getFloat(fNetIncome); }
 };
 
-// Harmonized farm income stabilization statement (no longer issued; kept so that returns
-// holding one can still be read and checked).
-class TaxData_T1273New : public CTaxData_Form {
-public:
-    enum Id { fFirstName = 1, fLastName = 2, fSIN = 3, fFarmProvince = 4, fNetIncome = 5 };
-    TaxData_T1273New();
-};
-
 class TaxData_T2042New : public CTaxData_Form {
 public:
     enum Id { fBusinessPostalCode = 5,

@@ -176,10 +176,10 @@ const std::vector<Case>& cases() {
          {}},
         {"16 and 17 interleave in list order", 2,
          [](P& p, T1&) {
-             addForm(p, 109);
+             addBareForm(p, 109);
              t1163(p, 5);
              t1163(p, 9);
-             addForm(p, 109);
+             addBareForm(p, 109);
          },
          {T1273, Farmstead, T1273}},
         {"16 T1163 without a form object is skipped", 1,
@@ -192,7 +192,7 @@ const std::vector<Case>& cases() {
          {}},
         {"several in rule order", 1,
          [](P& p, T1& t1) {
-             addForm(p, 109);
+             addBareForm(p, 109);
              t1.setFloat(T1::L440, 10.0);
              t1.setDate(T1::fDepartureDate, QDate(2022, 8, 1));
              t1.setText(T1::fSIN, "012345678");

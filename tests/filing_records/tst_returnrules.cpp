@@ -1190,7 +1190,7 @@ const std::vector<Case>& cases() {
         {"54 T1273 in Newfoundland", 1, 5,
          [](IndividualTaxData& p, T1& t1) {
              t1.setInt(T1::fSelfEmploymentProvince, 5);
-             addForm(p, 109);
+             addBareForm(p, 109);
          },
          {T1273Province}},
         {"54 T1163 in Ontario", 1, 9,
@@ -1204,7 +1204,7 @@ const std::vector<Case>& cases() {
         {"54 T1273 in Ontario", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
              t1.setInt(T1::fSelfEmploymentProvince, 9);
-             addForm(p, 109);
+             addBareForm(p, 109);
          },
          {}},
         {"55 T1204 without T2125", 1, 9, [](IndividualTaxData& p, T1&) { addSlip(p, 23); },

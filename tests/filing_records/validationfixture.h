@@ -58,6 +58,17 @@ inline CTaxData_Form* addForm(IndividualTaxData& p, ENUMTYPE_FORM type) {
     return item ? item->form : nullptr;
 }
 
+// A form of a type this program no longer makes (a T1273 read from an older file): a bare
+// object of that type.
+inline CTaxData_Form* addBareForm(IndividualTaxData& p, ENUMTYPE_FORM type) {
+    auto* item = new STRUCT_FORMDATA_ITEM_2004;
+    item->formType = type;
+    item->id = p.GetNextUniqueID();
+    item->form = new CTaxData_Form(int(type));
+    p.GetFormList().push_back(item);
+    return item->form;
+}
+
 inline CTaxData_Form* addSlip(IndividualTaxData& p, ENUMTYPE_SLIP type) {
     STRUCT_SLIPDATA_ITEM_2004* item = p.NewSlipData(type, 0, 0);
     return item ? item->slip : nullptr;
