@@ -15,7 +15,9 @@ public:
 
 class TaxData_T1172New : public CTaxData_Form {
 public:
-    enum Id { F68270 = 68270, F68280 = 68280,
+    enum Id {
+        F68270 = 68270,
+        F68280 = 68280,
         fProvince = 1,
         fFirstName = 2,
         fLastName = 3,
@@ -37,7 +39,14 @@ public:
 // Cumulative net investment loss. Id 724 pairs with the last-year interview.
 class TaxData_T1212New : public CTaxData_Form {
 public:
-    enum Id { F65210 = 65210, fLastYear = 724, fExpenses = 1, fIncome = 2, fAddToT1 = 3, fResult = 4 };
+    enum Id {
+        F65210 = 65210,
+        fLastYear = 724,
+        fExpenses = 1,
+        fIncome = 2,
+        fAddToT1 = 3,
+        fResult = 4
+    };
     TaxData_T1212New();
     int Calculate01();
 };
@@ -93,7 +102,10 @@ public:
 // Tax on split income.
 class TaxData_T1206New : public CTaxData_Form {
 public:
-    enum Id { F68330 = 68330, F68340 = 68340, F68360 = 68360,
+    enum Id {
+        F68330 = 68330,
+        F68340 = 68340,
+        F68360 = 68360,
         fIn1 = 1,
         fIn2 = 2,
         fIn3 = 3,
@@ -124,7 +136,11 @@ public:
 // Alternative minimum tax.
 class TaxData_T691New : public CTaxData_Form {
 public:
-    enum Id { F6782 = 6782, F6783 = 6783, F6784 = 6784, F6786 = 6786,
+    enum Id {
+        F6782 = 6782,
+        F6783 = 6783,
+        F6784 = 6784,
+        F6786 = 6786,
         fT1Input = 1, // ten T1 amounts: 1..10
         fSch3A = 11,
         fSch3B = 12,
@@ -158,7 +174,16 @@ public:
 
 class TaxData_T936New : public CTaxData_Form {
 public:
-    enum Id { F68080 = 68080, F68100 = 68100, F68110 = 68110, F68140 = 68140, F68150 = 68150, fInput = 1, kInputs = 8, fResult = 9 };
+    enum Id {
+        F68080 = 68080,
+        F68100 = 68100,
+        F68110 = 68110,
+        F68140 = 68140,
+        F68150 = 68150,
+        fInput = 1,
+        kInputs = 8,
+        fResult = 9
+    };
     TaxData_T936New();
     int Calculate01();
 };
@@ -197,7 +222,15 @@ public:
 
 class TaxData_T2017New : public CTaxData_Form {
 public:
-    enum Id { F66843 = 66843, F66844 = 66844, F66850 = 66850, F66883 = 66883, F66905 = 66905, fReserve = 1, fResult = 2 };
+    enum Id {
+        F66843 = 66843,
+        F66844 = 66844,
+        F66850 = 66850,
+        F66883 = 66883,
+        F66905 = 66905,
+        fReserve = 1,
+        fResult = 2
+    };
     TaxData_T2017New();
     int Calculate01();
 };
@@ -322,7 +355,11 @@ public:
 // split (section B) and 0 for the one who transfers it (section A).
 class TaxData_T1032_New : public CTaxData_Form {
 public:
-    enum Id { fRole = 60, F68026 = 68026, F68040 = 68040, F68050 = 68050,
+    enum Id {
+        fRole = 60,
+        F68026 = 68026,
+        F68040 = 68040,
+        F68050 = 68050,
         fSplitAmount = 10321,
         fElection = 10322,
         fMember = 1,
@@ -409,7 +446,16 @@ public:
 
 class TaxData_RC383 : public CTaxData_Form {
 public:
-    enum Id { F58750 = 58750, F58810 = 58810, fOwn = 1, fTotal1 = 2, fTotal2 = 3, fTotal3 = 4, fTotal4 = 5, fResult = 6 };
+    enum Id {
+        F58750 = 58750,
+        F58810 = 58810,
+        fOwn = 1,
+        fTotal1 = 2,
+        fTotal2 = 3,
+        fTotal3 = 4,
+        fTotal4 = 5,
+        fResult = 6
+    };
     TaxData_RC383();
     int Calculate01();
 };
@@ -421,7 +467,15 @@ public:
 
 class TaxData_T90 : public CTaxData_Form {
 public:
-    enum Id { F10026 = 10026, fNeeded = 1, fTotalA = 2, fTotalB = 3, fAmountA = 4, fAmountB = 5, F10000 = 10000 };
+    enum Id {
+        F10026 = 10026,
+        fNeeded = 1,
+        fTotalA = 2,
+        fTotalB = 3,
+        fAmountA = 4,
+        fAmountB = 5,
+        F10000 = 10000
+    };
     TaxData_T90();
     int Calculate01();
 };

@@ -86,7 +86,8 @@ const FieldDef kSch3[] = {
     {19700, "19700", "Total capital gains or losses", M, 0},
     {19900, "19900", "Total capital gains (or losses)", M, 0},
     {12700, "12700", "Taxable capital gains", M, 0},
-    {CTaxData_Schedule_3::F11000, "11000", "Capital gains on qualified farm or fishing property", M, 0},
+    {CTaxData_Schedule_3::F11000, "11000", "Capital gains on qualified farm or fishing property", M,
+     0},
     {CTaxData_Schedule_3::F13200A, "13200", "Gifts of property: proceeds", M, 0},
     {CTaxData_Schedule_3::F13200B, "13200", "Gifts of property: gain", M, 0},
     {CTaxData_Schedule_3::fGiftAmount3, "", "Gifts of property: amount 3", M, 0},
@@ -342,7 +343,8 @@ const FieldDef kSch7[] = {
     {TaxData_Sch7::fLLPParticipant, "", "Participates in the lifelong learning plan", I, 0},
     {TaxData_Sch7::L20800, "20800", "RRSP deduction", M, 0},
     {TaxData_Sch7::fSpouseContribMarDec, "", "Spousal contributions March 2 to December 31", M, 0},
-    {TaxData_Sch7::fSpouseContribJanMar, "", "Spousal contributions January 1 to March 1, 2023", M, 0},
+    {TaxData_Sch7::fSpouseContribJanMar, "", "Spousal contributions January 1 to March 1, 2023", M,
+     0},
 };
 }
 TaxData_Sch7::TaxData_Sch7() : CTaxData_Form(7) {

@@ -15,7 +15,8 @@ public:
 // Amounts transferred from the spouse.
 class TaxData_Sch2 : public CTaxData_Form {
 public:
-    enum Id { F36100 = 36100,
+    enum Id {
+        F36100 = 36100,
         fClaim = 1,
         fOwnFlag = 2,
         fDaysInYear = 3,
@@ -42,7 +43,12 @@ public:
 // Capital gains (or losses), with a table of equity rows that can grow.
 class CTaxData_Schedule_3 : public CTaxData_Form {
 public:
-    enum Id { F11000 = 11000, F13200A = 13200, F13200B = 13201, fGiftAmount3 = 13202, F17900 = 17900,
+    enum Id {
+        F11000 = 11000,
+        F13200A = 13200,
+        F13200B = 13201,
+        fGiftAmount3 = 13202,
+        F17900 = 17900,
         fDeceased = 1,
         fT2091Gains = 2,
         fT1170A = 3,
@@ -125,7 +131,10 @@ public:
 // Spouse and dependant amounts.
 class TaxData_Sch5 : public CTaxData_Form {
 public:
-    enum Id { fClaim30400 = 21, fTopCheckbox = 22, F55295 = 55295,
+    enum Id {
+        fClaim30400 = 21,
+        fTopCheckbox = 22,
+        F55295 = 55295,
         fClaimSpouse = 1,
         fSmallerDays = 10,
         fDaysInCanada = 11,
@@ -154,7 +163,11 @@ private:
 // Canada workers benefit.
 class TaxData_Sch6 : public CTaxData_Form {
 public:
-    enum Id { fBasicCWBAnswer = 19, F38105 = 38105, F38107 = 38107, F38109 = 38109,
+    enum Id {
+        fBasicCWBAnswer = 19,
+        F38105 = 38105,
+        F38107 = 38107,
+        F38109 = 38109,
         fSpouseChoice = 1,
         fIndicator1 = 2,
         fIndicator2 = 3,
@@ -190,7 +203,9 @@ private:
 // 246xx lines with the RRSP interview.
 class TaxData_Sch7 : public CTaxData_Form {
 public:
-    enum Id { fSpouseContribMarDec = 804, fSpouseContribJanMar = 805,
+    enum Id {
+        fSpouseContribMarDec = 804,
+        fSpouseContribJanMar = 805,
         fLimit = 720,
         fUnused = 721,
         fContribMarDec = 801,
@@ -219,7 +234,9 @@ public:
 // Donations and gifts. Ids 9001 and 9002 pair with the general interview.
 class TaxData_Sch9 : public CTaxData_Form {
 public:
-    enum Id { L33700 = 33700, L33900 = 33900,
+    enum Id {
+        L33700 = 33700,
+        L33900 = 33900,
         fCharitable = 9001,
         fGovernment = 9002,
         fSlipT4 = 3,
@@ -270,7 +287,8 @@ public:
 // EI premiums on self-employment.
 class TaxData_Sch13 : public CTaxData_Form {
 public:
-    enum Id { F53550 = 53550,
+    enum Id {
+        F53550 = 53550,
         fSelfEmployment = 1,
         fT1Sum = 2,
         fIndicator = 3,
@@ -295,7 +313,9 @@ public:
 // Fields and entry points shared by Schedule 8 and RC381 (CPP and QPP contributions).
 class CppContributionForm : public CTaxData_Form {
 public:
-    enum Id { F50372 = 50372, F50374 = 50374,
+    enum Id {
+        F50372 = 50372,
+        F50374 = 50374,
         fCPPMonths = 1,
         fQPPMonths = 2,
         fSEAmountA = 3,

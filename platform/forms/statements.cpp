@@ -400,7 +400,8 @@ const FieldTable& t778Table() {
         }
         t.add(TaxData_T778New::L21400, "21400", "Child care expenses deduction", M);
         t.add(TaxData_T778New::fIndicator2, "", "The spouse was unable to care for the children", B)
-            .add(TaxData_T778New::fHigherIncome, "", "You have the higher net income (0 yes, 1 no)", I);
+            .add(TaxData_T778New::fHigherIncome, "", "You have the higher net income (0 yes, 1 no)",
+                 I);
         return t;
     }();
     return t;

@@ -31,7 +31,9 @@ public:
 
 class TaxData_T1163New : public CTaxData_Form {
 public:
-    enum Id { fFarmProvince = 9, fBusinessPostalCode = 10,
+    enum Id {
+        fFarmProvince = 9,
+        fBusinessPostalCode = 10,
         fFirstName = 1,
         fLastName = 2,
         fSIN = 3,
@@ -48,7 +50,8 @@ public:
 
 class TaxData_T2042New : public CTaxData_Form {
 public:
-    enum Id { fBusinessPostalCode = 5,
+    enum Id {
+        fBusinessPostalCode = 5,
         fName = 1,
         fSIN = 2,
         fFarm = 3,
@@ -65,7 +68,8 @@ public:
 
 class TaxData_T2121New : public CTaxData_Form {
 public:
-    enum Id { F5345 = 5345,
+    enum Id {
+        F5345 = 5345,
         fName = 1,
         fSIN = 2,
         fBusiness = 3,
@@ -83,7 +87,8 @@ public:
 // Business or professional statement (125) and commission statement (131).
 class TaxData_T2125_New : public CTaxData_Form {
 public:
-    enum Id { fT4Income = 14,
+    enum Id {
+        fT4Income = 14,
         fName = 1,
         fSIN = 2,
         fBusiness = 3,
@@ -228,7 +233,9 @@ public:
 // Child care expenses; the children's entries are kept the same in both spouses' forms.
 class TaxData_T778New : public CTaxData_Form {
 public:
-    enum Id { fIndicator2 = 6, fHigherIncome = 7,
+    enum Id {
+        fIndicator2 = 6,
+        fHigherIncome = 7,
         fIndicator = 1,
         fEarnedIncome = 2,
         fT1Input = 3,

@@ -61,12 +61,13 @@ int IndividualTaxData::ValidateWithCoupled(unsigned char, std::list<CString>& te
     for (int slot = 0; slot < kAdoptionSlots; ++slot) {
         const int id = T1::F31300Child1 + slot;
         if (exceeds(mine->getFloat(id) + theirs->getFloat(id), kAdoptionLimit)) {
-            const QString field = QString::asprintf("field 31300 (adoption) for child %d", slot + 1);
+            const QString field =
+                QString::asprintf("field 31300 (adoption) for child %d", slot + 1);
             const QString limit = QString::asprintf("$%.2f", kAdoptionLimit);
-            texts.push_back(CString(QString::asprintf("The total of %s in both returns is more "
-                                                      "than %s.",
-                                                      field.toUtf8().constData(),
-                                                      limit.toUtf8().constData())));
+            texts.push_back(
+                CString(QString::asprintf("The total of %s in both returns is more "
+                                          "than %s.",
+                                          field.toUtf8().constData(), limit.toUtf8().constData())));
         }
     }
     if (exceeds(mine->getFloat(T1::L31270) + theirs->getFloat(T1::L31270), kHomeBuyersLimit))

@@ -391,10 +391,11 @@ void ReturnRules::giftRules() {
     auto* sch3 = form(4);
     bool giftsZero = true;
     if (sch3)
-        for (int id : {int(CTaxData_Schedule_3::F13200A), int(CTaxData_Schedule_3::F13200B),
-                       int(CTaxData_Schedule_3::fGiftAmount3), CTaxData_Schedule_3::fGiftAmount3 + 1,
-                       CTaxData_Schedule_3::fGiftAmount3 + 2, CTaxData_Schedule_3::fGiftAmount3 + 3,
-                       CTaxData_Schedule_3::fGiftAmount3 + 4, CTaxData_Schedule_3::fGiftAmount3 + 5})
+        for (int id :
+             {int(CTaxData_Schedule_3::F13200A), int(CTaxData_Schedule_3::F13200B),
+              int(CTaxData_Schedule_3::fGiftAmount3), CTaxData_Schedule_3::fGiftAmount3 + 1,
+              CTaxData_Schedule_3::fGiftAmount3 + 2, CTaxData_Schedule_3::fGiftAmount3 + 3,
+              CTaxData_Schedule_3::fGiftAmount3 + 4, CTaxData_Schedule_3::fGiftAmount3 + 5})
             giftsZero = giftsZero && isZero(sch3->getFloat(id));
     if (nonZero(sch9->getFloat(TaxData_Sch9::L33700)) && giftsZero)
         msg("You entered an amount in line 33700 of Schedule 9, please enter the related entry in "
@@ -534,8 +535,7 @@ void ReturnRules::t936ClaimedRule() {
     if (nonZero(claimed(TaxData_T936New::F68110, T1::S68110)) && isZero(line(T1::L130)))
         msg(k68110Msg);
     auto* sch3 = form(4);
-    if (nonZero(line(T1::S68150)) &&
-        (!sch3 || isZero(sch3->getFloat(CTaxData_Schedule_3::L17600))))
+    if (nonZero(line(T1::S68150)) && (!sch3 || isZero(sch3->getFloat(CTaxData_Schedule_3::L17600))))
         msg(k68150Msg);
 }
 
@@ -649,8 +649,8 @@ void ReturnRules::cpt20Rule() {
 void ReturnRules::otherFormRules() {
     auto* sch3 = form(4);
     if (auto* rc383 = form(149)) {
-        const double total = rc383->getFloat(TaxData_RC383::F58750) +
-                             rc383->getFloat(TaxData_RC383::F58810);
+        const double total =
+            rc383->getFloat(TaxData_RC383::F58750) + rc383->getFloat(TaxData_RC383::F58810);
         auto* t90 = form(171);
         if (isSet(total) && (!t90 || exceeds(total, t90->getFloat(TaxData_T90::F10000))))
             msg("The total of Field 58750 and 58810 from RC383 cannot be greater than the field "
@@ -928,8 +928,7 @@ int IndividualTaxData::Validate(unsigned char fileKind,
         collect(item->slip, _STRUCT_FORM_VALIDATE_INFO::KindSlip, int(item->slipType));
     for (STRUCT_FORMDATA_ITEM_2004* item : m_forms) {
         // A bankrupt's business statements are filed with the trustee, not in this return.
-        if (bankrupt && IsSFDForm(item->formType) && item->formType != 147 &&
-            item->formType != 160)
+        if (bankrupt && IsSFDForm(item->formType) && item->formType != 147 && item->formType != 160)
             continue;
         collect(item->form, _STRUCT_FORM_VALIDATE_INFO::KindForm, int(item->formType));
     }

@@ -11,7 +11,7 @@ void appendValidateMsgArg(_STRUCT_FORM_VALIDATE_INFO* record, const char* format
     record->msgs.push_back(CString(QString::asprintf(format, a.GetString())));
 }
 
-void appendValidateMsgArgs(_STRUCT_FORM_VALIDATE_INFO* record, const char* format,
-                           const CString& a, const CString& b) {
+void appendValidateMsgArgs(_STRUCT_FORM_VALIDATE_INFO* record, const char* format, const CString& a,
+                           const CString& b) {
     record->msgs.push_back(CString(QString::asprintf(format, a.GetString(), b.GetString())));
 }

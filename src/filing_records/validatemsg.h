@@ -7,8 +7,8 @@
 void appendValidateMsg(_STRUCT_FORM_VALIDATE_INFO* record, const CString& text);
 // The format takes one or two text arguments, printf style (%s).
 void appendValidateMsgArg(_STRUCT_FORM_VALIDATE_INFO* record, const char* format, const CString& a);
-void appendValidateMsgArgs(_STRUCT_FORM_VALIDATE_INFO* record, const char* format,
-                           const CString& a, const CString& b);
+void appendValidateMsgArgs(_STRUCT_FORM_VALIDATE_INFO* record, const char* format, const CString& a,
+                           const CString& b);
 
 namespace validation {
 // Amounts below 0.009 in magnitude count as zero; an amount exceeds another when it is larger

@@ -22,8 +22,9 @@ const char* const Widowed = "If you are widowed in the tax year, please check th
 const char* const UCCBSpouse = "UCCB must be claimed by your spouse because your spouse has lower "
                                "net income.";
 const char* const UCCBYou = "UCCB must be claimed by you because you have lower net income.";
-const char* const SpouseAmount = "Both spouses claimed spouse amount in schedule 5, only one should "
-                                 "claim it.";
+const char* const SpouseAmount =
+    "Both spouses claimed spouse amount in schedule 5, only one should "
+    "claim it.";
 const char* const F30500 = "You and your spouse can NOT claim the amount at field 30500 at the "
                            "same time.";
 const char* const HomeBuyers = "The total of Home Buyer's Amount in field 31270 in both returns is "
@@ -39,8 +40,8 @@ const char* const T1032 = "Please make sure form T1032 (Election to Split Pensio
 } // namespace msg
 
 namespace {
-using Setup = std::function<void(IndividualTaxData& me, T1& mine, IndividualTaxData& spouse,
-                                 T1& theirs)>;
+using Setup =
+    std::function<void(IndividualTaxData& me, T1& mine, IndividualTaxData& spouse, T1& theirs)>;
 struct Case {
     const char* name;
     Setup setup;
@@ -65,7 +66,8 @@ const std::vector<Case>& cases() {
          },
          {Widowed}},
         {"spouse widowed without the change box",
-         [](P&, T1&, P&, T1& b) { b.setInt(T1::fMaritalStatus, 2); }, {Widowed}},
+         [](P&, T1&, P&, T1& b) { b.setInt(T1::fMaritalStatus, 2); },
+         {Widowed}},
         {"widowed in the tax year",
          [](P&, T1& a, P&, T1&) {
              a.setInt(T1::fMaritalStatus, 2);
@@ -177,7 +179,8 @@ const std::vector<Case>& cases() {
          {}},
         {"only one T778", [](P& me, T1&, P&, T1&) { addForm(me, 13); }, {}},
         {"T1032 on the spouse's side only",
-         [](P&, T1&, P& spouse, T1&) { addForm(spouse, 118); }, {T1032}},
+         [](P&, T1&, P& spouse, T1&) { addForm(spouse, 118); },
+         {T1032}},
         {"T1032 in both",
          [](P& me, T1&, P& spouse, T1&) {
              addForm(me, 118);

@@ -75,106 +75,141 @@ const std::vector<Case>& cases() {
         {"clean, EFILE", 1, [](P&, T1&) {}, {}},
         {"clean, NETFILE", 2, [](P&, T1&) {}, {}},
         {"1 no province", 1, [](P& p, T1&) { p.SetProvince(0); }, {Province}},
-        {"2 SIN 09, NETFILE", 2, [](P&, T1& t1) { t1.setText(T1::fSIN, "093456789"); },
-         {Sin0908}},
-        {"2 and 4 SIN 08, EFILE: the first character", 1,
-         [](P&, T1& t1) { t1.setText(T1::fSIN, "083456789"); }, {Sin0}},
+        {"2 SIN 09, NETFILE", 2, [](P&, T1& t1) { t1.setText(T1::fSIN, "093456789"); }, {Sin0908}},
+        {"2 and 4 SIN 08, EFILE: the first character",
+         1,
+         [](P&, T1& t1) { t1.setText(T1::fSIN, "083456789"); },
+         {Sin0}},
         {"2 and 4 SIN 07, NETFILE", 2, [](P&, T1& t1) { t1.setText(T1::fSIN, "073456789"); }, {}},
-        {"3 address abroad, NETFILE", 2,
-         [](P&, T1& t1) { t1.setInt(T1::fNonCanadianAddress, 1); }, {Abroad}},
-        {"3 address abroad, EFILE", 1, [](P&, T1& t1) { t1.setInt(T1::fNonCanadianAddress, 1); },
+        {"3 address abroad, NETFILE",
+         2,
+         [](P&, T1& t1) { t1.setInt(T1::fNonCanadianAddress, 1); },
+         {Abroad}},
+        {"3 address abroad, EFILE",
+         1,
+         [](P&, T1& t1) { t1.setInt(T1::fNonCanadianAddress, 1); },
          {}},
-        {"5 self-employment elsewhere", 3,
-         [](P&, T1& t1) { t1.setInt(T1::fSelfEmploymentProvince, 2); }, {SEProvince}},
-        {"5 self-employment at home", 1,
-         [](P&, T1& t1) { t1.setInt(T1::fSelfEmploymentProvince, 9); }, {}},
-        {"6 emigrant", 2, [](P&, T1& t1) { t1.setDate(T1::fDepartureDate, QDate(2022, 8, 1)); },
+        {"5 self-employment elsewhere",
+         3,
+         [](P&, T1& t1) { t1.setInt(T1::fSelfEmploymentProvince, 2); },
+         {SEProvince}},
+        {"5 self-employment at home",
+         1,
+         [](P&, T1& t1) { t1.setInt(T1::fSelfEmploymentProvince, 9); },
+         {}},
+        {"6 emigrant",
+         2,
+         [](P&, T1& t1) { t1.setDate(T1::fDepartureDate, QDate(2022, 8, 1)); },
          {Emigrant}},
-        {"7 deceased, NETFILE", 2,
-         [](P&, T1& t1) { t1.setDate(T1::fDeceasedDate, QDate(2022, 8, 1)); }, {Deceased}},
-        {"7 deceased, EFILE", 1,
-         [](P&, T1& t1) { t1.setDate(T1::fDeceasedDate, QDate(2022, 8, 1)); }, {}},
-        {"8 bankrupt, NETFILE", 2, [](P&, T1& t1) { t1.setBool(T1::fBankrupt, true); },
+        {"7 deceased, NETFILE",
+         2,
+         [](P&, T1& t1) { t1.setDate(T1::fDeceasedDate, QDate(2022, 8, 1)); },
+         {Deceased}},
+        {"7 deceased, EFILE",
+         1,
+         [](P&, T1& t1) { t1.setDate(T1::fDeceasedDate, QDate(2022, 8, 1)); },
+         {}},
+        {"8 bankrupt, NETFILE",
+         2,
+         [](P&, T1& t1) { t1.setBool(T1::fBankrupt, true); },
          {BankruptNet}},
-        {"8 and 10 post-bankrupt, EFILE", 1,
-         [](P&, T1& t1) { t1.setBool(T1::fPostBankrupt, true); }, {BankruptNet}},
-        {"9 bankrupt revoking, EFILE", 1,
+        {"8 and 10 post-bankrupt, EFILE",
+         1,
+         [](P&, T1& t1) { t1.setBool(T1::fPostBankrupt, true); },
+         {BankruptNet}},
+        {"9 bankrupt revoking, EFILE",
+         1,
          [](P&, T1& t1) {
              t1.setBool(T1::fBankrupt, true);
              t1.setInt(T1::fRevokeElection, 1);
          },
          {Revoke}},
         {"9 bankrupt, EFILE", 1, [](P&, T1& t1) { t1.setBool(T1::fBankrupt, true); }, {}},
-        {"11 RC267 and RC269", 2,
+        {"11 RC267 and RC269",
+         2,
          [](P&, T1& t1) {
              t1.setFloat(T1::fRC267Amount, 10.0);
              t1.setFloat(T1::fRC269Amount, 10.0);
          },
          {RC26x}},
-        {"11 RC267 and RC268", 2,
+        {"11 RC267 and RC268",
+         2,
          [](P&, T1& t1) {
              t1.setFloat(T1::fRC267Amount, 10.0);
              t1.setFloat(T1::fRC268Amount, 10.0);
          },
          {RC26x}},
         {"11 RC268 alone", 2, [](P&, T1& t1) { t1.setFloat(T1::fRC268Amount, 10.0); }, {}},
-        {"11 RC267 and RC269 of 0.005", 2,
+        {"11 RC267 and RC269 of 0.005",
+         2,
          [](P&, T1& t1) {
              t1.setFloat(T1::fRC267Amount, 10.0);
              t1.setFloat(T1::fRC269Amount, 0.005);
          },
          {}},
-        {"11 all three, EFILE", 1,
+        {"11 all three, EFILE",
+         1,
          [](P&, T1& t1) {
              for (int id : {T1::fRC267Amount, T1::fRC268Amount, T1::fRC269Amount})
                  t1.setFloat(id, 10.0);
          },
          {}},
-        {"12 line 44000 outside Quebec", 1, [](P&, T1& t1) { t1.setFloat(T1::L440, 10.0); },
+        {"12 line 44000 outside Quebec",
+         1,
+         [](P&, T1& t1) { t1.setFloat(T1::L440, 10.0); },
          {Line440}},
-        {"12 line 44000 in Quebec", 1,
+        {"12 line 44000 in Quebec",
+         1,
          [](P& p, T1& t1) {
              p.SetProvince(11);
              t1.setFloat(T1::L440, 10.0);
          },
          {}},
-        {"13 account of 13", 1,
+        {"13 account of 13",
+         1,
          [](P& p, T1&) { addForm(p, 52)->setText(CTaxData_T1DD::fAccount, "1234567890123"); },
          {Account}},
-        {"13 account of 12", 1,
+        {"13 account of 12",
+         1,
          [](P& p, T1&) { addForm(p, 52)->setText(CTaxData_T1DD::fAccount, "123456789012"); },
          {}},
-        {"13 two T1DD", 1,
+        {"13 two T1DD",
+         1,
          [](P& p, T1&) {
              for (int i = 0; i < 2; ++i)
                  addForm(p, 52)->setText(CTaxData_T1DD::fAccount, "1234567890123");
          },
          {}},
-        {"14 four T2209", 1,
+        {"14 four T2209",
+         1,
          [](P& p, T1&) {
              for (int i = 0; i < 4; ++i)
                  addForm(p, 35);
          },
          {T2209}},
-        {"14 three T2209", 1,
+        {"14 three T2209",
+         1,
          [](P& p, T1&) {
              for (int i = 0; i < 3; ++i)
                  addForm(p, 35);
          },
          {}},
-        {"15 thirteen statements", 1,
+        {"15 thirteen statements",
+         1,
          [](P& p, T1&) {
              for (int i = 0; i < 13; ++i)
                  addForm(p, 12);
          },
          {SFD}},
-        {"15 twelve statements", 1,
+        {"15 twelve statements",
+         1,
          [](P& p, T1&) {
              for (int i = 0; i < 12; ++i)
                  addForm(p, 12);
          },
          {}},
-        {"16 and 17 interleave in list order", 2,
+        {"16 and 17 interleave in list order",
+         2,
          [](P& p, T1&) {
              addBareForm(p, 109);
              t1163(p, 5);
@@ -182,7 +217,8 @@ const std::vector<Case>& cases() {
              addBareForm(p, 109);
          },
          {T1273, Farmstead, T1273}},
-        {"16 T1163 without a form object is skipped", 1,
+        {"16 T1163 without a form object is skipped",
+         1,
          [](P& p, T1&) {
              auto* item = new STRUCT_FORMDATA_ITEM_2004;
              item->formType = 15;
@@ -190,7 +226,8 @@ const std::vector<Case>& cases() {
              p.GetFormList().push_back(item);
          },
          {}},
-        {"several in rule order", 1,
+        {"several in rule order",
+         1,
          [](P& p, T1& t1) {
              addBareForm(p, 109);
              t1.setFloat(T1::L440, 10.0);

@@ -4,10 +4,10 @@
 #include "validationfixture.h"
 
 #include "cfamilytaxdata.h"
-#include "familyfixtures.h"
-#include "ppgdatanewreturnbasic.h"
 #include "cmultiprovstaxmgr.h"
 #include "creditforms.h"
+#include "familyfixtures.h"
+#include "ppgdatanewreturnbasic.h"
 #include "schedules.h"
 #include "statements.h"
 
@@ -140,8 +140,8 @@ void TestPersonValidation::provinceMessagesBetweenT778AndT1170() {
     t1->setInt(T1::fMaritalStatus, 0);
     t1->setFloat(T1::L236, 1000.0);
     t1->setFloat(T1::fSpouseNetIncome, 2000.0);
-    addForm(*p, 13);  // T778: rule 24
-    addForm(*p, 113); // T1170: rule 25
+    addForm(*p, 13);          // T778: rule 24
+    addForm(*p, 113);         // T1170: rule 25
     QVERIFY(addForm(*p, 26)); // Ontario's Schedule 2 without the federal one
     Records r;
     p->Validate(1, r.list);

@@ -252,10 +252,10 @@ namespace {
 
 struct Case {
     const char* name;
-    int kind;                    // the filing kind
-    ENUMTYPE_PROVINCE province;  // of the fixture
+    int kind;                   // the filing kind
+    ENUMTYPE_PROVINCE province; // of the fixture
     Setup setup;
-    QStringList expected;        // the whole return-level record; empty: no record
+    QStringList expected; // the whole return-level record; empty: no record
 };
 
 void set(CTaxData_Form* f, int id, double v) {
@@ -1278,19 +1278,19 @@ void TestReturnRules::severalFaultsInRuleOrder() {
     DependantInfoStruct deps;
     auto p = cleanPerson(&deps);
     TaxData_T1New* t1 = t1Of(*p);
-    addSlip(*p, 23);                                         // 55
-    addForm(*p, 14);                                         // 50
-    addForm(*p, 113);                                        // 25
-    t1->setFloat(TaxData_T1New::L45350, 100.0);              // 23 (age 42: only immigrant)
+    addSlip(*p, 23);                            // 55
+    addForm(*p, 14);                            // 50
+    addForm(*p, 113);                           // 25
+    t1->setFloat(TaxData_T1New::L45350, 100.0); // 23 (age 42: only immigrant)
     t1->setDate(TaxData_T1New::fEntryDate, QDate(2022, 5, 1));
-    t1->setInt(TaxData_T1New::fChildren30500, 2);            // 14
-    p->RemoveFormData(p->GetFormData(96, false));            // 4
-    set(addSlip(*p, 9), fSlipSharePercent, 0.0);             // 1
+    t1->setInt(TaxData_T1New::fChildren30500, 2); // 14
+    p->RemoveFormData(p->GetFormData(96, false)); // 4
+    set(addSlip(*p, 9), fSlipSharePercent, 0.0);  // 1
     Records r;
     p->Validate(1, r.list);
-    QCOMPARE(r.returnLevel(), QStringList({msg::T3Share, msg::T183, msg::Children30500,
-                                           msg::TrainingImmigrant, msg::T1170, msg::T929,
-                                           msg::T1204}));
+    QCOMPARE(r.returnLevel(),
+             QStringList({msg::T3Share, msg::T183, msg::Children30500, msg::TrainingImmigrant,
+                          msg::T1170, msg::T929, msg::T1204}));
 }
 
 void TestReturnRules::passwordNeverInAMessage() {

@@ -67,11 +67,19 @@ void TestFormChecks::directDeposit_data() {
     const QString inst = "Direct deposit institution number must be 3 digits.";
     const QString branch = "Direct deposit branch number must be 5 digits.";
     const QString account = "Direct deposit account number must be digits only.";
-    QTest::newRow("in order") << "003" << "12345" << "1234567" << QStringList();
-    QTest::newRow("nothing entered") << "" << "" << "" << QStringList({inst, branch, account});
+    QTest::newRow("in order") << "003"
+                              << "12345"
+                              << "1234567" << QStringList();
+    QTest::newRow("nothing entered") << ""
+                                     << ""
+                                     << "" << QStringList({inst, branch, account});
     QTest::newRow("short institution, letter in branch")
-        << "03" << "1234A" << "1234567" << QStringList({inst, branch});
-    QTest::newRow("account with a dash") << "003" << "12345" << "123-4567" << QStringList(account);
+        << "03"
+        << "1234A"
+        << "1234567" << QStringList({inst, branch});
+    QTest::newRow("account with a dash") << "003"
+                                         << "12345"
+                                         << "123-4567" << QStringList(account);
 }
 
 void TestFormChecks::directDeposit() {
