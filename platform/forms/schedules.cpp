@@ -16,7 +16,7 @@ using taxcalc2022::roundCents;
 namespace {
 const FieldDef kSch1Old[] = {{1, "", "Federal tax", M, 0}};
 }
-TaxData_Sch1_Old::TaxData_Sch1_Old() : CTaxData_Form(2) {
+TaxData_Sch1_Old::TaxData_Sch1_Old() : CTaxData_Form(kType) {
     addFields(kSch1Old);
 }
 
@@ -44,7 +44,7 @@ const FieldDef kSch2[] = {
     {TaxData_Sch2::F36100, "36100", "Field 36100", M, 0},
 };
 }
-TaxData_Sch2::TaxData_Sch2() : CTaxData_Form(3) {
+TaxData_Sch2::TaxData_Sch2() : CTaxData_Form(kType) {
     addFields(kSch2);
 }
 
@@ -100,7 +100,7 @@ const FieldDef kSch3[] = {
 };
 }
 
-CTaxData_Schedule_3::CTaxData_Schedule_3() : CTaxData_Form(4) {
+CTaxData_Schedule_3::CTaxData_Schedule_3() : CTaxData_Form(kType) {
     addFields(kSch3);
     // The designation question of field 17900 starts unanswered.
     setInt(F17900, -1);
@@ -212,7 +212,7 @@ const FieldTable& sch4Table() {
 }
 } // namespace
 
-TaxData_Sch4::TaxData_Sch4() : CTaxData_Form(5) {
+TaxData_Sch4::TaxData_Sch4() : CTaxData_Form(kType) {
     addFields(sch4Table().data(), sch4Table().size());
 }
 
@@ -268,7 +268,7 @@ const FieldDef kSch5[] = {
     {TaxData_Sch5::F55295, "55295", "Social insurance number of the eligible dependant", T, 0},
 };
 }
-TaxData_Sch5::TaxData_Sch5() : CTaxData_Form(6) {
+TaxData_Sch5::TaxData_Sch5() : CTaxData_Form(kType) {
     addFields(kSch5);
 }
 
@@ -312,7 +312,7 @@ const FieldDef kSch6[] = {
     {TaxData_Sch6::F38109, "38109", "Field 38109", M, 0},
 };
 }
-TaxData_Sch6::TaxData_Sch6() : CTaxData_Form(119) {
+TaxData_Sch6::TaxData_Sch6() : CTaxData_Form(kType) {
     addFields(kSch6);
     // The tax-exempt income question starts unanswered.
     setInt(F38105, 2);
@@ -347,7 +347,7 @@ const FieldDef kSch7[] = {
      0},
 };
 }
-TaxData_Sch7::TaxData_Sch7() : CTaxData_Form(7) {
+TaxData_Sch7::TaxData_Sch7() : CTaxData_Form(kType) {
     addFields(kSch7);
 }
 
@@ -369,7 +369,7 @@ int TaxData_Sch7::Calculate01() {
 namespace {
 const FieldDef kSch8Old[] = {{1, "", "CPP contributions", M, 0}};
 }
-TaxData_Sch8::TaxData_Sch8() : CTaxData_Form(8) {
+TaxData_Sch8::TaxData_Sch8() : CTaxData_Form(kType) {
     addFields(kSch8Old);
 }
 
@@ -388,7 +388,7 @@ const FieldDef kSch9[] = {
     {TaxData_Sch9::L33900, "33900", "Gifts of ecologically sensitive land", M, 0},
 };
 }
-TaxData_Sch9::TaxData_Sch9() : CTaxData_Form(9) {
+TaxData_Sch9::TaxData_Sch9() : CTaxData_Form(kType) {
     addFields(kSch9);
 }
 
@@ -419,7 +419,7 @@ const FieldDef kSch11[] = {
     {TaxData_Sch11::fCarryForward, "", "Unused amount carried forward", M, C},
 };
 }
-TaxData_Sch11::TaxData_Sch11() : CTaxData_Form(11) {
+TaxData_Sch11::TaxData_Sch11() : CTaxData_Form(kType) {
     addFields(kSch11);
 }
 
@@ -438,7 +438,7 @@ const FieldDef kSch12[] = {
     {TaxData_Sch12_2016::fResult, "45355", "Multigenerational home renovation tax credit", M, 0},
 };
 }
-TaxData_Sch12_2016::TaxData_Sch12_2016() : CTaxData_Form(157) {
+TaxData_Sch12_2016::TaxData_Sch12_2016() : CTaxData_Form(kType) {
     addFields(kSch12);
 }
 
@@ -462,7 +462,7 @@ const FieldDef kSch13[] = {
     {TaxData_Sch13::F53550, "53550", "Field 53550", M, 0},
 };
 }
-TaxData_Sch13::TaxData_Sch13() : CTaxData_Form(139) {
+TaxData_Sch13::TaxData_Sch13() : CTaxData_Form(kType) {
     addFields(kSch13);
 }
 
@@ -482,7 +482,7 @@ const FieldDef kSch14[] = {
     {TaxData_Sch14::fAmount, "", "Climate action incentive", M, 0},
 };
 }
-TaxData_Sch14::TaxData_Sch14() : CTaxData_Form(166) {
+TaxData_Sch14::TaxData_Sch14() : CTaxData_Form(kType) {
     addFields(kSch14);
 }
 
@@ -573,5 +573,5 @@ void CppContributionForm::getCPPRelatedAmounts(double& a, double& b, double& c, 
     f = getFloat(fOut6);
 }
 
-TaxData_Sch8_14::TaxData_Sch8_14() : CppContributionForm(150) {}
-TaxData_RC381::TaxData_RC381() : CppContributionForm(148) {}
+TaxData_Sch8_14::TaxData_Sch8_14() : CppContributionForm(kType) {}
+TaxData_RC381::TaxData_RC381() : CppContributionForm(kType) {}

@@ -77,7 +77,7 @@ void IndividualTaxData::CreateTestPrintFile() {
     // One form of every catalogue type (expired ones too, for their print layouts), filled with
     // test values, appended in type order. The items keep id 0: this return is never opened.
     for (ENUMTYPE_FORM type = 1; type <= kLastTestPrintType; ++type) {
-        if (type == 8 || type == 46 || !getFormInfo(type))
+        if (type == FormType::Sch8Old || type == FormType::Retired46 || !getFormInfo(type))
             continue;
         CTaxData_Form* form = nullptr;
         for (ENUMTYPE_PROVINCE p = 1; !form && p < ENUMTYPE_PROVINCE(PROVINCE_COUNT); ++p)
