@@ -2,6 +2,8 @@
 
 #include "individualtaxdata.h"
 
+#include "formtypes.h"
+
 #include "schedules.h"
 #include "statements.h"
 #include "taxdata_t1new.h"
@@ -74,32 +76,32 @@ int IndividualTaxData::ValidateWithCoupled(unsigned char, std::list<CString>& te
         add("The total of Home Buyer's Amount in field 31270 in both returns is more than "
             "$5,000.");
 
-    CTaxData_Form* sch2 = GetFormData(3, false);
+    CTaxData_Form* sch2 = GetFormData(FormType::Sch2, false);
     if (sch2) {
         const double f36000 = sch2->getFloat(TaxData_Sch2::fTotal);
-        CTaxData_Form* spouseSch11 = spouse->GetFormData(11, false);
+        CTaxData_Form* spouseSch11 = spouse->GetFormData(FormType::Sch11, false);
         if (nonZero(f36000) &&
             (!spouseSch11 || exceeds(f36000, spouseSch11->getFloat(TaxData_Sch11::fTransferable))))
             add("To claim an amount in field 36000 of Schedule 2, there has to be an even larger "
                 "amount in field 32700 of spouse Schedule 11.");
     }
 
-    CTaxData_Form* mySch6 = GetFormData(119, false);
-    CTaxData_Form* theirSch6 = spouse->GetFormData(119, false);
+    CTaxData_Form* mySch6 = GetFormData(FormType::Sch6, false);
+    CTaxData_Form* theirSch6 = spouse->GetFormData(FormType::Sch6, false);
     if (mySch6 && theirSch6 && mySch6->getInt(TaxData_Sch6::fBasicCWBAnswer) == 0 &&
         theirSch6->getInt(TaxData_Sch6::fBasicCWBAnswer) == 0)
         add("Only one person between Married or Common-law couple can claim basic CWB benefit in "
             "schedule 6.");
 
-    CTaxData_Form* myT778 = GetFormData(13, false);
-    CTaxData_Form* theirT778 = spouse->GetFormData(13, false);
+    CTaxData_Form* myT778 = GetFormData(FormType::T778, false);
+    CTaxData_Form* theirT778 = spouse->GetFormData(FormType::T778, false);
     if (myT778 && theirT778 &&
         (myT778->getInt(TaxData_T778New::fHigherIncome) == 0) ==
             (theirT778->getInt(TaxData_T778New::fHigherIncome) == 0))
         add("One tax return should claim it has higher net income in form T778 for child care "
             "expenses.");
 
-    if (HasForm(118) != spouse->HasForm(118))
+    if (HasForm(FormType::T1032) != spouse->HasForm(FormType::T1032))
         add("Please make sure form T1032 (Election to Split Pension) is presented in both coupled "
             "returns.");
 

@@ -3,6 +3,8 @@
 #include "cfamilytaxdata.h"
 #include "individualtaxdata.h"
 
+#include "formtypes.h"
+
 #include "authforms.h"
 #include "formcatalogue.h"
 #include "statements.h"
@@ -65,11 +67,11 @@ int IndividualTaxData::IsEligibleForElectronicFile(unsigned char kind,
                 "Quebec resident, and indicated on line 440 of T1 that multiple jurisdiction "
                 "applies.");
     }
-    if (CTaxData_Form* t1dd = singleForm(52))
+    if (CTaxData_Form* t1dd = singleForm(FormType::T1DD))
         if (t1dd->getText(CTaxData_T1DD::fAccount).GetLength() > 12)
             add("Netfile can not be created because the direct deposit account number is more "
                 "than 12 digits.");
-    if (GetCountOfForm(35) > 3)
+    if (GetCountOfForm(FormType::T2209) > 3)
         add("This return is not eligible for Netfile or Efile, because it contains more than 3 "
             "T2209 forms.");
     if (GetCountOfSFDForms() > 12)
@@ -77,11 +79,11 @@ int IndividualTaxData::IsEligibleForElectronicFile(unsigned char kind,
             "self-business and/or work expenses forms.");
     const int mainProvince = t1 ? t1->getMainTaxProvince() : 0;
     for (const STRUCT_FORMDATA_ITEM_2004* item : m_forms) {
-        if (item->formType == 15 && item->form &&
+        if (item->formType == FormType::T1163 && item->form &&
             item->form->getInt(TaxData_T1163New::fFarmProvince) != mainProvince)
             add("This tax return is not eligible for NETFILE, since the province of main "
                 "farmstead in form T1163 is not same as the province of residence on Dec. 31.");
-        else if (item->formType == 109)
+        else if (item->formType == FormType::T1273)
             add("Varnook doesn't support NETFILE or EFILE for tax return with CAIS form T1273.");
     }
     return m_provMgrs.IsEligibleForElectronicFile();

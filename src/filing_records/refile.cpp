@@ -4,13 +4,10 @@
 #include "refile.h"
 
 #include "individualtaxdata.h"
+
+#include "formtypes.h"
 #include "taxdata_t1ksnew.h"
 #include "taxdata_t1new.h"
-
-namespace {
-constexpr ENUMTYPE_FORM kSummary = 93;
-constexpr ENUMTYPE_FORM kAsFiledSummary = 159;
-} // namespace
 
 bool foundFieldNumberInReFileCompareMap(const std::map<int, _ReFileFieldCompareStru>& map,
                                         int* numbers, int count) {
@@ -38,14 +35,15 @@ int IndividualTaxData::IsEligibleForReFile(unsigned char, std::list<CString>& me
 }
 
 int IndividualTaxData::prepareForReFile() {
-    auto* asFiled = dynamic_cast<TaxData_T1KSNew*>(GetFormData(kAsFiledSummary, true));
-    auto* current = dynamic_cast<TaxData_T1KSNew*>(GetFormData(kSummary, false));
+    auto* asFiled =
+        dynamic_cast<TaxData_T1KSNew*>(GetFormData(FormType::SummaryBeforeRefile, true));
+    auto* current = dynamic_cast<TaxData_T1KSNew*>(GetFormData(FormType::Summary, false));
     if (!asFiled || !current)
         return -1;
     *asFiled = *current;
     if (TaxData_T1New* t1 = GetMainFormData())
         t1->setInt(TaxData_T1New::fAmended, 1);
-    updateFilingStatus(1, 2, CString());
+    updateFilingStatus(FormType::T1, 2, CString());
     return 0;
 }
 
@@ -55,8 +53,8 @@ void IndividualTaxData::UnsetReFile() {
 }
 
 int IndividualTaxData::DoSurveyBeforeReFile(std::list<CString>& messages) {
-    if (!dynamic_cast<TaxData_T1KSNew*>(GetFormData(kAsFiledSummary, false)) ||
-        !dynamic_cast<TaxData_T1KSNew*>(GetFormData(kSummary, false)))
+    if (!dynamic_cast<TaxData_T1KSNew*>(GetFormData(FormType::SummaryBeforeRefile, false)) ||
+        !dynamic_cast<TaxData_T1KSNew*>(GetFormData(FormType::Summary, false)))
         messages.emplace_back("Re-File data return file doesn't function properly, please send "
                               "return file to Varnook support for help.");
     return int(messages.size());

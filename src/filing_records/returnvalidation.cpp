@@ -3,6 +3,8 @@
 
 #include "individualtaxdata.h"
 
+#include "formtypes.h"
+
 #include "authforms.h"
 #include "creditforms.h"
 #include "dependantinfostruct.h"
@@ -25,15 +27,15 @@ namespace {
 // Self-employment statements, one each; a partnership form counts its activities.
 bool isSelfEmploymentForm(ENUMTYPE_FORM type) {
     switch (type) {
-    case 15:
-    case 19:
-    case 21:
-    case 22:
-    case 33:
-    case 51:
-    case 109:
-    case 125:
-    case 131:
+    case FormType::T1163:
+    case FormType::OldSelfEmployment19:
+    case FormType::T2042:
+    case FormType::OldSelfEmployment22:
+    case FormType::OldSelfEmployment33:
+    case FormType::T2121:
+    case FormType::T1273:
+    case FormType::T2125:
+    case FormType::T2125Commission:
         return true;
     default:
         return false;
@@ -123,7 +125,7 @@ int ReturnRules::selfEmploymentForms() const {
     for (const STRUCT_FORMDATA_ITEM_2004* item : p.GetFormList()) {
         if (isSelfEmploymentForm(item->formType))
             ++n;
-        else if (item->formType == 38)
+        else if (item->formType == FormType::T5013)
             if (auto* t5013 = dynamic_cast<const CTaxData_T5013*>(item->form))
                 n += t5013->GetCountOfSFDForms();
     }
@@ -148,7 +150,7 @@ void ReturnRules::runBeforeProvinces() {
 }
 
 void ReturnRules::runAfterProvinces() {
-    if (has(113) && !has(4))
+    if (has(FormType::T1170) && !has(FormType::Sch3))
         msg("Please add form federal Schedule 3 to your tax return when you have form T1170 in "
             "tax return already.");
     giftRules();
@@ -166,25 +168,25 @@ void ReturnRules::runAfterProvinces() {
     t1032Rule();
     t1206Rule();
     t691Rule();
-    if (auto* t1172 = form(17))
+    if (auto* t1172 = form(FormType::T1172))
         if (exceeds(t1172->getFloat(TaxData_T1172New::F68270) +
                         t1172->getFloat(TaxData_T1172New::F68280),
                     line(T1::L130)))
             msg("Field 68270 and field 68280 in form T1172 cannot be greater than field 13000 of "
                 "T1.");
-    if (auto* t5004 = form(55))
+    if (auto* t5004 = form(FormType::T5004))
         if (exceeds(line(T1::S67650), t5004->getFloat(TaxData_T5004::F6765)))
             msg("The supporting field 67650 is claimed for box 11 of T5003 slip, or for field "
                 "22400, 23200 of form T1, or in form T5013, T776, T1163, T2042, T2124, T2121. "
                 "Please also enter the full amount of field 6765 in form T5004.");
     fishingRules();
-    if (has(14) && !t1.getBool(T1::fDisabled))
+    if (has(FormType::T929) && !t1.getBool(T1::fDisabled))
         msg("Form T929 can be included in the tax return only when disability amount is claimed "
             "on field 316 of Schedule 1.");
     workExpenseRules();
     businessPostalCodeRules();
     formsForProvinceRules();
-    if (p.GetCountOfForm(125) == 0 && slips.t1204Count > 0)
+    if (p.GetCountOfForm(FormType::T2125) == 0 && slips.t1204Count > 0)
         appendValidateMsgArgs(rec, "Tax form %s is needed because %s.", "T2125",
                               "tax slip T1204 is entered into tax return");
 }
@@ -197,14 +199,14 @@ void ReturnRules::slipRules() {
                 return true;
         return false;
     };
-    if (firstZeroShare(9))
+    if (firstZeroShare(SlipType::T3))
         msg("There is a T3 slip which has sharing percentage set to 0. Please correct the sharing "
             "percentage or remove the T3 slip.");
-    if (firstZeroShare(8))
+    if (firstZeroShare(SlipType::T5))
         msg("There is a T5 slip which has sharing percentage set to 0. Please correct the sharing "
             "percentage or remove the T5 slip.");
     for (const STRUCT_SLIPDATA_ITEM_2004* item : p.GetSlipList()) {
-        if (item->slipType != 13 || !item->slip)
+        if (item->slipType != SlipType::T5013 || !item->slip)
             continue;
         if (item->slip->getText(TaxData_Slip_T5013::fAccountNumber).GetLength() <= 8 &&
             item->slip->getText(TaxData_Slip_T5013::fTaxShelterId).GetLength() <= 5)
@@ -213,7 +215,7 @@ void ReturnRules::slipRules() {
 }
 
 void ReturnRules::efileRules() {
-    if (!has(96))
+    if (!has(FormType::T183))
         msg("Add form T183 - Information Return of Electronic Filing, to the tax return.");
     // The preferences hold the password only for this check; it never reaches a message.
     ModelSettings settings = currentModelSettings();
@@ -230,14 +232,14 @@ void ReturnRules::efileRules() {
 void ReturnRules::beneficiaryRules() {
     if (!t1.getBool(T1::fBeneficiaryElection))
         return;
-    if (p.GetCountOfSlip(9) == 0 || t1.getInt(T1::fDeceasedFlag) == 0)
+    if (p.GetCountOfSlip(SlipType::T3) == 0 || t1.getInt(T1::fDeceasedFlag) == 0)
         msg("Tax beneficiary for deceased person requires a T3 slip in the return.");
     if (exceeds(1.5, line(T1::F52080)))
         msg("Tax beneficiary amount (Field 52080) must be more than $1.");
 }
 
 void ReturnRules::pensionPlanFormRule() {
-    const bool sch8 = has(150), rc381 = has(148);
+    const bool sch8 = has(FormType::Sch8), rc381 = has(FormType::RC381);
     const char* removeSch8 = "Schedule 8 is not needed, please remove it.";
     const char* removeRC381 = "Please remove form RC381, it's not needed.";
     switch (t1.getInt(T1::fPensionPlanKind)) {
@@ -265,7 +267,7 @@ void ReturnRules::pensionPlanFormRule() {
 }
 
 void ReturnRules::spouseAndDependantRules() {
-    auto* sch5 = form(6);
+    auto* sch5 = form(FormType::Sch5);
     if (sch5 && int(sch5->getFloat(TaxData_Sch5::L303)) != 0 && !t1.CanClaimSpouse())
         msg("Spouse amount can be claimed if the marital status changed during the tax year. "
             "Marital status change is claimed on page 1 of form T1.");
@@ -293,7 +295,7 @@ void ReturnRules::spouseAndDependantRules() {
 
 void ReturnRules::line31400Rule() {
     double t1032Amount = 0.0;
-    if (auto* t1032 = form(118))
+    if (auto* t1032 = form(FormType::T1032))
         if (t1032->getInt(TaxData_T1032_New::fRole) == 0)
             t1032Amount = t1032->getFloat(TaxData_T1032_New::fSplitAmount);
     const double limit = line(T1::L115) + line(T1::L116) + line(T1::L129) - t1032Amount -
@@ -304,7 +306,7 @@ void ReturnRules::line31400Rule() {
 }
 
 void ReturnRules::schedule2Rule() {
-    auto* sch2 = form(3);
+    auto* sch2 = form(FormType::Sch2);
     if (!sch2)
         return;
     if (!t1.canClaimSch2())
@@ -316,13 +318,13 @@ void ReturnRules::schedule2Rule() {
 }
 
 void ReturnRules::schedule8And13Rules() {
-    if (auto* sch8 = form(150))
+    if (auto* sch8 = form(FormType::Sch8))
         if ((isSet(sch8->getFloat(CppContributionForm::F50372)) ||
              isSet(sch8->getFloat(CppContributionForm::F50374))) &&
             isZero(slips.t4apBox14))
             msg("Remove field 50372 or 50374 in schedule 8 since there is no CPP/QPP retirement "
                 "benefit reported in T4A(P) slip.");
-    auto* sch13 = form(139);
+    auto* sch13 = form(FormType::Sch13);
     const double f54493 = sch13 ? sch13->getFloat(TaxData_Sch13::F54493) : 0.0;
     const double f54494 = sch13 ? sch13->getFloat(TaxData_Sch13::F54494) : 0.0;
     if (isSet(line(T1::F31217)) &&
@@ -332,10 +334,10 @@ void ReturnRules::schedule8And13Rules() {
     if (sch13) {
         if (exceeds(f54493, line(T1::L101)))
             msg("Field 54493 of Schedule 13 cannot be greater than field 10100 of T1.");
-        auto* t90 = form(171);
+        auto* t90 = form(FormType::T90);
         if (nonZero(f54494) && (!t90 || exceeds(f54494, t90->getFloat(TaxData_T90::F10000))))
             msg("Field 54494 of Schedule 13 cannot be greater than field 10000 of form T90.");
-        auto* t2204 = form(23);
+        auto* t2204 = form(FormType::T2204);
         if (nonZero(sch13->getFloat(TaxData_Sch13::F53550)) &&
             (!t2204 || exceeds(1.0, t2204->getFloat(TaxData_T2204_New::fInsurable)) ||
              !t1.HasSelfEmploymentIncome2()))
@@ -351,7 +353,7 @@ void ReturnRules::provinceCreditRules() {
     if (p.GetProvince() == PROVINCE_QUEBEC && exceeds(line(T1::L438), 0.45 * slips.t4Box22))
         msg("Line 438 on page 4 of T1 cannot exceed 40 percent of the income tax deducted on "
             "Non-Quebec T4 slips.");
-    auto* sch14 = form<TaxData_Sch14>(166);
+    auto* sch14 = form<TaxData_Sch14>(FormType::Sch14);
     if (sch14 && sch14->isClaimed()) {
         if (!t1.isEligibleForCAI())
             msg("Schedule 14 cannot be claimed for the tax province, or if the tax payer "
@@ -374,7 +376,7 @@ void ReturnRules::provinceCreditRules() {
 }
 
 void ReturnRules::t778Rule() {
-    auto* t778 = form(13);
+    auto* t778 = form(FormType::T778);
     if (!t778 || !t1.HasSpouse() || t778->getBool(TaxData_T778New::fIndicator2))
         return;
     const bool saysHigher = t778->getInt(TaxData_T778New::fHigherIncome) == 0;
@@ -385,10 +387,10 @@ void ReturnRules::t778Rule() {
 }
 
 void ReturnRules::giftRules() {
-    auto* sch9 = form(9);
+    auto* sch9 = form(FormType::Sch9);
     if (!sch9)
         return;
-    auto* sch3 = form(4);
+    auto* sch3 = form(FormType::Sch3);
     bool giftsZero = true;
     if (sch3)
         for (int id :
@@ -413,23 +415,23 @@ void ReturnRules::selfEmploymentCppRule() {
     if (isZero(income) || t1.getInt(T1::fCPPMonths) <= 0)
         return;
     const int indicator = t1.getInt(T1::fPensionPlanKind);
-    if (indicator == 1 && !has(150))
+    if (indicator == 1 && !has(FormType::Sch8))
         msg("Schedule 8 should be included in the tax return if field 122, 135, 137, 139, 141 or "
             "143 of T1 is claimed.");
-    if (indicator == 2 && !has(148))
+    if (indicator == 2 && !has(FormType::RC381))
         msg("Form RC381 is needed since field 12200, 13500, 13700, 13900, 14100 or 14300 of T1 is "
             "claimed.");
 }
 
 void ReturnRules::t1212Rule() {
-    auto* t1212 = form(18);
+    auto* t1212 = form(FormType::T1212);
     if (!t1212)
         return;
     const double line4 = t1212->getFloat(TaxData_T1212New::F65210);
     if (exceeds(line4 / 2.0, line(T1::L249)))
         msg("50 percent of Line 4 in form T1212 can be claimed on Line 249 in section Taxable "
             "income of form T1.");
-    auto* sch3 = form(4);
+    auto* sch3 = form(FormType::Sch3);
     if (nonZero(line4) && (!sch3 || (isZero(sch3->getFloat(CTaxData_Schedule_3::F13200A)) &&
                                      isZero(sch3->getFloat(CTaxData_Schedule_3::F13200B)))))
         msg("Field 65210 in form T1212 requires an entry at field 13200 of Schedule 3.");
@@ -445,8 +447,8 @@ const char* const k68150Msg = "Field 68150 in Chart A of form T936 can only be c
                               "is an entry at field 176 of Schedule 3.";
 
 void ReturnRules::t936Rules() {
-    auto* t936 = form(32);
-    auto* sch3 = form(4);
+    auto* t936 = form(FormType::T936);
+    auto* sch3 = form(FormType::Sch3);
     const bool no17600 = !sch3 || isZero(sch3->getFloat(CTaxData_Schedule_3::L17600));
     const bool no68080Lines =
         isZero(line(T1::L141)) && isZero(line(T1::L143)) && isZero(line(T1::L232));
@@ -490,17 +492,17 @@ void ReturnRules::t936Rules() {
 }
 
 void ReturnRules::t2091Rule() {
-    const int n = p.GetCountOfForm(147) + p.GetCountOfForm(160);
+    const int n = p.GetCountOfForm(FormType::T2091) + p.GetCountOfForm(FormType::T1255);
     const char* inReturn =
         "Form T2091 is in the return, make sure field 17900 of Schedule 3 is properly answered.";
-    auto* sch3 = form(4);
+    auto* sch3 = form(FormType::Sch3);
     if (!sch3) {
         if (n > 0)
             msg(inReturn);
         return;
     }
     const double f17600 = sch3->getFloat(CTaxData_Schedule_3::L17600);
-    auto* t936 = form(32);
+    auto* t936 = form(FormType::T936);
     if (isSet(f17600) && (!t936 || exceeds(f17600, t936->getFloat(TaxData_T936New::F68140))))
         msg("Field 17600 of Schedule 3 requires a greater amount in field 68140 of Form T936.");
     // Unanswered is stored as -1, which reads as a large unsigned answer.
@@ -519,7 +521,7 @@ void ReturnRules::t2091Rule() {
 }
 
 void ReturnRules::t936ClaimedRule() {
-    auto* t936 = form(32);
+    auto* t936 = form(FormType::T936);
     auto claimed = [&](int t936Id, int t1Id) {
         if (t936 && nonZero(t936->getFloat(t936Id)))
             return t936->getFloat(t936Id);
@@ -534,7 +536,7 @@ void ReturnRules::t936ClaimedRule() {
         msg(k68100Msg);
     if (nonZero(claimed(TaxData_T936New::F68110, T1::S68110)) && isZero(line(T1::L130)))
         msg(k68110Msg);
-    auto* sch3 = form(4);
+    auto* sch3 = form(FormType::Sch3);
     if (nonZero(line(T1::S68150)) && (!sch3 || isZero(sch3->getFloat(CTaxData_Schedule_3::L17600))))
         msg(k68150Msg);
 }
@@ -543,13 +545,13 @@ void ReturnRules::t90Rule() {
     const double exemptFromSlips = slips.t4Box71 + slips.t4aBox197Plus203Indian +
                                    slips.t4apBox20Indian + slips.t4eBox18Indian +
                                    slips.t5007Box10Indian;
-    if (!has(171) && (t1.getInt(T1::fT90Indicator) != 0 || isSet(exemptFromSlips)))
+    if (!has(FormType::T90) && (t1.getInt(T1::fT90Indicator) != 0 || isSet(exemptFromSlips)))
         appendValidateMsgArgs(rec, "Please add form [%s] into return to %s.", "T90",
                               "report tax-exempted income");
 }
 
 void ReturnRules::schedule6Rules() {
-    auto* sch6 = form(119);
+    auto* sch6 = form(FormType::Sch6);
     if (!sch6)
         return;
     const bool first = sch6->getInt(TaxData_Sch6::fIndicator1) != 0;
@@ -558,7 +560,7 @@ void ReturnRules::schedule6Rules() {
         msg("Schedule 6 can not be claimed because you were under age 19 in the tax year.");
     if (immigrant())
         msg("Please remove Schedule 6 for CWB because the tax payer is an immigrant in tax year.");
-    auto* sch11 = form(11);
+    auto* sch11 = form(FormType::Sch11);
     if (sch11 && first && sch11->getInt(TaxData_Sch11::fFullTimeMonths) > 3)
         msg("Remove Schedule 6 because Schedule 11 indicates that tax payer attended school full "
             "time for more than 3 months.");
@@ -570,7 +572,7 @@ void ReturnRules::schedule6Rules() {
         answer >= 2)
         msg("Please answer, in field 38105 of Schedule 6, whether you want to include tax-exempt "
             "income into calculation.");
-    auto* t90 = form(171);
+    auto* t90 = form(FormType::T90);
     if (answer == 0 && isZero(line(T1::L10105)) &&
         (!t90 || (isZero(t90->getFloat(TaxData_T90::F10000)) &&
                   isZero(t90->getFloat(TaxData_T90::F10026)))) &&
@@ -585,7 +587,7 @@ void ReturnRules::schedule6Rules() {
 }
 
 void ReturnRules::rrspRules() {
-    auto* sch7 = form(7);
+    auto* sch7 = form(FormType::Sch7);
     double hbp = line(T1::fHBPRepayment), llp = line(T1::fLLPRepayment);
     if (sch7) {
         hbp += sch7->getFloat(TaxData_Sch7::L24600);
@@ -619,19 +621,19 @@ void ReturnRules::rrspRules() {
 }
 
 void ReturnRules::cpt20Rule() {
-    auto* cpt20 = form<TaxData_CPT20_New>(57);
+    auto* cpt20 = form<TaxData_CPT20_New>(FormType::CPT20);
     if (!cpt20 || !cpt20->hadElectedF399IncomeToPayCPP())
         return;
     const int indicator = t1.getInt(T1::fPensionPlanKind);
     CppContributionForm* cpp = nullptr;
     double underDeduction = 0.0;
     if (indicator == 1) {
-        if (auto* sch8 = form<TaxData_Sch8_14>(150)) {
+        if (auto* sch8 = form<TaxData_Sch8_14>(FormType::Sch8)) {
             cpp = sch8;
             underDeduction = sch8->getEmpUnderDeduction();
         }
     } else if (indicator == 2) {
-        if (auto* rc381 = form<TaxData_RC381>(148)) {
+        if (auto* rc381 = form<TaxData_RC381>(FormType::RC381)) {
             cpp = rc381;
             underDeduction = rc381->getUnderDeduction();
         }
@@ -647,16 +649,16 @@ void ReturnRules::cpt20Rule() {
 }
 
 void ReturnRules::otherFormRules() {
-    auto* sch3 = form(4);
-    if (auto* rc383 = form(149)) {
+    auto* sch3 = form(FormType::Sch3);
+    if (auto* rc383 = form(FormType::RC383)) {
         const double total =
             rc383->getFloat(TaxData_RC383::F58750) + rc383->getFloat(TaxData_RC383::F58810);
-        auto* t90 = form(171);
+        auto* t90 = form(FormType::T90);
         if (isSet(total) && (!t90 || exceeds(total, t90->getFloat(TaxData_T90::F10000))))
             msg("The total of Field 58750 and 58810 from RC383 cannot be greater than the field "
                 "10000 of form T90.");
     }
-    if (auto* t2017 = form(37)) {
+    if (auto* t2017 = form(FormType::T2017)) {
         const char* fmt = "There should be an amount in %s.";
         if (exceeds(t2017->getFloat(TaxData_T2017New::F66844),
                     t2017->getFloat(TaxData_T2017New::F66843)) &&
@@ -674,14 +676,15 @@ void ReturnRules::otherFormRules() {
                 appendValidateMsgArg(rec, fmt, "field 66905 of form T2017");
         }
     }
-    if (has(199) && selfEmploymentForms() <= 0)
+    if (has(FormType::T2039) && selfEmploymentForms() <= 0)
         appendValidateMsgArgs(rec, "Form %s need(s) %s.", "T2039", "self employment income");
-    if (has(193)) {
+    if (has(FormType::T2043)) {
         bool farming = false;
         for (const STRUCT_FORMDATA_ITEM_2004* item : p.GetFormList()) {
-            if (item->formType == 15 || item->formType == 21 || item->formType == 109)
+            if (item->formType == FormType::T1163 || item->formType == FormType::T2042 ||
+                item->formType == FormType::T1273)
                 farming = true;
-            else if (item->formType == 38)
+            else if (item->formType == FormType::T5013)
                 if (auto* t5013 = dynamic_cast<const CTaxData_T5013*>(item->form))
                     farming = farming || t5013->HaveFarmIncome() > 0;
         }
@@ -692,14 +695,14 @@ void ReturnRules::otherFormRules() {
 
 void ReturnRules::bankruptcyRules() {
     if (t1.IsBankrupt() || t1.IsPostBankrupt()) {
-        if (auto* sch11 = form(11)) {
+        if (auto* sch11 = form(FormType::Sch11)) {
             const int months = t1.GetBankruptMonthsInTaxYear();
             if (sch11->getInt(TaxData_Sch11::fPartTimeMonths) > months ||
                 sch11->getInt(TaxData_Sch11::fFullTimeMonths) > months)
                 msg("Number of months in form Schedule 11 can NOT be more than the pre-bankrupt "
                     "months in the tax year.");
         }
-        if (auto* t2222 = form(49)) {
+        if (auto* t2222 = form(FormType::T2222)) {
             const int days = t1.GetBankruptDaysInTaxYear();
             bool over = false;
             for (int i = 0; i < 4; ++i)
@@ -714,10 +717,10 @@ void ReturnRules::bankruptcyRules() {
     if (isSet(line(T1::fHBPRepayment)) || isSet(line(T1::fLLPRepayment)))
         msg("Pre-bankrupt tax return cannot claim HBP repayment or LLP repayment amount at field "
             "12900 on page 2 of T1.");
-    if (has(119))
+    if (has(FormType::Sch6))
         msg("Pre-bankrupt tax return cannot claim Working Income Tax Benefit. Please remove tax "
             "form Schedule 6.");
-    if (auto* sch7 = form(7))
+    if (auto* sch7 = form(FormType::Sch7))
         if (isSet(sch7->getFloat(TaxData_Sch7::L24600)) ||
             isSet(sch7->getFloat(TaxData_Sch7::L24620)))
             msg("Pre-bankrupt tax return cannot claim HBP repayment at field 24600 or LLP "
@@ -725,7 +728,7 @@ void ReturnRules::bankruptcyRules() {
 }
 
 void ReturnRules::t1032Rule() {
-    auto* t1032 = form(118);
+    auto* t1032 = form(FormType::T1032);
     if (!t1032)
         return;
     if (!t1.canClaimT1032())
@@ -749,7 +752,7 @@ void ReturnRules::t1032Rule() {
 }
 
 void ReturnRules::t1206Rule() {
-    auto* t1206 = form(29);
+    auto* t1206 = form(FormType::T1206);
     if (!t1206)
         return;
     const double f68330 = t1206->getFloat(TaxData_T1206New::F68330);
@@ -765,9 +768,9 @@ void ReturnRules::t1206Rule() {
 void ReturnRules::t691Rule() {
     bool rental = false;
     for (const STRUCT_FORMDATA_ITEM_2004* item : p.GetFormList()) {
-        if (item->formType == 12) {
+        if (item->formType == FormType::T776) {
             rental = true;
-        } else if (item->formType == 38) {
+        } else if (item->formType == FormType::T5013) {
             auto* t5013 = dynamic_cast<const CTaxData_T5013*>(item->form);
             rental = t5013 && t5013->HaveRentalIncome() > 0;
         }
@@ -777,7 +780,7 @@ void ReturnRules::t691Rule() {
     const bool no221or232 = isZero(line(T1::L221)) && isZero(line(T1::L232));
     const bool no122_221_232 = isZero(line(T1::L122)) && no221or232;
     const bool no221_224_232 = no221or232 && isZero(line(T1::L224));
-    auto* t691 = form(31);
+    auto* t691 = form(FormType::T691);
     if (!t691) {
         if (nonZero(line(T1::S67820)) && no221or232)
             msg("Claiming supporting field 67820 requires an amount at field 22100 or 23200 of "
@@ -822,10 +825,10 @@ void ReturnRules::t691Rule() {
 }
 
 void ReturnRules::fishingRules() {
-    if (slips.t4FBox14Box22 > 0.0 && p.GetCountOfForm(51) >= 1) {
+    if (slips.t4FBox14Box22 > 0.0 && p.GetCountOfForm(FormType::T2121) >= 1) {
         double withheld = 0.0;
         for (const STRUCT_FORMDATA_ITEM_2004* item : p.GetFormList())
-            if (item->formType == 51 && item->form)
+            if (item->formType == FormType::T2121 && item->form)
                 withheld += item->form->getFloat(TaxData_T2121New::F5345);
         if (isZero(withheld))
             msg("You reported income tax deducted in T4F tax slip, however, you didn't enter box "
@@ -834,7 +837,7 @@ void ReturnRules::fishingRules() {
     }
     bool fishingSlip = false;
     for (const STRUCT_SLIPDATA_ITEM_2004* item : p.GetSlipList())
-        if (item->slipType == 1 && item->slip && item->slip->getBool(CSlipData_T4::fT4F))
+        if (item->slipType == SlipType::T4 && item->slip && item->slip->getBool(CSlipData_T4::fT4F))
             fishingSlip = true;
     if (fishingSlip && t1.getInt(T1::fFishingCount) == 0)
         msg("You added fishing related T4 slip in tax return, you also need to add form T2121 to "
@@ -842,7 +845,9 @@ void ReturnRules::fishingRules() {
 }
 
 void ReturnRules::workExpenseRules() {
-    if (p.GetCountOfForm(59) + p.GetCountOfForm(179) + p.GetCountOfForm(92) > 0 &&
+    if (p.GetCountOfForm(FormType::T777) + p.GetCountOfForm(FormType::T777S) +
+                p.GetCountOfForm(FormType::TL2) >
+            0 &&
         isZero(line(T1::L229)))
         msg("Please remove form T777/T777S or TL2 from the tax return, because there is no work "
             "expense claimed on line 22900 of T1.");
@@ -860,12 +865,12 @@ void ReturnRules::businessPostalCodeRules() {
         if (!f)
             continue;
         switch (item->formType) {
-        case 125:
-        case 131:
+        case FormType::T2125:
+        case FormType::T2125Commission:
             if (f->getInt(TaxData_T2125_New::fT4Income) != 0)
                 ++counted;
             if (outside(f->getText(TaxData_T2125_New::fBusinessPostalCode)))
-                msg(item->formType == 125
+                msg(item->formType == FormType::T2125
                         ? "Postcode in form T2125 indicates you are NOT doing business in the tax "
                           "province. Please correct the postcode or the tax return is NOT "
                           "eligible for NETFILE/EFILE service."
@@ -873,13 +878,13 @@ void ReturnRules::businessPostalCodeRules() {
                           "the tax province. Please correct the postcode or the tax return is NOT "
                           "eligible for NETFILE/EFILE service.");
             break;
-        case 21:
+        case FormType::T2042:
             if (outside(f->getText(TaxData_T2042New::fBusinessPostalCode)))
                 msg("Postcode in form T2042 indicates you are NOT doing business in the tax "
                     "province. Please correct the postcode or the tax return is NOT eligible for "
                     "NETFILE/EFILE service.");
             break;
-        case 15:
+        case FormType::T1163:
             if (f->getInt(TaxData_T1163New::fFarmProvince) != t1.getMainTaxProvince())
                 msg("The province of main farmstead is not same as residence province on Dec. "
                     "31.");
@@ -892,7 +897,7 @@ void ReturnRules::businessPostalCodeRules() {
             break;
         }
     }
-    if (counted > 0 && p.GetCountOfSlip(1) == 0)
+    if (counted > 0 && p.GetCountOfSlip(SlipType::T4) == 0)
         appendValidateMsgArg(rec, "There is no [%s] tax slip in the return.", "T4");
     else if (counted == 0 && slips.t4KindFlag[0])
         msg("You claimed placement agency income in T4 slip; however, you didn't report the "
@@ -901,9 +906,9 @@ void ReturnRules::businessPostalCodeRules() {
 
 void ReturnRules::formsForProvinceRules() {
     const ENUMTYPE_FORM cais = GetCAISFormTypeFromProv(p.GetProvince());
-    if (p.HasForm(15) && cais != 15)
+    if (p.HasForm(FormType::T1163) && cais != FormType::T1163)
         msg("Remove form T1163 since it's not allowed in this tax province.");
-    if (p.HasForm(109) && cais != 109)
+    if (p.HasForm(FormType::T1273) && cais != FormType::T1273)
         msg("Remove form T1273 since it's not allowed in this tax province.");
 }
 
@@ -928,7 +933,8 @@ int IndividualTaxData::Validate(unsigned char fileKind,
         collect(item->slip, _STRUCT_FORM_VALIDATE_INFO::KindSlip, int(item->slipType));
     for (STRUCT_FORMDATA_ITEM_2004* item : m_forms) {
         // A bankrupt's business statements are filed with the trustee, not in this return.
-        if (bankrupt && IsSFDForm(item->formType) && item->formType != 147 && item->formType != 160)
+        if (bankrupt && IsSFDForm(item->formType) && item->formType != FormType::T2091 &&
+            item->formType != FormType::T1255)
             continue;
         collect(item->form, _STRUCT_FORM_VALIDATE_INFO::KindForm, int(item->formType));
     }
@@ -944,12 +950,12 @@ int IndividualTaxData::Validate(unsigned char fileKind,
     TaxData_T1New blank;
     ReturnRules rules(*this, t1 ? *t1 : blank, slips, record, fileKind);
     rules.runBeforeProvinces();
-    m_provMgrs.Validate(record->msgs, t1, dynamic_cast<TaxData_Sch2*>(singleForm(3)),
-                        dynamic_cast<TaxData_Sch5*>(singleForm(6)),
-                        dynamic_cast<TaxData_Sch9*>(singleForm(9)),
-                        dynamic_cast<TaxData_Sch11*>(singleForm(11)),
-                        dynamic_cast<TaxData_T691New*>(singleForm(31)),
-                        dynamic_cast<TaxData_T1206New*>(singleForm(29)));
+    m_provMgrs.Validate(record->msgs, t1, dynamic_cast<TaxData_Sch2*>(singleForm(FormType::Sch2)),
+                        dynamic_cast<TaxData_Sch5*>(singleForm(FormType::Sch5)),
+                        dynamic_cast<TaxData_Sch9*>(singleForm(FormType::Sch9)),
+                        dynamic_cast<TaxData_Sch11*>(singleForm(FormType::Sch11)),
+                        dynamic_cast<TaxData_T691New*>(singleForm(FormType::T691)),
+                        dynamic_cast<TaxData_T1206New*>(singleForm(FormType::T1206)));
     rules.runAfterProvinces();
     if (record->msgs.empty())
         delete record;

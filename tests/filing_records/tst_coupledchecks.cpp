@@ -2,6 +2,8 @@
 
 #include "validationfixture.h"
 
+#include "formtypes.h"
+
 #include "cmultiprovstaxmgr.h"
 #include "creditforms.h"
 #include "schedules.h"
@@ -145,46 +147,48 @@ const std::vector<Case>& cases() {
          },
          {HomeBuyers}},
         {"Schedule 2 without the spouse's Schedule 11",
-         [](P& me, T1&, P&, T1&) { addForm(me, 3)->setFloat(TaxData_Sch2::fTotal, 100.0); },
+         [](P& me, T1&, P&, T1&) {
+             addForm(me, FormType::Sch2)->setFloat(TaxData_Sch2::fTotal, 100.0);
+         },
          {Sch2}},
         {"Schedule 2 within the spouse's transfer",
          [](P& me, T1&, P& spouse, T1&) {
-             addForm(me, 3)->setFloat(TaxData_Sch2::fTotal, 100.0);
-             addForm(spouse, 11)->setFloat(TaxData_Sch11::fTransferable, 200.0);
+             addForm(me, FormType::Sch2)->setFloat(TaxData_Sch2::fTotal, 100.0);
+             addForm(spouse, FormType::Sch11)->setFloat(TaxData_Sch11::fTransferable, 200.0);
          },
          {}},
         {"both claim the basic CWB",
          [](P& me, T1&, P& spouse, T1&) {
-             addForm(me, 119);
-             addForm(spouse, 119);
+             addForm(me, FormType::Sch6);
+             addForm(spouse, FormType::Sch6);
          },
          {CWB}},
         {"one claims the basic CWB",
          [](P& me, T1&, P& spouse, T1&) {
-             addForm(me, 119);
-             addForm(spouse, 119)->setInt(TaxData_Sch6::fBasicCWBAnswer, 1);
+             addForm(me, FormType::Sch6);
+             addForm(spouse, FormType::Sch6)->setInt(TaxData_Sch6::fBasicCWBAnswer, 1);
          },
          {}},
         {"both T778 say higher",
          [](P& me, T1&, P& spouse, T1&) {
-             addForm(me, 13);
-             addForm(spouse, 13);
+             addForm(me, FormType::T778);
+             addForm(spouse, FormType::T778);
          },
          {T778}},
         {"T778 answers differ",
          [](P& me, T1&, P& spouse, T1&) {
-             addForm(me, 13);
-             addForm(spouse, 13)->setInt(TaxData_T778New::fHigherIncome, 1);
+             addForm(me, FormType::T778);
+             addForm(spouse, FormType::T778)->setInt(TaxData_T778New::fHigherIncome, 1);
          },
          {}},
-        {"only one T778", [](P& me, T1&, P&, T1&) { addForm(me, 13); }, {}},
+        {"only one T778", [](P& me, T1&, P&, T1&) { addForm(me, FormType::T778); }, {}},
         {"T1032 on the spouse's side only",
-         [](P&, T1&, P& spouse, T1&) { addForm(spouse, 118); },
+         [](P&, T1&, P& spouse, T1&) { addForm(spouse, FormType::T1032); },
          {T1032}},
         {"T1032 in both",
          [](P& me, T1&, P& spouse, T1&) {
-             addForm(me, 118);
-             addForm(spouse, 118);
+             addForm(me, FormType::T1032);
+             addForm(spouse, FormType::T1032);
          },
          {}},
     };
@@ -232,11 +236,11 @@ void TestCoupledChecks::provincesCompareLast() {
         p->GetProvMgrs()->setMainProvince(9);
         QVERIFY(p->GetProvMgrs()->getProvMgr(9, true));
         t1Of(*p)->setInt(T1::fMaritalStatus, 0);
-        CTaxData_Form* provSch2 = addForm(*p, 26); // Ontario's amounts from the spouse
+        CTaxData_Form* provSch2 = addForm(*p, FormType::ONS2); // Ontario's amounts from the spouse
         QVERIFY(provSch2);
         provSch2->setFloat(5, 100.0);
     }
-    addForm(*people[0], 118);
+    addForm(*people[0], FormType::T1032);
     std::list<CString> list;
     people[0]->ValidateWithCoupled(1, list, people[1].get());
     QCOMPARE(texts(list), QStringList({msg::T1032, "Both spouses claimed provincial amounts "

@@ -3,6 +3,8 @@
 
 #include "validationfixture.h"
 
+#include "formtypes.h"
+
 #include "authforms.h"
 #include "cfamilytaxdata.h"
 #include "cmultiprovstaxmgr.h"
@@ -65,7 +67,7 @@ struct Case {
 };
 
 void t1163(IndividualTaxData& p, int farmProvince) {
-    addForm(p, 15)->setInt(TaxData_T1163New::fFarmProvince, farmProvince);
+    addForm(p, FormType::T1163)->setInt(TaxData_T1163New::fFarmProvince, farmProvince);
 }
 
 const std::vector<Case>& cases() {
@@ -167,54 +169,58 @@ const std::vector<Case>& cases() {
          {}},
         {"13 account of 13",
          1,
-         [](P& p, T1&) { addForm(p, 52)->setText(CTaxData_T1DD::fAccount, "1234567890123"); },
+         [](P& p, T1&) {
+             addForm(p, FormType::T1DD)->setText(CTaxData_T1DD::fAccount, "1234567890123");
+         },
          {Account}},
         {"13 account of 12",
          1,
-         [](P& p, T1&) { addForm(p, 52)->setText(CTaxData_T1DD::fAccount, "123456789012"); },
+         [](P& p, T1&) {
+             addForm(p, FormType::T1DD)->setText(CTaxData_T1DD::fAccount, "123456789012");
+         },
          {}},
         {"13 two T1DD",
          1,
          [](P& p, T1&) {
              for (int i = 0; i < 2; ++i)
-                 addForm(p, 52)->setText(CTaxData_T1DD::fAccount, "1234567890123");
+                 addForm(p, FormType::T1DD)->setText(CTaxData_T1DD::fAccount, "1234567890123");
          },
          {}},
         {"14 four T2209",
          1,
          [](P& p, T1&) {
              for (int i = 0; i < 4; ++i)
-                 addForm(p, 35);
+                 addForm(p, FormType::T2209);
          },
          {T2209}},
         {"14 three T2209",
          1,
          [](P& p, T1&) {
              for (int i = 0; i < 3; ++i)
-                 addForm(p, 35);
+                 addForm(p, FormType::T2209);
          },
          {}},
         {"15 thirteen statements",
          1,
          [](P& p, T1&) {
              for (int i = 0; i < 13; ++i)
-                 addForm(p, 12);
+                 addForm(p, FormType::T776);
          },
          {SFD}},
         {"15 twelve statements",
          1,
          [](P& p, T1&) {
              for (int i = 0; i < 12; ++i)
-                 addForm(p, 12);
+                 addForm(p, FormType::T776);
          },
          {}},
         {"16 and 17 interleave in list order",
          2,
          [](P& p, T1&) {
-             addBareForm(p, 109);
+             addBareForm(p, FormType::T1273);
              t1163(p, 5);
              t1163(p, 9);
-             addBareForm(p, 109);
+             addBareForm(p, FormType::T1273);
          },
          {T1273, Farmstead, T1273}},
         {"16 T1163 without a form object is skipped",
@@ -229,7 +235,7 @@ const std::vector<Case>& cases() {
         {"several in rule order",
          1,
          [](P& p, T1& t1) {
-             addBareForm(p, 109);
+             addBareForm(p, FormType::T1273);
              t1.setFloat(T1::L440, 10.0);
              t1.setDate(T1::fDepartureDate, QDate(2022, 8, 1));
              t1.setText(T1::fSIN, "012345678");

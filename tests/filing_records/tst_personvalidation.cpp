@@ -3,6 +3,8 @@
 
 #include "validationfixture.h"
 
+#include "formtypes.h"
+
 #include "cfamilytaxdata.h"
 #include "cmultiprovstaxmgr.h"
 #include "creditforms.h"
@@ -85,12 +87,12 @@ private slots:
 void TestPersonValidation::recordsKeptOnlyWhenTheObjectHasSomethingToSay() {
     DependantInfoStruct deps;
     auto p = cleanPerson(&deps);
-    addTalkingSlip(*p, 1, true);
-    addTalkingSlip(*p, 4, false);
-    addTalkingForm(*p, 37, true);
-    addTalkingForm(*p, 37, true); // two of a type: two records
-    addTalkingForm(*p, 171, false);
-    p->RemoveFormData(p->GetFormData(96, false)); // one return-level message
+    addTalkingSlip(*p, SlipType::T4, true);
+    addTalkingSlip(*p, SlipType::T4RSP, false);
+    addTalkingForm(*p, FormType::T2017, true);
+    addTalkingForm(*p, FormType::T2017, true); // two of a type: two records
+    addTalkingForm(*p, FormType::T90, false);
+    p->RemoveFormData(p->GetFormData(FormType::T183, false)); // one return-level message
 
     Records r;
     r.list.push_back(new _STRUCT_FORM_VALIDATE_INFO); // a record from before is counted
@@ -112,11 +114,11 @@ void TestPersonValidation::bankruptSkipsBusinessStatementsButNotT2091() {
     DependantInfoStruct deps;
     auto p = cleanPerson(&deps);
     t1Of(*p)->setBool(T1::fBankrupt, true);
-    addTalkingForm(*p, 12, true);  // T776
-    addTalkingForm(*p, 125, true); // T2125
-    addTalkingForm(*p, 147, true); // T2091
-    addTalkingForm(*p, 160, true); // T2091 (designated)
-    addTalkingForm(*p, 37, true);  // not a business statement
+    addTalkingForm(*p, FormType::T776, true);  // T776
+    addTalkingForm(*p, FormType::T2125, true); // T2125
+    addTalkingForm(*p, FormType::T2091, true); // T2091
+    addTalkingForm(*p, FormType::T1255, true); // T2091 (designated)
+    addTalkingForm(*p, FormType::T2017, true); // not a business statement
     Records r;
     p->Validate(1, r.list);
     QList<int> types;
@@ -140,9 +142,9 @@ void TestPersonValidation::provinceMessagesBetweenT778AndT1170() {
     t1->setInt(T1::fMaritalStatus, 0);
     t1->setFloat(T1::L236, 1000.0);
     t1->setFloat(T1::fSpouseNetIncome, 2000.0);
-    addForm(*p, 13);          // T778: rule 24
-    addForm(*p, 113);         // T1170: rule 25
-    QVERIFY(addForm(*p, 26)); // Ontario's Schedule 2 without the federal one
+    addForm(*p, FormType::T778);          // T778: rule 24
+    addForm(*p, FormType::T1170);         // T1170: rule 25
+    QVERIFY(addForm(*p, FormType::ONS2)); // Ontario's Schedule 2 without the federal one
     Records r;
     p->Validate(1, r.list);
     QCOMPARE(r.returnLevel(),

@@ -3,6 +3,8 @@
 
 #include "validationfixture.h"
 
+#include "formtypes.h"
+
 #include "cfamilytaxdata.h"
 #include "familyfixtures.h"
 #include "ppgdatanewreturnbasic.h"
@@ -24,7 +26,7 @@ const char* const kSurvey = "Re-File data return file doesn't function properly,
 std::unique_ptr<IndividualTaxData> filedPerson(DependantInfoStruct* deps, double rate) {
     auto p = cleanPerson(deps);
     t1Of(*p)->setInt(T1::fFilingStatus, 1);
-    addForm(*p, 93)->setFloat(TaxData_T1KSNew::fRate, rate);
+    addForm(*p, FormType::Summary)->setFloat(TaxData_T1KSNew::fRate, rate);
     return p;
 }
 } // namespace
@@ -81,18 +83,20 @@ void TestReFile::rules() {
 void TestReFile::prepareFreezesTheSummary() {
     DependantInfoStruct deps;
     auto p = filedPerson(&deps, 18.5);
-    QCOMPARE(p->GetCountOfForm(159), 0);
+    QCOMPARE(p->GetCountOfForm(FormType::SummaryBeforeRefile), 0);
     QCOMPARE(p->prepareForReFile(), 0);
-    QCOMPARE(p->GetCountOfForm(159), 1);
-    QCOMPARE(p->GetFormData(159, false)->getFloat(TaxData_T1KSNew::fRate), 18.5);
+    QCOMPARE(p->GetCountOfForm(FormType::SummaryBeforeRefile), 1);
+    QCOMPARE(p->GetFormData(FormType::SummaryBeforeRefile, false)->getFloat(TaxData_T1KSNew::fRate),
+             18.5);
     QCOMPARE(t1Of(*p)->getInt(T1::fAmended), 1);
     QCOMPARE(t1Of(*p)->getInt(T1::fFilingStatus), 2);
 
     // Preparing again overwrites the frozen figures with the current ones.
-    p->GetFormData(93, false)->setFloat(TaxData_T1KSNew::fRate, 20.0);
+    p->GetFormData(FormType::Summary, false)->setFloat(TaxData_T1KSNew::fRate, 20.0);
     QCOMPARE(p->prepareForReFile(), 0);
-    QCOMPARE(p->GetCountOfForm(159), 1);
-    QCOMPARE(p->GetFormData(159, false)->getFloat(TaxData_T1KSNew::fRate), 20.0);
+    QCOMPARE(p->GetCountOfForm(FormType::SummaryBeforeRefile), 1);
+    QCOMPARE(p->GetFormData(FormType::SummaryBeforeRefile, false)->getFloat(TaxData_T1KSNew::fRate),
+             20.0);
 }
 
 void TestReFile::prepareWithoutSummaryChangesNothing() {
@@ -103,18 +107,19 @@ void TestReFile::prepareWithoutSummaryChangesNothing() {
     QCOMPARE(t1Of(*p)->getInt(T1::fAmended), 0);
     QCOMPARE(t1Of(*p)->getInt(T1::fFilingStatus), 1);
     // The as-filed summary is made before the current one is looked for, and stays.
-    QCOMPARE(p->GetCountOfForm(159), 1);
+    QCOMPARE(p->GetCountOfForm(FormType::SummaryBeforeRefile), 1);
 }
 
 void TestReFile::unsetKeepsStatusAndFrozenSummary() {
     DependantInfoStruct deps;
     auto p = filedPerson(&deps, 18.5);
     QCOMPARE(p->prepareForReFile(), 0);
-    p->GetFormData(93, false)->setFloat(TaxData_T1KSNew::fRate, 30.0);
+    p->GetFormData(FormType::Summary, false)->setFloat(TaxData_T1KSNew::fRate, 30.0);
     p->UnsetReFile();
     QCOMPARE(t1Of(*p)->getInt(T1::fAmended), 0);
     QCOMPARE(t1Of(*p)->getInt(T1::fFilingStatus), 2);
-    QCOMPARE(p->GetFormData(159, false)->getFloat(TaxData_T1KSNew::fRate), 18.5);
+    QCOMPARE(p->GetFormData(FormType::SummaryBeforeRefile, false)->getFloat(TaxData_T1KSNew::fRate),
+             18.5);
 }
 
 void TestReFile::survey_data() {
@@ -134,9 +139,9 @@ void TestReFile::survey() {
     DependantInfoStruct deps;
     auto p = cleanPerson(&deps);
     for (int i = 0; i < current; ++i)
-        addForm(*p, 93)->setFloat(TaxData_T1KSNew::fRate, 1.0);
+        addForm(*p, FormType::Summary)->setFloat(TaxData_T1KSNew::fRate, 1.0);
     for (int i = 0; i < asFiled; ++i)
-        addForm(*p, 159)->setFloat(TaxData_T1KSNew::fRate, 2.0);
+        addForm(*p, FormType::SummaryBeforeRefile)->setFloat(TaxData_T1KSNew::fRate, 2.0);
     std::list<CString> list{"earlier"};
     QCOMPARE(p->DoSurveyBeforeReFile(list), passes ? 1 : 2);
     QCOMPARE(texts(list), passes ? QStringList("earlier") : QStringList({"earlier", kSurvey}));

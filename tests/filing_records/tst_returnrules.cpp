@@ -3,6 +3,8 @@
 
 #include "validationfixture.h"
 
+#include "formtypes.h"
+
 #include "creditforms.h"
 #include "schedules.h"
 #include "slips.h"
@@ -276,46 +278,46 @@ const std::vector<Case>& cases() {
         {"1 three T3 at 0 %", 1, 9,
          [](IndividualTaxData& p, T1&) {
              for (int i = 0; i < 3; ++i)
-                 set(addSlip(p, 9), fSlipSharePercent, 0.0);
+                 set(addSlip(p, SlipType::T3), fSlipSharePercent, 0.0);
          },
          {T3Share}},
         {"1 T3 at 0.005 % counts as 0", 1, 9,
-         [](IndividualTaxData& p, T1&) { set(addSlip(p, 9), fSlipSharePercent, 0.005); },
+         [](IndividualTaxData& p, T1&) { set(addSlip(p, SlipType::T3), fSlipSharePercent, 0.005); },
          {T3Share}},
-        {"1 T3 whole", 1, 9, [](IndividualTaxData& p, T1&) { addSlip(p, 9); }, {}},
+        {"1 T3 whole", 1, 9, [](IndividualTaxData& p, T1&) { addSlip(p, SlipType::T3); }, {}},
         {"2 T5 at 0 %", 1, 9,
          [](IndividualTaxData& p, T1&) {
-             addSlip(p, 8);
-             set(addSlip(p, 8), fSlipSharePercent, 0.0);
-             set(addSlip(p, 8), fSlipSharePercent, 0.0);
+             addSlip(p, SlipType::T5);
+             set(addSlip(p, SlipType::T5), fSlipSharePercent, 0.0);
+             set(addSlip(p, SlipType::T5), fSlipSharePercent, 0.0);
          },
          {T5Share}},
         {"2 T5 at 50 %", 1, 9,
-         [](IndividualTaxData& p, T1&) { set(addSlip(p, 8), fSlipSharePercent, 50.0); },
+         [](IndividualTaxData& p, T1&) { set(addSlip(p, SlipType::T5), fSlipSharePercent, 50.0); },
          {}},
         {"3 three T5013 slips without ids, after the T3 rule", 1, 9,
          [](IndividualTaxData& p, T1&) {
              for (int i = 0; i < 3; ++i)
-                 addSlip(p, 13)->setText(TaxData_Slip_T5013::fTaxShelterId, "12345");
-             set(addSlip(p, 9), fSlipSharePercent, 0.0);
+                 addSlip(p, SlipType::T5013)->setText(TaxData_Slip_T5013::fTaxShelterId, "12345");
+             set(addSlip(p, SlipType::T3), fSlipSharePercent, 0.0);
          },
          {T3Share, T5013Id, T5013Id, T5013Id}},
         {"3 T5013 slip with an account of 9", 1, 9,
          [](IndividualTaxData& p, T1&) {
-             addSlip(p, 13)->setText(TaxData_Slip_T5013::fAccountNumber, "123456789");
+             addSlip(p, SlipType::T5013)->setText(TaxData_Slip_T5013::fAccountNumber, "123456789");
          },
          {}},
         {"3 T5013 slip with a shelter id of 6", 1, 9,
          [](IndividualTaxData& p, T1&) {
-             addSlip(p, 13)->setText(TaxData_Slip_T5013::fTaxShelterId, "TS1234");
+             addSlip(p, SlipType::T5013)->setText(TaxData_Slip_T5013::fTaxShelterId, "TS1234");
          },
          {}},
         // EFILE only.
         {"4 no T183", 1, 9,
-         [](IndividualTaxData& p, T1&) { p.RemoveFormData(p.GetFormData(96, false)); },
+         [](IndividualTaxData& p, T1&) { p.RemoveFormData(p.GetFormData(FormType::T183, false)); },
          {T183}},
         {"4 no T183, NETFILE", 2, 9,
-         [](IndividualTaxData& p, T1&) { p.RemoveFormData(p.GetFormData(96, false)); },
+         [](IndividualTaxData& p, T1&) { p.RemoveFormData(p.GetFormData(FormType::T183, false)); },
          {}},
         {"5 EFILER number of 4", 1, 9, [](IndividualTaxData&, T1&) { preferences().number = "1234"; },
          {EfilerId}},
@@ -349,7 +351,7 @@ const std::vector<Case>& cases() {
          [](IndividualTaxData& p, T1& t1) {
              t1.setBool(T1::fBeneficiaryElection, true);
              t1.setFloat(T1::F52080, 10.0);
-             addSlip(p, 9);
+             addSlip(p, SlipType::T3);
          },
          {BeneficiaryT3}},
         {"7 beneficiary with T3", 1, 9,
@@ -357,7 +359,7 @@ const std::vector<Case>& cases() {
              t1.setBool(T1::fBeneficiaryElection, true);
              t1.setInt(T1::fDeceasedFlag, 1);
              t1.setFloat(T1::F52080, 10.0);
-             addSlip(p, 9);
+             addSlip(p, SlipType::T3);
          },
          {}},
         {"8 amount 1.49", 1, 9,
@@ -365,7 +367,7 @@ const std::vector<Case>& cases() {
              t1.setBool(T1::fBeneficiaryElection, true);
              t1.setInt(T1::fDeceasedFlag, 1);
              t1.setFloat(T1::F52080, 1.49);
-             addSlip(p, 9);
+             addSlip(p, SlipType::T3);
          },
          {BeneficiaryAmount}},
         {"8 amount 1.495", 1, 9,
@@ -373,7 +375,7 @@ const std::vector<Case>& cases() {
              t1.setBool(T1::fBeneficiaryElection, true);
              t1.setInt(T1::fDeceasedFlag, 1);
              t1.setFloat(T1::F52080, 1.495);
-             addSlip(p, 9);
+             addSlip(p, SlipType::T3);
          },
          {}},
         {"9 business without province", 1, 9,
@@ -387,68 +389,68 @@ const std::vector<Case>& cases() {
         {"10 indicator 2, Schedule 8 and no RC381", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
              t1.setInt(T1::fPensionPlanKind, 2);
-             addForm(p, 150);
+             addForm(p, FormType::Sch8);
          },
          {RemoveSch8, AddRC381}},
         {"10 indicator 2, RC381", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
              t1.setInt(T1::fPensionPlanKind, 2);
-             addForm(p, 148);
+             addForm(p, FormType::RC381);
          },
          {}},
         {"10 indicator 1, RC381 and no Schedule 8", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
              t1.setInt(T1::fPensionPlanKind, 1);
-             addForm(p, 148);
+             addForm(p, FormType::RC381);
          },
          {AddSch8, RemoveRC381}},
         {"10 indicator 0, both forms", 1, 9,
          [](IndividualTaxData& p, T1&) {
-             addForm(p, 150);
-             addForm(p, 148);
+             addForm(p, FormType::Sch8);
+             addForm(p, FormType::RC381);
          },
          {RemoveSch8, RemoveRC381}},
         {"10 indicator 3", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
              t1.setInt(T1::fPensionPlanKind, 3);
-             addForm(p, 150);
+             addForm(p, FormType::Sch8);
          },
          {}},
         {"11 spouse amount while single", 1, 9,
-         [](IndividualTaxData& p, T1&) { set(addForm(p, 6), TaxData_Sch5::L303, 1000.0); },
+         [](IndividualTaxData& p, T1&) { set(addForm(p, FormType::Sch5), TaxData_Sch5::L303, 1000.0); },
          {SpouseAmount}},
         {"11 spouse amount under 1 truncates to 0", 1, 9,
-         [](IndividualTaxData& p, T1&) { set(addForm(p, 6), TaxData_Sch5::L303, 0.9); },
+         [](IndividualTaxData& p, T1&) { set(addForm(p, FormType::Sch5), TaxData_Sch5::L303, 0.9); },
          {}},
         {"11 spouse amount while married", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
              t1.setInt(T1::fMaritalStatus, 0);
-             set(addForm(p, 6), TaxData_Sch5::L303, 1000.0);
+             set(addForm(p, FormType::Sch5), TaxData_Sch5::L303, 1000.0);
          },
          {}},
         {"12 eligible dependant while married", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
              t1.setInt(T1::fMaritalStatus, 1);
-             addForm(p, 6)->setInt(TaxData_Sch5::fClaim30400, 1);
+             addForm(p, FormType::Sch5)->setInt(TaxData_Sch5::fClaim30400, 1);
          },
          {EligibleDependant}},
         {"12 eligible dependant, top box ticked", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
              t1.setInt(T1::fMaritalStatus, 1);
-             CTaxData_Form* s5 = addForm(p, 6);
+             CTaxData_Form* s5 = addForm(p, FormType::Sch5);
              s5->setInt(TaxData_Sch5::fClaim30400, 1);
              s5->setBool(TaxData_Sch5::fTopCheckbox, true);
          },
          {}},
         {"13 dependant's SIN is the taxpayer's", 1, 9,
          [](IndividualTaxData& p, T1&) {
-             addForm(p, 6)->setText(TaxData_Sch5::F55295, " 046454286 ");
+             addForm(p, FormType::Sch5)->setText(TaxData_Sch5::F55295, " 046454286 ");
          },
          {DependantSin}},
         {"13 dependant's SIN of zeros", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
              t1.setText(T1::fSpouseSIN, "000000000");
-             addForm(p, 6)->setText(TaxData_Sch5::F55295, "000000000");
+             addForm(p, FormType::Sch5)->setText(TaxData_Sch5::F55295, "000000000");
          },
          {}},
         {"14 a child claimed, none in the dependants", 1, 9,
@@ -472,34 +474,34 @@ const std::vector<Case>& cases() {
              t1.setText(T1::fSpouseSIN, "046454286");
              t1.setFloat(T1::L115, 100.0);
              t1.setFloat(T1::L314, 100.0);
-             set(addForm(p, 118), TaxData_T1032_New::fSplitAmount, 50.0);
+             set(addForm(p, FormType::T1032), TaxData_T1032_New::fSplitAmount, 50.0);
          },
          {Line31400}},
-        {"16 Schedule 2 while single", 1, 9, [](IndividualTaxData& p, T1&) { addForm(p, 3); },
+        {"16 Schedule 2 while single", 1, 9, [](IndividualTaxData& p, T1&) { addForm(p, FormType::Sch2); },
          {RemoveSch2}},
         {"16 field 36100 of 51,700.01", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
              t1.setInt(T1::fMaritalStatus, 0);
-             set(addForm(p, 3), TaxData_Sch2::F36100, 51700.01);
+             set(addForm(p, FormType::Sch2), TaxData_Sch2::F36100, 51700.01);
          },
          {Sch2Max}},
         {"16 field 36100 of 51,700.008", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
              t1.setInt(T1::fMaritalStatus, 0);
-             set(addForm(p, 3), TaxData_Sch2::F36100, 51700.008);
+             set(addForm(p, FormType::Sch2), TaxData_Sch2::F36100, 51700.008);
          },
          {}},
         {"17 field 50372 without T4A(P)", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
              t1.setInt(T1::fPensionPlanKind, 1);
-             set(addForm(p, 150), CppContributionForm::F50372, 100.0);
+             set(addForm(p, FormType::Sch8), CppContributionForm::F50372, 100.0);
          },
          {Sch8Retirement}},
         {"17 field 50374 with a T4A(P) retirement benefit", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
              t1.setInt(T1::fPensionPlanKind, 1);
-             set(addForm(p, 150), CppContributionForm::F50374, 100.0);
-             set(addSlip(p, 3), 14, 500.0);
+             set(addForm(p, FormType::Sch8), CppContributionForm::F50374, 100.0);
+             set(addSlip(p, SlipType::T4AP), 14, 500.0);
          },
          {}},
         {"18 field 31217 without Schedule 13", 1, 9,
@@ -508,13 +510,13 @@ const std::vector<Case>& cases() {
          [](IndividualTaxData& p, T1& t1) {
              t1.setFloat(T1::F31217, 100.0);
              t1.setFloat(T1::L101, 100.0);
-             set(addForm(p, 139), TaxData_Sch13::F54493, 10.0);
+             set(addForm(p, FormType::Sch13), TaxData_Sch13::F54493, 10.0);
          },
          {}},
         {"19 54493 above 10100, 54494 without T90, 53550 without T2204", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
              t1.setFloat(T1::L101, 100.0);
-             CTaxData_Form* s13 = addForm(p, 139);
+             CTaxData_Form* s13 = addForm(p, FormType::Sch13);
              set(s13, TaxData_Sch13::F54493, 100.01);
              set(s13, TaxData_Sch13::F54494, 50.0);
              set(s13, TaxData_Sch13::F53550, 10.0);
@@ -523,60 +525,60 @@ const std::vector<Case>& cases() {
         {"19 within limits", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
              t1.setFloat(T1::L101, 100.0);
-             CTaxData_Form* s13 = addForm(p, 139);
+             CTaxData_Form* s13 = addForm(p, FormType::Sch13);
              set(s13, TaxData_Sch13::F54493, 100.0);
              set(s13, TaxData_Sch13::F54494, 50.0);
-             set(addForm(p, 171), TaxData_T90::F10000, 50.0);
+             set(addForm(p, FormType::T90), TaxData_T90::F10000, 50.0);
          },
          {}},
         {"20 PPIP without Schedule 13", 1, 9,
-         [](IndividualTaxData& p, T1&) { set(addSlip(p, 1), 55, 100.0); }, {PPIP}},
+         [](IndividualTaxData& p, T1&) { set(addSlip(p, SlipType::T4), 55, 100.0); }, {PPIP}},
         {"20 PPIP with field 54493", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
-             set(addSlip(p, 1), 55, 100.0);
+             set(addSlip(p, SlipType::T4), 55, 100.0);
              t1.setFloat(T1::L101, 100.0);
-             set(addForm(p, 139), TaxData_Sch13::F54493, 100.0);
+             set(addForm(p, FormType::Sch13), TaxData_Sch13::F54493, 100.0);
          },
          {}},
         {"21 Quebec line 438 at 450.01", 1, 11,
          [](IndividualTaxData& p, T1& t1) {
-             set(addSlip(p, 1), 22, 1000.0);
+             set(addSlip(p, SlipType::T4), 22, 1000.0);
              t1.setFloat(T1::L438, 450.01);
          },
          {Line438}},
         {"21 Quebec line 438 at 450", 1, 11,
          [](IndividualTaxData& p, T1& t1) {
-             set(addSlip(p, 1), 22, 1000.0);
+             set(addSlip(p, SlipType::T4), 22, 1000.0);
              t1.setFloat(T1::L438, 450.0);
          },
          {}},
         {"21 Ontario line 438 at 450.01", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
-             set(addSlip(p, 1), 22, 1000.0);
+             set(addSlip(p, SlipType::T4), 22, 1000.0);
              t1.setFloat(T1::L438, 450.01);
          },
          {}},
         {"22 Schedule 14 of an immigrant", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
              t1.setDate(T1::fEntryDate, QDate(2022, 3, 1));
-             addForm(p, 166)->setBool(TaxData_Sch14::fClaimed, true);
+             addForm(p, FormType::Sch14)->setBool(TaxData_Sch14::fClaimed, true);
          },
          {S14Province, S14Immigrant}},
         {"22 Schedule 14, entry on 1 January", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
              t1.setDate(T1::fEntryDate, QDate(2022, 1, 1));
-             addForm(p, 166)->setBool(TaxData_Sch14::fClaimed, true);
+             addForm(p, FormType::Sch14)->setBool(TaxData_Sch14::fClaimed, true);
          },
          {S14Province}},
         {"22 Schedule 14 of a deceased", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
              t1.setDate(T1::fDeceasedDate, QDate(2022, 8, 1));
-             addForm(p, 166)->setBool(TaxData_Sch14::fClaimed, true);
+             addForm(p, FormType::Sch14)->setBool(TaxData_Sch14::fClaimed, true);
          },
          {S14Province, S14Died}},
         {"22 Schedule 14 in Ontario", 1, 9,
          [](IndividualTaxData& p, T1&) {
-             addForm(p, 166)->setBool(TaxData_Sch14::fClaimed, true);
+             addForm(p, FormType::Sch14)->setBool(TaxData_Sch14::fClaimed, true);
          },
          {}},
         {"23 training credit at 25", 1, 9,
@@ -614,7 +616,7 @@ const std::vector<Case>& cases() {
              t1.setInt(T1::fMaritalStatus, 0);
              t1.setFloat(T1::L236, 1000.0);
              t1.setFloat(T1::fSpouseNetIncome, 2000.0);
-             addForm(p, 13);
+             addForm(p, FormType::T778);
          },
          {T778}},
         {"24 T778 says lower, earns more", 1, 9,
@@ -622,7 +624,7 @@ const std::vector<Case>& cases() {
              t1.setInt(T1::fMaritalStatus, 0);
              t1.setFloat(T1::L236, 3000.0);
              t1.setFloat(T1::fSpouseNetIncome, 2000.0);
-             addForm(p, 13)->setInt(TaxData_T778New::fHigherIncome, 1);
+             addForm(p, FormType::T778)->setInt(TaxData_T778New::fHigherIncome, 1);
          },
          {T778}},
         {"24 T778 second indicator set", 1, 9,
@@ -630,29 +632,29 @@ const std::vector<Case>& cases() {
              t1.setInt(T1::fMaritalStatus, 0);
              t1.setFloat(T1::L236, 1000.0);
              t1.setFloat(T1::fSpouseNetIncome, 2000.0);
-             addForm(p, 13)->setBool(TaxData_T778New::fIndicator2, true);
+             addForm(p, FormType::T778)->setBool(TaxData_T778New::fIndicator2, true);
          },
          {}},
         // After the province point.
-        {"25 T1170 without Schedule 3", 1, 9, [](IndividualTaxData& p, T1&) { addForm(p, 113); },
+        {"25 T1170 without Schedule 3", 1, 9, [](IndividualTaxData& p, T1&) { addForm(p, FormType::T1170); },
          {T1170}},
         {"25 T1170 with Schedule 3", 1, 9,
          [](IndividualTaxData& p, T1&) {
-             addForm(p, 113);
-             addForm(p, 4);
+             addForm(p, FormType::T1170);
+             addForm(p, FormType::Sch3);
          },
          {}},
         {"26 lines 33700 and 33900 without Schedule 3", 1, 9,
          [](IndividualTaxData& p, T1&) {
-             CTaxData_Form* s9 = addForm(p, 9);
+             CTaxData_Form* s9 = addForm(p, FormType::Sch9);
              set(s9, TaxData_Sch9::L33700, 100.0);
              set(s9, TaxData_Sch9::L33900, 100.0);
          },
          {Gift337, Gift339}},
         {"26 line 33700 with a gift on Schedule 3", 1, 9,
          [](IndividualTaxData& p, T1&) {
-             set(addForm(p, 9), TaxData_Sch9::L33700, 100.0);
-             set(addForm(p, 4), CTaxData_Schedule_3::fGiftAmount3 + 5, 100.0);
+             set(addForm(p, FormType::Sch9), TaxData_Sch9::L33700, 100.0);
+             set(addForm(p, FormType::Sch3), CTaxData_Schedule_3::fGiftAmount3 + 5, 100.0);
          },
          {}},
         {"27 business income, indicator 1, no Schedule 8", 1, 9,
@@ -680,36 +682,36 @@ const std::vector<Case>& cases() {
         {"28 T1212 half above line 24900 and no Schedule 3", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
              t1.setFloat(T1::L249, 99.99);
-             set(addForm(p, 18), TaxData_T1212New::F65210, 200.0);
+             set(addForm(p, FormType::T1212), TaxData_T1212New::F65210, 200.0);
          },
          {T1212Half, T1212Sch3}},
         {"28 T1212 in order", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
              t1.setFloat(T1::L249, 100.0);
-             set(addForm(p, 18), TaxData_T1212New::F65210, 200.0);
-             set(addForm(p, 4), CTaxData_Schedule_3::F13200B, 5.0);
+             set(addForm(p, FormType::T1212), TaxData_T1212New::F65210, 200.0);
+             set(addForm(p, FormType::Sch3), CTaxData_Schedule_3::F13200B, 5.0);
          },
          {}},
         {"29 and 31 field 68080 twice", 1, 9,
-         [](IndividualTaxData& p, T1&) { set(addForm(p, 32), TaxData_T936New::F68080, 10.0); },
+         [](IndividualTaxData& p, T1&) { set(addForm(p, FormType::T936), TaxData_T936New::F68080, 10.0); },
          {T936_1, T936_1}},
         {"29 field 68080 with line 23200", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
              t1.setFloat(T1::L232, 5.0);
-             set(addForm(p, 32), TaxData_T936New::F68080, 10.0);
+             set(addForm(p, FormType::T936), TaxData_T936New::F68080, 10.0);
          },
          {}},
         {"29 and 31 field 68100 twice", 1, 9,
-         [](IndividualTaxData& p, T1&) { set(addForm(p, 32), TaxData_T936New::F68100, 10.0); },
+         [](IndividualTaxData& p, T1&) { set(addForm(p, FormType::T936), TaxData_T936New::F68100, 10.0); },
          {T936_2, T936_2}},
         {"29 and 31 field 68110 twice", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
              t1.setFloat(T1::L114, 1.0);
-             set(addForm(p, 32), TaxData_T936New::F68110, 10.0);
+             set(addForm(p, FormType::T936), TaxData_T936New::F68110, 10.0);
          },
          {T936_3, T936_3}},
         {"29 field 68150 without Schedule 3", 1, 9,
-         [](IndividualTaxData& p, T1&) { set(addForm(p, 32), TaxData_T936New::F68150, 10.0); },
+         [](IndividualTaxData& p, T1&) { set(addForm(p, FormType::T936), TaxData_T936New::F68150, 10.0); },
          {T936_4}},
         {"29 supporting 68080, 68100, 68110 above the form", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
@@ -718,19 +720,19 @@ const std::vector<Case>& cases() {
              t1.setFloat(T1::S68080, 10.0);
              t1.setFloat(T1::S68100, 10.0);
              t1.setFloat(T1::S68110, 10.0);
-             addForm(p, 32);
+             addForm(p, FormType::T936);
          },
          {T936_5, T936_6, T936_7}},
         {"29 field 68140 without Schedule 3", 1, 9,
-         [](IndividualTaxData& p, T1&) { set(addForm(p, 32), TaxData_T936New::F68140, 10.0); },
+         [](IndividualTaxData& p, T1&) { set(addForm(p, FormType::T936), TaxData_T936New::F68140, 10.0); },
          {T936_8}},
         {"29 supporting 68150 above the form", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
              t1.setFloat(T1::S68150, 20.0);
-             CTaxData_Form* t936 = addForm(p, 32);
+             CTaxData_Form* t936 = addForm(p, FormType::T936);
              set(t936, TaxData_T936New::F68150, 10.0);
              set(t936, TaxData_T936New::F68140, 5.0);
-             set(addForm(p, 4), CTaxData_Schedule_3::L17600, 5.0);
+             set(addForm(p, FormType::Sch3), CTaxData_Schedule_3::L17600, 5.0);
          },
          {T936_9}},
         {"29 and 31 supporting 68100 without T936", 1, 9,
@@ -742,50 +744,50 @@ const std::vector<Case>& cases() {
          [](IndividualTaxData&, T1& t1) { t1.setFloat(T1::S68150, 10.0); }, {T936_4}},
         {"30 field 17600 above 68140", 1, 9,
          [](IndividualTaxData& p, T1&) {
-             set(addForm(p, 4), CTaxData_Schedule_3::L17600, 10.0);
-             set(addForm(p, 32), TaxData_T936New::F68140, 9.99);
+             set(addForm(p, FormType::Sch3), CTaxData_Schedule_3::L17600, 10.0);
+             set(addForm(p, FormType::T936), TaxData_T936New::F68140, 9.99);
          },
          {S3T936}},
         {"30 answer 0, two T2091", 1, 9,
          [](IndividualTaxData& p, T1&) {
-             addForm(p, 4)->setInt(CTaxData_Schedule_3::F17900, 0);
-             addForm(p, 147);
-             addForm(p, 160);
+             addForm(p, FormType::Sch3)->setInt(CTaxData_Schedule_3::F17900, 0);
+             addForm(p, FormType::T2091);
+             addForm(p, FormType::T1255);
          },
          {T2091One}},
         {"30 answer 1, one T2091", 1, 9,
          [](IndividualTaxData& p, T1&) {
-             addForm(p, 4)->setInt(CTaxData_Schedule_3::F17900, 1);
-             addForm(p, 160);
+             addForm(p, FormType::Sch3)->setInt(CTaxData_Schedule_3::F17900, 1);
+             addForm(p, FormType::T1255);
          },
          {}},
         {"30 answer 2, one T2091", 1, 9,
          [](IndividualTaxData& p, T1&) {
-             addForm(p, 4)->setInt(CTaxData_Schedule_3::F17900, 2);
-             addForm(p, 147);
+             addForm(p, FormType::Sch3)->setInt(CTaxData_Schedule_3::F17900, 2);
+             addForm(p, FormType::T2091);
          },
          {T2091Two}},
         {"30 answer 3, one T2091", 1, 9,
          [](IndividualTaxData& p, T1&) {
-             addForm(p, 4)->setInt(CTaxData_Schedule_3::F17900, 3);
-             addForm(p, 147);
+             addForm(p, FormType::Sch3)->setInt(CTaxData_Schedule_3::F17900, 3);
+             addForm(p, FormType::T2091);
          },
          {T2091In}},
-        {"30 unanswered, no T2091", 1, 9, [](IndividualTaxData& p, T1&) { addForm(p, 4); }, {}},
-        {"30 T2091 without Schedule 3", 1, 9, [](IndividualTaxData& p, T1&) { addForm(p, 147); },
+        {"30 unanswered, no T2091", 1, 9, [](IndividualTaxData& p, T1&) { addForm(p, FormType::Sch3); }, {}},
+        {"30 T2091 without Schedule 3", 1, 9, [](IndividualTaxData& p, T1&) { addForm(p, FormType::T2091); },
          {T2091In}},
         {"32 exempt income without T90", 1, 9,
          [](IndividualTaxData&, T1& t1) { t1.setInt(T1::fT90Indicator, 1); }, {T90}},
         {"32 exempt income with T90", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
              t1.setInt(T1::fT90Indicator, 1);
-             addForm(p, 171);
+             addForm(p, FormType::T90);
          },
          {}},
         {"33.1 Schedule 6 at 18 with both indicators", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
              t1.setDate(T1::fBirthDate, QDate(2004, 3, 1));
-             CTaxData_Form* s6 = addForm(p, 119);
+             CTaxData_Form* s6 = addForm(p, FormType::Sch6);
              s6->setInt(TaxData_Sch6::fIndicator1, 1);
              s6->setInt(TaxData_Sch6::fIndicator2, 1);
          },
@@ -793,94 +795,94 @@ const std::vector<Case>& cases() {
         {"33.1 Schedule 6 at 18 with one indicator", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
              t1.setDate(T1::fBirthDate, QDate(2004, 3, 1));
-             addForm(p, 119)->setInt(TaxData_Sch6::fIndicator1, 1);
+             addForm(p, FormType::Sch6)->setInt(TaxData_Sch6::fIndicator1, 1);
          },
          {}},
         {"33.2 Schedule 6 of an immigrant", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
              t1.setDate(T1::fEntryDate, QDate(2022, 4, 1));
-             addForm(p, 119);
+             addForm(p, FormType::Sch6);
          },
          {S6Immigrant}},
         {"33.2 Schedule 6, entry on 1 January", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
              t1.setDate(T1::fEntryDate, QDate(2022, 1, 1));
-             addForm(p, 119);
+             addForm(p, FormType::Sch6);
          },
          {}},
         {"33.3 four months full time", 1, 9,
          [](IndividualTaxData& p, T1&) {
-             addForm(p, 119)->setInt(TaxData_Sch6::fIndicator1, 1);
-             addForm(p, 11)->setInt(TaxData_Sch11::fFullTimeMonths, 4);
+             addForm(p, FormType::Sch6)->setInt(TaxData_Sch6::fIndicator1, 1);
+             addForm(p, FormType::Sch11)->setInt(TaxData_Sch11::fFullTimeMonths, 4);
          },
          {S6School}},
         {"33.3 three months full time", 1, 9,
          [](IndividualTaxData& p, T1&) {
-             addForm(p, 119)->setInt(TaxData_Sch6::fIndicator1, 1);
-             addForm(p, 11)->setInt(TaxData_Sch11::fFullTimeMonths, 3);
+             addForm(p, FormType::Sch6)->setInt(TaxData_Sch6::fIndicator1, 1);
+             addForm(p, FormType::Sch11)->setInt(TaxData_Sch11::fFullTimeMonths, 3);
          },
          {}},
         {"33.4 line 10105 and no answer", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
              t1.setFloat(T1::L10105, 100.0);
-             addForm(p, 119);
+             addForm(p, FormType::Sch6);
          },
          {S6Answer}},
         {"33.4 line 10105 answered no", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
              t1.setFloat(T1::L10105, 100.0);
-             addForm(p, 119)->setInt(TaxData_Sch6::F38105, 1);
+             addForm(p, FormType::Sch6)->setInt(TaxData_Sch6::F38105, 1);
          },
          {}},
         {"33.5 answered yes with nothing to include", 1, 9,
-         [](IndividualTaxData& p, T1&) { addForm(p, 119)->setInt(TaxData_Sch6::F38105, 0); },
+         [](IndividualTaxData& p, T1&) { addForm(p, FormType::Sch6)->setInt(TaxData_Sch6::F38105, 0); },
          {S6Amount}},
         {"33.5 answered yes with a T90 amount", 1, 9,
          [](IndividualTaxData& p, T1&) {
-             addForm(p, 119)->setInt(TaxData_Sch6::F38105, 0);
-             set(addForm(p, 171), TaxData_T90::F10026, 10.0);
+             addForm(p, FormType::Sch6)->setInt(TaxData_Sch6::F38105, 0);
+             set(addForm(p, FormType::T90), TaxData_T90::F10026, 10.0);
          },
          {}},
         {"33.6 died on 30 June", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
              t1.setDate(T1::fDeceasedDate, QDate(2022, 6, 30));
-             addForm(p, 119);
+             addForm(p, FormType::Sch6);
          },
          {S6Death}},
         {"33.6 died on 1 July", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
              t1.setDate(T1::fDeceasedDate, QDate(2022, 7, 1));
-             addForm(p, 119);
+             addForm(p, FormType::Sch6);
          },
          {}},
         {"34.1 field 24640 above the income (13000 negative)", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
              t1.setFloat(T1::L130, -50.0);
-             set(addForm(p, 7), TaxData_Sch7::L24640, 100.0);
+             set(addForm(p, FormType::Sch7), TaxData_Sch7::L24640, 100.0);
          },
          {S7_24640}},
         {"34.1 field 24640 within the income", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
              t1.setFloat(T1::L115, 100.0);
-             set(addForm(p, 7), TaxData_Sch7::L24640, 100.0);
+             set(addForm(p, FormType::Sch7), TaxData_Sch7::L24640, 100.0);
          },
          {}},
         {"34.2 contribution at 72", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
              t1.setDate(T1::fBirthDate, QDate(1950, 1, 1));
-             set(addForm(p, 7), TaxData_Sch7::fContribMarDec, 100.0);
+             set(addForm(p, FormType::Sch7), TaxData_Sch7::fContribMarDec, 100.0);
          },
          {S7Over71}},
         {"34.3 spousal contribution while single", 1, 9,
          [](IndividualTaxData& p, T1&) {
-             set(addForm(p, 7), TaxData_Sch7::fSpouseContribJanMar, 100.0);
+             set(addForm(p, FormType::Sch7), TaxData_Sch7::fSpouseContribJanMar, 100.0);
          },
          {S7Spouse}},
         {"34.4 spousal contribution for a spouse of 72", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
              t1.setInt(T1::fMaritalStatus, 0);
              t1.setDate(T1::fSpouseBirthDate, QDate(1950, 1, 1));
-             set(addForm(p, 7), TaxData_Sch7::fSpouseContribMarDec, 100.0);
+             set(addForm(p, FormType::Sch7), TaxData_Sch7::fSpouseContribMarDec, 100.0);
          },
          {S7Over71}},
         {"35 HBP and LLP under the minimum", 1, 9,
@@ -897,16 +899,16 @@ const std::vector<Case>& cases() {
              t1.setFloat(T1::L129, 50.0);
              t1.setFloat(T1::fHBPRepayment, 50.0);
              t1.setFloat(T1::fHBPMinimum, 100.0);
-             set(addForm(p, 7), TaxData_Sch7::L24600, 50.0);
+             set(addForm(p, FormType::Sch7), TaxData_Sch7::L24600, 50.0);
          },
          {}},
         {"36 CPT20 elected, Schedule 8 state 0", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
              t1.setInt(T1::fPensionPlanKind, 1);
-             CTaxData_Form* cpt20 = addForm(p, 57);
+             CTaxData_Form* cpt20 = addForm(p, FormType::CPT20);
              set(cpt20, TaxData_CPT20_New::fElectedAmount, 1000.0);
              cpt20->setInt(TaxData_CPT20_New::fElectionKind, 1);
-             CTaxData_Form* s8 = addForm(p, 150);
+             CTaxData_Form* s8 = addForm(p, FormType::Sch8);
              s8->setInt(CppContributionForm::fElectionFlag, 1);
              set(s8, CppContributionForm::fUnderDeduction, 50.0);
          },
@@ -914,19 +916,19 @@ const std::vector<Case>& cases() {
         {"36 CPT20 elected, no under-deduction", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
              t1.setInt(T1::fPensionPlanKind, 2);
-             CTaxData_Form* cpt20 = addForm(p, 57);
+             CTaxData_Form* cpt20 = addForm(p, FormType::CPT20);
              set(cpt20, TaxData_CPT20_New::fElectedAmount, 1000.0);
              cpt20->setInt(TaxData_CPT20_New::fElectionKind, 1);
-             addForm(p, 148);
+             addForm(p, FormType::RC381);
          },
          {CPT20}},
         {"36 CPT20 with an under-deduction", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
              t1.setInt(T1::fPensionPlanKind, 1);
-             CTaxData_Form* cpt20 = addForm(p, 57);
+             CTaxData_Form* cpt20 = addForm(p, FormType::CPT20);
              set(cpt20, TaxData_CPT20_New::fElectedAmount, 1000.0);
              cpt20->setInt(TaxData_CPT20_New::fElectionKind, 1);
-             CTaxData_Form* s8 = addForm(p, 150);
+             CTaxData_Form* s8 = addForm(p, FormType::Sch8);
              s8->setInt(CppContributionForm::fElectionFlag, 1);
              s8->setInt(CppContributionForm::fElectionState, 1);
              set(s8, CppContributionForm::fElectedAmount, 10.0);
@@ -934,19 +936,19 @@ const std::vector<Case>& cases() {
          },
          {}},
         {"37 RC383 without T90", 1, 9,
-         [](IndividualTaxData& p, T1&) { set(addForm(p, 149), TaxData_RC383::F58750, 100.0); },
+         [](IndividualTaxData& p, T1&) { set(addForm(p, FormType::RC383), TaxData_RC383::F58750, 100.0); },
          {RC383}},
         {"37 RC383 within the T90", 1, 9,
          [](IndividualTaxData& p, T1&) {
-             CTaxData_Form* rc383 = addForm(p, 149);
+             CTaxData_Form* rc383 = addForm(p, FormType::RC383);
              set(rc383, TaxData_RC383::F58750, 60.0);
              set(rc383, TaxData_RC383::F58810, 40.0);
-             set(addForm(p, 171), TaxData_T90::F10000, 100.0);
+             set(addForm(p, FormType::T90), TaxData_T90::F10000, 100.0);
          },
          {}},
         {"38 T2017 without Schedule 3", 1, 9,
          [](IndividualTaxData& p, T1&) {
-             CTaxData_Form* t2017 = addForm(p, 37);
+             CTaxData_Form* t2017 = addForm(p, FormType::T2017);
              set(t2017, TaxData_T2017New::F66844, 10.0);
              set(t2017, TaxData_T2017New::F66850, 10.0);
              set(t2017, TaxData_T2017New::F66883, 5.0);
@@ -954,24 +956,24 @@ const std::vector<Case>& cases() {
          {T2017A, T2017B, T2017C}},
         {"38 T2017 with Schedule 3", 1, 9,
          [](IndividualTaxData& p, T1&) {
-             CTaxData_Form* t2017 = addForm(p, 37);
+             CTaxData_Form* t2017 = addForm(p, FormType::T2017);
              set(t2017, TaxData_T2017New::F66844, 10.0);
-             CTaxData_Form* s3 = addForm(p, 4);
+             CTaxData_Form* s3 = addForm(p, FormType::Sch3);
              set(s3, CTaxData_Schedule_3::F11000, 10.0);
          },
          {}},
-        {"39 T2039 alone", 1, 9, [](IndividualTaxData& p, T1&) { addForm(p, 199); }, {T2039}},
+        {"39 T2039 alone", 1, 9, [](IndividualTaxData& p, T1&) { addForm(p, FormType::T2039); }, {T2039}},
         {"39 T2039 with a business", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
-             addForm(p, 199);
+             addForm(p, FormType::T2039);
              business(p, t1);
          },
          {}},
-        {"40 T2043 alone", 1, 9, [](IndividualTaxData& p, T1&) { addForm(p, 193); }, {T2043}},
+        {"40 T2043 alone", 1, 9, [](IndividualTaxData& p, T1&) { addForm(p, FormType::T2043); }, {T2043}},
         {"40 T2043 with a T2042", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
-             addForm(p, 193);
-             addForm(p, 21)->setText(TaxData_T2042New::fBusinessPostalCode, "N2L 3G1");
+             addForm(p, FormType::T2043);
+             addForm(p, FormType::T2042)->setText(TaxData_T2042New::fBusinessPostalCode, "N2L 3G1");
              t1.setInt(T1::fSelfEmploymentProvince, 9);
          },
          {}},
@@ -979,15 +981,15 @@ const std::vector<Case>& cases() {
          [](IndividualTaxData& p, T1& t1) {
              t1.setBool(T1::fBankrupt, true);
              t1.setDate(T1::fBankruptcyDate, QDate(2022, 6, 30));
-             addForm(p, 11)->setInt(TaxData_Sch11::fPartTimeMonths, 12);
-             set(addForm(p, 49), CTaxData_T2222::fDays1 + 3, 365.0);
+             addForm(p, FormType::Sch11)->setInt(TaxData_Sch11::fPartTimeMonths, 12);
+             set(addForm(p, FormType::T2222), CTaxData_T2222::fDays1 + 3, 365.0);
          },
          {BankruptMonths, BankruptDays}},
         {"41 post-bankrupt within the period", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
              t1.setBool(T1::fPostBankrupt, true);
              t1.setDate(T1::fBankruptcyDate, QDate(2022, 6, 30));
-             addForm(p, 11)->setInt(TaxData_Sch11::fPartTimeMonths, 1);
+             addForm(p, FormType::Sch11)->setInt(TaxData_Sch11::fPartTimeMonths, 1);
          },
          {}},
         {"42 bankrupt with HBP, Schedule 6 and Schedule 7", 1, 9,
@@ -995,19 +997,19 @@ const std::vector<Case>& cases() {
              t1.setBool(T1::fBankrupt, true);
              t1.setFloat(T1::L129, 10.0);
              t1.setFloat(T1::fHBPRepayment, 10.0);
-             addForm(p, 119);
-             set(addForm(p, 7), TaxData_Sch7::L24620, 10.0);
+             addForm(p, FormType::Sch6);
+             set(addForm(p, FormType::Sch7), TaxData_Sch7::L24620, 10.0);
          },
          {BankruptHBP, BankruptS6, BankruptS7}},
         {"42 not bankrupt", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
              t1.setFloat(T1::L129, 10.0);
              t1.setFloat(T1::fHBPRepayment, 10.0);
-             set(addForm(p, 7), TaxData_Sch7::L24620, 10.0);
+             set(addForm(p, FormType::Sch7), TaxData_Sch7::L24620, 10.0);
          },
          {}},
         {"43 T1032 while single, spouse SIN missing", 1, 9,
-         [](IndividualTaxData& p, T1&) { addForm(p, 118)->setInt(TaxData_T1032_New::fRole, 1); },
+         [](IndividualTaxData& p, T1&) { addForm(p, FormType::T1032)->setInt(TaxData_T1032_New::fRole, 1); },
          {T1032Remove, T1032Sin}},
         {"43 pensioner's fields above the T1", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
@@ -1015,7 +1017,7 @@ const std::vector<Case>& cases() {
              t1.setText(T1::fSpouseSIN, "046454286");
              t1.setFloat(T1::L130, 5.0);
              t1.setFloat(T1::L437, 79.0);
-             CTaxData_Form* t1032 = addForm(p, 118);
+             CTaxData_Form* t1032 = addForm(p, FormType::T1032);
              set(t1032, TaxData_T1032_New::F68026, 10.0);
              set(t1032, TaxData_T1032_New::F68040, 100.0);
              set(t1032, TaxData_T1032_New::F68050, 20.0);
@@ -1025,7 +1027,7 @@ const std::vector<Case>& cases() {
          [](IndividualTaxData& p, T1& t1) {
              t1.setInt(T1::fMaritalStatus, 0);
              t1.setText(T1::fSpouseSIN, "046454286");
-             CTaxData_Form* t1032 = addForm(p, 118);
+             CTaxData_Form* t1032 = addForm(p, FormType::T1032);
              t1032->setInt(TaxData_T1032_New::fRole, 1);
              set(t1032, TaxData_T1032_New::F68026, 10.0);
          },
@@ -1033,7 +1035,7 @@ const std::vector<Case>& cases() {
         {"44 T1206 above the T1", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
              t1.setFloat(T1::L120, 5.0);
-             CTaxData_Form* t1206 = addForm(p, 29);
+             CTaxData_Form* t1206 = addForm(p, FormType::T1206);
              set(t1206, TaxData_T1206New::F68330, 10.0);
              set(t1206, TaxData_T1206New::F68340, 10.0);
              set(t1206, TaxData_T1206New::F68360, 10.0);
@@ -1042,12 +1044,12 @@ const std::vector<Case>& cases() {
         {"44 T1206 within the T1", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
              t1.setFloat(T1::L120, 10.0);
-             set(addForm(p, 29), TaxData_T1206New::F68330, 10.0);
+             set(addForm(p, FormType::T1206), TaxData_T1206New::F68330, 10.0);
          },
          {}},
         {"45 T691 fields without T1 lines", 1, 9,
          [](IndividualTaxData& p, T1&) {
-             CTaxData_Form* t691 = addForm(p, 31);
+             CTaxData_Form* t691 = addForm(p, FormType::T691);
              for (int id : {TaxData_T691New::F6782, TaxData_T691New::F6783,
                             TaxData_T691New::F6784, TaxData_T691New::F6786})
                  set(t691, id, 10.0);
@@ -1055,17 +1057,17 @@ const std::vector<Case>& cases() {
          {T691_1, T691_2, T691_3, T691_4}},
         {"45 T691 rental test passes with a T776", 1, 9,
          [](IndividualTaxData& p, T1&) {
-             addForm(p, 12);
-             set(addForm(p, 31), TaxData_T691New::F6783, 10.0);
+             addForm(p, FormType::T776);
+             set(addForm(p, FormType::T691), TaxData_T691New::F6783, 10.0);
          },
          {}},
         {"45 supporting amounts above the T691", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
              t1.setFloat(T1::L221, 1.0);
-             addForm(p, 12);
+             addForm(p, FormType::T776);
              for (int id : {T1::S67820, T1::S67830, T1::S67840, T1::S67860})
                  t1.setFloat(id, 10.0);
-             addForm(p, 31);
+             addForm(p, FormType::T691);
          },
          {T691_5, T691_6, T691_7, T691_8}},
         {"45 supporting amounts without T691", 1, 9,
@@ -1077,7 +1079,7 @@ const std::vector<Case>& cases() {
         {"46 T1172 above line 13000 by 0.01", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
              t1.setFloat(T1::L130, 10.99);
-             CTaxData_Form* t1172 = addForm(p, 17);
+             CTaxData_Form* t1172 = addForm(p, FormType::T1172);
              set(t1172, TaxData_T1172New::F68270, 6.0);
              set(t1172, TaxData_T1172New::F68280, 5.0);
          },
@@ -1085,7 +1087,7 @@ const std::vector<Case>& cases() {
         {"46 T1172 at line 13000", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
              t1.setFloat(T1::L130, 11.0);
-             CTaxData_Form* t1172 = addForm(p, 17);
+             CTaxData_Form* t1172 = addForm(p, FormType::T1172);
              set(t1172, TaxData_T1172New::F68270, 6.0);
              set(t1172, TaxData_T1172New::F68280, 5.0);
          },
@@ -1093,68 +1095,68 @@ const std::vector<Case>& cases() {
         {"47 supporting 67650 above the T5004", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
              t1.setFloat(T1::S67650, 20.0);
-             set(addForm(p, 55), TaxData_T5004::F6765, 10.0);
+             set(addForm(p, FormType::T5004), TaxData_T5004::F6765, 10.0);
          },
          {T5004}},
         {"47 supporting 67650 within the T5004", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
              t1.setFloat(T1::S67650, 10.0);
-             set(addForm(p, 55), TaxData_T5004::F6765, 10.0);
+             set(addForm(p, FormType::T5004), TaxData_T5004::F6765, 10.0);
          },
          {}},
         {"48 T4F tax without field 5345", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
-             CTaxData_Form* t4 = addSlip(p, 1);
+             CTaxData_Form* t4 = addSlip(p, SlipType::T4);
              t4->setBool(CSlipData_T4::fT4F, true);
              set(t4, 14, 100.0);
              set(t4, 22, 10.0);
-             addForm(p, 51);
+             addForm(p, FormType::T2121);
              t1.setInt(T1::fSelfEmploymentProvince, 9);
              t1.setInt(T1::fFishingCount, 1);
          },
          {T4F}},
         {"48 T4F tax with field 5345", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
-             CTaxData_Form* t4 = addSlip(p, 1);
+             CTaxData_Form* t4 = addSlip(p, SlipType::T4);
              t4->setBool(CSlipData_T4::fT4F, true);
              set(t4, 14, 100.0);
              set(t4, 22, 10.0);
-             set(addForm(p, 51), TaxData_T2121New::F5345, 100.0);
+             set(addForm(p, FormType::T2121), TaxData_T2121New::F5345, 100.0);
              t1.setInt(T1::fSelfEmploymentProvince, 9);
              t1.setInt(T1::fFishingCount, 1);
          },
          {}},
         {"49 fishing T4 without fishing activity", 1, 9,
-         [](IndividualTaxData& p, T1&) { addSlip(p, 1)->setBool(CSlipData_T4::fT4F, true); },
+         [](IndividualTaxData& p, T1&) { addSlip(p, SlipType::T4)->setBool(CSlipData_T4::fT4F, true); },
          {Fishing}},
-        {"50 T929 without disability", 1, 9, [](IndividualTaxData& p, T1&) { addForm(p, 14); },
+        {"50 T929 without disability", 1, 9, [](IndividualTaxData& p, T1&) { addForm(p, FormType::T929); },
          {T929}},
         {"50 T929 with disability", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
              t1.setBool(T1::fDisabled, true);
-             addForm(p, 14);
+             addForm(p, FormType::T929);
          },
          {}},
-        {"51 TL2 without line 22900", 1, 9, [](IndividualTaxData& p, T1&) { addForm(p, 92); },
+        {"51 TL2 without line 22900", 1, 9, [](IndividualTaxData& p, T1&) { addForm(p, FormType::TL2); },
          {WorkExpense}},
         {"51 T777 with line 22900", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
              t1.setFloat(T1::L229, 10.0);
-             addForm(p, 59);
+             addForm(p, FormType::T777);
          },
          {}},
         {"52 postal codes of other provinces", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
              t1.setInt(T1::fSelfEmploymentProvince, 9);
-             addForm(p, 125)->setText(TaxData_T2125_New::fBusinessPostalCode, "V6B 1A1");
-             addForm(p, 21)->setText(TaxData_T2042New::fBusinessPostalCode, "T2P");
-             addForm(p, 131)->setText(TaxData_T2125_New::fBusinessPostalCode, "H3Z 2Y7");
+             addForm(p, FormType::T2125)->setText(TaxData_T2125_New::fBusinessPostalCode, "V6B 1A1");
+             addForm(p, FormType::T2042)->setText(TaxData_T2042New::fBusinessPostalCode, "T2P");
+             addForm(p, FormType::T2125Commission)->setText(TaxData_T2125_New::fBusinessPostalCode, "H3Z 2Y7");
          },
          {PostT2125, PostT2042, PostCommission}},
         {"52 T1163 of another farmstead and postal code", 1, 5,
          [](IndividualTaxData& p, T1& t1) {
              t1.setInt(T1::fSelfEmploymentProvince, 5);
-             CTaxData_Form* t1163 = addForm(p, 15);
+             CTaxData_Form* t1163 = addForm(p, FormType::T1163);
              t1163->setInt(TaxData_T1163New::fFarmProvince, 7);
              t1163->setText(TaxData_T1163New::fBusinessPostalCode, "B3H 1A1");
          },
@@ -1162,7 +1164,7 @@ const std::vector<Case>& cases() {
         {"52 T1163 at home", 1, 5,
          [](IndividualTaxData& p, T1& t1) {
              t1.setInt(T1::fSelfEmploymentProvince, 5);
-             CTaxData_Form* t1163 = addForm(p, 15);
+             CTaxData_Form* t1163 = addForm(p, FormType::T1163);
              t1163->setInt(TaxData_T1163New::fFarmProvince, 5);
              t1163->setText(TaxData_T1163New::fBusinessPostalCode, "a1c 5m2");
          },
@@ -1170,19 +1172,19 @@ const std::vector<Case>& cases() {
         {"53 T4 income in a business without T4", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
              business(p, t1);
-             p.GetFormData(125, false)->setInt(TaxData_T2125_New::fT4Income, 1);
+             p.GetFormData(FormType::T2125, false)->setInt(TaxData_T2125_New::fT4Income, 1);
          },
          {NoT4}},
         {"53 T4 income in a business with a T4", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
              business(p, t1);
-             p.GetFormData(125, false)->setInt(TaxData_T2125_New::fT4Income, 1);
-             addSlip(p, 1);
+             p.GetFormData(FormType::T2125, false)->setInt(TaxData_T2125_New::fT4Income, 1);
+             addSlip(p, SlipType::T4);
          },
          {}},
         {"53 placement agency income without business", 1, 9,
          [](IndividualTaxData& p, T1&) {
-             CTaxData_Form* t4 = addSlip(p, 1);
+             CTaxData_Form* t4 = addSlip(p, SlipType::T4);
              t4->setInt(CSlipData_T4::fKindCode, 0);
              set(t4, CSlipData_T4::fKindAmount, 100.0);
          },
@@ -1190,13 +1192,13 @@ const std::vector<Case>& cases() {
         {"54 T1273 in Newfoundland", 1, 5,
          [](IndividualTaxData& p, T1& t1) {
              t1.setInt(T1::fSelfEmploymentProvince, 5);
-             addBareForm(p, 109);
+             addBareForm(p, FormType::T1273);
          },
          {T1273Province}},
         {"54 T1163 in Ontario", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
              t1.setInt(T1::fSelfEmploymentProvince, 9);
-             CTaxData_Form* t1163 = addForm(p, 15);
+             CTaxData_Form* t1163 = addForm(p, FormType::T1163);
              t1163->setInt(TaxData_T1163New::fFarmProvince, 9);
              t1163->setText(TaxData_T1163New::fBusinessPostalCode, "K1A");
          },
@@ -1204,14 +1206,14 @@ const std::vector<Case>& cases() {
         {"54 T1273 in Ontario", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
              t1.setInt(T1::fSelfEmploymentProvince, 9);
-             addBareForm(p, 109);
+             addBareForm(p, FormType::T1273);
          },
          {}},
-        {"55 T1204 without T2125", 1, 9, [](IndividualTaxData& p, T1&) { addSlip(p, 23); },
+        {"55 T1204 without T2125", 1, 9, [](IndividualTaxData& p, T1&) { addSlip(p, SlipType::T1204); },
          {T1204}},
         {"55 T1204 with T2125", 1, 9,
          [](IndividualTaxData& p, T1& t1) {
-             addSlip(p, 23);
+             addSlip(p, SlipType::T1204);
              business(p, t1);
          },
          {}},
@@ -1278,14 +1280,14 @@ void TestReturnRules::severalFaultsInRuleOrder() {
     DependantInfoStruct deps;
     auto p = cleanPerson(&deps);
     TaxData_T1New* t1 = t1Of(*p);
-    addSlip(*p, 23);                            // 55
-    addForm(*p, 14);                            // 50
-    addForm(*p, 113);                           // 25
+    addSlip(*p, SlipType::T1204);               // 55
+    addForm(*p, FormType::T929);                // 50
+    addForm(*p, FormType::T1170);               // 25
     t1->setFloat(TaxData_T1New::L45350, 100.0); // 23 (age 42: only immigrant)
     t1->setDate(TaxData_T1New::fEntryDate, QDate(2022, 5, 1));
-    t1->setInt(TaxData_T1New::fChildren30500, 2); // 14
-    p->RemoveFormData(p->GetFormData(96, false)); // 4
-    set(addSlip(*p, 9), fSlipSharePercent, 0.0);  // 1
+    t1->setInt(TaxData_T1New::fChildren30500, 2);             // 14
+    p->RemoveFormData(p->GetFormData(FormType::T183, false)); // 4
+    set(addSlip(*p, SlipType::T3), fSlipSharePercent, 0.0);   // 1
     Records r;
     p->Validate(1, r.list);
     QCOMPARE(r.returnLevel(),

@@ -4,6 +4,7 @@
 // hold a valid EFILER number and password), and small helpers to add what a test needs.
 
 #include "dependantinfostruct.h"
+#include "formtypes.h"
 #include "individualtaxdata.h"
 #include "modelsettings.h"
 #include "struct_form_validate_info.h"
@@ -42,14 +43,14 @@ inline std::unique_ptr<IndividualTaxData> cleanPerson(DependantInfoStruct* deps,
                                                       ENUMTYPE_PROVINCE province = 9) {
     auto p = std::make_unique<IndividualTaxData>(0, deps);
     p->SetProvince(province);
-    auto* t1 = static_cast<TaxData_T1New*>(p->GetFormData(1, true));
+    auto* t1 = static_cast<TaxData_T1New*>(p->GetFormData(FormType::T1, true));
     t1->setText(TaxData_T1New::fSIN, "046454286");
     t1->setText(TaxData_T1New::fFirstName, "Marie");
     t1->setText(TaxData_T1New::fLastName, "Tremblay");
     t1->setDate(TaxData_T1New::fBirthDate, QDate(1980, 1, 1));
     t1->setInt(TaxData_T1New::fMaritalStatus, 5);
     t1->setMainTaxProvince(int(province));
-    p->GetFormData(96, true);
+    p->GetFormData(FormType::T183, true);
     return p;
 }
 
