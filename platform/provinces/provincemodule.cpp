@@ -12,6 +12,7 @@
 #include "taxdata_t1new.h"
 
 #include <algorithm>
+#include <set>
 
 #ifndef VARNOOK_PROVINCE
 #error "VARNOOK_PROVINCE must name the province (1 to 13)"
@@ -364,6 +365,15 @@ public:
                 texts.push_back("Provincial tuition amount is claimed, please add federal "
                                 "Schedule 11 to the tax return.");
         return int(texts.size() - before);
+    }
+
+    int IsEligibleForElectronicFile() override {
+        // Each provincial form is filed once: a return holding two of a type cannot be sent.
+        std::set<int> seen;
+        for (CTaxData_Form* f : liveForms())
+            if (!seen.insert(f->getFormType()).second)
+                return 1;
+        return 0;
     }
 
     void ValidateWithCoupled(std::list<CString>& texts, CProvincialTaxManager* other) override {

@@ -253,6 +253,7 @@ private slots:
     void rule_data();
     void rule();
     void familyAsksTheCurrentPerson();
+    void answerIsTheProvinceManagers();
 };
 
 void TestFilingEligibility::rule_data() {
@@ -289,6 +290,21 @@ void TestFilingEligibility::familyAsksTheCurrentPerson() {
     family.setCurIndv(CFamilyTaxData::kCurSpouse);
     family.IsEligibleForElectronicFile(1, spouseList);
     QVERIFY(texts(spouseList).contains(msg::Line440));
+}
+
+void TestFilingEligibility::answerIsTheProvinceManagers() {
+    DependantInfoStruct deps;
+    auto p = cleanPerson(&deps);
+    t1Of(*p)->setText(T1::fSIN, "193456787");
+    p->GetProvMgrs()->setMainProvince(9);
+    QVERIFY(p->GetProvMgrs()->getProvMgr(9, true));
+    QVERIFY(addForm(*p, FormType::ON428));
+    std::list<CString> list;
+    QCOMPARE(p->IsEligibleForElectronicFile(1, list), 0);
+    // Ontario's tax form twice: the province refuses, while the rules have nothing to say.
+    QVERIFY(addForm(*p, FormType::ON428));
+    QCOMPARE(p->IsEligibleForElectronicFile(1, list), 1);
+    QVERIFY(list.empty());
 }
 
 QTEST_MAIN(TestFilingEligibility)
