@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
@@ -70,6 +71,48 @@ void exec(QSqlDatabase& db, const QString& sql, const QVariantList& values = {})
     QVERIFY2(q.exec(), qPrintable(sql));
 }
 
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Overwrites whole pages of the file with bytes no page starts with, as a failing disk leaves
+// them: the root pages of the table and of its indexes, or, for "sqlite_master", the schema
+// page after the file header. False when the pages could not be found or written.
+bool damage(const QString& file, const QString& table) {
+    QList<int> pages;
+    int pageSize = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "damage");
+        db.setDatabaseName(file);
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec("PRAGMA page_size") && q.next())
+                pageSize = q.value(0).toInt();
+            QSqlQuery r(db);
+            r.prepare("select rootpage from sqlite_master where tbl_name=?");
+            r.addBindValue(table);
+            if (r.exec())
+                while (r.next())
+                    pages << r.value(0).toInt();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase("damage");
+    QFile f(file);
+    if (pageSize <= 0 || !f.open(QIODevice::ReadWrite))
+        return false;
+    if (table == "sqlite_master")
+        return f.seek(100) && f.write(QByteArray(pageSize - 100, '\xff')) == pageSize - 100;
+    if (pages.isEmpty())
+        return false;
+    for (const int page : pages)
+        if (!f.seek(qint64(page - 1) * pageSize) ||
+            f.write(QByteArray(pageSize, '\xff')) != pageSize)
+            return false;
+    return true;
+}
+
 QString rawValue(QSqlDatabase& db, int id) {
     QSqlQuery q(db);
     q.prepare("select value from tb_config where id=?");
@@ -90,6 +133,9 @@ private slots:
     void reopenKeepsRows();
     void missingTablesAreRecreatedInPairs();
     void unopenableFile();
+    void damagedTableKeepsEveryOtherRow_data();
+    void damagedTableKeepsEveryOtherRow();
+    void unreadableSchemaFailsOpenAndLeavesFile();
     void closeBeforeOpen();
 
     void settingInsertTrimsUpdateKeepsAsPassed();
@@ -254,6 +300,62 @@ void TstSqliteDBManager::unopenableFile() {
     QFile check(other.path() + "/mydata2022e.db");
     QVERIFY(check.open(QIODevice::ReadOnly));
     QCOMPARE(check.readAll(), QByteArray(4096, 'x'));
+}
+
+void TstSqliteDBManager::damagedTableKeepsEveryOtherRow_data() {
+    QTest::addColumn<QString>("table");
+    QTest::newRow("settings") << "tb_config";
+    QTest::newRow("taxpayers") << "tb_taxpayers";
+    QTest::newRow("downloaded tax data") << "tb_taxdata";
+}
+
+void TstSqliteDBManager::damagedTableKeepsEveryOtherRow() {
+    QFETCH(QString, table);
+    open();
+    QVERIFY(!m_db->foundDamage());
+    m_db->saveParameter("FontSize", CString("14"), 0);
+    m_db->insertReturnFileItem("A", "", "/x/a.r22");
+    exec(db(), "insert into tb_taxpayers (name, sin) values (?, ?)", {"A", "1"});
+    exec(db(), "insert into tb_taxdata (uid, data1) values (?, ?)", {1, "d"});
+    exec(db(), "insert into tb_taxnoa (uid, data1) values (?, ?)", {1, "n"});
+    exec(db(), "insert into tb_history (uid, eventid, msg) values (?, ?, ?)", {1, 1018, "m"});
+    m_db->closeDBFile();
+    m_db.reset();
+    const QString file = m_dir->filePath("mydata2022e.db");
+    QVERIFY(damage(file, table));
+    const QByteArray damaged = fileBytes(file);
+
+    open();
+    QVERIFY(m_db->isOpen());
+    QVERIFY(m_db->foundDamage());
+    // The copy holds the file as it was before the open could change anything.
+    QVERIFY(!m_db->damagedCopyPath().isEmpty());
+    QCOMPARE(QFileInfo(m_db->damagedCopyPath()).absolutePath(), m_dir->path());
+    QCOMPARE(fileBytes(m_db->damagedCopyPath()), damaged);
+    // No table was taken for missing, so nothing was dropped.
+    const QStringList all = {"tb_config",  "tb_taxpayers", "tb_retfile",
+                             "tb_taxdata", "tb_taxnoa",    "tb_history"};
+    for (const QString& t : all) {
+        if (t != table)
+            QCOMPARE(count(db(), "select count(*) from " + t), 1);
+    }
+    QCOMPARE(schema(db()).size(), kTables.size() + kIndexes.size());
+}
+
+void TstSqliteDBManager::unreadableSchemaFailsOpenAndLeavesFile() {
+    open();
+    m_db->saveParameter("FontSize", CString("14"), 0);
+    m_db->closeDBFile();
+    m_db.reset();
+    const QString file = m_dir->filePath("mydata2022e.db");
+    QVERIFY(damage(file, "sqlite_master"));
+    const QByteArray damaged = fileBytes(file);
+
+    CSqliteDBManager mgr;
+    CString path(m_dir->path());
+    QCOMPARE(mgr.openDBFile(path), 103);
+    QVERIFY(!mgr.isOpen());
+    QCOMPARE(fileBytes(file), damaged);
 }
 
 void TstSqliteDBManager::closeBeforeOpen() {

@@ -1,0 +1,171 @@
+#include "preferencedlg.h"
+#include "scriptedprompter.h"
+#include "secretstore.h"
+#include "tabwndapp.h"
+#include "testapp.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QtTest>
+
+namespace {
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Overwrites the root pages of a table and its indexes (or, for "sqlite_master", the schema
+// page after the file header) with bytes no page starts with.
+bool damage(const QString& file, const QString& table) {
+    QList<int> pages;
+    int pageSize = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "damage");
+        db.setDatabaseName(file);
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec("PRAGMA page_size") && q.next())
+                pageSize = q.value(0).toInt();
+            QSqlQuery r(db);
+            r.prepare("select rootpage from sqlite_master where tbl_name=?");
+            r.addBindValue(table);
+            if (r.exec())
+                while (r.next())
+                    pages << r.value(0).toInt();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase("damage");
+    QFile f(file);
+    if (pageSize <= 0 || !f.open(QIODevice::ReadWrite))
+        return false;
+    if (table == "sqlite_master")
+        return f.seek(100) && f.write(QByteArray(pageSize - 100, '\xff')) == pageSize - 100;
+    for (const int page : pages)
+        if (!f.seek(qint64(page - 1) * pageSize) ||
+            f.write(QByteArray(pageSize, '\xff')) != pageSize)
+            return false;
+    return !pages.isEmpty();
+}
+
+QString settingValue(const char* name) {
+    QSqlQuery q(TestApp::app()->getDBHandle());
+    q.prepare("select value from tb_config where name=? order by id desc");
+    q.addBindValue(QString::fromLatin1(name));
+    return q.exec() && q.next() ? q.value(0).toString() : QString();
+}
+} // namespace
+
+// Start-up and the settings writes over a damaged or read-only local database.
+class TstDatabaseFaults : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void damagedFileIsReportedAndCopiedBeforeAnyWrite();
+    void unreadableSchemaEndsStartUpAndLeavesFile();
+    void readOnlyDatabaseSaysSoOnce();
+
+private:
+    QString dbFile() const { return TestApp::app()->m_dbPath.toQString(); }
+    // Closes the application's database and starts afresh from an empty one.
+    void freshDatabase();
+    MemorySecretStore m_secrets;
+};
+
+void TstDatabaseFaults::init() {
+    TestApp::app()->setSecretStore(&m_secrets);
+}
+
+void TstDatabaseFaults::cleanup() {
+    TestApp::app()->setSecretStore(nullptr);
+    freshDatabase();
+}
+
+void TstDatabaseFaults::freshDatabase() {
+    TabWndApp* app = TestApp::app();
+    const QString file = dbFile();
+    app->m_dbManager.closeDBFile();
+    const QFileInfo info(file);
+    if (info.isFile())
+        for (const QString& f : info.dir().entryList({info.fileName() + "*"}, QDir::Files))
+            QFile::remove(info.dir().filePath(f));
+    QCOMPARE(app->initApp(), 0);
+}
+
+void TstDatabaseFaults::damagedFileIsReportedAndCopiedBeforeAnyWrite() {
+    TabWndApp* app = TestApp::app();
+    QCOMPARE(app->m_dbManager.saveParameter("FontSize", CString("15"), 0), 0);
+    QVERIFY(app->m_dbManager.insertReturnFileItem("A", "", "/nowhere/a.r22") > 0);
+    const QString file = dbFile();
+    app->m_dbManager.closeDBFile();
+    QVERIFY(damage(file, "tb_config"));
+    const QByteArray damaged = fileBytes(file);
+
+    ScriptedPrompter prompter;
+    prompter.answer(QMessageBox::Ok);
+    QCOMPARE(app->initApp(), 0);
+    QVERIFY2(prompter.problems().isEmpty(), qPrintable(prompter.problems()));
+    const QString copy = app->m_dbManager.damagedCopyPath();
+    QCOMPARE(QFileInfo(copy).absolutePath(), QFileInfo(file).absolutePath());
+    QCOMPARE(prompter.texts(),
+             QStringList{QStringLiteral("The local database %1 is damaged. A copy of it as it was "
+                                        "is kept in %2. Settings and recent returns that cannot "
+                                        "be read are lost.")
+                             .arg(file, QDir::toNativeSeparators(copy))});
+    // Start-up removed the entry whose file is gone; the copy still holds the file as it was.
+    QCOMPARE(fileBytes(copy), damaged);
+}
+
+void TstDatabaseFaults::unreadableSchemaEndsStartUpAndLeavesFile() {
+    TabWndApp* app = TestApp::app();
+    const QString file = dbFile();
+    app->m_dbManager.closeDBFile();
+    QVERIFY(damage(file, "sqlite_master"));
+    const QByteArray damaged = fileBytes(file);
+
+    ScriptedPrompter prompter;
+    prompter.answer(QMessageBox::Ok);
+    QCOMPARE(app->initApp(), 101);
+    QCOMPARE(prompter.texts(),
+             QStringList{QStringLiteral("Program cannot read/write config file %1.").arg(file)});
+    QCOMPARE(fileBytes(file), damaged);
+    QCOMPARE(QFileInfo(file).dir().entryList({"*.damaged-*"}), QStringList());
+}
+
+void TstDatabaseFaults::readOnlyDatabaseSaysSoOnce() {
+    TabWndApp* app = TestApp::app();
+    app->m_config.BusinessName = "Before";
+    app->saveConfigDB();
+    QCOMPARE(settingValue("BusinessName"), QStringLiteral("Before"));
+    {
+        // What SQLite answers for a file or folder it may not write to.
+        QSqlQuery q(app->getDBHandle());
+        QVERIFY(q.exec("PRAGMA query_only = 1"));
+    }
+
+    ScriptedPrompter prompter;
+    prompter.answer(QMessageBox::Ok);
+    const QString told =
+        QStringLiteral("The settings could not be stored in the local database %1 (the file or "
+                       "its folder may be read-only, or the disk full). They count until the "
+                       "program closes.")
+            .arg(dbFile());
+    for (int apply = 0; apply < 2; ++apply) {
+        app->m_config.BusinessName = "After";
+        PreferenceDlg dlg(nullptr);
+        dlg.findChild<QPushButton*>("btnApply")->click();
+        QCOMPARE(app->m_config.BusinessName, CString("After"));
+    }
+    QCOMPARE(settingValue("BusinessName"), QStringLiteral("Before"));
+    app->m_config.FontSize = "16";
+    app->ExitInstance();
+    QVERIFY2(prompter.problems().isEmpty(), qPrintable(prompter.problems()));
+    QCOMPARE(prompter.texts(), QStringList{told});
+}
+
+VARNOOK_TEST_MAIN(TstDatabaseFaults)
+#include "tst_databasefaults.moc"
