@@ -115,11 +115,14 @@ void TstSaveFaults::arm() {
 }
 
 void TstSaveFaults::modelSaveFails() {
-    std::unique_ptr<CFamilyTaxData> family(newFamily(true));
+    std::unique_ptr<CFamilyTaxData> family(newFamily(false));
     const QString path = m_folder + QStringLiteral("/Tremblay.r22");
     QCOMPARE(family->saveToFile(CString(path), TabWndApp::s_appPurpose), 0);
     const QByteArray before = fileBytes(path);
+    // Larger than one block, smaller than a file buffer: an error on the buffer's last write
+    // would be the only one.
     QVERIFY(before.size() > 4096);
+    QVERIFY(before.size() < 16 * 1024);
 
     family->getMainTaxData()->SetReadPassword("changed");
     arm();
