@@ -15,7 +15,9 @@
 
 #include <cerrno>
 #include <dlfcn.h>
+#include <functional>
 #include <memory>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 using namespace uifixture;
@@ -64,8 +66,9 @@ void addFaultRows() {
 } // namespace
 
 // Saving a return on a full disk or a failing device: the file that was there keeps its
-// bytes, nothing is left behind, and the failure reaches the caller and the user. Runs with
-// the fault shim preloaded.
+// bytes, nothing is left behind, and the failure reaches the caller and the user. The faults
+// come from the preloaded fault shim, and, where the test runs on a small file system of its
+// own (run-on-small-fs.sh sets VN_SMALL_FS), from a disk that is really full.
 class TstSaveFaults : public QObject {
     Q_OBJECT
 
@@ -79,15 +82,29 @@ private slots:
     void saveCommandFails_data() { addFaultRows(); }
     void saveCommandFails();
 
+    void modelSaveOnFullFileSystem_data() { addFullRows(); }
+    void modelSaveOnFullFileSystem();
+    void saveCommandOnFullFileSystem_data() { addFullRows(); }
+    void saveCommandOnFullFileSystem();
+
 private:
-    void arm();
+    static void addFullRows();
+    // The shim's fault of the row; breakDisk() arms it, mendDisk() ends it and tells whether
+    // it struck.
+    void useShimFault();
+    // Fills the small file system but for the row's number of pages; mendDisk() frees it.
+    void useFullFileSystem();
+    void modelSave();
+    void saveCommand();
     QStringList folderEntries() const {
-        return QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        return QDir(m_folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
     }
 
     Shim m_shim;
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_folder;
+    std::function<void()> breakDisk;
+    std::function<bool()> mendDisk;
 };
 
 void TstSaveFaults::initTestCase() {
@@ -104,17 +121,84 @@ void TstSaveFaults::init() {
 
 void TstSaveFaults::cleanup() {
     m_shim.disarm();
+    breakDisk = nullptr;
+    mendDisk = nullptr;
     m_dir.reset();
 }
 
-void TstSaveFaults::arm() {
+void TstSaveFaults::addFullRows() {
+    QTest::addColumn<int>("pagesLeft");
+    QTest::newRow("no room at all") << 0;
+    QTest::newRow("one page of room") << 1;
+}
+
+void TstSaveFaults::useShimFault() {
     QFETCH(QByteArray, op);
     QFETCH(int, error);
     QFETCH(qlonglong, allowBytes);
-    m_shim.arm(op.constData(), error, m_folder.toUtf8().constData(), allowBytes);
+    breakDisk = [this, op, error, allowBytes] {
+        m_shim.arm(op.constData(), error, m_folder.toUtf8().constData(), allowBytes);
+    };
+    mendDisk = [this] {
+        const int hits = m_shim.hits();
+        m_shim.disarm();
+        return hits > 0;
+    };
+}
+
+void TstSaveFaults::useFullFileSystem() {
+    QFETCH(int, pagesLeft);
+    const QString fs = qEnvironmentVariable("VN_SMALL_FS");
+    m_dir.reset(new QTemporaryDir(fs + QStringLiteral("/save-XXXXXX")));
+    QVERIFY(m_dir->isValid());
+    m_folder = QFileInfo(m_dir->path()).canonicalFilePath();
+    const QString filler = m_folder + QStringLiteral("/.filler");
+    breakDisk = [fs, filler, pagesLeft] {
+        struct statvfs st {};
+        if (statvfs(QFile::encodeName(fs).constData(), &st) != 0)
+            return;
+        qint64 toWrite = qint64(st.f_bavail) * qint64(st.f_frsize) - qint64(pagesLeft) * 4096;
+        QFile f(filler);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return;
+        const QByteArray chunk(4096, 'f');
+        while (toWrite > 0) {
+            const qint64 n = f.write(chunk.constData(), qMin<qint64>(toWrite, chunk.size()));
+            if (n <= 0)
+                break;
+            toWrite -= n;
+        }
+    };
+    mendDisk = [filler] { return QFile::remove(filler); };
 }
 
 void TstSaveFaults::modelSaveFails() {
+    useShimFault();
+    modelSave();
+}
+
+void TstSaveFaults::saveCommandFails() {
+    useShimFault();
+    saveCommand();
+}
+
+void TstSaveFaults::modelSaveOnFullFileSystem() {
+    if (qEnvironmentVariableIsEmpty("VN_SMALL_FS"))
+        QSKIP("needs a small file system of its own: run through run-on-small-fs.sh");
+    useFullFileSystem();
+    if (breakDisk)
+        modelSave();
+}
+
+void TstSaveFaults::saveCommandOnFullFileSystem() {
+    if (qEnvironmentVariableIsEmpty("VN_SMALL_FS"))
+        QSKIP("needs a small file system of its own: run through run-on-small-fs.sh");
+    useFullFileSystem();
+    if (breakDisk)
+        saveCommand();
+}
+
+void TstSaveFaults::modelSave() {
     std::unique_ptr<CFamilyTaxData> family(newFamily(false));
     const QString path = m_folder + QStringLiteral("/Tremblay.r22");
     QCOMPARE(family->saveToFile(CString(path), TabWndApp::s_appPurpose), 0);
@@ -125,10 +209,10 @@ void TstSaveFaults::modelSaveFails() {
     QVERIFY(before.size() < 16 * 1024);
 
     family->getMainTaxData()->SetReadPassword("changed");
-    arm();
-    QVERIFY(family->saveToFile(CString(path), TabWndApp::s_appPurpose) != 0);
-    QVERIFY(m_shim.hits() > 0);
-    m_shim.disarm();
+    breakDisk();
+    const int result = family->saveToFile(CString(path), TabWndApp::s_appPurpose);
+    QVERIFY(mendDisk());
+    QVERIFY(result != 0);
     QCOMPARE(fileBytes(path), before);
     QCOMPARE(folderEntries(), QStringList{QStringLiteral("Tremblay.r22")});
 
@@ -137,7 +221,7 @@ void TstSaveFaults::modelSaveFails() {
     QVERIFY(fileBytes(path) != before);
 }
 
-void TstSaveFaults::saveCommandFails() {
+void TstSaveFaults::saveCommand() {
     TabWndApp* app = TestApp::app();
     app->m_config.SaveBackup = 0;
     ScriptedPrompter prompter;
@@ -157,12 +241,10 @@ void TstSaveFaults::saveCommandFails() {
     typeValue(fieldInput(view, TaxData_T1New::fPhone), QStringLiteral("416-555-0101"));
     QVERIFY(view->isChanged());
 
-    arm();
+    breakDisk();
     prompter.answer(QMessageBox::Ok);
     w->findChild<QAction*>(QStringLiteral("actionSave_Return"))->trigger();
-    const int hits = m_shim.hits();
-    m_shim.disarm();
-    QVERIFY(hits > 0);
+    QVERIFY(mendDisk());
     QCOMPARE(prompter.texts().last(), Form_Return::saveFailedText(CString(path)));
     QCOMPARE(w->statusBar()->currentMessage(), QStringLiteral("File save failed"));
     QVERIFY(view->isChanged());
