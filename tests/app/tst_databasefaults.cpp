@@ -11,6 +11,10 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+#include <functional>
+
+#include <unistd.h>
+
 namespace {
 QByteArray fileBytes(const QString& path) {
     QFile f(path);
@@ -67,6 +71,7 @@ private slots:
     void cleanup();
     void damagedFileIsReportedAndCopiedBeforeAnyWrite();
     void unreadableSchemaEndsStartUpAndLeavesFile();
+    void readOnlyDatabaseSaysSoOnce_data();
     void readOnlyDatabaseSaysSoOnce();
 
 private:
@@ -74,6 +79,7 @@ private:
     // Closes the application's database and starts afresh from an empty one.
     void freshDatabase();
     MemorySecretStore m_secrets;
+    std::function<void()> m_restore;
 };
 
 void TstDatabaseFaults::init() {
@@ -82,6 +88,9 @@ void TstDatabaseFaults::init() {
 
 void TstDatabaseFaults::cleanup() {
     TestApp::app()->setSecretStore(nullptr);
+    if (m_restore)
+        m_restore();
+    m_restore = nullptr;
     freshDatabase();
 }
 
@@ -136,15 +145,35 @@ void TstDatabaseFaults::unreadableSchemaEndsStartUpAndLeavesFile() {
     QCOMPARE(QFileInfo(file).dir().entryList({"*.damaged-*"}), QStringList());
 }
 
+void TstDatabaseFaults::readOnlyDatabaseSaysSoOnce_data() {
+    QTest::addColumn<QString>("how");
+    // SQLite's own switch answers as a read-only file does, for root too.
+    QTest::newRow("database refuses writes") << "query_only";
+    QTest::newRow("file without write permission") << "file";
+    QTest::newRow("folder without write permission") << "folder";
+}
+
 void TstDatabaseFaults::readOnlyDatabaseSaysSoOnce() {
+    QFETCH(QString, how);
+    if (how != "query_only" && ::geteuid() == 0)
+        QSKIP("permissions do not bind root; the run as an unprivileged user covers this");
     TabWndApp* app = TestApp::app();
     app->m_config.BusinessName = "Before";
     app->saveConfigDB();
     QCOMPARE(settingValue("BusinessName"), QStringLiteral("Before"));
-    {
-        // What SQLite answers for a file or folder it may not write to.
+    const QString file = dbFile();
+    const QString folder = QFileInfo(file).absolutePath();
+    if (how == "query_only") {
         QSqlQuery q(app->getDBHandle());
         QVERIFY(q.exec("PRAGMA query_only = 1"));
+    } else {
+        app->m_dbManager.closeDBFile();
+        const QString target = how == "file" ? file : folder;
+        const QFile::Permissions before = QFile::permissions(target);
+        QVERIFY(QFile::setPermissions(target, before & ~(QFile::WriteOwner | QFile::WriteUser |
+                                                         QFile::WriteGroup | QFile::WriteOther)));
+        m_restore = [target, before] { QFile::setPermissions(target, before); };
+        QCOMPARE(app->initApp(), 0);
     }
 
     ScriptedPrompter prompter;
