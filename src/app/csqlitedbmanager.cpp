@@ -239,18 +239,14 @@ bool CSqliteDBManager::tableExists(const char* table) {
 }
 
 CSqliteDBManager::TableState CSqliteDBManager::tableState(const char* table) {
-    try {
-        QSqlQuery q(m_db);
-        if (!q.prepare(QStringLiteral(
-                "select count(*) from sqlite_master where type='table' and name=:name")))
-            return TableState::Unknown;
-        q.bindValue(QStringLiteral(":name"), QString::fromUtf8(table ? table : ""));
-        if (!q.exec() || !q.next())
-            return TableState::Unknown;
-        return q.value(0).toInt() > 0 ? TableState::Present : TableState::Absent;
-    } catch (...) {
+    QSqlQuery q(m_db);
+    if (!q.prepare(
+            QStringLiteral("select count(*) from sqlite_master where type='table' and name=:name")))
         return TableState::Unknown;
-    }
+    q.bindValue(QStringLiteral(":name"), QString::fromUtf8(table ? table : ""));
+    if (!q.exec() || !q.next())
+        return TableState::Unknown;
+    return q.value(0).toInt() > 0 ? TableState::Present : TableState::Absent;
 }
 
 int CSqliteDBManager::closeDBFile() {

@@ -103,11 +103,12 @@ int TabWndApp::initApp() {
             nullptr, QMessageBox::Warning, s_appTitle,
             copy.isEmpty()
                 ? QStringLiteral("The local database %1 is damaged, and no copy of it could be "
-                                 "kept. Settings and recent returns that cannot be read are lost.")
+                                 "kept. The program goes on with the settings and recent "
+                                 "returns it can still read.")
                       .arg(m_dbPath.toQString())
                 : QStringLiteral("The local database %1 is damaged. A copy of it as it was is "
-                                 "kept in %2. Settings and recent returns that cannot be read "
-                                 "are lost.")
+                                 "kept in %2. The program goes on with the settings and recent "
+                                 "returns it can still read.")
                       .arg(m_dbPath.toQString(), QDir::toNativeSeparators(copy)),
             QMessageBox::Ok);
     }

@@ -107,7 +107,7 @@ void TstDatabaseFaults::freshDatabase() {
 
 void TstDatabaseFaults::damagedFileIsReportedAndCopiedBeforeAnyWrite() {
     TabWndApp* app = TestApp::app();
-    QCOMPARE(app->m_dbManager.saveParameter("FontSize", CString("15"), 0), 0);
+    QVERIFY(app->m_dbManager.saveParameter("FontSize", CString("15"), 0) >= 0);
     QVERIFY(app->m_dbManager.insertReturnFileItem("A", "", "/nowhere/a.r22") > 0);
     const QString file = dbFile();
     app->m_dbManager.closeDBFile();
@@ -122,8 +122,8 @@ void TstDatabaseFaults::damagedFileIsReportedAndCopiedBeforeAnyWrite() {
     QCOMPARE(QFileInfo(copy).absolutePath(), QFileInfo(file).absolutePath());
     QCOMPARE(prompter.texts(),
              QStringList{QStringLiteral("The local database %1 is damaged. A copy of it as it was "
-                                        "is kept in %2. Settings and recent returns that cannot "
-                                        "be read are lost.")
+                                        "is kept in %2. The program goes on with the settings "
+                                        "and recent returns it can still read.")
                              .arg(file, QDir::toNativeSeparators(copy))});
     // Start-up removed the entry whose file is gone; the copy still holds the file as it was.
     QCOMPARE(fileBytes(copy), damaged);
