@@ -1,3 +1,4 @@
+#include "databasedamage.h"
 #include "preferencedlg.h"
 #include "scriptedprompter.h"
 #include "secretstore.h"
@@ -19,40 +20,6 @@ namespace {
 QByteArray fileBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Overwrites the root pages of a table and its indexes (or, for "sqlite_master", the schema
-// page after the file header) with bytes no page starts with.
-bool damage(const QString& file, const QString& table) {
-    QList<int> pages;
-    int pageSize = 0;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "damage");
-        db.setDatabaseName(file);
-        if (db.open()) {
-            QSqlQuery q(db);
-            if (q.exec("PRAGMA page_size") && q.next())
-                pageSize = q.value(0).toInt();
-            QSqlQuery r(db);
-            r.prepare("select rootpage from sqlite_master where tbl_name=?");
-            r.addBindValue(table);
-            if (r.exec())
-                while (r.next())
-                    pages << r.value(0).toInt();
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase("damage");
-    QFile f(file);
-    if (pageSize <= 0 || !f.open(QIODevice::ReadWrite))
-        return false;
-    if (table == "sqlite_master")
-        return f.seek(100) && f.write(QByteArray(pageSize - 100, '\xff')) == pageSize - 100;
-    for (const int page : pages)
-        if (!f.seek(qint64(page - 1) * pageSize) ||
-            f.write(QByteArray(pageSize, '\xff')) != pageSize)
-            return false;
-    return !pages.isEmpty();
 }
 
 QString settingValue(const char* name) {
@@ -111,7 +78,7 @@ void TstDatabaseFaults::damagedFileIsReportedAndCopiedBeforeAnyWrite() {
     QVERIFY(app->m_dbManager.insertReturnFileItem("A", "", "/nowhere/a.r22") > 0);
     const QString file = dbFile();
     app->m_dbManager.closeDBFile();
-    QVERIFY(damage(file, "tb_config"));
+    QVERIFY(damageDatabaseTable(file, "tb_config"));
     const QByteArray damaged = fileBytes(file);
 
     ScriptedPrompter prompter;
@@ -133,7 +100,7 @@ void TstDatabaseFaults::unreadableSchemaEndsStartUpAndLeavesFile() {
     TabWndApp* app = TestApp::app();
     const QString file = dbFile();
     app->m_dbManager.closeDBFile();
-    QVERIFY(damage(file, "sqlite_master"));
+    QVERIFY(damageDatabaseTable(file, "sqlite_master"));
     const QByteArray damaged = fileBytes(file);
 
     ScriptedPrompter prompter;

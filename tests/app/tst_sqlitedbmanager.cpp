@@ -1,4 +1,5 @@
 #include "csqlitedbmanager.h"
+#include "databasedamage.h"
 #include "testhome.h"
 
 #include <QApplication>
@@ -74,43 +75,6 @@ void exec(QSqlDatabase& db, const QString& sql, const QVariantList& values = {})
 QByteArray fileBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Overwrites whole pages of the file with bytes no page starts with, as a failing disk leaves
-// them: the root pages of the table and of its indexes, or, for "sqlite_master", the schema
-// page after the file header. False when the pages could not be found or written.
-bool damage(const QString& file, const QString& table) {
-    QList<int> pages;
-    int pageSize = 0;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "damage");
-        db.setDatabaseName(file);
-        if (db.open()) {
-            QSqlQuery q(db);
-            if (q.exec("PRAGMA page_size") && q.next())
-                pageSize = q.value(0).toInt();
-            QSqlQuery r(db);
-            r.prepare("select rootpage from sqlite_master where tbl_name=?");
-            r.addBindValue(table);
-            if (r.exec())
-                while (r.next())
-                    pages << r.value(0).toInt();
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase("damage");
-    QFile f(file);
-    if (pageSize <= 0 || !f.open(QIODevice::ReadWrite))
-        return false;
-    if (table == "sqlite_master")
-        return f.seek(100) && f.write(QByteArray(pageSize - 100, '\xff')) == pageSize - 100;
-    if (pages.isEmpty())
-        return false;
-    for (const int page : pages)
-        if (!f.seek(qint64(page - 1) * pageSize) ||
-            f.write(QByteArray(pageSize, '\xff')) != pageSize)
-            return false;
-    return true;
 }
 
 QString rawValue(QSqlDatabase& db, int id) {
@@ -322,7 +286,7 @@ void TstSqliteDBManager::damagedTableKeepsEveryOtherRow() {
     m_db->closeDBFile();
     m_db.reset();
     const QString file = m_dir->filePath("mydata2022e.db");
-    QVERIFY(damage(file, table));
+    QVERIFY(damageDatabaseTable(file, table));
     const QByteArray damaged = fileBytes(file);
 
     open();
@@ -348,7 +312,7 @@ void TstSqliteDBManager::unreadableSchemaFailsOpenAndLeavesFile() {
     m_db->closeDBFile();
     m_db.reset();
     const QString file = m_dir->filePath("mydata2022e.db");
-    QVERIFY(damage(file, "sqlite_master"));
+    QVERIFY(damageDatabaseTable(file, "sqlite_master"));
     const QByteArray damaged = fileBytes(file);
 
     CSqliteDBManager mgr;

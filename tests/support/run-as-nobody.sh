@@ -17,6 +17,11 @@ if ! setpriv --reuid="$uid" --regid="$gid" --clear-groups test -x "$1"; then
     echo "skipped: $1 is not reachable as nobody"
     exit 77
 fi
+# So must a preloaded library, or the test would run without it.
+if [ -n "$LD_PRELOAD" ] && ! setpriv --reuid="$uid" --regid="$gid" --clear-groups test -r "$LD_PRELOAD"; then
+    echo "skipped: $LD_PRELOAD is not readable as nobody"
+    exit 77
+fi
 # A temporary folder of the user's own.
 export TMPDIR=/tmp
 exec setpriv --reuid="$uid" --regid="$gid" --clear-groups "$@"
