@@ -1,6 +1,10 @@
 #include "slips.h"
 
 #include "fieldtable.h"
+#include "mydatastream.h"
+#include "taxcalc2022.h"
+
+#include <algorithm>
 
 using namespace fld;
 
@@ -13,6 +17,9 @@ FieldTable slipStart(const char* issuer, int sharedFlag = 0) {
              "Recipient's social "
              "insurance number",
              T);
+    // Each spouse's own share: not part of what the two copies share.
+    if (sharedFlag)
+        t.add(fSlipShare, "", "Share of the amounts claimed on this return (%)", M);
     return t;
 }
 
@@ -21,7 +28,53 @@ FieldTable slipStart(const char* issuer, int sharedFlag = 0) {
         static const FieldTable t = [] { __VA_ARGS__ }();                                          \
         addFields(t.data(), t.size());                                                             \
     }
+
+#define SHARABLE_SLIP_TABLE(Class, type, ...)                                                      \
+    Class::Class() : CSharableSlip(type) {                                                         \
+        static const FieldTable t = [] { __VA_ARGS__ }();                                          \
+        addFields(t.data(), t.size());                                                             \
+        initShare();                                                                               \
+    }
+
+// A value the share field cannot hold after a read: the file had no share.
+constexpr double kShareNotRead = -1.0;
 } // namespace
+
+// ---- Sharable slips ----
+void CSharableSlip::setShare(double percent) {
+    setFloat(fSlipShare, std::clamp(percent, 0.0, kWhole));
+}
+
+bool CSharableSlip::isPartlyClaimed() const {
+    return kWhole - share() >= 0.009;
+}
+
+void CSharableSlip::keepClaimedPart() {
+    const double factor = claimedFactor();
+    for (const auto& f : fields())
+        if (f->isShared() && f->kind() == CField::Money)
+            setFloat(f->id(), taxcalc2022::roundCents(getFloat(f->id()) * factor));
+    setFloat(fSlipShare, kWhole);
+}
+
+void CSharableSlip::copySharedFromPartner(const CTaxData_Form* partner) {
+    CTaxData_Form::copySharedFromPartner(partner);
+    if (auto* other = dynamic_cast<const CSharableSlip*>(partner); other && other != this)
+        setShare(kWhole - other->share());
+}
+
+int CSharableSlip::serialize(int version, const CString& key, MyDataStream& s) {
+    if (!s.IsLoading())
+        return CTaxData_Form::serialize(version, key, s);
+    setFloat(fSlipShare, kShareNotRead);
+    const int rc = CTaxData_Form::serialize(version, key, s);
+    m_shareMissing = getFloat(fSlipShare) == kShareNotRead;
+    if (m_shareMissing)
+        initShare();
+    else
+        setShare(share());
+    return rc;
+}
 
 // ---- T4 ----
 SLIP_TABLE(CSlipData_T4, 1, {
@@ -117,7 +170,7 @@ SLIP_TABLE(TaxData_Slip_T4RIF, 7, {
 })
 
 // ---- T5 ----
-SLIP_TABLE(TaxData_Slip_T5, 8, {
+SHARABLE_SLIP_TABLE(TaxData_Slip_T5, 8, {
     FieldTable t = slipStart("Payer's name", S);
     t.boxes({10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 24, 25, 26}, S)
         .add(1001, "", "Box 17 royalties from a work or invention", B, S)
@@ -128,7 +181,7 @@ SLIP_TABLE(TaxData_Slip_T5, 8, {
 })
 
 // ---- T3 ----
-SLIP_TABLE(TaxData_Slip_T3, 9, {
+SHARABLE_SLIP_TABLE(TaxData_Slip_T3, 9, {
     FieldTable t = slipStart("Trust's name", S);
     t.boxes({21, 23, 24, 25, 26, 30, 31, 32, 33, 34, 35, 37,
              38, 39, 41, 42, 45, 46, 47, 48, 49, 50, 51},
@@ -141,7 +194,7 @@ SLIP_TABLE(TaxData_Slip_T3, 9, {
 })
 
 // ---- T5003 ----
-SLIP_TABLE(CSlipData_T5003, 10, {
+SHARABLE_SLIP_TABLE(CSlipData_T5003, 10, {
     FieldTable t = slipStart("Tax shelter's name", S);
     t.add(1001, "", "Tax shelter identification number", T, S).add(1002, "", "Amount", M, S);
     return t;
@@ -162,7 +215,7 @@ const int TaxData_Slip_T5013::kAmountBoxes[25] = {104, 105, 106, 107, 108, 109, 
                                                   114, 115, 116, 117, 118, 119, 120, 121, 122,
                                                   124, 125, 126, 128, 129, 130, 132};
 
-TaxData_Slip_T5013::TaxData_Slip_T5013() : CTaxData_Form(13, KindSlip) {
+TaxData_Slip_T5013::TaxData_Slip_T5013() : CSharableSlip(13) {
     static const FieldTable t = [] {
         FieldTable t = slipStart("Partnership's name", S);
         t.add(fShare, "5", "Recipient's share of the partnership (%)", M)
@@ -173,6 +226,7 @@ TaxData_Slip_T5013::TaxData_Slip_T5013() : CTaxData_Form(13, KindSlip) {
         return t;
     }();
     addFields(t.data(), t.size());
+    initShare();
 }
 
 // ---- T4PS ----
@@ -197,7 +251,7 @@ SLIP_TABLE(TaxData_Slip_T4ARCA, 15, {
 })
 
 // ---- T5006 ----
-SLIP_TABLE(TaxData_Slip_T5006, 16, {
+SHARABLE_SLIP_TABLE(TaxData_Slip_T5006, 16, {
     FieldTable t = slipStart("Corporation's name", S);
     t.boxes({19, 20, 21, 22, 23}, S);
     return t;

@@ -13,7 +13,39 @@
         Class();                                                                                   \
     }
 
-enum SlipCommonId { fSlipIssuer = 1000, fSlipSIN = 1099 };
+enum SlipCommonId { fSlipIssuer = 1000, fSlipShare = 1098, fSlipSIN = 1099 };
+
+// A slip that spouses can share (joint investments). Each spouse's copy holds the same shared
+// amounts and the share of them that this person claims, in per cent; the linked copy holds the
+// rest. The slip totals count the amounts by that share.
+class CSharableSlip : public CTaxData_Form {
+public:
+    static constexpr double kWhole = 100.0;
+    static constexpr double kNewlyShared = 50.0;
+
+    double share() const { return getFloat(fSlipShare); }
+    void setShare(double percent);
+    // The part of the shared amounts this person claims (share / 100).
+    double claimedFactor() const { return share() / kWhole; }
+    bool isPartlyClaimed() const;
+    // Leaves in this object only the claimed part of the shared amounts (share then 100).
+    void keepClaimedPart();
+    // True after reading a file written before slips had a share; the caller decides it.
+    bool shareMissingInFile() const { return m_shareMissing; }
+    void clearShareMissing() { m_shareMissing = false; }
+
+    // The shared amounts of the partner, and the rest of its share.
+    void copySharedFromPartner(const CTaxData_Form* partner) override;
+    int serialize(int version, const CString& key, MyDataStream& s) override;
+
+protected:
+    CSharableSlip(int type) : CTaxData_Form(type, KindSlip) {}
+    // Called by each class after its fields are added: a slip starts claimed whole.
+    void initShare() { setFloat(fSlipShare, kWhole); }
+
+private:
+    bool m_shareMissing = false;
+};
 
 class CSlipData_T4 : public CTaxData_Form {
 public:
@@ -64,12 +96,18 @@ VN_DECLARE_SLIP(TaxData_Slip_T4RSP);
 VN_DECLARE_SLIP(TaxData_Slip_T4E);
 VN_DECLARE_SLIP(CSlipData_T4AOAS);
 VN_DECLARE_SLIP(TaxData_Slip_T4RIF);
-VN_DECLARE_SLIP(TaxData_Slip_T5);
-VN_DECLARE_SLIP(TaxData_Slip_T3);
-VN_DECLARE_SLIP(CSlipData_T5003);
+#define VN_DECLARE_SHARABLE_SLIP(Class)                                                            \
+    class Class : public CSharableSlip {                                                           \
+    public:                                                                                        \
+        Class();                                                                                   \
+    }
+
+VN_DECLARE_SHARABLE_SLIP(TaxData_Slip_T5);
+VN_DECLARE_SHARABLE_SLIP(TaxData_Slip_T3);
+VN_DECLARE_SHARABLE_SLIP(CSlipData_T5003);
 VN_DECLARE_SLIP(CSlipData_T5007);
 
-class TaxData_Slip_T5013 : public CTaxData_Form {
+class TaxData_Slip_T5013 : public CSharableSlip {
 public:
     enum Id { fShare = 5, fFlag = 1001 };
     TaxData_Slip_T5013();
@@ -84,7 +122,7 @@ public:
 };
 
 VN_DECLARE_SLIP(TaxData_Slip_T4ARCA);
-VN_DECLARE_SLIP(TaxData_Slip_T5006);
+VN_DECLARE_SHARABLE_SLIP(TaxData_Slip_T5006);
 VN_DECLARE_SLIP(TaxData_Slip_RC62);
 VN_DECLARE_SLIP(CSlipData_RC210);
 VN_DECLARE_SLIP(TaxData_Slip_MBShelterAssist);
@@ -106,3 +144,4 @@ public:
 };
 
 #undef VN_DECLARE_SLIP
+#undef VN_DECLARE_SHARABLE_SLIP

@@ -230,7 +230,9 @@ public:
         L350 = 350,
         // Tax and credits.
         L404 = 404,
+        L40424 = 40424,
         L40425 = 40425,
+        L40427 = 40427,
         L405 = 405,
         L406 = 406,
         L409 = 409,
@@ -288,6 +290,15 @@ public:
         fT2209TaxPaid = 713,
         fT2209NotCredited = 714,
         fT2209BusinessCredit = 715,
+        // Basic federal tax the Quebec abatement is worked on (the minimum tax when it applies).
+        fAbatementBase = 716,
+        // Split income (T1206) deducted from net income, as part of line 23200.
+        fSplitIncomeDeduction = 717,
+        // Deductions forms work out (T746), as part of line 23200.
+        fDeductionsFromForms = 718,
+        // Net self-employment income of the statements, and the part of it Schedule 6 counts.
+        fSelfEmploymentF5532 = 752,
+        fSelfEmploymentForSch6 = 753,
         // Last year's amounts (paired with interview 2 by id).
         fRRSPLimit = 720,
         fUnusedRRSP = 721,
