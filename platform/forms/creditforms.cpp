@@ -279,16 +279,26 @@ TaxData_T691New::TaxData_T691New() : CTaxData_Form(31) {
 }
 // The T1 inputs, in the order the person's calculation fills them.
 namespace {
-enum T691Input { iTotal, iNet, iTaxable, iGains, iDividends, iOtherDividends, iCarrying,
-                 iExploration, iOther, iCredits };
+enum T691Input {
+    iTotal,
+    iNet,
+    iTaxable,
+    iGains,
+    iDividends,
+    iOtherDividends,
+    iCarrying,
+    iExploration,
+    iOther,
+    iCredits
+};
 }
 void TaxData_T691New::CalculateToLine65andMinitaxCarryOverAndLine102() {
     FORM_TRACE("CalculateToLine65andMinitaxCarryOverAndLine102");
     const double dividends = getFloat(fT1Input + iDividends);
     const double other = getFloat(fT1Input + iOtherDividends);
     const double grossUp = taxcalc2022::dividendGrossUp(dividends - other, other);
-    setFloat(fLine65, taxcalc2022::minimumTaxAdjustedIncome(
-                          getFloat(fT1Input + iTaxable), getFloat(fT1Input + iGains), grossUp));
+    setFloat(fLine65, taxcalc2022::minimumTaxAdjustedIncome(getFloat(fT1Input + iTaxable),
+                                                            getFloat(fT1Input + iGains), grossUp));
     // The federal non-refundable credits are the basic minimum tax credit.
     setFloat(fLine102, taxcalc2022::minimumTax(getFloat(fLine65), getFloat(fT1Input + iCredits)));
     const bool applies = getFloat(fLine102) - getFloat(fRegularTax) >= 0.009;
@@ -634,8 +644,8 @@ const FieldDef kT1032[] = {
     {TaxData_T1032_New::fSecondValue, "", "Pension income of the receiving spouse", M, S},
     {TaxData_T1032_New::fMaxSplit, "", "Maximum split-pension amount", M, S},
     {TaxData_T1032_New::fPensionIncome, "", "Pension income after the split", M, 0},
-    {TaxData_T1032_New::fTaxDeductedA, "", "Tax deducted from the transferring spouse's pension",
-     M, 0},
+    {TaxData_T1032_New::fTaxDeductedA, "", "Tax deducted from the transferring spouse's pension", M,
+     0},
     {TaxData_T1032_New::fTaxDeductedB, "", "Tax deducted from the receiving spouse's pension", M,
      0},
     {TaxData_T1032_New::F5344, "", "Elected split-pension amount from slips", M, 0},
@@ -746,8 +756,8 @@ namespace {
 const FieldDef kRC359[] = {
     {TaxData_RC359::fProvince, "", "Province", I, H},
     {TaxData_RC359::fExcess, "", "Excess employee profit sharing plan amount", M, 0},
-    {TaxData_RC359::fResultA, "", "Federal tax on the excess amount", M, 0},
-    {TaxData_RC359::fResultB, "", "Provincial tax on the excess amount", M, 0},
+    {TaxData_RC359::fResultA, "41800", "Federal tax on the excess amount", M, 0},
+    {TaxData_RC359::fResultB, "42800", "Provincial tax on the excess amount", M, 0},
 };
 }
 TaxData_RC359::TaxData_RC359() : CTaxData_Form(145) {
@@ -755,6 +765,10 @@ TaxData_RC359::TaxData_RC359() : CTaxData_Form(145) {
 }
 int TaxData_RC359::Calculate01() {
     FORM_TRACE("Calculate01");
+    const double excess = getFloat(fExcess);
+    setFloat(fResultA, taxcalc2022::excessEpspFederalTax(excess));
+    setFloat(fResultB, taxcalc2022::excessEpspProvincialTax(
+                           taxcalc2022::jurisdictionFromNumber(getInt(fProvince)), excess));
     return 0;
 }
 

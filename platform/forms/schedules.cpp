@@ -532,8 +532,8 @@ int CppContributionForm::Calculate01() {
     if (months >= 0 && months < 12) {
         const double cppMax = taxcalc2022::pensionPlanMaximum(false, months);
         const double qppMax = taxcalc2022::pensionPlanMaximum(true, months);
-        aboveMonths = atLeastZero(in.cppContributions - cppMax) +
-                      atLeastZero(in.qppContributions - qppMax);
+        aboveMonths =
+            atLeastZero(in.cppContributions - cppMax) + atLeastZero(in.qppContributions - qppMax);
         in.cppContributions = std::min(in.cppContributions, cppMax);
         in.qppContributions = std::min(in.qppContributions, qppMax);
     }

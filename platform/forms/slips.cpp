@@ -71,8 +71,6 @@ int CSharableSlip::serialize(int version, const CString& key, MyDataStream& s) {
     m_shareMissing = getFloat(fSlipShare) == kShareNotRead;
     if (m_shareMissing)
         initShare();
-    else
-        setShare(share());
     return rc;
 }
 

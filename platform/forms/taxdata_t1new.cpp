@@ -296,6 +296,11 @@ const FieldDef kKept[] = {
      "Deduction for the refund of unused RRSP contributions", M, H},
     {TaxData_T1New::fSelfEmploymentF5532, "", "Net self-employment income", M, H},
     {TaxData_T1New::fSelfEmploymentForSch6, "", "Self-employment income for Schedule 6", M, H},
+    {TaxData_T1New::fProvincialSpecialTax, "42800", "Provincial tax on excess EPSP amounts", M, H},
+    {TaxData_T1New::fMortgageForeclosure, "",
+     "Mortgage foreclosures and conditional sales repossessions: foreclosures", M, H},
+    {TaxData_T1New::fConditionalSale, "",
+     "Mortgage foreclosures and conditional sales repossessions: repossessions", M, H},
     {TaxData_T1New::fRRSPLimit, "", "RRSP deduction limit for 2022", M, 0},
     {TaxData_T1New::fUnusedRRSP, "", "Unused RRSP contributions from prior years", M, 0},
     {TaxData_T1New::fUnusedFedTuition, "", "Unused federal tuition amounts from prior years", M, 0},
@@ -553,6 +558,12 @@ double TaxData_T1New::CalculateAgeAmount(bool claim, double netIncome, int daysA
     return daysA == daysB ? amount : cents(amount * double(daysA) / double(daysB));
 }
 
+// The parts of line 23200 that forms work out (split income, refunds of unused RRSP
+// contributions); the preparer's own entry stays on line 23200 itself.
+double TaxData_T1New::deductionsFromForms() const {
+    return getFloat(fSplitIncomeDeduction) + getFloat(fDeductionsFromForms);
+}
+
 // The steps compute the 2022 lines as the CRA's T1 and Schedule 1 do, each computed line
 // rounded to cents. The figures other forms feed (slip totals, Schedules 3, 4, 5, 7, 8, T2204,
 // the provincial tax) are in the T1 before the step that reads them runs.
@@ -573,16 +584,16 @@ void TaxData_T1New::CalculateTotalIncome(int) {
 void TaxData_T1New::CalculateNetIncomeBeforeCCT() {
     FORM_TRACE("CalculateNetIncomeBeforeCCT");
     setFloat(L233, cents(sum(*this, {L207, L208, L20810, L210, L212, L213, L215, L217, L219, L220,
-                                     L221, L222, L22215, L223, L224, L229, L231, L232,
-                                     fSplitIncomeDeduction, fDeductionsFromForms})));
+                                     L221, L222, L22215, L223, L224, L229, L231, L232}) +
+                         deductionsFromForms()));
     setFloat(L234, atLeastZero(cents(getFloat(L150) - getFloat(L233))));
 }
 
 void TaxData_T1New::CalculateNetIncomeAfterCCT(int) {
     FORM_TRACE("CalculateNetIncomeAfterCCT");
     setFloat(L233, cents(sum(*this, {L207, L208, L20810, L210, L212, L213, L214, L215, L217, L219,
-                                     L220, L221, L222, L22215, L223, L224, L229, L231, L232,
-                                     fSplitIncomeDeduction, fDeductionsFromForms})));
+                                     L220, L221, L222, L22215, L223, L224, L229, L231, L232}) +
+                         deductionsFromForms()));
     setFloat(L234, atLeastZero(cents(getFloat(L150) - getFloat(L233))));
     // Social benefits repayment: the old age security recovery.
     setFloat(L235, taxcalc2022::oasRecovery(getFloat(L234), getFloat(L113)));

@@ -299,6 +299,11 @@ public:
         // Net self-employment income of the statements, and the part of it Schedule 6 counts.
         fSelfEmploymentF5532 = 752,
         fSelfEmploymentForSch6 = 753,
+        // Provincial tax worked out on a federal form (RC359), added to line 42800.
+        fProvincialSpecialTax = 754,
+        // Schedule 3: mortgage foreclosures and conditional sales repossessions.
+        fMortgageForeclosure = 755,
+        fConditionalSale = 756,
         // Last year's amounts (paired with interview 2 by id).
         fRRSPLimit = 720,
         fUnusedRRSP = 721,
@@ -414,5 +419,6 @@ public:
     void CalculateBalance(int pass);
 
 private:
+    double deductionsFromForms() const;
     DependantInfoStruct* m_deps = nullptr;
 };

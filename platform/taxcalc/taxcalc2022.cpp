@@ -472,6 +472,15 @@ double minimumTax(double adjustedIncome, double basicMinimumTaxCredit) {
     return roundCents(pos(gross - pos(basicMinimumTaxCredit)));
 }
 
+double excessEpspFederalTax(double excess) {
+    return roundCents(pos(excess) * kFederalBands[std::size(kFederalBands) - 1].rate);
+}
+
+double excessEpspProvincialTax(Jurisdiction j, double excess) {
+    const JurisdictionParams* p = paramsOf(j);
+    return p ? roundCents(pos(excess) * p->bands[p->bandCount - 1].rate) : 0;
+}
+
 double dividendGrossUp(double taxableEligible, double taxableOther) {
     return roundCents(pos(taxableEligible) * (kEligibleGrossUp - 1) / kEligibleGrossUp) +
            roundCents(pos(taxableOther) * (kOtherGrossUp - 1) / kOtherGrossUp);

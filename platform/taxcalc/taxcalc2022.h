@@ -244,6 +244,11 @@ double minimumTax(double adjustedIncome, double basicMinimumTaxCredit);
 // The gross-up part of taxable eligible and other-than-eligible dividends.
 double dividendGrossUp(double taxableEligible, double taxableOther);
 
+// RC359: tax on excess employee profit-sharing plan amounts, at the top federal rate and at the
+// top rate of the jurisdiction (none for Quebec, which taxes it on its own return).
+double excessEpspFederalTax(double excess);
+double excessEpspProvincialTax(Jurisdiction j, double excess);
+
 // T1206: the tax on split income, at the top rate of 33 %.
 double taxOnSplitIncome(double splitIncome);
 

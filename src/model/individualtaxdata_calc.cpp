@@ -370,9 +370,15 @@ void PersonSteps::schedule4Entries() {
         if (!item || item->slipType != 8 || !item->slip)
             continue;
         const CTaxData_Form& t5 = *item->slip;
+        // A shared slip enters the part this person claims.
         const auto* sharable = dynamic_cast<const CSharableSlip*>(&t5);
-        const double factor = sharable ? sharable->claimedFactor() : 1.0;
-        const double interest = taxcalc2022::roundCents(t5.getFloat(13) * factor);
+        auto claimed = [&](int box) {
+            const double v = t5.getFloat(box);
+            return sharable && sharable->isPartlyClaimed()
+                       ? taxcalc2022::roundCents(v * sharable->claimedFactor())
+                       : v;
+        };
+        const double interest = claimed(13);
         if (present(interest)) {
             if (usedA < TaxData_Sch4::kEntriesA) {
                 sch4->setFloat(TaxData_Sch4::entryAmountA(usedA), interest);
@@ -382,7 +388,7 @@ void PersonSteps::schedule4Entries() {
                 add(*sch4, TaxData_Sch4::fOverflowA, interest);
             }
         }
-        const double dividends = taxcalc2022::roundCents(t5.getFloat(11) * factor);
+        const double dividends = claimed(11);
         if (present(dividends)) {
             if (usedB < TaxData_Sch4::kEntriesB) {
                 sch4->setFloat(TaxData_Sch4::entryAmountB(usedB), dividends);
@@ -693,8 +699,12 @@ int PersonSteps::step1(bool fromInterview, int changedType) {
         sch3->CalculateToEnd();
         double mortgage = 0.0, conditionalSale = 0.0;
         sch3->getMortgageForClosureAndConditionSale(mortgage, conditionalSale);
+        t1.setFloat(T1::fMortgageForeclosure, mortgage);
+        t1.setFloat(T1::fConditionalSale, conditionalSale);
         t1.setFloat(T1::L127, sch3->getFloat(CTaxData_Schedule_3::L12700));
     } else {
+        t1.setFloat(T1::fMortgageForeclosure, 0.0);
+        t1.setFloat(T1::fConditionalSale, 0.0);
         t1.setFloat(T1::L127, 0.0);
     }
 
@@ -797,11 +807,13 @@ void PersonSteps::step2() {
     });
     t1.setFloat(T1::L229, employmentExpenses);
 
-    if (auto* rc359 = form<TaxData_RC359>(145)) {
+    auto* rc359 = form<TaxData_RC359>(145);
+    if (rc359) {
         rc359->setInt(TaxData_RC359::fProvince, province());
         rc359->Calculate01();
         add(t1, T1::L418, rc359->getFloat(TaxData_RC359::fResultA));
     }
+    t1.setFloat(T1::fProvincialSpecialTax, rc359 ? rc359->getFloat(TaxData_RC359::fResultB) : 0.0);
 
     auto* t1223 = form<CTaxData_T1223>(103);
     if (t1223) {
@@ -1303,10 +1315,13 @@ void PersonSteps::step5(bool isSpouse) {
     auto* sch2 = form<TaxData_Sch2>(3);
     auto* sch3 = form<CTaxData_Schedule_3>(4);
     auto* sch9 = form<TaxData_Sch9>(9);
-    if (prov())
+    if (prov()) {
         prov()->CalcProvTax_AfterExchData(
             &t1, form<TaxData_T2203>(156), sch2, sch3, sch9, form<TaxData_T1206New>(29), t2209,
             form<TaxData_T691New>(31), form<CTaxData_T1219>(89), form<TaxData_T2017New>(37));
+        // The managers have set line 42800 afresh; the provincial part of federal forms joins it.
+        add(t1, T1::L428, t1.getFloat(T1::fProvincialSpecialTax));
+    }
 
     if (auto* t225 = form<TaxData_T225>(174)) {
         t225->setInt(TaxData_T225::fAge, t1.GetAge());

@@ -286,6 +286,20 @@ void TstFormLines2022::formReachesT1_data() {
         QTest::newRow(name) << r;
     }
 
+    // Excess employee profit-sharing plan amount of 1,000 (RC359): federal tax at 33 % =
+    // 330.00 on 41800, Ontario tax at 13.16 % = 131.60 added to 42800.
+    // 42000 = 6,537.84 + 330.00 = 6,867.84; 42800 = 3,404.23 + 131.60 = 3,535.83;
+    // balance -57.93 + 461.60 = 403.67.
+    r = Row{};
+    r.enter = [](IndividualTaxData& p) {
+        baseT4(p);
+        form(p, 145)->setFloat(TaxData_RC359::fExcess, 1000);
+    };
+    r.line = T1::L418, r.lineValue = 330;
+    r.taxableIncome = 59576.25, r.federalTax = 6867.84, r.provincialTax = 3535.83;
+    r.result = 403.67;
+    QTest::newRow("RC359 federal and provincial tax") << r;
+
     // Ontario, capital gain 200,000 (taxable 100,000) and nothing else; T691 present.
     // Regular: 7,529.55 + 20.5 % x 49,803 (10,209.62) = 17,739.17 - 2,159.70 = 15,579.47.
     // Minimum: adjusted 100,000 + 3/5 x 100,000 = 160,000; 15 % x (160,000 - 40,000) =
@@ -380,8 +394,8 @@ void TstFormLines2022::sharedSlipCountsByShare() {
     QVERIFY(t5);
     QCOMPARE(t5->share(), 100.0);
     QVERIFY(family->ShareTaxSlipWithSpouse(t5, 0));
-    auto* twin = dynamic_cast<CSharableSlip*>(
-        spouse.GetSlipData(8, main.GetSharedSlipID(t5), false));
+    auto* twin =
+        dynamic_cast<CSharableSlip*>(spouse.GetSlipData(8, main.GetSharedSlipID(t5), false));
     QVERIFY(twin);
     QCOMPARE(t5->share(), 50.0);
     QCOMPARE(twin->share(), 50.0);

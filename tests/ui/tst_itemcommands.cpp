@@ -575,7 +575,8 @@ void TstItemCommands::shareAndUnshareSlip() {
     QFETCH(bool, viaTree);
     openReturn(true);
     STRUCT_SLIPDATA_ITEM_2004* t5 = family()->NewSlipData(kT5, 0, 0);
-    t5->slip->setFloat(13, 1200.0);
+    // Interest large enough that moving half of it to the spouse changes both results.
+    t5->slip->setFloat(13, 80000.0);
     view()->syncFolderView(false, true);
     const size_t spouseSlips = spouse()->GetSlipList().size();
     family()->Calculate(-1, nullptr);
@@ -592,7 +593,7 @@ void TstItemCommands::shareAndUnshareSlip() {
     QVERIFY(twin);
     QCOMPARE(t5->sharedId, twin->id);
     QCOMPARE(twin->sharedId, t5->id);
-    QCOMPARE(twin->slip->getFloat(13), 1200.0);
+    QCOMPARE(twin->slip->getFloat(13), 80000.0);
     // Half the interest moved to the spouse: the left pane shows the new result.
     QCOMPARE(resultLines(), familyResult());
     QVERIFY2(resultLines() != before, qPrintable(resultLines().join('|')));
