@@ -76,7 +76,8 @@ void capitalGain(IndividualTaxData& p, double gain) {
     sch3->setFloat(S3::equityId(0, S3::rCost), 50000);
 }
 
-std::unique_ptr<CFamilyTaxData> newReturn(int province, int birthYear, bool coupled = false) {
+std::unique_ptr<CFamilyTaxData> newReturn(int province, int birthYear, bool coupled = false,
+                                          int spouseBirthYear = 1982) {
     PPgDataNewReturnBasic wizard;
     wizard.fld_FirstName.set("Alex");
     wizard.fld_LastName.set("Martin");
@@ -88,7 +89,7 @@ std::unique_ptr<CFamilyTaxData> newReturn(int province, int birthYear, bool coup
         wizard.fld_FirstNameSpouse.set("Sam");
         wizard.fld_LastNameSpouse.set("Martin");
         wizard.fld_sinSpouse.set("000000000");
-        wizard.fld_dobSpouse.set(QDate(1982, 3, 1));
+        wizard.fld_dobSpouse.set(QDate(spouseBirthYear, 3, 1));
         wizard.fld_TaxPronvSpouse.set(province);
         wizard.fld_Coupled.set(true);
     }
@@ -125,6 +126,7 @@ private slots:
     void shareSurvivesTheReturnFile();
     void slipOfAnOlderFileGetsAShare_data();
     void slipOfAnOlderFileGetsAShare();
+    void pensionSplitMovesTheTransferorsTax();
 };
 
 void TstFormLines2022::initTestCase() {
@@ -173,6 +175,16 @@ void TstFormLines2022::formReachesT1_data() {
     r.taxableIncome = 59576.25, r.federalTax = 0, r.provincialTax = 3404.23;
     r.result = -6595.77;
     QTest::newRow("donations: limited to 75 % of net income") << r;
+
+    // In the year of death the limit is the whole net income: the 50,000 all count.
+    // 34900 = 30.00 + 29 % x 49,800 (14,442.00) = 14,472.00; 42000 and the balance as above.
+    r.enter = [](IndividualTaxData& p) {
+        baseT4(p);
+        p.GetMainFormData()->setDate(T1::fDeceasedDate, QDate(2022, 12, 31));
+        form(p, 9)->setFloat(TaxData_Sch9::fCharitable, 50000);
+    };
+    r.lineValue = 14472.00;
+    QTest::newRow("donations: year of death, limited to net income") << r;
 
     // The high earner of the whole-return tests: T4 250,000 (maxima 3,499.80 and 952.74, tax
     // 90,000), RRSP 10,000; taxable income 239,539.50, 42000 = 54,528.87, Ontario 33,959.19,
@@ -520,6 +532,34 @@ void TstFormLines2022::slipOfAnOlderFileGetsAShare() {
     p.DoSthAfterReading(0);
     QCOMPARE(t5->share(), share);
     QVERIFY(!t5->shareMissingInFile());
+}
+
+// ---- Pension split ----
+
+void TstFormLines2022::pensionSplitMovesTheTransferorsTax() {
+    // The spouse (70) transfers half of a pension of 20,000 with 3,000 of tax deducted; the
+    // main person receives it (election 1). Each T1032 holds the transferring spouse's tax in
+    // its section A member and the receiving spouse's in section B, whichever return it is on.
+    // Tax transferred with the split: 3,000 x 10,000 / 20,000 = 1,500.
+    std::unique_ptr<CFamilyTaxData> family = newReturn(9, 1952, true, 1952);
+    IndividualTaxData& main = *family->getMainTaxData();
+    IndividualTaxData& spouse = *family->getSpouseTaxData();
+    baseT4(main);
+    addSlip(spouse, 2, {{16, 20000}, {22, 3000}});
+    auto* mine = dynamic_cast<TaxData_T1032_New*>(form(main, 118));
+    auto* theirs = dynamic_cast<TaxData_T1032_New*>(form(spouse, 118));
+    QVERIFY(mine && theirs);
+    mine->setElection(1);
+    mine->setFloat(TaxData_T1032_New::fSplitAmount, 10000);
+    family->Calculate(-1, nullptr);
+
+    QCOMPARE(theirs->getElection(), 0);
+    COMPARE_CENTS(mine->getFloat(TaxData_T1032_New::fTaxDeductedA), 3000);
+    COMPARE_CENTS(mine->getFloat(TaxData_T1032_New::fTaxDeductedB), 10000);
+    COMPARE_CENTS(theirs->getFloat(TaxData_T1032_New::fTaxDeductedA), 3000);
+    COMPARE_CENTS(theirs->getFloat(TaxData_T1032_New::fTaxDeductedB), 10000);
+    COMPARE_CENTS(main.GetMainFormData()->getFloat(T1::fTaxDeductedTransfer), 1500);
+    COMPARE_CENTS(spouse.GetMainFormData()->getFloat(T1::fTaxDeductedTransfer), -1500);
 }
 
 QTEST_MAIN(TstFormLines2022)
