@@ -205,4 +205,3 @@ public:
 };
 
 #undef VN_DECLARE_SLIP
-#undef VN_DECLARE_SHARABLE_SLIP
