@@ -301,6 +301,7 @@ const FieldDef kKept[] = {
      "Mortgage foreclosures and conditional sales repossessions: foreclosures", M, H},
     {TaxData_T1New::fConditionalSale, "",
      "Mortgage foreclosures and conditional sales repossessions: repossessions", M, H},
+    {TaxData_T1New::fSlipTaxDeducted, "43700", "Income tax deducted on the slips", M, H},
     {TaxData_T1New::fRRSPLimit, "", "RRSP deduction limit for 2022", M, 0},
     {TaxData_T1New::fUnusedRRSP, "", "Unused RRSP contributions from prior years", M, 0},
     {TaxData_T1New::fUnusedFedTuition, "", "Unused federal tuition amounts from prior years", M, 0},

@@ -306,6 +306,8 @@ public:
         // Schedule 3: mortgage foreclosures and conditional sales repossessions.
         fMortgageForeclosure = 755,
         fConditionalSale = 756,
+        // Income tax deducted on the slips, before the pension split moves part of it.
+        fSlipTaxDeducted = 757,
         // Last year's amounts (paired with interview 2 by id).
         fRRSPLimit = 720,
         fUnusedRRSP = 721,

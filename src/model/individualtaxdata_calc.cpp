@@ -640,6 +640,7 @@ int PersonSteps::step1(bool fromInterview, int changedType) {
         t1.setFloat(id, 0.0);
     t1.setFloat(T1::L437, r.t4Box22 + r.t4aBox22 + r.t4apBox22 + r.t4eBox22 + r.t4rspBox30 +
                               r.t4rifBox28 + r.t4aoas[4] + r.t3Box51);
+    t1.setFloat(T1::fSlipTaxDeducted, t1.getFloat(T1::L437));
     t1.CalculateLine213ByWorkSheet();
     for (int id : {T1::fRentalCount, T1::fBusinessCount, T1::fProfessionalCount, T1::fFarmingCount,
                    T1::fCommissionCount, T1::fFishingCount})
@@ -1167,6 +1168,9 @@ void PersonSteps::step4() {
 
     t1.CalculateLine314ByWorkSheet();
     p._calculateT1032_step2();
+    // Tax deducted: the slips' and what the pension split moves with the pension.
+    t1.setFloat(T1::L437,
+                t1.getFloat(T1::fSlipTaxDeducted) + t1.getFloat(T1::fTaxDeductedTransfer));
     t1.CalculateField350AndField410_414();
     t1.CalculateFedTax1stStep();
 
@@ -1375,7 +1379,7 @@ void PersonSteps::step5(bool isSpouse) {
     t1.CalculateBeforeLine437(1);
 
     if (auto* t1032 = form<TaxData_T1032_New>()) {
-        const double deducted = formhelp::sum(t1, {T1::L437, T1::L438, T1::L476});
+        const double deducted = formhelp::sum(t1, {T1::fSlipTaxDeducted, T1::L438, T1::L476});
         const int election = t1032->getElection();
         if (election == 1)
             t1032->setFloat(TaxData_T1032_New::fTaxDeductedB, deducted);

@@ -560,6 +560,19 @@ void TstFormLines2022::pensionSplitMovesTheTransferorsTax() {
     COMPARE_CENTS(theirs->getFloat(TaxData_T1032_New::fTaxDeductedB), 10000);
     COMPARE_CENTS(main.GetMainFormData()->getFloat(T1::fTaxDeductedTransfer), 1500);
     COMPARE_CENTS(spouse.GetMainFormData()->getFloat(T1::fTaxDeductedTransfer), -1500);
+    // The tax moves with the pension on line 43700: 10,000 + 1,500 here, 3,000 - 1,500 there;
+    // the balance of each follows it.
+    for (int pass = 0; pass < 2; ++pass) {
+        const T1* mainT1 = main.GetMainFormData();
+        const T1* spouseT1 = spouse.GetMainFormData();
+        COMPARE_CENTS(mainT1->getFloat(T1::L437), 11500);
+        COMPARE_CENTS(spouseT1->getFloat(T1::L437), 1500);
+        COMPARE_CENTS(mainT1->getFloat(T1::L483),
+                      mainT1->getFloat(T1::L435) - mainT1->getFloat(T1::L482));
+        QVERIFY(mainT1->getFloat(T1::L482) >= 11500);
+        // A second calculation changes nothing.
+        family->Calculate(-1, nullptr);
+    }
 }
 
 QTEST_MAIN(TstFormLines2022)
