@@ -41,6 +41,10 @@ constexpr double kShareNotRead = -1.0;
 } // namespace
 
 // ---- Sharable slips ----
+double CSharableSlip::share() const {
+    return std::clamp(getFloat(fSlipShare), 0.0, kWhole);
+}
+
 void CSharableSlip::setShare(double percent) {
     setFloat(fSlipShare, std::clamp(percent, 0.0, kWhole));
 }

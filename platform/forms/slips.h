@@ -25,7 +25,8 @@ public:
     static constexpr double kWhole = 100.0;
     static constexpr double kNewlyShared = 50.0;
 
-    double share() const { return getFloat(fSlipShare); }
+    // The share in per cent, held to 0..100 whatever was typed on the page.
+    double share() const;
     void setShare(double percent);
     // The part of the shared amounts this person claims (share / 100).
     double claimedFactor() const { return share() / kWhole; }

@@ -444,6 +444,12 @@ void TstFormLines2022::shareFollowsThePartner() {
     QCOMPARE(a.share(), 100.0);
     a.setShare(-5);
     QCOMPARE(a.share(), 0.0);
+    // Typed on the page, past the setter: still read as 0..100.
+    a.setFloat(fSlipShare, -40);
+    QCOMPARE(a.claimedFactor(), 0.0);
+    a.setFloat(fSlipShare, 250);
+    QCOMPARE(a.claimedFactor(), 1.0);
+    QVERIFY(!a.isPartlyClaimed());
     // The partnership slip's own box 5 is not the spouses' share.
     TaxData_Slip_T5013 p, q;
     p.setFloat(TaxData_Slip_T5013::fShare, 40);
