@@ -19,7 +19,7 @@ FieldTable slipStart(const char* issuer, int sharedFlag = 0) {
              T);
     // Each spouse's own share: not part of what the two copies share.
     if (sharedFlag)
-        t.add(fSlipShare, "", "Share of the amounts claimed on this return (%)", M);
+        t.add(fSlipSharePercent, "", "Sharing percentage", M);
     return t;
 }
 
@@ -42,11 +42,11 @@ constexpr double kShareNotRead = -1.0;
 
 // ---- Sharable slips ----
 double CSharableSlip::share() const {
-    return std::clamp(getFloat(fSlipShare), 0.0, kWhole);
+    return std::clamp(getFloat(fSlipSharePercent), 0.0, kWhole);
 }
 
 void CSharableSlip::setShare(double percent) {
-    setFloat(fSlipShare, std::clamp(percent, 0.0, kWhole));
+    setFloat(fSlipSharePercent, std::clamp(percent, 0.0, kWhole));
 }
 
 bool CSharableSlip::isPartlyClaimed() const {
@@ -58,7 +58,7 @@ void CSharableSlip::keepClaimedPart() {
     for (const auto& f : fields())
         if (f->isShared() && f->kind() == CField::Money)
             setFloat(f->id(), taxcalc2022::roundCents(getFloat(f->id()) * factor));
-    setFloat(fSlipShare, kWhole);
+    setFloat(fSlipSharePercent, kWhole);
 }
 
 void CSharableSlip::copySharedFromPartner(const CTaxData_Form* partner) {
@@ -70,9 +70,9 @@ void CSharableSlip::copySharedFromPartner(const CTaxData_Form* partner) {
 int CSharableSlip::serialize(int version, const CString& key, MyDataStream& s) {
     if (!s.IsLoading())
         return CTaxData_Form::serialize(version, key, s);
-    setFloat(fSlipShare, kShareNotRead);
+    setFloat(fSlipSharePercent, kShareNotRead);
     const int rc = CTaxData_Form::serialize(version, key, s);
-    m_shareMissing = getFloat(fSlipShare) == kShareNotRead;
+    m_shareMissing = getFloat(fSlipSharePercent) == kShareNotRead;
     if (m_shareMissing)
         initShare();
     return rc;
@@ -102,6 +102,18 @@ SLIP_TABLE(CSlipData_T4, {
 
 bool CSlipData_T4::containIndianItem() const {
     return formhelp::nonZero(getFloat(71));
+}
+
+int CSlipData_T4::validate(unsigned char, std::list<CString>& msgs) {
+    const auto before = msgs.size();
+    const int province = getInt(fProvince);
+    if (province < 1 || province > 13)
+        msgs.push_back("Province of employment (box 10) is missing or invalid in T4 slip.");
+    const double box14 = getFloat(14), box22 = getFloat(22);
+    if (box22 > box14 && box22 - box14 >= 0.009)
+        msgs.push_back("Income tax deducted (box 22) cannot be more than the employment income "
+                       "(box 14) of T4 slip.");
+    return msgs.size() > before ? 1 : 0;
 }
 
 // ---- T4A ----
@@ -221,7 +233,8 @@ TaxData_Slip_T5013::TaxData_Slip_T5013() : CSharableSlip(kType) {
     static const FieldTable t = [] {
         FieldTable t = slipStart("Partnership's name", S);
         t.add(fShare, "5", "Recipient's share of the partnership (%)", M)
-            .add(1002, "", "Partnership's account number", T, S);
+            .add(fAccountNumber, "", "Partnership's account number", T, S)
+            .add(fTaxShelterId, "", "Tax shelter identification number", T, S);
         for (int b : kAmountBoxes)
             t.addf(b, M, S, std::to_string(b).c_str(), "Box %d", b);
         t.add(fFlag, "", "Box 122 is a limited partnership loss", B, S);

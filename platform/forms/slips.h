@@ -15,7 +15,9 @@
         Class();                                                                                   \
     }
 
-enum SlipCommonId { fSlipIssuer = 1000, fSlipShare = 1098, fSlipSIN = 1099 };
+enum SlipCommonId { fSlipIssuer = 1000, fSlipSIN = 1099 };
+// The recipient's share in percent on the slips spouses can share (100 for a slip of one's own).
+enum SlipShareId { fSlipSharePercent = 1090 };
 
 // A slip that spouses can share (joint investments). Each spouse's copy holds the same shared
 // amounts and the share of them that this person claims, in per cent; the linked copy holds the
@@ -44,7 +46,7 @@ public:
 protected:
     CSharableSlip(int type) : CTaxData_Form(type, KindSlip) {}
     // Called by each class after its fields are added: a slip starts claimed whole.
-    void initShare() { setFloat(fSlipShare, kWhole); }
+    void initShare() { setFloat(fSlipSharePercent, kWhole); }
 
 private:
     bool m_shareMissing = false;
@@ -75,6 +77,7 @@ public:
     CSlipData_T4();
     // Income exempt under the Indian Act (box 71).
     bool containIndianItem() const;
+    int validate(unsigned char fileKind, std::list<CString>& msgs) override;
 };
 
 class TaxData_Slip_T4A : public CTaxData_Form {
@@ -164,7 +167,7 @@ public:
 class TaxData_Slip_T5013 : public CSharableSlip {
 public:
     static constexpr ENUMTYPE_SLIP kType = SlipType::T5013;
-    enum Id { fShare = 5, fFlag = 1001 };
+    enum Id { fShare = 5, fFlag = 1001, fAccountNumber = 1002, fTaxShelterId = 1003 };
     TaxData_Slip_T5013();
     // The amount boxes, in slip order (25 of them).
     static const int kAmountBoxes[25];

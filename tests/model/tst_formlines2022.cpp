@@ -445,9 +445,9 @@ void TstFormLines2022::shareFollowsThePartner() {
     a.setShare(-5);
     QCOMPARE(a.share(), 0.0);
     // Typed on the page, past the setter: still read as 0..100.
-    a.setFloat(fSlipShare, -40);
+    a.setFloat(fSlipSharePercent, -40);
     QCOMPARE(a.claimedFactor(), 0.0);
-    a.setFloat(fSlipShare, 250);
+    a.setFloat(fSlipSharePercent, 250);
     QCOMPARE(a.claimedFactor(), 1.0);
     QVERIFY(!a.isPartlyClaimed());
     // The partnership slip's own box 5 is not the spouses' share.
