@@ -117,7 +117,7 @@ public:
 class CSlipData_T5003 : public CTaxData_Form {
 public:
     static constexpr ENUMTYPE_SLIP kType = SlipType::T5003;
-    enum Id { fAmount = 1002 };
+    enum Id { fShelterId = 1001, fAmount = 1002 };
     CSlipData_T5003();
 };
 
