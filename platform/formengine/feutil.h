@@ -40,3 +40,12 @@ CString expandTemplate(const CString& tmpl, const std::map<std::string, std::str
 double roundDollar(double v);
 // Rounds to cents, half away from zero: the tax rules' rounding.
 using taxcalc2022::roundCents;
+
+// Which province a postal code belongs to, by its first letter (the forward sortation area's
+// district letter).
+class CPostCodeInfo {
+public:
+    static CPostCodeInfo& GetInstance();
+    // True when the code (its first characters are enough) lies in the province (1 to 13).
+    bool IsPostCodeFromProv(const CString& code, unsigned province) const;
+};
