@@ -5,6 +5,7 @@
 
 #include "creditforms.h"
 #include "dependantinfostruct.h"
+#include "fedformsfactory.h"
 #include "feutil.h"
 #include "fieldtable.h"
 #include "formcatalogue.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace {
 using T1 = TaxData_T1New;
@@ -455,6 +457,17 @@ void IndividualTaxData::PrepareSlipsBeforeCalculate(STRU_SLIPDATA_CALCULATION& r
         const CTaxData_Form* s = item->slip;
         if (!s)
             continue;
+        // A shared slip counts by the share this person claims; the spouse claims the rest.
+        std::unique_ptr<CTaxData_Form> claimed;
+        if (auto* sharable = dynamic_cast<const CSharableSlip*>(s);
+            sharable && sharable->isPartlyClaimed()) {
+            claimed.reset(AllocSlipObject(item->slipType));
+            if (auto* part = dynamic_cast<CSharableSlip*>(claimed.get())) {
+                part->copyData(s);
+                part->keepClaimedPart();
+                s = part;
+            }
+        }
         auto b = [&](int id) { return s->getFloat(id); };
         switch (item->slipType) {
         case SlipType::RC62:
