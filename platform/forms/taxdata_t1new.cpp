@@ -109,6 +109,7 @@ const FieldDef kIdentity[] = {
     {TaxData_T1New::fDeceasedFlag, "", "Deceased", I, H},
     {TaxData_T1New::fUnder18Flag, "", "Under 18", I, H},
     {TaxData_T1New::fSpouseRelatedFlag, "", "Spouse amounts apply", I, H},
+    {TaxData_T1New::fAnswer49000, "", "Return prepared for a fee (1 yes, 2 no)", I, 0},
 };
 
 const FieldDef kLines[] = {
@@ -313,6 +314,20 @@ const FieldDef kKept[] = {
     {TaxData_T1New::fSpouseWorkingIncome, "", "Spouse's working income", M, H},
     {TaxData_T1New::fSpouseSelfEmploymentGrossed, "", "Spouse's self-employment income grossed up",
      M, H},
+    {TaxData_T1New::fFarmingLoss, "", "Farming income (loss) before the restricted farm loss", M,
+     H},
+    {TaxData_T1New::fF5532, "", "Working income (Schedule 6, medical expense supplement)", M, H},
+    {TaxData_T1New::fL232Excluded, "", "Part of line 23200 outside the minimum-tax test", M, H},
+    {TaxData_T1New::fSupport67650, "", "Tax shelter amount (without a T5004)", M, 0},
+    {TaxData_T1New::fSupport67830, "", "Minimum tax amount 67830 (without a T691)", M, 0},
+    {TaxData_T1New::fSupport67820, "", "Minimum tax amount 67820 (without a T691)", M, 0},
+    {TaxData_T1New::fSupport67860, "", "Minimum tax amount 67860 (without a T691)", M, 0},
+    {TaxData_T1New::fSupport67840, "", "Minimum tax amount 67840 (without a T691)", M, 0},
+    {TaxData_T1New::fSupport67890, "", "Minimum tax amount 67890 (without a T691)", M, 0},
+    {TaxData_T1New::fSupport68080, "", "Investment loss amount 68080 (without a T936)", M, 0},
+    {TaxData_T1New::fSupport68100, "", "Investment loss amount 68100 (without a T936)", M, 0},
+    {TaxData_T1New::fSupport68110, "", "Investment loss amount 68110 (without a T936)", M, 0},
+    {TaxData_T1New::fSupport68150, "", "Investment loss amount 68150 (without a T936)", M, 0},
 };
 
 const FieldTable& table() {

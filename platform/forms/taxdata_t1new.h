@@ -114,6 +114,7 @@ public:
         fDeceasedFlag = 89,
         fUnder18Flag = 90,
         fSpouseRelatedFlag = 91,
+        fAnswer49000 = 92,
 
         // Income.
         L101 = 101,
@@ -313,6 +314,21 @@ public:
         fSpouseNetBeforeAdjust = 749,
         fSpouseWorkingIncome = 750,
         fSpouseSelfEmploymentGrossed = 751,
+        // Figures the filing data reads.
+        fFarmingLoss = 760,  // farming income (loss) before the restricted farm loss
+        fF5532 = 761,        // working income of Schedule 6 and the medical supplement
+        fL232Excluded = 762, // part of line 23200 left out of the minimum-tax test
+        // Amounts the T1 holds for codes of the T5004, T691 and T936 when those are absent.
+        fSupport67650 = 770,
+        fSupport67830 = 771,
+        fSupport67820 = 772,
+        fSupport67860 = 773,
+        fSupport67840 = 774,
+        fSupport67890 = 775,
+        fSupport68080 = 776,
+        fSupport68100 = 777,
+        fSupport68110 = 778,
+        fSupport68150 = 779,
         // Medical expenses of dependant entry e (0..11), value k (0..4): 800 + 5 e + k.
         fDependantMedical = 800
     };

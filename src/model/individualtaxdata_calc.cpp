@@ -425,6 +425,7 @@ double PersonSteps::statements(double runningRental) {
         add(t1, T1::L168, f.getFloat(TaxData_T2042New::L9659));
         add(t1, T1::L141, f.getIncome());
     });
+    t1.setFloat(T1::fFarmingLoss, t1.getFloat(T1::L141));
     t1.setFloat(T1::L141, restrictedFarmLoss(t1, t1.getFloat(T1::L141)));
     calcutil::forEach<TaxData_T2121New>(p, 51, [&](TaxData_T2121New& f) {
         bump(t1, T1::fFishingCount);
@@ -1232,6 +1233,7 @@ void PersonSteps::step4() {
 
     const double selfEmployment = p.CalculatedSelfEmpIncomeForF5532();
     const double workingForSch6 = p.CalcF5532ForSch6OrRefMedSupp(selfEmployment);
+    t1.setFloat(T1::fF5532, workingForSch6);
 
     auto* sch6 = form<TaxData_Sch6>(119);
     if (sch6) {

@@ -1,0 +1,123 @@
+#pragma once
+
+// Helpers of the filing-record tests: a person built by hand (no calculation, no province
+// managers) and one generation of field-code lines read back through an XML parser.
+
+#include "ctaxdata_form.h"
+#include "dependantinfostruct.h"
+#include "individualtaxdata.h"
+#include "netfilegen.h"
+
+#include <QBuffer>
+#include <QStringList>
+#include <QtTest>
+
+#include <tinyxml.h>
+
+#include <memory>
+
+namespace filingtest {
+
+inline std::unique_ptr<IndividualTaxData> emptyPerson(DependantInfoStruct* deps) {
+    return std::make_unique<IndividualTaxData>(0, deps);
+}
+
+inline CTaxData_Form* addForm(IndividualTaxData& p, ENUMTYPE_FORM type) {
+    STRUCT_FORMDATA_ITEM_2004* item = p.NewFormDataItem(type, p.GetNextUniqueID(), true, 0, false);
+    return item ? item->form : nullptr;
+}
+
+// Applies "+TYPE" (adds a form of the type) and "TYPE.ID=VALUE" (sets a field of the person's
+// single form of the type, as a page would).
+inline bool applySetup(IndividualTaxData& p, const QStringList& steps) {
+    for (const QString& step : steps) {
+        if (step.startsWith('+')) {
+            if (!addForm(p, step.mid(1).toInt()))
+                return false;
+            continue;
+        }
+        const int dot = step.indexOf('.');
+        const int eq = step.indexOf('=');
+        CTaxData_Form* f = p.GetFormData(step.left(dot).toInt(), false);
+        CField* field = f ? f->field(step.mid(dot + 1, eq - dot - 1).toInt()) : nullptr;
+        if (!field || !field->setText(step.mid(eq + 1)))
+            return false;
+    }
+    return true;
+}
+
+// "TYPE.ID=VALUE".
+inline QString set(int type, int id, const char* value) {
+    return QStringLiteral("%1.%2=%3").arg(type).arg(id).arg(QLatin1String(value));
+}
+
+struct Generation {
+    QByteArray text;
+    NetfileFieldMap map;
+    int counter = 0;
+};
+
+enum What { FieldCodes = 1, Records = 2 };
+
+inline Generation generate(IndividualTaxData& p, unsigned char kind, bool withFile,
+                           int what = FieldCodes) {
+    Generation g;
+    QBuffer buf(&g.text);
+    buf.open(QIODevice::WriteOnly);
+    NetfileGenObjParamStru ctx;
+    ctx.fileKind = kind;
+    ctx.out = withFile ? &buf : nullptr;
+    ctx.lineCounter = &g.counter;
+    ctx.fieldMap = &g.map;
+    if (what & FieldCodes)
+        p.WriteNetfileFreeFormatData(kind, ctx);
+    if (what & Records)
+        p.WriteNetFileSFD(kind, ctx);
+    return g;
+}
+
+inline void collectLines(const TiXmlElement* e, QStringList& out) {
+    for (; e; e = e->NextSiblingElement()) {
+        if (e->ValueStr() == "comm:ReturnLine") {
+            const TiXmlElement* code = e->FirstChildElement("comm:FieldCode");
+            const TiXmlElement* value = e->FirstChildElement("comm:FieldValue");
+            const char* v = value ? value->GetText() : nullptr;
+            out << QStringLiteral("%1=%2").arg(QString::fromUtf8(code ? code->GetText() : "?"),
+                                               QString::fromUtf8(v ? v : ""));
+        } else {
+            collectLines(e->FirstChildElement(), out);
+        }
+    }
+}
+
+// The "code=value" of every line, in order, from a real XML parse of the text inside a wrapper
+// element; fails the test when the text is not well-formed.
+inline QStringList parsedLines(const QByteArray& text, bool* ok) {
+    const QByteArray doc = "<Wrapper>\n" + text + "</Wrapper>\n";
+    TiXmlDocument xml;
+    xml.Parse(doc.constData(), nullptr, TIXML_ENCODING_UTF8);
+    *ok = !xml.Error();
+    QStringList out;
+    if (*ok)
+        collectLines(xml.RootElement()->FirstChildElement(), out);
+    else
+        qWarning("XML error: %s", xml.ErrorDesc());
+    return out;
+}
+
+inline QStringList onlyCodes(const QStringList& lines, const QList<int>& codes) {
+    QStringList out;
+    for (const QString& l : lines)
+        if (codes.contains(l.section('=', 0, 0).toInt()))
+            out << l;
+    return out;
+}
+
+// The text of a line as the writers put it.
+inline QByteArray line(int code, const char* value) {
+    return "<comm:ReturnLine>\n<comm:FieldCode>" + QByteArray::number(code) +
+           "</comm:FieldCode>\n<comm:FieldValue>" + value +
+           "</comm:FieldValue>\n</comm:ReturnLine>\n";
+}
+
+} // namespace filingtest
