@@ -20,49 +20,12 @@ private slots:
     void firstValueStays();
     void textIsEscapedAndKeptWhole();
     void formPass();
+    void summaryWritesNoLines();
     void derivedRows_data();
     void derivedRows();
 };
 
 namespace {
-
-// T1, T4, T5, Schedule 3 and 11, a T2125 and a T776, with the T1 amounts the calculation would
-// have left.
-std::unique_ptr<IndividualTaxData> buildFixturePerson(DependantInfoStruct* deps) {
-    auto p = emptyPerson(deps);
-    for (ENUMTYPE_FORM type : {1, 4, 11, 125, 12})
-        addForm(*p, type);
-    const bool ok = applySetup(*p, {set(1, T1::fMaritalStatus, "5"),
-                                    set(1, T1::L101, "52000.40"),
-                                    set(1, T1::L120, "1380"),
-                                    set(1, T1::L121, "310.75"),
-                                    set(1, T1::L160, "14400"),
-                                    set(1, T1::L126, "3200.55"),
-                                    set(1, T1::L127, "1250.50"),
-                                    set(1, T1::L162, "48000"),
-                                    set(1, T1::L135, "20500.50"),
-                                    set(1, T1::L150, "78642.70"),
-                                    set(1, T1::L221, "150"),
-                                    set(1, T1::fSupport68080, "-350.70"),
-                                    set(4, 15199, "2501"),
-                                    set(4, 19900, "2501"),
-                                    set(11, TaxData_Sch11::L32300, "2400.99"),
-                                    set(125, TaxData_T2125_New::fIndustryCode, "541510"),
-                                    set(125, TaxData_T2125_New::L8299, "48000"),
-                                    set(125, TaxData_T2125_New::L9368, "27499.50"),
-                                    set(125, TaxData_T2125_New::L9369, "20500.50"),
-                                    set(125, TaxData_T2125_New::L9946, "20500.50"),
-                                    set(12, TaxData_T776New::L8141, "14400"),
-                                    set(12, TaxData_T776New::L8299, "14400"),
-                                    set(12, TaxData_T776New::L9281, "11199.45"),
-                                    set(12, TaxData_T776New::L9369, "3200.55"),
-                                    set(12, TaxData_T776New::L9946, "3200.55")});
-    Q_ASSERT(ok);
-    // Slips reach the return through the calculation only; they write no lines of their own.
-    p->NewSlipData(1, p->GetNextUniqueID(), 0)->slip->setFloat(14, 52000.40);
-    p->NewSlipData(8, p->GetNextUniqueID(), 0)->slip->setFloat(13, 310.75);
-    return p;
-}
 
 QString describe(const NetfileFieldMap& map) {
     QStringList out;
@@ -80,7 +43,8 @@ QString describe(const NetfileFieldMap& map) {
 
 void TstFieldCodeLines::fixturePerson() {
     DependantInfoStruct deps;
-    auto p = buildFixturePerson(&deps);
+    auto p = filingtest::fixturePerson(&deps);
+    QVERIFY(p);
     const Generation g = generate(*p, 1, true);
 
     // The T1's lines in its table order, Schedule 3, Schedule 11 (the T2125 and the T776 go
@@ -295,6 +259,21 @@ void TstFieldCodeLines::formPass() {
     QCOMPARE(calls, (QStringList{"1 kind 2 t2209 0", "35 kind 2 t2209 0", "35 kind 2 t2209 1",
                                  "5 kind 2 t2209 2", "35 kind 2 t2209 2"}));
     QCOMPARE(ctx.t2209Counter, 3);
+}
+
+void TstFieldCodeLines::summaryWritesNoLines() {
+    DependantInfoStruct deps;
+    auto p = emptyPerson(&deps);
+    addForm(*p, 1);
+    for (ENUMTYPE_FORM summary : {93, 159, 165})
+        addForm(*p, summary);
+    QVERIFY(applySetup(*p, {set(1, T1::fMaritalStatus, "5"), set(1, T1::L150, "700.5"),
+                            set(93, T1::L150, "700.5"), set(159, T1::L150, "900"),
+                            set(165, T1::L121, "12")}));
+    bool ok = false;
+    const QStringList lines = parsedLines(generate(*p, 1, true).text, &ok);
+    QVERIFY(ok);
+    QCOMPARE(lines, (QStringList{"15000=700", "49000=1"}));
 }
 
 void TstFieldCodeLines::derivedRows_data() {
