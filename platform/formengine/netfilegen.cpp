@@ -3,7 +3,6 @@
 #include <QIODevice>
 
 #include <cmath>
-#include <cstdio>
 
 namespace netfile {
 namespace {
