@@ -2,14 +2,15 @@
 
 #include "ctaxdata_form.h"
 #include "formcatalogue.h"
+#include "formtypes.h"
 #include "netfilegen.h"
 
 bool CNetfileGenObj::isSkipped(ENUMTYPE_FORM type) {
     switch (type) {
-    case 19:
-    case 22:
-    case 33:
-    case 109:
+    case FormType::OldSelfEmployment19:
+    case FormType::OldSelfEmployment22:
+    case FormType::OldSelfEmployment33:
+    case FormType::T1273:
         return true;
     default:
         return IsSFDForm(type);
@@ -22,7 +23,7 @@ bool CNetfileGenObj::doWork(STRUCT_FORMDATA_ITEM_2004* item, void* context) {
         return true;
     item->form->writeNetfileData(ctx->fileKind, *ctx);
     // The writer of the k-th T2209 sees k - 1.
-    if (item->formType == 35)
+    if (item->formType == FormType::T2209)
         ++ctx->t2209Counter;
     return true;
 }

@@ -1,6 +1,7 @@
 #include "fieldcodelines.h"
 
 #include "cnetfilegenobj.h"
+#include "formtypes.h"
 #include "individualtaxdata.h"
 #include "netfilegen.h"
 #include "schedules.h"
@@ -64,7 +65,7 @@ void writeCWBCode(IndividualTaxData& p, T1& t1, NetfileGenObjParamStru& ctx) {
     const double rmes = t1.getFloat(T1::L452);
     if (!nonZero(cwb) && !nonZero(rmes))
         return;
-    auto* sch6 = dynamic_cast<TaxData_Sch6*>(p.GetFormData(119, false));
+    auto* sch6 = dynamic_cast<TaxData_Sch6*>(p.GetFormData(FormType::Sch6, false));
     if (nonZero(cwb) && sch6 && t1.getBool(T1::fDisabled) &&
         sch6->getBool(TaxData_Sch6::fIndicator2)) {
         netfile::writeOne(ctx, 55320);
@@ -81,7 +82,7 @@ void writeDerivedCodes(IndividualTaxData& p, T1& t1, unsigned char fileKind,
     };
 
     // 1
-    if (present(t1.getFloat(T1::L101)) && !has(150) && !has(148)) {
+    if (present(t1.getFloat(T1::L101)) && !has(FormType::Sch8) && !has(FormType::RC381)) {
         netfile::writeOne(ctx, 50340);
         netfile::writeOne(ctx, 50339);
     }
@@ -115,7 +116,7 @@ void writeDerivedCodes(IndividualTaxData& p, T1& t1, unsigned char fileKind,
         netfile::writeRounded(ctx, 12700, t1.getFloat(T1::L127));
     // 13
     if (!wrote55220) {
-        auto* sch6 = dynamic_cast<TaxData_Sch6*>(p.GetFormData(119, false));
+        auto* sch6 = dynamic_cast<TaxData_Sch6*>(p.GetFormData(FormType::Sch6, false));
         if (sch6 && sch6->isInNetfile() && t1.getInt(T1::fMaritalStatus) == 2 &&
             sch6->getInt(TaxData_Sch6::fAnswerS) == 0)
             netfile::writeIndicator(ctx, 55220, 1);
@@ -123,13 +124,13 @@ void writeDerivedCodes(IndividualTaxData& p, T1& t1, unsigned char fileKind,
     // 14
     writeCWBCode(p, t1, ctx);
     // 15
-    if (has(13) && present(t1.getFloat(T1::L214)))
+    if (has(FormType::T778) && present(t1.getFloat(T1::L214)))
         netfile::writeTruncated(ctx, 55300, p.CalculateF5530ForT778(), true);
     // 16
-    if (!has(55))
+    if (!has(FormType::T5004))
         truncPresent(67650, T1::fSupport67650);
     // 17 to 20
-    if (!has(31)) {
+    if (!has(FormType::T691)) {
         truncPresent(67830, T1::fSupport67830);
         const bool forced = present(t1.getFloat(T1::L232) - t1.getFloat(T1::fL232Excluded)) ||
                             t1.getFloat(T1::L221) > 0.99999999;
@@ -139,7 +140,7 @@ void writeDerivedCodes(IndividualTaxData& p, T1& t1, unsigned char fileKind,
         truncPresent(67890, T1::fSupport67890);
     }
     // 21, 22
-    if (!has(32)) {
+    if (!has(FormType::T936)) {
         truncPresent(68080, T1::fSupport68080);
         truncPresent(68100, T1::fSupport68100);
         truncPresent(68110, T1::fSupport68110);
@@ -157,7 +158,7 @@ void writeDerivedCodes(IndividualTaxData& p, T1& t1, unsigned char fileKind,
     if (fileKind & 2)
         return;
     int answer = 1;
-    if (has(53))
+    if (has(FormType::RC71))
         answer = 3;
     else if (t1.getInt(T1::fAnswer49000) == 1)
         answer = 2;

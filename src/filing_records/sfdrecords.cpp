@@ -1,5 +1,6 @@
 #include "fieldcodelines.h"
 
+#include "formtypes.h"
 #include "individualtaxdata.h"
 #include "netfilegen.h"
 #include "statements.h"
@@ -32,15 +33,15 @@ void collect(IndividualTaxData& p, std::initializer_list<ENUMTYPE_FORM> types,
 
 std::vector<Record> statementRecords(IndividualTaxData& p) {
     std::vector<Record> out;
-    collect<TaxData_T2125_New>(p, {131}, out);
-    collect<TaxData_T2125_New>(p, {125}, out);
-    collect<TaxData_T776New>(p, {12}, out);
-    collect<TaxData_T2121New>(p, {51}, out);
-    collect<TaxData_T2042New>(p, {21}, out);
-    collect<TaxData_T1163New>(p, {15}, out);
+    collect<TaxData_T2125_New>(p, {FormType::T2125Commission}, out);
+    collect<TaxData_T2125_New>(p, {FormType::T2125}, out);
+    collect<TaxData_T776New>(p, {FormType::T776}, out);
+    collect<TaxData_T2121New>(p, {FormType::T2121}, out);
+    collect<TaxData_T2042New>(p, {FormType::T2042}, out);
+    collect<TaxData_T1163New>(p, {FormType::T1163}, out);
     for (STRUCT_FORMDATA_ITEM_2004* item : p.GetFormList()) {
         auto* t5013 = dynamic_cast<CTaxData_T5013*>(item->form);
-        if (item->formType != 38 || !t5013)
+        if (item->formType != FormType::T5013 || !t5013)
             continue;
         for (int a = 0; a < CTaxData_T5013::kActivities; ++a)
             if (t5013->IsThisSFD(a))
@@ -49,16 +50,16 @@ std::vector<Record> statementRecords(IndividualTaxData& p) {
     // Employment expenses are sent only when the return claims some.
     TaxData_T1New* t1 = p.GetMainFormData();
     if (t1 && t1->getFloat(TaxData_T1New::L229) >= 0.009) {
-        collect<TaxData_T777Covid19>(p, {179}, out);
-        collect<TaxData_T777New>(p, {59}, out);
-        collect<TaxData_TL2_New>(p, {92}, out);
+        collect<TaxData_T777Covid19>(p, {FormType::T777S}, out);
+        collect<TaxData_T777New>(p, {FormType::T777}, out);
+        collect<TaxData_TL2_New>(p, {FormType::TL2}, out);
     }
     return out;
 }
 
 std::vector<Record> t2091Records(IndividualTaxData& p) {
     std::vector<Record> out;
-    collect<TaxData_T2091>(p, {160, 147}, out);
+    collect<TaxData_T2091>(p, {FormType::T1255, FormType::T2091}, out);
     return out;
 }
 

@@ -5,6 +5,7 @@
 
 #include "ctaxdata_form.h"
 #include "dependantinfostruct.h"
+#include "formtypes.h"
 #include "individualtaxdata.h"
 #include "netfilegen.h"
 #include "schedules.h"
@@ -49,47 +50,56 @@ inline bool applySetup(IndividualTaxData& p, const QStringList& steps) {
     return true;
 }
 
+namespace F = FormType;
+
 // "TYPE.ID=VALUE".
-inline QString set(int type, int id, const char* value) {
-    return QStringLiteral("%1.%2=%3").arg(type).arg(id).arg(QLatin1String(value));
+inline QString set(ENUMTYPE_FORM type, int id, const QString& value) {
+    return QStringLiteral("%1.%2=%3").arg(type).arg(id).arg(value);
+}
+inline QString set(ENUMTYPE_FORM type, int id, const char* value) {
+    return set(type, id, QString::fromUtf8(value));
+}
+// "+TYPE".
+inline QString add(ENUMTYPE_FORM type) {
+    return QStringLiteral("+%1").arg(type);
 }
 
 // T1, T4, T5, Schedule 3 and 11, a T2125 and a T776, with the T1 amounts the calculation would
 // have left.
 inline std::unique_ptr<IndividualTaxData> fixturePerson(DependantInfoStruct* deps) {
     auto p = emptyPerson(deps);
-    for (ENUMTYPE_FORM type : {1, 4, 11, 125, 12})
+    for (ENUMTYPE_FORM type : {F::T1, F::Sch3, F::Sch11, F::T2125, F::T776})
         addForm(*p, type);
-    const bool ok = applySetup(*p, {set(1, TaxData_T1New::fMaritalStatus, "5"),
-                                    set(1, TaxData_T1New::L101, "52000.40"),
-                                    set(1, TaxData_T1New::L120, "1380"),
-                                    set(1, TaxData_T1New::L121, "310.75"),
-                                    set(1, TaxData_T1New::L160, "14400"),
-                                    set(1, TaxData_T1New::L126, "3200.55"),
-                                    set(1, TaxData_T1New::L127, "1250.50"),
-                                    set(1, TaxData_T1New::L162, "48000"),
-                                    set(1, TaxData_T1New::L135, "20500.50"),
-                                    set(1, TaxData_T1New::L150, "78642.70"),
-                                    set(1, TaxData_T1New::L221, "150"),
-                                    set(1, TaxData_T1New::fSupport68080, "-350.70"),
-                                    set(4, 15199, "2501"),
-                                    set(4, 19900, "2501"),
-                                    set(11, TaxData_Sch11::L32300, "2400.99"),
-                                    set(125, TaxData_T2125_New::fIndustryCode, "541510"),
-                                    set(125, TaxData_T2125_New::L8299, "48000"),
-                                    set(125, TaxData_T2125_New::L9368, "27499.50"),
-                                    set(125, TaxData_T2125_New::L9369, "20500.50"),
-                                    set(125, TaxData_T2125_New::L9946, "20500.50"),
-                                    set(12, TaxData_T776New::L8141, "14400"),
-                                    set(12, TaxData_T776New::L8299, "14400"),
-                                    set(12, TaxData_T776New::L9281, "11199.45"),
-                                    set(12, TaxData_T776New::L9369, "3200.55"),
-                                    set(12, TaxData_T776New::L9946, "3200.55")});
+    const bool ok = applySetup(*p, {set(F::T1, TaxData_T1New::fMaritalStatus, "5"),
+                                    set(F::T1, TaxData_T1New::L101, "52000.40"),
+                                    set(F::T1, TaxData_T1New::L120, "1380"),
+                                    set(F::T1, TaxData_T1New::L121, "310.75"),
+                                    set(F::T1, TaxData_T1New::L160, "14400"),
+                                    set(F::T1, TaxData_T1New::L126, "3200.55"),
+                                    set(F::T1, TaxData_T1New::L127, "1250.50"),
+                                    set(F::T1, TaxData_T1New::L162, "48000"),
+                                    set(F::T1, TaxData_T1New::L135, "20500.50"),
+                                    set(F::T1, TaxData_T1New::L150, "78642.70"),
+                                    set(F::T1, TaxData_T1New::L221, "150"),
+                                    set(F::T1, TaxData_T1New::fSupport68080, "-350.70"),
+                                    set(F::Sch3, 15199, "2501"),
+                                    set(F::Sch3, 19900, "2501"),
+                                    set(F::Sch11, TaxData_Sch11::L32300, "2400.99"),
+                                    set(F::T2125, TaxData_T2125_New::fIndustryCode, "541510"),
+                                    set(F::T2125, TaxData_T2125_New::L8299, "48000"),
+                                    set(F::T2125, TaxData_T2125_New::L9368, "27499.50"),
+                                    set(F::T2125, TaxData_T2125_New::L9369, "20500.50"),
+                                    set(F::T2125, TaxData_T2125_New::L9946, "20500.50"),
+                                    set(F::T776, TaxData_T776New::L8141, "14400"),
+                                    set(F::T776, TaxData_T776New::L8299, "14400"),
+                                    set(F::T776, TaxData_T776New::L9281, "11199.45"),
+                                    set(F::T776, TaxData_T776New::L9369, "3200.55"),
+                                    set(F::T776, TaxData_T776New::L9946, "3200.55")});
     if (!ok)
         return nullptr;
     // Slips reach the return through the calculation only; they write no lines of their own.
-    p->NewSlipData(1, p->GetNextUniqueID(), 0)->slip->setFloat(14, 52000.40);
-    p->NewSlipData(8, p->GetNextUniqueID(), 0)->slip->setFloat(13, 310.75);
+    p->NewSlipData(SlipType::T4, p->GetNextUniqueID(), 0)->slip->setFloat(14, 52000.40);
+    p->NewSlipData(SlipType::T5, p->GetNextUniqueID(), 0)->slip->setFloat(13, 310.75);
     return p;
 }
 

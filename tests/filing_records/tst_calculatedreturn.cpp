@@ -33,11 +33,11 @@ void TstCalculatedReturn::restrictedFarmLoss() {
     family.NewData(&wizard);
     IndividualTaxData& p = *family.getMainTaxData();
 
-    STRUCT_SLIPDATA_ITEM_2004* t4 = p.NewSlipData(1, 0, 0);
+    STRUCT_SLIPDATA_ITEM_2004* t4 = p.NewSlipData(SlipType::T4, 0, 0);
     QVERIFY(t4 && t4->slip);
     t4->slip->setFloat(14, 60000);
     t4->slip->setInt(CSlipData_T4::fProvince, 9);
-    auto* farm = dynamic_cast<TaxData_T2042New*>(addForm(p, 21));
+    auto* farm = dynamic_cast<TaxData_T2042New*>(addForm(p, F::T2042));
     QVERIFY(farm);
     farm->setFloat(TaxData_T2042New::L9659, 1000);
     farm->setFloat(TaxData_T2042New::L9898, 7000.40);
@@ -48,7 +48,7 @@ void TstCalculatedReturn::restrictedFarmLoss() {
     QCOMPARE(t1->getFloat(T1::fFarmingLoss), -6000.40);
     // The loss allowed: 2500 plus half of the next 3500.40.
     QCOMPARE(t1->getFloat(T1::L141), -4250.20);
-    QVERIFY(p.GetFormData(93, false));
+    QVERIFY(p.GetFormData(F::Summary, false));
 
     const Generation g = generate(p, 1, true);
     bool ok = false;

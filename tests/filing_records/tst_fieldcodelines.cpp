@@ -234,7 +234,9 @@ void TstFieldCodeLines::formPass() {
     DependantInfoStruct deps;
     auto p = emptyPerson(&deps);
     QStringList calls;
-    for (int type : {1, 19, 35, 22, 35, 12, 33, 109, 125, 38, 5, 35}) {
+    for (ENUMTYPE_FORM type :
+         {F::T1, F::OldSelfEmployment19, F::T2209, F::OldSelfEmployment22, F::T2209, F::T776,
+          F::OldSelfEmployment33, F::T1273, F::T2125, F::T5013, F::Sch4, F::T2209}) {
         auto* item = new STRUCT_FORMDATA_ITEM_2004;
         item->formType = type;
         item->id = p->GetNextUniqueID();
@@ -242,7 +244,7 @@ void TstFieldCodeLines::formPass() {
         p->GetFormList().push_back(item);
     }
     auto* empty = new STRUCT_FORMDATA_ITEM_2004;
-    empty->formType = 4;
+    empty->formType = F::Sch3;
     p->GetFormList().push_back(empty);
 
     NetfileFieldMap map;
@@ -264,12 +266,13 @@ void TstFieldCodeLines::formPass() {
 void TstFieldCodeLines::summaryWritesNoLines() {
     DependantInfoStruct deps;
     auto p = emptyPerson(&deps);
-    addForm(*p, 1);
-    for (ENUMTYPE_FORM summary : {93, 159, 165})
+    addForm(*p, F::T1);
+    for (ENUMTYPE_FORM summary : {F::Summary, F::SummaryBeforeRefile, F::SummaryLastYear})
         addForm(*p, summary);
-    QVERIFY(applySetup(*p, {set(1, T1::fMaritalStatus, "5"), set(1, T1::L150, "700.5"),
-                            set(93, T1::L150, "700.5"), set(159, T1::L150, "900"),
-                            set(165, T1::L121, "12")}));
+    QVERIFY(applySetup(*p, {set(F::T1, T1::fMaritalStatus, "5"), set(F::T1, T1::L150, "700.5"),
+                            set(F::Summary, T1::L150, "700.5"),
+                            set(F::SummaryBeforeRefile, T1::L150, "900"),
+                            set(F::SummaryLastYear, T1::L121, "12")}));
     bool ok = false;
     const QStringList lines = parsedLines(generate(*p, 1, true).text, &ok);
     QVERIFY(ok);
@@ -284,158 +287,165 @@ void TstFieldCodeLines::derivedRows_data() {
     QTest::addColumn<int>("mapType");       // of the first code; 0 none
     QTest::addColumn<double>("mapValue");
 
-    const QString married = set(1, T1::fMaritalStatus, "0");
-    const QString widowed = set(1, T1::fMaritalStatus, "2");
+    const QString married = set(F::T1, T1::fMaritalStatus, "0");
+    const QString widowed = set(F::T1, T1::fMaritalStatus, "2");
 
-    QTest::newRow("1 employment") << QStringList{set(1, T1::L101, "0.01")} << 1
+    QTest::newRow("1 employment") << QStringList{set(F::T1, T1::L101, "0.01")} << 1
                                   << QList<int>{50340, 50339} << QStringList{"50340=1", "50339=1"}
                                   << 1 << 1.0;
     QTest::newRow("1 kept out by Schedule 8")
-        << QStringList{set(1, T1::L101, "500"), "+150"} << 1 << QList<int>{50340, 50339}
+        << QStringList{set(F::T1, T1::L101, "500"), add(F::Sch8)} << 1 << QList<int>{50340, 50339}
         << QStringList{} << 0 << 0.0;
-    QTest::newRow("1 kept out by RC381") << QStringList{set(1, T1::L101, "500"), "+148"} << 1
-                                         << QList<int>{50340, 50339} << QStringList{} << 0 << 0.0;
-    QTest::newRow("2 rental of 0") << QStringList{"+12"} << 1 << QList<int>{12599, 12600, 9915}
-                                   << QStringList{"12599=1", "12600=1"} << 1 << 1.0;
-    QTest::newRow("2 kept out") << QStringList{set(1, T1::L126, "500")} << 1 << QList<int>{12599}
-                                << QStringList{} << 0 << 0.0;
+    QTest::newRow("1 kept out by RC381")
+        << QStringList{set(F::T1, T1::L101, "500"), add(F::RC381)} << 1 << QList<int>{50340, 50339}
+        << QStringList{} << 0 << 0.0;
+    QTest::newRow("2 rental of 0")
+        << QStringList{add(F::T776)} << 1 << QList<int>{12599, 12600, 9915}
+        << QStringList{"12599=1", "12600=1"} << 1 << 1.0;
+    QTest::newRow("2 kept out") << QStringList{set(F::T1, T1::L126, "500")} << 1
+                                << QList<int>{12599} << QStringList{} << 0 << 0.0;
     // The T1 writes 13499 itself; the row writes it again and the T1's value stays.
     QTest::newRow("3 business, written twice")
-        << QStringList{"+125", set(1, T1::L162, "1234.50"), set(1, T1::L135, "-1234.50")} << 1
-        << QList<int>{13499, 13500}
+        << QStringList{add(F::T2125), set(F::T1, T1::L162, "1234.50"),
+                       set(F::T1, T1::L135, "-1234.50")}
+        << 1 << QList<int>{13499, 13500}
         << QStringList{"13499=1234", "13500=-1234", "13499=1235", "13500=-1235"} << 1 << 1234.50;
     QTest::newRow("3 kept out by a professional T2125")
-        << QStringList{"+125", set(125, TaxData_T2125_New::fKind, "1")} << 1
+        << QStringList{add(F::T2125), set(F::T2125, TaxData_T2125_New::fKind, "1")} << 1
         << QList<int>{13499, 13500, 13699, 13700} << QStringList{"13699=1", "13700=1"} << 0 << 0.0;
-    QTest::newRow("4 fishing") << QStringList{"+51"} << 1 << QList<int>{14299, 14300}
+    QTest::newRow("4 fishing") << QStringList{add(F::T2121)} << 1 << QList<int>{14299, 14300}
                                << QStringList{"14299=1", "14300=1"} << 1 << 1.0;
-    QTest::newRow("5 farming") << QStringList{"+21", set(1, T1::L168, "2.5")} << 1
+    QTest::newRow("5 farming") << QStringList{add(F::T2042), set(F::T1, T1::L168, "2.5")} << 1
                                << QList<int>{14099, 14100}
                                << QStringList{"14099=2", "14099=3", "14100=1"} << 1 << 2.5;
-    QTest::newRow("6 commission") << QStringList{"+131"} << 1 << QList<int>{13899, 13900}
-                                  << QStringList{"13899=1", "13900=1"} << 1 << 1.0;
-    QTest::newRow("8 nil income") << QStringList{set(1, T1::L150, "0.005")} << 1 << QList<int>{9915}
-                                  << QStringList{"9915=1"} << 3 << 1.0;
+    QTest::newRow("6 commission") << QStringList{add(F::T2125Commission)} << 1
+                                  << QList<int>{13899, 13900} << QStringList{"13899=1", "13900=1"}
+                                  << 1 << 1.0;
+    QTest::newRow("8 nil income") << QStringList{set(F::T1, T1::L150, "0.005")} << 1
+                                  << QList<int>{9915} << QStringList{"9915=1"} << 3 << 1.0;
     QTest::newRow("8 kept out by an income code")
-        << QStringList{set(1, T1::L150, "0"), set(1, T1::L121, "5")} << 1 << QList<int>{9915}
-        << QStringList{} << 0 << 0.0;
-    QTest::newRow("8 kept out by total income") << QStringList{set(1, T1::L150, "0.01")} << 1
+        << QStringList{set(F::T1, T1::L150, "0"), set(F::T1, T1::L121, "5")} << 1
+        << QList<int>{9915} << QStringList{} << 0 << 0.0;
+    QTest::newRow("8 kept out by total income") << QStringList{set(F::T1, T1::L150, "0.01")} << 1
                                                 << QList<int>{9915} << QStringList{} << 0 << 0.0;
-    QTest::newRow("9 spouse, 30400") << QStringList{married, set(1, T1::L305, "2000")} << 1
+    QTest::newRow("9 spouse, 30400") << QStringList{married, set(F::T1, T1::L305, "2000")} << 1
                                      << QList<int>{55290} << QStringList{"55290=1"} << 3 << 1.0;
-    QTest::newRow("9 kept out when single") << QStringList{set(1, T1::L305, "2000")} << 1
+    QTest::newRow("9 kept out when single") << QStringList{set(F::T1, T1::L305, "2000")} << 1
                                             << QList<int>{55290} << QStringList{} << 0 << 0.0;
     QTest::newRow("10 self-employed spouse indicator")
-        << QStringList{set(1, T1::fSpouseHasBusiness, "1")} << 1 << QList<int>{55220}
+        << QStringList{set(F::T1, T1::fSpouseHasBusiness, "1")} << 1 << QList<int>{55220}
         << QStringList{"55220=1"} << 3 << 1.0;
     QTest::newRow("10 code 30300 in the map")
-        << QStringList{set(1, T1::L303, "100")} << 1 << QList<int>{55220} << QStringList{"55220=1"}
-        << 3 << 1.0;
+        << QStringList{set(F::T1, T1::L303, "100")} << 1 << QList<int>{55220}
+        << QStringList{"55220=1"} << 3 << 1.0;
     QTest::newRow("10 kept out with a spouse")
-        << QStringList{married, set(1, T1::fSpouseHasBusiness, "1")} << 1 << QList<int>{55220}
+        << QStringList{married, set(F::T1, T1::fSpouseHasBusiness, "1")} << 1 << QList<int>{55220}
         << QStringList{} << 0 << 0.0;
-    QTest::newRow("11 code 32600") << QStringList{set(1, T1::L326, "500")} << 1 << QList<int>{57730}
-                                   << QStringList{"57730=1"} << 3 << 1.0;
-    QTest::newRow("11 kept out with a spouse") << QStringList{married, set(1, T1::L326, "500")} << 1
-                                               << QList<int>{57730} << QStringList{} << 0 << 0.0;
+    QTest::newRow("11 code 32600") << QStringList{set(F::T1, T1::L326, "500")} << 1
+                                   << QList<int>{57730} << QStringList{"57730=1"} << 3 << 1.0;
+    QTest::newRow("11 kept out with a spouse")
+        << QStringList{married, set(F::T1, T1::L326, "500")} << 1 << QList<int>{57730}
+        << QStringList{} << 0 << 0.0;
     QTest::newRow("12 gains below a dollar")
-        << QStringList{set(1, T1::L127, "0.50")} << 1 << QList<int>{12700} << QStringList{"12700=1"}
-        << 1 << 1.0;
+        << QStringList{set(F::T1, T1::L127, "0.50")} << 1 << QList<int>{12700}
+        << QStringList{"12700=1"} << 1 << 1.0;
     QTest::newRow("12 kept out: the T1 wrote 12700")
-        << QStringList{set(1, T1::L127, "1250.50")} << 1 << QList<int>{12700}
+        << QStringList{set(F::T1, T1::L127, "1250.50")} << 1 << QList<int>{12700}
         << QStringList{"12700=1250"} << 1 << 1250.50;
-    const QStringList sch6Widowed{widowed, "+119", set(119, TaxData_Sch6::fInNetfile, "1")};
+    const QStringList sch6Widowed{widowed, add(F::Sch6),
+                                  set(F::Sch6, TaxData_Sch6::fInNetfile, "1")};
     QTest::newRow("13 widowed with Schedule 6")
         << sch6Widowed << 1 << QList<int>{55220} << QStringList{"55220=1"} << 3 << 1.0;
     QTest::newRow("13 kept out by answer S")
-        << sch6Widowed + QStringList{set(119, TaxData_Sch6::fAnswerS, "1")} << 1
+        << sch6Widowed + QStringList{set(F::Sch6, TaxData_Sch6::fAnswerS, "1")} << 1
         << QList<int>{55220} << QStringList{} << 0 << 0.0;
     QTest::newRow("13 kept out after row 10")
-        << sch6Widowed + QStringList{set(1, T1::fSpouseHasBusiness, "1")} << 1 << QList<int>{55220}
-        << QStringList{"55220=1"} << 3 << 1.0;
+        << sch6Widowed + QStringList{set(F::T1, T1::fSpouseHasBusiness, "1")} << 1
+        << QList<int>{55220} << QStringList{"55220=1"} << 3 << 1.0;
     QTest::newRow("14 nothing without CWB or RMES")
-        << QStringList{set(1, T1::fF5532, "2500")} << 1 << QList<int>{55320} << QStringList{} << 0
-        << 0.0;
+        << QStringList{set(F::T1, T1::fF5532, "2500")} << 1 << QList<int>{55320} << QStringList{}
+        << 0 << 0.0;
     QTest::newRow("14 CWB with both flags")
-        << QStringList{set(1, T1::L453, "1500"), set(1, T1::fDisabled, "1"), "+119",
-                       set(119, TaxData_Sch6::fIndicator2, "1"), set(1, T1::fF5532, "2500")}
+        << QStringList{set(F::T1, T1::L453, "1500"), set(F::T1, T1::fDisabled, "1"), add(F::Sch6),
+                       set(F::Sch6, TaxData_Sch6::fIndicator2, "1"), set(F::T1, T1::fF5532, "2500")}
         << 1 << QList<int>{55320} << QStringList{"55320=1"} << 1 << 1.0;
     QTest::newRow("14 RMES: the 5532 amount")
-        << QStringList{set(1, T1::L452, "300"), set(1, T1::fF5532, "2500.99")} << 1
+        << QStringList{set(F::T1, T1::L452, "300"), set(F::T1, T1::fF5532, "2500.99")} << 1
         << QList<int>{55320} << QStringList{"55320=2500"} << 1 << 2500.99;
     QTest::newRow("14 CWB without flag B, 5532 below a dollar")
-        << QStringList{set(1, T1::L453, "1500"), set(1, T1::fDisabled, "1"), "+119",
-                       set(1, T1::fF5532, "0.5")}
+        << QStringList{set(F::T1, T1::L453, "1500"), set(F::T1, T1::fDisabled, "1"), add(F::Sch6),
+                       set(F::T1, T1::fF5532, "0.5")}
         << 1 << QList<int>{55320} << QStringList{} << 0 << 0.0;
-    QTest::newRow("15 T778") << QStringList{"+13", set(1, T1::L214, "1000"),
-                                            set(13, TaxData_T778New::fOwnAmount, "1200.75")}
+    QTest::newRow("15 T778") << QStringList{add(F::T778), set(F::T1, T1::L214, "1000"),
+                                            set(F::T778, TaxData_T778New::fOwnAmount, "1200.75")}
                              << 1 << QList<int>{55300} << QStringList{"55300=1200"} << 1 << 1200.75;
     QTest::newRow("15 kept out without a deduction")
-        << QStringList{"+13", set(13, TaxData_T778New::fOwnAmount, "1200.75")} << 1
+        << QStringList{add(F::T778), set(F::T778, TaxData_T778New::fOwnAmount, "1200.75")} << 1
         << QList<int>{55300} << QStringList{} << 0 << 0.0;
-    QTest::newRow("16 tax shelter") << QStringList{set(1, T1::fSupport67650, "99.99")} << 1
+    QTest::newRow("16 tax shelter") << QStringList{set(F::T1, T1::fSupport67650, "99.99")} << 1
                                     << QList<int>{67650} << QStringList{"67650=99"} << 1 << 99.99;
     QTest::newRow("16 kept out by a T5004")
-        << QStringList{"+55", set(1, T1::fSupport67650, "99.99")} << 1 << QList<int>{67650}
-        << QStringList{} << 0 << 0.0;
+        << QStringList{add(F::T5004), set(F::T1, T1::fSupport67650, "99.99")} << 1
+        << QList<int>{67650} << QStringList{} << 0 << 0.0;
     QTest::newRow("17 minimum tax 67830")
-        << QStringList{set(1, T1::fSupport67830, "10")} << 1 << QList<int>{67830}
+        << QStringList{set(F::T1, T1::fSupport67830, "10")} << 1 << QList<int>{67830}
         << QStringList{"67830=10"} << 1 << 10.0;
     QTest::newRow("17 to 20 kept out by a T691")
-        << QStringList{"+31", set(1, T1::fSupport67830, "10"), set(1, T1::L221, "150"),
-                       set(1, T1::fSupport67840, "5")}
+        << QStringList{add(F::T691), set(F::T1, T1::fSupport67830, "10"),
+                       set(F::T1, T1::L221, "150"), set(F::T1, T1::fSupport67840, "5")}
         << 1 << QList<int>{67830, 67820, 67860, 67840, 67890} << QStringList{} << 0 << 0.0;
     QTest::newRow("18 line 22100")
-        << QStringList{set(1, T1::L221, "150")} << 1 << QList<int>{67820, 67860}
+        << QStringList{set(F::T1, T1::L221, "150")} << 1 << QList<int>{67820, 67860}
         << QStringList{"67820=1", "67860=1"} << 1 << 1.0;
     QTest::newRow("18 line 23200 beyond its excluded part")
-        << QStringList{set(1, T1::L232, "500"), set(1, T1::fL232Excluded, "100")} << 1
+        << QStringList{set(F::T1, T1::L232, "500"), set(F::T1, T1::fL232Excluded, "100")} << 1
         << QList<int>{67820, 67860} << QStringList{"67820=1", "67860=1"} << 1 << 1.0;
     QTest::newRow("19 line 23200 all excluded")
-        << QStringList{set(1, T1::L232, "500"), set(1, T1::fL232Excluded, "500")} << 1
+        << QStringList{set(F::T1, T1::L232, "500"), set(F::T1, T1::fL232Excluded, "500")} << 1
         << QList<int>{67820, 67860} << QStringList{} << 0 << 0.0;
-    QTest::newRow("19 amounts") << QStringList{set(1, T1::fSupport67820, "1234.99"),
-                                               set(1, T1::fSupport67860, "-1234.99")}
+    QTest::newRow("19 amounts") << QStringList{set(F::T1, T1::fSupport67820, "1234.99"),
+                                               set(F::T1, T1::fSupport67860, "-1234.99")}
                                 << 1 << QList<int>{67820, 67860}
                                 << QStringList{"67820=1234", "67860=-1234"} << 1 << 1234.99;
-    QTest::newRow("20") << QStringList{set(1, T1::fSupport67840, "5"),
-                                       set(1, T1::fSupport67890, "6.5")}
+    QTest::newRow("20") << QStringList{set(F::T1, T1::fSupport67840, "5"),
+                                       set(F::T1, T1::fSupport67890, "6.5")}
                         << 1 << QList<int>{67840, 67890} << QStringList{"67840=5", "67890=6"} << 1
                         << 5.0;
-    QTest::newRow("21 negative amount")
-        << QStringList{set(1, T1::fSupport68080, "-350.70"), set(1, T1::fSupport68110, "12")} << 1
-        << QList<int>{68080, 68100, 68110} << QStringList{"68080=-350", "68110=12"} << 1 << -350.70;
+    QTest::newRow("21 negative amount") << QStringList{set(F::T1, T1::fSupport68080, "-350.70"),
+                                                       set(F::T1, T1::fSupport68110, "12")}
+                                        << 1 << QList<int>{68080, 68100, 68110}
+                                        << QStringList{"68080=-350", "68110=12"} << 1 << -350.70;
     QTest::newRow("21, 22 kept out by a T936")
-        << QStringList{"+32", set(1, T1::fSupport68080, "-350.70"),
-                       set(1, T1::fSupport68150, "250")}
+        << QStringList{add(F::T936), set(F::T1, T1::fSupport68080, "-350.70"),
+                       set(F::T1, T1::fSupport68150, "250")}
         << 1 << QList<int>{68080, 5365} << QStringList{} << 0 << 0.0;
-    QTest::newRow("22 code 5365") << QStringList{set(1, T1::fSupport68150, "250.50")} << 1
+    QTest::newRow("22 code 5365") << QStringList{set(F::T1, T1::fSupport68150, "250.50")} << 1
                                   << QList<int>{5365, 68150} << QStringList{"5365=250"} << 1
                                   << 250.50;
     QTest::newRow("22 kept out below a dollar")
-        << QStringList{set(1, T1::fSupport68150, "0.50")} << 1 << QList<int>{5365} << QStringList{}
-        << 0 << 0.0;
+        << QStringList{set(F::T1, T1::fSupport68150, "0.50")} << 1 << QList<int>{5365}
+        << QStringList{} << 0 << 0.0;
     QTest::newRow("22 kept out when negative")
-        << QStringList{set(1, T1::fSupport68150, "-250")} << 1 << QList<int>{5365} << QStringList{}
-        << 0 << 0.0;
-    const QStringList farm{"+21", set(1, T1::fRestrictedFarming, "1")};
+        << QStringList{set(F::T1, T1::fSupport68150, "-250")} << 1 << QList<int>{5365}
+        << QStringList{} << 0 << 0.0;
+    const QStringList farm{add(F::T2042), set(F::T1, T1::fRestrictedFarming, "1")};
     QTest::newRow("23 restricted farm loss")
-        << farm + QStringList{set(1, T1::fFarmingLoss, "-2500.60")} << 1 << QList<int>{54950}
+        << farm + QStringList{set(F::T1, T1::fFarmingLoss, "-2500.60")} << 1 << QList<int>{54950}
         << QStringList{"54950=2500"} << 1 << 2500.0;
     QTest::newRow("23 kept out below a dollar")
-        << farm + QStringList{set(1, T1::fFarmingLoss, "-0.75")} << 1 << QList<int>{54950}
+        << farm + QStringList{set(F::T1, T1::fFarmingLoss, "-0.75")} << 1 << QList<int>{54950}
         << QStringList{} << 0 << 0.0;
     QTest::newRow("23 kept out without the claim")
-        << QStringList{"+21", set(1, T1::fFarmingLoss, "-5000")} << 1 << QList<int>{54950}
-        << QStringList{} << 0 << 0.0;
+        << QStringList{add(F::T2042), set(F::T1, T1::fFarmingLoss, "-5000")} << 1
+        << QList<int>{54950} << QStringList{} << 0 << 0.0;
     QTest::newRow("24 EFILE") << QStringList{} << 1 << QList<int>{49000} << QStringList{"49000=1"}
                               << 3 << 1.0;
-    QTest::newRow("24 answer 1") << QStringList{set(1, T1::fAnswer49000, "1")} << 1
+    QTest::newRow("24 answer 1") << QStringList{set(F::T1, T1::fAnswer49000, "1")} << 1
                                  << QList<int>{49000} << QStringList{"49000=2"} << 3 << 2.0;
-    QTest::newRow("24 RC71") << QStringList{"+53", set(1, T1::fAnswer49000, "1")} << 1
+    QTest::newRow("24 RC71") << QStringList{add(F::RC71), set(F::T1, T1::fAnswer49000, "1")} << 1
                              << QList<int>{49000} << QStringList{"49000=3"} << 3 << 3.0;
     QTest::newRow("24 kept out for NETFILE")
-        << QStringList{set(1, T1::fSupport68080, "-350.70")} << 2 << QList<int>{68080, 49000}
+        << QStringList{set(F::T1, T1::fSupport68080, "-350.70")} << 2 << QList<int>{68080, 49000}
         << QStringList{"68080=-350"} << 1 << -350.70;
 }
 
@@ -449,10 +459,11 @@ void TstFieldCodeLines::derivedRows() {
 
     DependantInfoStruct deps;
     auto p = emptyPerson(&deps);
-    addForm(*p, 1);
+    addForm(*p, F::T1);
     // A single person with some income, so that only the row under test has cause to fire.
-    QVERIFY(applySetup(*p, QStringList{set(1, T1::fMaritalStatus, "5"), set(1, T1::L150, "50000")} +
-                               setup));
+    QVERIFY(applySetup(
+        *p,
+        QStringList{set(F::T1, T1::fMaritalStatus, "5"), set(F::T1, T1::L150, "50000")} + setup));
     const Generation g = generate(*p, kind, true);
     bool ok = false;
     const QStringList all = parsedLines(g.text, &ok);

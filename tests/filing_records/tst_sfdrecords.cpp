@@ -99,9 +99,10 @@ void TstSfdRecords::fixturePerson() {
 void TstSfdRecords::groupsInOrder() {
     DependantInfoStruct deps;
     auto p = emptyPerson(&deps);
-    addForm(*p, 1);
+    addForm(*p, F::T1);
     // Entered against the order of the groups.
-    for (ENUMTYPE_FORM type : {147, 92, 59, 179, 38, 15, 21, 51, 12, 125, 131})
+    for (ENUMTYPE_FORM type : {F::T2091, F::TL2, F::T777, F::T777S, F::T5013, F::T1163, F::T2042,
+                               F::T2121, F::T776, F::T2125, F::T2125Commission})
         addForm(*p, type);
     const int kind0 = CTaxData_T5013::blockId(0, CTaxData_T5013::bKind);
     const int kind2 = CTaxData_T5013::blockId(2, CTaxData_T5013::bKind);
@@ -109,17 +110,19 @@ void TstSfdRecords::groupsInOrder() {
     const int gross2 = CTaxData_T5013::blockId(2, CTaxData_T5013::bGross);
     QVERIFY(applySetup(
         *p,
-        {set(1, T1::L229, "0.009"), set(147, TaxData_T2091::fProceeds, "147"),
-         set(92, TaxData_TL2_New::fMeals, "92"), set(59, TaxData_T777New::fResult, "59"),
-         set(179, TaxData_T777Covid19::fDays, "179"), set(38, kind0, "3"), set(38, gross0, "380"),
-         set(38, kind2, "5"), set(38, gross2, "382"), set(15, TaxData_T1163New::fGross, "15"),
-         set(21, TaxData_T2042New::L9659, "21"), set(51, TaxData_T2121New::L8299, "51"),
-         set(12, TaxData_T776New::L8141, "12"), set(125, TaxData_T2125_New::fIndustryCode, "125"),
-         set(131, TaxData_T2125_New::fIndustryCode, "131")}));
+        {set(F::T1, T1::L229, "0.009"), set(F::T2091, TaxData_T2091::fProceeds, "147"),
+         set(F::TL2, TaxData_TL2_New::fMeals, "92"), set(F::T777, TaxData_T777New::fResult, "59"),
+         set(F::T777S, TaxData_T777Covid19::fDays, "179"), set(F::T5013, kind0, "3"),
+         set(F::T5013, gross0, "380"), set(F::T5013, kind2, "5"), set(F::T5013, gross2, "382"),
+         set(F::T1163, TaxData_T1163New::fGross, "15"),
+         set(F::T2042, TaxData_T2042New::L9659, "21"), set(F::T2121, TaxData_T2121New::L8299, "51"),
+         set(F::T776, TaxData_T776New::L8141, "12"),
+         set(F::T2125, TaxData_T2125_New::fIndustryCode, "125"),
+         set(F::T2125Commission, TaxData_T2125_New::fIndustryCode, "131")}));
 
     // A statement type holding another class, and one with no object: neither gives a record.
-    rawItem(*p, 125, IndividualTaxData::AllocFedFormData(12));
-    rawItem(*p, 12, nullptr);
+    rawItem(*p, F::T2125, IndividualTaxData::AllocFedFormData(F::T776));
+    rawItem(*p, F::T776, nullptr);
 
     const Generation g = generate(*p, 1, true, Records);
     int count = 0;
@@ -150,10 +153,10 @@ void TstSfdRecords::employmentExpenses() {
     QFETCH(int, records);
     DependantInfoStruct deps;
     auto p = emptyPerson(&deps);
-    for (ENUMTYPE_FORM type : {1, 59, 179, 92})
+    for (ENUMTYPE_FORM type : {F::T1, F::T777, F::T777S, F::TL2})
         addForm(*p, type);
-    QVERIFY(applySetup(*p, {QStringLiteral("1.%1=%2").arg(T1::L229).arg(line22900),
-                            set(59, TaxData_T777New::fResult, "40")}));
+    QVERIFY(applySetup(
+        *p, {set(F::T1, T1::L229, line22900), set(F::T777, TaxData_T777New::fResult, "40")}));
     const Generation g = generate(*p, 1, true, Records);
     int count = 0;
     bool ok = false;
@@ -168,12 +171,12 @@ void TstSfdRecords::countStatesWhatIsWritten() {
     auto p = emptyPerson(&deps);
     // A T1273 counts two in the person's tally, an unclaimed T777 one, a T2091 one; only the
     // T2125 and the T2091 give records.
-    for (ENUMTYPE_FORM type : {1, 59, 125, 160})
+    for (ENUMTYPE_FORM type : {F::T1, F::T777, F::T2125, F::T1255})
         addForm(*p, type);
-    rawItem(*p, 109, nullptr); // no longer made; old files still hold it
+    rawItem(*p, F::T1273, nullptr); // no longer made; old files still hold it
     QCOMPARE(p->GetCountOfSFDForms(), 5);
-    QVERIFY(applySetup(
-        *p, {set(125, TaxData_T2125_New::L8299, "100"), set(160, TaxData_T2091::fYears, "3")}));
+    QVERIFY(applySetup(*p, {set(F::T2125, TaxData_T2125_New::L8299, "100"),
+                            set(F::T1255, TaxData_T2091::fYears, "3")}));
     const Generation g = generate(*p, 1, true, Records);
     QCOMPARE(g.text, countLine("02") + kOpen + line(8299, "100") + line(9946, "1") + kClose +
                          kOpen + line(6070, "3") + line(6060, "1") + kClose);
@@ -182,11 +185,12 @@ void TstSfdRecords::countStatesWhatIsWritten() {
 void TstSfdRecords::bankruptWritesT2091Only() {
     DependantInfoStruct deps;
     auto p = emptyPerson(&deps);
-    for (ENUMTYPE_FORM type : {1, 147, 125, 12, 160})
+    for (ENUMTYPE_FORM type : {F::T1, F::T2091, F::T2125, F::T776, F::T1255})
         addForm(*p, type);
-    QVERIFY(applySetup(*p, {set(1, T1::fBankrupt, "1"), set(125, TaxData_T2125_New::L8299, "100"),
-                            set(147, TaxData_T2091::fGain, "2500.75"),
-                            set(160, TaxData_T2091::fProceeds, "300000")}));
+    QVERIFY(applySetup(*p, {set(F::T1, T1::fBankrupt, "1"),
+                            set(F::T2125, TaxData_T2125_New::L8299, "100"),
+                            set(F::T2091, TaxData_T2091::fGain, "2500.75"),
+                            set(F::T1255, TaxData_T2091::fProceeds, "300000")}));
     const Generation g = generate(*p, 1, true, Records);
     // The count line states the two records that follow.
     QCOMPARE(g.text, countLine("02") + kOpen + line(6060, "2500") + kClose + kOpen +
@@ -198,9 +202,9 @@ void TstSfdRecords::bankruptWritesT2091Only() {
 void TstSfdRecords::noStatements() {
     DependantInfoStruct deps;
     auto p = emptyPerson(&deps);
-    for (ENUMTYPE_FORM type : {1, 4, 11})
+    for (ENUMTYPE_FORM type : {F::T1, F::Sch3, F::Sch11})
         addForm(*p, type);
-    QVERIFY(applySetup(*p, {set(4, 15199, "2501")}));
+    QVERIFY(applySetup(*p, {set(F::Sch3, 15199, "2501")}));
     QByteArray text;
     QBuffer buf(&text);
     buf.open(QIODevice::WriteOnly);
@@ -218,13 +222,12 @@ void TstSfdRecords::noStatements() {
 void TstSfdRecords::textValuesEscaped() {
     DependantInfoStruct deps;
     auto p = emptyPerson(&deps);
-    for (ENUMTYPE_FORM type : {1, 125, 147})
+    for (ENUMTYPE_FORM type : {F::T1, F::T2125, F::T2091})
         addForm(*p, type);
     const QString industry = QStringLiteral("<541510> & \"541511\"");
     const QString property = QStringLiteral("12 O'Brien & Sons Rd </sfd:SelectedFinancialData>");
-    QVERIFY(applySetup(
-        *p, {QStringLiteral("125.%1=%2").arg(TaxData_T2125_New::fIndustryCode).arg(industry),
-             QStringLiteral("147.%1=%2").arg(TaxData_T2091::fProperty).arg(property)}));
+    QVERIFY(applySetup(*p, {set(F::T2125, TaxData_T2125_New::fIndustryCode, industry),
+                            set(F::T2091, TaxData_T2091::fProperty, property)}));
     const Generation g = generate(*p, 1, true, FieldCodes | Records);
     int count = 0;
     bool ok = false;
