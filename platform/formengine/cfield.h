@@ -17,6 +17,8 @@ public:
     // Secret: shown masked on a page.
     // How an amount with a CRA code is filed: by default truncated and only when present;
     // CodeRounded rounded and at least 1, CodeAtLeastOne truncated and at least 1.
+    // CodeDerived: the person's return files the code under its own conditions, never the
+    // form's writer.
     enum Flag {
         None = 0,
         Shared = 1,
@@ -25,7 +27,8 @@ public:
         Description = 8,
         Secret = 16,
         CodeRounded = 32,
-        CodeAtLeastOne = 64
+        CodeAtLeastOne = 64,
+        CodeDerived = 128
     };
 
     CField(int id, const char* line, const char* label, int flags)

@@ -313,7 +313,7 @@ int CTaxData_Form::fieldCode(const CField& f) {
 int CTaxData_Form::writeNetfileData(unsigned char, NetfileGenObjParamStru& ctx) {
     for (const auto& f : m_fields) {
         const int code = fieldCode(*f);
-        if (code <= 0)
+        if (code <= 0 || (f->flags() & CField::CodeDerived))
             continue;
         switch (f->kind()) {
         case CField::Money: {
@@ -325,7 +325,8 @@ int CTaxData_Form::writeNetfileData(unsigned char, NetfileGenObjParamStru& ctx) 
             break;
         }
         case CField::Integer:
-            if (const int n = static_cast<const CIntField&>(*f).get())
+            // Answers and counts; 0 and below stand for none or not answered yet.
+            if (const int n = static_cast<const CIntField&>(*f).get(); n > 0)
                 netfile::writeIndicator(ctx, code, n);
             break;
         case CField::Boolean:

@@ -36,6 +36,8 @@ class TaxData_T1163New : public CTaxData_Form {
 public:
     static constexpr ENUMTYPE_FORM kType = FormType::T1163;
     enum Id {
+        fFarmProvince = 9,
+        fBusinessPostalCode = 10,
         fFirstName = 1,
         fLastName = 2,
         fSIN = 3,
@@ -54,6 +56,7 @@ class TaxData_T2042New : public CTaxData_Form {
 public:
     static constexpr ENUMTYPE_FORM kType = FormType::T2042;
     enum Id {
+        fBusinessPostalCode = 5,
         fName = 1,
         fSIN = 2,
         fFarm = 3,
@@ -72,6 +75,7 @@ class TaxData_T2121New : public CTaxData_Form {
 public:
     static constexpr ENUMTYPE_FORM kType = FormType::T2121;
     enum Id {
+        F5345 = 5345,
         fName = 1,
         fSIN = 2,
         fBusiness = 3,
@@ -90,6 +94,7 @@ public:
 class TaxData_T2125_New : public CTaxData_Form {
 public:
     enum Id {
+        fT4Income = 14,
         fName = 1,
         fSIN = 2,
         fBusiness = 3,
@@ -243,6 +248,8 @@ class TaxData_T778New : public CTaxData_Form {
 public:
     static constexpr ENUMTYPE_FORM kType = FormType::T778;
     enum Id {
+        fIndicator2 = 6,
+        fHigherIncome = 7,
         fIndicator = 1,
         fEarnedIncome = 2,
         fT1Input = 3,

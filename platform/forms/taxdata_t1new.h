@@ -32,6 +32,31 @@ class TaxData_T1New : public CTaxData_Form {
 public:
     static constexpr ENUMTYPE_FORM kType = FormType::T1;
     enum Id {
+        fBeneficiaryElection = 92,
+        fHBPRepayment = 96,
+        fLLPRepayment = 97,
+        fHBPMinimum = 98,
+        fLLPMinimum = 99,
+        fRevokeElection = 760,
+        fRC267Amount = 761,
+        fRC268Amount = 762,
+        fRC269Amount = 763,
+        f31400Further = 764,
+        fChildren30500 = 765,
+        F52080 = 52080,
+        F31217 = 31217,
+        L31270 = 31270,
+        F31300Child1 = 31301,
+        S67650 = 67650,
+        S67820 = 67820,
+        S67830 = 67830,
+        S67840 = 67840,
+        S67860 = 67860,
+        S68080 = 68080,
+        S68100 = 68100,
+        S68110 = 68110,
+        S68150 = 68150,
+        S67890 = 67890,
         // Identity, answers and filing record.
         fSIN = 1,
         fAmended = 2,
@@ -116,7 +141,7 @@ public:
         fDeceasedFlag = 89,
         fUnder18Flag = 90,
         fSpouseRelatedFlag = 91,
-        fAnswer49000 = 92,
+        fAnswer49000 = 93,
 
         // Income.
         L101 = 101,
@@ -317,20 +342,9 @@ public:
         fSpouseWorkingIncome = 750,
         fSpouseSelfEmploymentGrossed = 751,
         // Figures the filing data reads.
-        fFarmingLoss = 760,  // farming income (loss) before the restricted farm loss
-        fF5532 = 761,        // working income of Schedule 6 and the medical supplement
-        fL232Excluded = 762, // part of line 23200 left out of the minimum-tax test
-        // Amounts the T1 holds for codes of the T5004, T691 and T936 when those are absent.
-        fSupport67650 = 770,
-        fSupport67830 = 771,
-        fSupport67820 = 772,
-        fSupport67860 = 773,
-        fSupport67840 = 774,
-        fSupport67890 = 775,
-        fSupport68080 = 776,
-        fSupport68100 = 777,
-        fSupport68110 = 778,
-        fSupport68150 = 779,
+        fFarmingLoss = 766,  // farming income (loss) before the restricted farm loss
+        fF5532 = 767,        // working income of Schedule 6 and the medical supplement
+        fL232Excluded = 768, // part of line 23200 left out of the minimum-tax test
         // Medical expenses of dependant entry e (0..11), value k (0..4): 800 + 5 e + k.
         fDependantMedical = 800
     };

@@ -128,24 +128,24 @@ void writeDerivedCodes(IndividualTaxData& p, T1& t1, unsigned char fileKind,
         netfile::writeTruncated(ctx, 55300, p.CalculateF5530ForT778(), true);
     // 16
     if (!has(FormType::T5004))
-        truncPresent(67650, T1::fSupport67650);
+        truncPresent(67650, T1::S67650);
     // 17 to 20
     if (!has(FormType::T691)) {
-        truncPresent(67830, T1::fSupport67830);
+        truncPresent(67830, T1::S67830);
         const bool forced = present(t1.getFloat(T1::L232) - t1.getFloat(T1::fL232Excluded)) ||
                             t1.getFloat(T1::L221) > 0.99999999;
-        netfile::writeTruncated(ctx, 67820, t1.getFloat(T1::fSupport67820), !forced);
-        netfile::writeTruncated(ctx, 67860, t1.getFloat(T1::fSupport67860), !forced);
-        truncPresent(67840, T1::fSupport67840);
-        truncPresent(67890, T1::fSupport67890);
+        netfile::writeTruncated(ctx, 67820, t1.getFloat(T1::S67820), !forced);
+        netfile::writeTruncated(ctx, 67860, t1.getFloat(T1::S67860), !forced);
+        truncPresent(67840, T1::S67840);
+        truncPresent(67890, T1::S67890);
     }
     // 21, 22
     if (!has(FormType::T936)) {
-        truncPresent(68080, T1::fSupport68080);
-        truncPresent(68100, T1::fSupport68100);
-        truncPresent(68110, T1::fSupport68110);
-        if (present(t1.getFloat(T1::fSupport68150)))
-            truncPresent(5365, T1::fSupport68150);
+        truncPresent(68080, T1::S68080);
+        truncPresent(68100, T1::S68100);
+        truncPresent(68110, T1::S68110);
+        if (present(t1.getFloat(T1::S68150)))
+            truncPresent(5365, T1::S68150);
     }
     // 23
     if (p.HaveFarmIncome() && t1.getBool(T1::fRestrictedFarming)) {

@@ -382,17 +382,17 @@ void TstFieldCodeLines::derivedRows_data() {
     QTest::newRow("15 kept out without a deduction")
         << QStringList{add(F::T778), set(F::T778, TaxData_T778New::fOwnAmount, "1200.75")} << 1
         << QList<int>{55300} << QStringList{} << 0 << 0.0;
-    QTest::newRow("16 tax shelter") << QStringList{set(F::T1, T1::fSupport67650, "99.99")} << 1
+    QTest::newRow("16 tax shelter") << QStringList{set(F::T1, T1::S67650, "99.99")} << 1
                                     << QList<int>{67650} << QStringList{"67650=99"} << 1 << 99.99;
     QTest::newRow("16 kept out by a T5004")
-        << QStringList{add(F::T5004), set(F::T1, T1::fSupport67650, "99.99")} << 1
-        << QList<int>{67650} << QStringList{} << 0 << 0.0;
+        << QStringList{add(F::T5004), set(F::T1, T1::S67650, "99.99")} << 1 << QList<int>{67650}
+        << QStringList{} << 0 << 0.0;
     QTest::newRow("17 minimum tax 67830")
-        << QStringList{set(F::T1, T1::fSupport67830, "10")} << 1 << QList<int>{67830}
+        << QStringList{set(F::T1, T1::S67830, "10")} << 1 << QList<int>{67830}
         << QStringList{"67830=10"} << 1 << 10.0;
     QTest::newRow("17 to 20 kept out by a T691")
-        << QStringList{add(F::T691), set(F::T1, T1::fSupport67830, "10"),
-                       set(F::T1, T1::L221, "150"), set(F::T1, T1::fSupport67840, "5")}
+        << QStringList{add(F::T691), set(F::T1, T1::S67830, "10"), set(F::T1, T1::L221, "150"),
+                       set(F::T1, T1::S67840, "5")}
         << 1 << QList<int>{67830, 67820, 67860, 67840, 67890} << QStringList{} << 0 << 0.0;
     QTest::newRow("18 line 22100")
         << QStringList{set(F::T1, T1::L221, "150")} << 1 << QList<int>{67820, 67860}
@@ -403,31 +403,27 @@ void TstFieldCodeLines::derivedRows_data() {
     QTest::newRow("19 line 23200 all excluded")
         << QStringList{set(F::T1, T1::L232, "500"), set(F::T1, T1::fL232Excluded, "500")} << 1
         << QList<int>{67820, 67860} << QStringList{} << 0 << 0.0;
-    QTest::newRow("19 amounts") << QStringList{set(F::T1, T1::fSupport67820, "1234.99"),
-                                               set(F::T1, T1::fSupport67860, "-1234.99")}
+    QTest::newRow("19 amounts") << QStringList{set(F::T1, T1::S67820, "1234.99"),
+                                               set(F::T1, T1::S67860, "-1234.99")}
                                 << 1 << QList<int>{67820, 67860}
                                 << QStringList{"67820=1234", "67860=-1234"} << 1 << 1234.99;
-    QTest::newRow("20") << QStringList{set(F::T1, T1::fSupport67840, "5"),
-                                       set(F::T1, T1::fSupport67890, "6.5")}
+    QTest::newRow("20") << QStringList{set(F::T1, T1::S67840, "5"), set(F::T1, T1::S67890, "6.5")}
                         << 1 << QList<int>{67840, 67890} << QStringList{"67840=5", "67890=6"} << 1
                         << 5.0;
-    QTest::newRow("21 negative amount") << QStringList{set(F::T1, T1::fSupport68080, "-350.70"),
-                                                       set(F::T1, T1::fSupport68110, "12")}
-                                        << 1 << QList<int>{68080, 68100, 68110}
-                                        << QStringList{"68080=-350", "68110=12"} << 1 << -350.70;
+    QTest::newRow("21 negative amount")
+        << QStringList{set(F::T1, T1::S68080, "-350.70"), set(F::T1, T1::S68110, "12")} << 1
+        << QList<int>{68080, 68100, 68110} << QStringList{"68080=-350", "68110=12"} << 1 << -350.70;
     QTest::newRow("21, 22 kept out by a T936")
-        << QStringList{add(F::T936), set(F::T1, T1::fSupport68080, "-350.70"),
-                       set(F::T1, T1::fSupport68150, "250")}
+        << QStringList{add(F::T936), set(F::T1, T1::S68080, "-350.70"),
+                       set(F::T1, T1::S68150, "250")}
         << 1 << QList<int>{68080, 5365} << QStringList{} << 0 << 0.0;
-    QTest::newRow("22 code 5365") << QStringList{set(F::T1, T1::fSupport68150, "250.50")} << 1
+    QTest::newRow("22 code 5365") << QStringList{set(F::T1, T1::S68150, "250.50")} << 1
                                   << QList<int>{5365, 68150} << QStringList{"5365=250"} << 1
                                   << 250.50;
-    QTest::newRow("22 kept out below a dollar")
-        << QStringList{set(F::T1, T1::fSupport68150, "0.50")} << 1 << QList<int>{5365}
-        << QStringList{} << 0 << 0.0;
-    QTest::newRow("22 kept out when negative")
-        << QStringList{set(F::T1, T1::fSupport68150, "-250")} << 1 << QList<int>{5365}
-        << QStringList{} << 0 << 0.0;
+    QTest::newRow("22 kept out below a dollar") << QStringList{set(F::T1, T1::S68150, "0.50")} << 1
+                                                << QList<int>{5365} << QStringList{} << 0 << 0.0;
+    QTest::newRow("22 kept out when negative") << QStringList{set(F::T1, T1::S68150, "-250")} << 1
+                                               << QList<int>{5365} << QStringList{} << 0 << 0.0;
     const QStringList farm{add(F::T2042), set(F::T1, T1::fRestrictedFarming, "1")};
     QTest::newRow("23 restricted farm loss")
         << farm + QStringList{set(F::T1, T1::fFarmingLoss, "-2500.60")} << 1 << QList<int>{54950}
@@ -445,7 +441,7 @@ void TstFieldCodeLines::derivedRows_data() {
     QTest::newRow("24 RC71") << QStringList{add(F::RC71), set(F::T1, T1::fAnswer49000, "1")} << 1
                              << QList<int>{49000} << QStringList{"49000=3"} << 3 << 3.0;
     QTest::newRow("24 kept out for NETFILE")
-        << QStringList{set(F::T1, T1::fSupport68080, "-350.70")} << 2 << QList<int>{68080, 49000}
+        << QStringList{set(F::T1, T1::S68080, "-350.70")} << 2 << QList<int>{68080, 49000}
         << QStringList{"68080=-350"} << 1 << -350.70;
 }
 
