@@ -71,7 +71,7 @@ void writeCWBCode(IndividualTaxData& p, T1& t1, NetfileGenObjParamStru& ctx) {
         netfile::writeOne(ctx, 55320);
         return;
     }
-    netfile::writeTruncated(ctx, 55320, t1.getFloat(T1::fF5532), true);
+    netfile::writeTruncated(ctx, 55320, t1.getFloat(T1::fSelfEmploymentForSch6), true);
 }
 
 void writeDerivedCodes(IndividualTaxData& p, T1& t1, unsigned char fileKind,

@@ -363,18 +363,20 @@ void TstFieldCodeLines::derivedRows_data() {
         << sch6Widowed + QStringList{set(F::T1, T1::fSpouseHasBusiness, "1")} << 1
         << QList<int>{55220} << QStringList{"55220=1"} << 3 << 1.0;
     QTest::newRow("14 nothing without CWB or RMES")
-        << QStringList{set(F::T1, T1::fF5532, "2500")} << 1 << QList<int>{55320} << QStringList{}
-        << 0 << 0.0;
+        << QStringList{set(F::T1, T1::fSelfEmploymentForSch6, "2500")} << 1 << QList<int>{55320}
+        << QStringList{} << 0 << 0.0;
     QTest::newRow("14 CWB with both flags")
         << QStringList{set(F::T1, T1::L453, "1500"), set(F::T1, T1::fDisabled, "1"), add(F::Sch6),
-                       set(F::Sch6, TaxData_Sch6::fIndicator2, "1"), set(F::T1, T1::fF5532, "2500")}
+                       set(F::Sch6, TaxData_Sch6::fIndicator2, "1"),
+                       set(F::T1, T1::fSelfEmploymentForSch6, "2500")}
         << 1 << QList<int>{55320} << QStringList{"55320=1"} << 1 << 1.0;
     QTest::newRow("14 RMES: the 5532 amount")
-        << QStringList{set(F::T1, T1::L452, "300"), set(F::T1, T1::fF5532, "2500.99")} << 1
-        << QList<int>{55320} << QStringList{"55320=2500"} << 1 << 2500.99;
+        << QStringList{set(F::T1, T1::L452, "300"),
+                       set(F::T1, T1::fSelfEmploymentForSch6, "2500.99")}
+        << 1 << QList<int>{55320} << QStringList{"55320=2500"} << 1 << 2500.99;
     QTest::newRow("14 CWB without flag B, 5532 below a dollar")
         << QStringList{set(F::T1, T1::L453, "1500"), set(F::T1, T1::fDisabled, "1"), add(F::Sch6),
-                       set(F::T1, T1::fF5532, "0.5")}
+                       set(F::T1, T1::fSelfEmploymentForSch6, "0.5")}
         << 1 << QList<int>{55320} << QStringList{} << 0 << 0.0;
     QTest::newRow("15 T778") << QStringList{add(F::T778), set(F::T1, T1::L214, "1000"),
                                             set(F::T778, TaxData_T778New::fOwnAmount, "1200.75")}
