@@ -25,6 +25,7 @@ class TaxData_T1New;
 class TaxData_T2209_2036;
 class TaxData_TaxNote;
 struct DataAFR;
+struct NetfileGenObjParamStru;
 struct STRUCT_IMPORT_LASTYEAR_PARAM;
 struct TDDTaxDataOnePerson;
 
@@ -288,6 +289,15 @@ public:
     void getNetfileDataInfo(std::map<std::string, std::string>& keys, int a, CString& text,
                             double& amount, int b);
     int prepareForReFile();
+    // Field-code lines and Selected Financial Data records; defined in the filing_records
+    // library, which the model does not link.
+    void WriteNetfileFreeFormatData(unsigned char fileKind, NetfileGenObjParamStru& ctx);
+    // The record count line (when at least one record is written), the statements' records
+    // (not for a bankrupt return) and the T2091 records; answers the records written.
+    unsigned WriteNetFileSFD(unsigned char fileKind, NetfileGenObjParamStru& ctx);
+    unsigned privateWriteNetFileSFD_ExceptT2091(unsigned char fileKind,
+                                                NetfileGenObjParamStru& ctx);
+    unsigned privateWriteNetFileSFD_T2091(unsigned char fileKind, NetfileGenObjParamStru& ctx);
     // The developer's test return for print tests: one form of every catalogue type up to
     // kLastTestPrintType but 8 and 46, federal and of every province, filled with test values.
     void CreateTestPrintFile();

@@ -441,6 +441,7 @@ double PersonSteps::statements(double runningRental) {
         add(t1, T1::L168, f.getFloat(TaxData_T2042New::L9659));
         add(t1, T1::L141, f.getIncome());
     });
+    t1.setFloat(T1::fFarmingLoss, t1.getFloat(T1::L141));
     t1.setFloat(T1::L141, restrictedFarmLoss(t1, t1.getFloat(T1::L141)));
     calcutil::forEach<TaxData_T2121New>(p, [&](TaxData_T2121New& f) {
         bump(t1, T1::fFishingCount);
