@@ -15,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -118,6 +119,7 @@ private slots:
     void cancelCreatesNothing();
     void twoOpenReturnsStopBeforeTheWizard();
     void newReturnIsUntitledRecalculatedAndSavesWhole();
+    void singleOntarioReturnWithAT4ShowsItsResult();
     void pagesAsTheUserSeesThem();
 
 private:
@@ -515,6 +517,28 @@ void TstNewReturnWizard::newReturnIsUntitledRecalculatedAndSavesWhole() {
     QVERIFY(reopened);
     QVERIFY(*reopened == *family);
     QVERIFY(reopened->IsCoupledReturn());
+}
+
+void TstNewReturnWizard::singleOntarioReturnWithAT4ShowsItsResult() {
+    runNewReturn([](Hands& h) {
+        h.taxpayer(5, 9);
+        return h.finish();
+    });
+    Form_Return* view = m_w->currentReturnView();
+    QVERIFY(view);
+    auto* status = m_w->findChild<QLabel*>(QStringLiteral("statusLabel3"));
+    QVERIFY(status->text().contains(QStringLiteral("[Total Income]=0.00")));
+
+    m_w->findChild<QAction*>(QStringLiteral("actionAdd_T4_slip"))->trigger();
+    QLineEdit* box14 = uifixture::fieldInput(view, 14);
+    QVERIFY(box14);
+    uifixture::typeValue(box14, QStringLiteral("60000"));
+    QVERIFY2(status->text().startsWith(QStringLiteral("[Total Income]=60000.00")),
+             qPrintable(status->text()));
+    QVERIFY2(status->text().contains(QStringLiteral("[Balance Due]=")) ||
+                 status->text().contains(QStringLiteral("[Refund]=")),
+             qPrintable(status->text()));
+    QCOMPARE(status->text(), view->getFamily()->GetReturnStatusString(0).toQString());
 }
 
 void TstNewReturnWizard::pagesAsTheUserSeesThem() {
