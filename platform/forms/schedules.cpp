@@ -16,7 +16,7 @@ using taxcalc2022::roundCents;
 namespace {
 const FieldDef kSch1Old[] = {{1, "", "Federal tax", M, 0}};
 }
-TaxData_Sch1_Old::TaxData_Sch1_Old() : CTaxData_Form(2) {
+TaxData_Sch1_Old::TaxData_Sch1_Old() : CTaxData_Form(kType) {
     addFields(kSch1Old);
 }
 
@@ -43,7 +43,7 @@ const FieldDef kSch2[] = {
     {TaxData_Sch2::fTotal, "", "Amounts transferred from the spouse", M, 0},
 };
 }
-TaxData_Sch2::TaxData_Sch2() : CTaxData_Form(3) {
+TaxData_Sch2::TaxData_Sch2() : CTaxData_Form(kType) {
     addFields(kSch2);
 }
 
@@ -88,7 +88,7 @@ const FieldDef kSch3[] = {
 };
 }
 
-CTaxData_Schedule_3::CTaxData_Schedule_3() : CTaxData_Form(4) {
+CTaxData_Schedule_3::CTaxData_Schedule_3() : CTaxData_Form(kType) {
     addFields(kSch3);
 }
 
@@ -198,7 +198,7 @@ const FieldTable& sch4Table() {
 }
 } // namespace
 
-TaxData_Sch4::TaxData_Sch4() : CTaxData_Form(5) {
+TaxData_Sch4::TaxData_Sch4() : CTaxData_Form(kType) {
     addFields(sch4Table().data(), sch4Table().size());
 }
 
@@ -251,7 +251,7 @@ const FieldDef kSch5[] = {
     {TaxData_Sch5::L30450, "30450", "Canada caregiver amount for other infirm dependants", M, 0},
 };
 }
-TaxData_Sch5::TaxData_Sch5() : CTaxData_Form(6) {
+TaxData_Sch5::TaxData_Sch5() : CTaxData_Form(kType) {
     addFields(kSch5);
 }
 
@@ -291,7 +291,7 @@ const FieldDef kSch6[] = {
     {TaxData_Sch6::L453, "45300", "Canada workers benefit", M, 0},
 };
 }
-TaxData_Sch6::TaxData_Sch6() : CTaxData_Form(119) {
+TaxData_Sch6::TaxData_Sch6() : CTaxData_Form(kType) {
     addFields(kSch6);
 }
 
@@ -321,7 +321,7 @@ const FieldDef kSch7[] = {
     {TaxData_Sch7::L20800, "20800", "RRSP deduction", M, 0},
 };
 }
-TaxData_Sch7::TaxData_Sch7() : CTaxData_Form(7) {
+TaxData_Sch7::TaxData_Sch7() : CTaxData_Form(kType) {
     addFields(kSch7);
 }
 
@@ -343,7 +343,7 @@ int TaxData_Sch7::Calculate01() {
 namespace {
 const FieldDef kSch8Old[] = {{1, "", "CPP contributions", M, 0}};
 }
-TaxData_Sch8::TaxData_Sch8() : CTaxData_Form(8) {
+TaxData_Sch8::TaxData_Sch8() : CTaxData_Form(kType) {
     addFields(kSch8Old);
 }
 
@@ -360,7 +360,7 @@ const FieldDef kSch9[] = {
     {TaxData_Sch9::L349, "34900", "Donations and gifts", M, 0},
 };
 }
-TaxData_Sch9::TaxData_Sch9() : CTaxData_Form(9) {
+TaxData_Sch9::TaxData_Sch9() : CTaxData_Form(kType) {
     addFields(kSch9);
 }
 
@@ -391,7 +391,7 @@ const FieldDef kSch11[] = {
     {TaxData_Sch11::fCarryForward, "", "Unused amount carried forward", M, C},
 };
 }
-TaxData_Sch11::TaxData_Sch11() : CTaxData_Form(11) {
+TaxData_Sch11::TaxData_Sch11() : CTaxData_Form(kType) {
     addFields(kSch11);
 }
 
@@ -410,7 +410,7 @@ const FieldDef kSch12[] = {
     {TaxData_Sch12_2016::fResult, "45355", "Multigenerational home renovation tax credit", M, 0},
 };
 }
-TaxData_Sch12_2016::TaxData_Sch12_2016() : CTaxData_Form(157) {
+TaxData_Sch12_2016::TaxData_Sch12_2016() : CTaxData_Form(kType) {
     addFields(kSch12);
 }
 
@@ -433,7 +433,7 @@ const FieldDef kSch13[] = {
     {TaxData_Sch13::fForT2204, "", "Premiums for the overpayment form", M, H},
 };
 }
-TaxData_Sch13::TaxData_Sch13() : CTaxData_Form(139) {
+TaxData_Sch13::TaxData_Sch13() : CTaxData_Form(kType) {
     addFields(kSch13);
 }
 
@@ -453,7 +453,7 @@ const FieldDef kSch14[] = {
     {TaxData_Sch14::fAmount, "", "Climate action incentive", M, 0},
 };
 }
-TaxData_Sch14::TaxData_Sch14() : CTaxData_Form(166) {
+TaxData_Sch14::TaxData_Sch14() : CTaxData_Form(kType) {
     addFields(kSch14);
 }
 
@@ -542,5 +542,5 @@ void CppContributionForm::getCPPRelatedAmounts(double& a, double& b, double& c, 
     f = getFloat(fOut6);
 }
 
-TaxData_Sch8_14::TaxData_Sch8_14() : CppContributionForm(150) {}
-TaxData_RC381::TaxData_RC381() : CppContributionForm(148) {}
+TaxData_Sch8_14::TaxData_Sch8_14() : CppContributionForm(kType) {}
+TaxData_RC381::TaxData_RC381() : CppContributionForm(kType) {}

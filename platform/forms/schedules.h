@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ctaxdata_form.h"
+#include "formtypes.h"
 
 class DependantInfoStruct;
 
@@ -9,12 +10,14 @@ class DependantInfoStruct;
 
 class TaxData_Sch1_Old : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::Sch1Old;
     TaxData_Sch1_Old();
 };
 
 // Amounts transferred from the spouse.
 class TaxData_Sch2 : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::Sch2;
     enum Id {
         fClaim = 1,
         fOwnFlag = 2,
@@ -42,6 +45,7 @@ public:
 // Capital gains (or losses), with a table of equity rows that can grow.
 class CTaxData_Schedule_3 : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::Sch3;
     enum Id {
         fDeceased = 1,
         fT2091Gains = 2,
@@ -93,6 +97,7 @@ private:
 // Investment income, with the payer entries filled from T5 slips.
 class TaxData_Sch4 : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::Sch4;
     enum Id {
         fEligibleActual = 1,
         fEligibleTaxable = 2,
@@ -125,6 +130,7 @@ public:
 // Spouse and dependant amounts.
 class TaxData_Sch5 : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::Sch5;
     enum Id {
         fClaimSpouse = 1,
         fSmallerDays = 10,
@@ -154,6 +160,7 @@ private:
 // Canada workers benefit.
 class TaxData_Sch6 : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::Sch6;
     enum Id {
         fSpouseChoice = 1,
         fIndicator1 = 2,
@@ -190,6 +197,7 @@ private:
 // 246xx lines with the RRSP interview.
 class TaxData_Sch7 : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::Sch7;
     enum Id {
         fLimit = 720,
         fUnused = 721,
@@ -213,12 +221,14 @@ public:
 
 class TaxData_Sch8 : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::Sch8Old;
     TaxData_Sch8();
 };
 
 // Donations and gifts. Ids 9001 and 9002 pair with the general interview.
 class TaxData_Sch9 : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::Sch9;
     enum Id {
         fCharitable = 9001,
         fGovernment = 9002,
@@ -236,6 +246,7 @@ public:
 // Tuition. Id 722 pairs with the last-year interview.
 class TaxData_Sch11 : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::Sch11;
     enum Id {
         fUnusedFed = 722,
         fTuitionA = 1,
@@ -262,6 +273,7 @@ public:
 
 class TaxData_Sch12_2016 : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::Sch12;
     enum Id { fExpenses = 1, fResult = 2 };
     TaxData_Sch12_2016();
     int Calculate01();
@@ -270,6 +282,7 @@ public:
 // EI premiums on self-employment.
 class TaxData_Sch13 : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::Sch13;
     enum Id {
         fSelfEmployment = 1,
         fT1Sum = 2,
@@ -286,6 +299,7 @@ public:
 
 class TaxData_Sch14 : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::Sch14;
     enum Id { fHasSpouse = 1, fAge = 2, fClaimed = 3, fRural = 4, fAmount = 5 };
     TaxData_Sch14();
     bool isClaimed() const { return getBool(fClaimed); }
@@ -350,12 +364,14 @@ protected:
 
 class TaxData_Sch8_14 : public CppContributionForm {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::Sch8;
     TaxData_Sch8_14();
     double getEmpUnderDeduction() const { return getFloat(fUnderDeduction); }
 };
 
 class TaxData_RC381 : public CppContributionForm {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::RC381;
     TaxData_RC381();
     double getUnderDeduction() const { return getFloat(fUnderDeduction); }
 };

@@ -34,7 +34,7 @@ const FieldDef kT776[] = {
     {TaxData_T776New::L9946, "9946", "Your net income (loss)", M, 0},
 };
 }
-TaxData_T776New::TaxData_T776New() : CTaxData_Form(12) {
+TaxData_T776New::TaxData_T776New() : CTaxData_Form(kType) {
     addFields(kT776);
 }
 
@@ -59,7 +59,7 @@ const FieldDef kT1163[] = {
     {TaxData_T1163New::fNetIncome, "", "Your net income (loss)", M, 0},
 };
 }
-TaxData_T1163New::TaxData_T1163New() : CTaxData_Form(15) {
+TaxData_T1163New::TaxData_T1163New() : CTaxData_Form(kType) {
     addFields(kT1163);
 }
 
@@ -82,7 +82,7 @@ const FieldDef kT2042[] = {
     {TaxData_T2042New::L9946, "9946", "Your net income (loss)", M, 0},
 };
 }
-TaxData_T2042New::TaxData_T2042New() : CTaxData_Form(21) {
+TaxData_T2042New::TaxData_T2042New() : CTaxData_Form(kType) {
     addFields(kT2042);
 }
 
@@ -106,7 +106,7 @@ const FieldDef kT2121[] = {
     {TaxData_T2121New::L9946, "9946", "Your net income (loss)", M, 0},
 };
 }
-TaxData_T2121New::TaxData_T2121New() : CTaxData_Form(51) {
+TaxData_T2121New::TaxData_T2121New() : CTaxData_Form(kType) {
     addFields(kT2121);
 }
 
@@ -207,7 +207,7 @@ const FieldTable& t5013Table() {
 }
 } // namespace
 
-CTaxData_T5013::CTaxData_T5013() : CTaxData_Form(38) {
+CTaxData_T5013::CTaxData_T5013() : CTaxData_Form(kType) {
     addFields(t5013Table().data(), t5013Table().size());
     for (int a = 0; a < kActivities; ++a)
         setInt(blockId(a, bKind), aNone);
@@ -287,7 +287,7 @@ const FieldTable& t777Table() {
 }
 } // namespace
 
-TaxData_T777New::TaxData_T777New() : CTaxData_Form(59) {
+TaxData_T777New::TaxData_T777New() : CTaxData_Form(kType) {
     addFields(t777Table().data(), t777Table().size());
 }
 
@@ -311,7 +311,7 @@ const FieldDef kT777C[] = {
     {TaxData_T777Covid19::fResult, "", "Home office expenses", M, 0},
 };
 }
-TaxData_T777Covid19::TaxData_T777Covid19() : CTaxData_Form(179) {
+TaxData_T777Covid19::TaxData_T777Covid19() : CTaxData_Form(kType) {
     addFields(kT777C);
 }
 
@@ -335,7 +335,7 @@ const FieldDef kTL2[] = {
     {TaxData_TL2_New::fResult, "", "Total meals and lodging expenses", M, 0},
 };
 }
-TaxData_TL2_New::TaxData_TL2_New() : CTaxData_Form(92) {
+TaxData_TL2_New::TaxData_TL2_New() : CTaxData_Form(kType) {
     addFields(kTL2);
 }
 
@@ -360,7 +360,7 @@ const FieldDef kT1M[] = {
     {TaxData_T1MNew::fCarryForward, "", "Moving expenses to carry forward", M, 0},
 };
 }
-TaxData_T1MNew::TaxData_T1MNew() : CTaxData_Form(102) {
+TaxData_T1MNew::TaxData_T1MNew() : CTaxData_Form(kType) {
     addFields(kT1M);
 }
 
@@ -400,7 +400,7 @@ const FieldTable& t778Table() {
 }
 } // namespace
 
-TaxData_T778New::TaxData_T778New() : CTaxData_Form(13) {
+TaxData_T778New::TaxData_T778New() : CTaxData_Form(kType) {
     addFields(t778Table().data(), t778Table().size());
 }
 

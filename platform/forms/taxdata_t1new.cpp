@@ -345,7 +345,7 @@ double STRUCT_TAX_STAIRS_JURISDICTION::CalcAlgoForSpouseF260S2(double, double&) 
     return 0.0;
 }
 
-TaxData_T1New::TaxData_T1New() : CTaxData_Form(1) {
+TaxData_T1New::TaxData_T1New() : CTaxData_Form(kType) {
     addFields(table().data(), table().size());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ctaxdata_form.h"
+#include "formtypes.h"
 
 #include <QDate>
 
@@ -29,6 +30,7 @@ struct STRUCT_TAX_STAIRS_JURISDICTION {
 // calculation keeps for other forms.
 class TaxData_T1New : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::T1;
     enum Id {
         // Identity, answers and filing record.
         fSIN = 1,

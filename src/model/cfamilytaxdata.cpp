@@ -9,12 +9,6 @@
 #include "taxdata_t1new.h"
 
 namespace {
-constexpr ENUMTYPE_FORM kT1 = 1;
-constexpr ENUMTYPE_FORM kSch7 = 7;
-constexpr ENUMTYPE_FORM kT776 = 12;
-constexpr ENUMTYPE_FORM kT778 = 13;
-constexpr ENUMTYPE_FORM kT1032 = 118;
-constexpr ENUMTYPE_FORM kSch6 = 119;
 
 bool hasSpouse(ENUMTYPE_MARITAL_STATUS status) {
     return status == 0 || status == 1;
@@ -140,15 +134,15 @@ namespace {
 void addOptionalForms(IndividualTaxData* person, const PPgDataNewReturnBasic& d,
                       ENUMTYPE_MARITAL_STATUS status) {
     if (d.fld_bSch7.get())
-        person->GetFormData(kSch7, true);
+        person->GetFormData(FormType::Sch7, true);
     if (d.fld_bT776.get())
-        person->GetFormData(kT776, true);
+        person->GetFormData(FormType::T776, true);
     if (d.fld_bSch11.get())
         person->GetS11FormData();
     if (hasSpouse(status))
         person->GetS2FormData();
     if (d.fld_bSch6.get())
-        person->GetFormData(kSch6, true);
+        person->GetFormData(FormType::Sch6, true);
 }
 } // namespace
 
@@ -299,8 +293,8 @@ int CFamilyTaxData::SyncT778ToSpouseReturn() {
     IndividualTaxData* other = getNonCurIndvTaxData();
     if (!cur || !other)
         return 1;
-    auto* mine = dynamic_cast<TaxData_T778New*>(cur->GetFormData(kT778, false));
-    auto* theirs = dynamic_cast<TaxData_T778New*>(other->GetFormData(kT778, false));
+    auto* mine = dynamic_cast<TaxData_T778New*>(cur->GetFormData(FormType::T778, false));
+    auto* theirs = dynamic_cast<TaxData_T778New*>(other->GetFormData(FormType::T778, false));
     if (!mine || !theirs)
         return 1;
     theirs->SyncWithSpouseT778(mine);
@@ -524,7 +518,7 @@ STRUCT_FORMDATA_ITEM_2004* CFamilyTaxData::NewFormDataItem(ENUMTYPE_FORM type, i
         return nullptr;
     STRUCT_FORMDATA_ITEM_2004* item = cur->NewFormDataItem(type, id, add, sharedId, init);
     // The pension-split election is one joint choice: both spouses hold the form.
-    if (type == kT1032 && IsCoupledReturn()) {
+    if (type == FormType::T1032 && IsCoupledReturn()) {
         if (IndividualTaxData* other = getNonCurIndvTaxData()) {
             STRUCT_FORMDATA_ITEM_2004* twin = other->NewFormDataItem(type, id, add, sharedId, init);
             if (twin && !add) {

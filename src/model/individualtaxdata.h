@@ -3,6 +3,7 @@
 #include "cmultiprovstaxmgr.h"
 #include "creservedarea.h"
 #include "cstring.h"
+#include "formtypes.h"
 #include "stru_slipdata_calculation.h"
 #include "struct_form_validate_info.h"
 #include "taxdataitems.h"

@@ -79,10 +79,10 @@ void IndividualTaxData::getNetfileDataInfo(std::map<std::string, std::string>&, 
                                            double&, int) {}
 
 int IndividualTaxData::prepareForReFile() {
-    auto* summary = dynamic_cast<TaxData_T1KSNew*>(GetFormData(93, false));
+    auto* summary = dynamic_cast<TaxData_T1KSNew*>(GetFormData(FormType::Summary, false));
     if (!summary)
         return -1;
-    auto* copy = dynamic_cast<TaxData_T1KSNew*>(GetFormData(159, true));
+    auto* copy = dynamic_cast<TaxData_T1KSNew*>(GetFormData(FormType::SummaryBeforeRefile, true));
     if (!copy)
         return -1;
     copy->copyData(summary);
@@ -103,7 +103,7 @@ void IndividualTaxData::CreateTestPrintFile() {
     // One form of every catalogue type (expired ones too, for their print layouts), filled with
     // test values, appended in type order. The items keep id 0: this return is never opened.
     for (ENUMTYPE_FORM type = 1; type <= kLastTestPrintType; ++type) {
-        if (type == 8 || type == 46 || !getFormInfo(type))
+        if (type == FormType::Sch8Old || type == FormType::Retired46 || !getFormInfo(type))
             continue;
         CTaxData_Form* form = nullptr;
         for (ENUMTYPE_PROVINCE p = 1; !form && p < ENUMTYPE_PROVINCE(PROVINCE_COUNT); ++p)

@@ -1,5 +1,6 @@
 #include "cfamilytaxdata.h"
 #include "form_return.h"
+#include "formtypes.h"
 #include "formwidgets.h"
 #include "individualtaxdata.h"
 #include "mainwindow.h"
@@ -202,7 +203,7 @@ void TstNewReturnWizard::singleGoesStraightToSchedules() {
     QCOMPARE(main->GetDOB(), QDate(1980, 1, 1));
     QCOMPARE(int(main->GetProvince()), 9);
     QCOMPARE(main->GetMainFormData()->getInt(TaxData_T1New::fMaritalStatus), status);
-    QVERIFY(!formTypes(main).contains(3));
+    QVERIFY(!formTypes(main).contains(FormType::Sch2));
     QVERIFY(main->GetSpouseFirstName().IsEmpty());
     QVERIFY(!family->getSpouseTaxData()->GetMainFormData());
 }
@@ -240,7 +241,7 @@ void TstNewReturnWizard::spousePage() {
     QCOMPARE(main->GetSpouseFirstName(), CString("Bob"));
     QCOMPARE(main->GetSpouseSIN(), CString("130692544"));
     QCOMPARE(main->GetSpouseDOB(), QDate(1979, 5, 5));
-    QVERIFY(formTypes(main).contains(3));
+    QVERIFY(formTypes(main).contains(FormType::Sch2));
     QCOMPARE(int(main->GetProvince()), 9);
     if (!coupled) {
         QVERIFY(!spouse->GetMainFormData());
@@ -254,7 +255,7 @@ void TstNewReturnWizard::spousePage() {
     QCOMPARE(spouse->GetMainFormData()->getInt(TaxData_T1New::fMaritalStatus), status);
     QCOMPARE(spouse->GetSpouseFirstName(), CString("Alice"));
     QCOMPARE(spouse->GetSpouseSIN(), CString("046454286"));
-    QVERIFY(formTypes(spouse).contains(3));
+    QVERIFY(formTypes(spouse).contains(FormType::Sch2));
 }
 
 void TstNewReturnWizard::blankAnswersKeepThePage_data() {
@@ -352,13 +353,14 @@ void TstNewReturnWizard::statusChangedBackToSingleDropsTheSpouse() {
     QVERIFY(family);
     QVERIFY(!family->IsCoupledReturn());
     QVERIFY(family->getMainTaxData()->GetSpouseFirstName().IsEmpty());
-    QVERIFY(!formTypes(family->getMainTaxData()).contains(3));
+    QVERIFY(!formTypes(family->getMainTaxData()).contains(FormType::Sch2));
 }
 
 void TstNewReturnWizard::schedulesGiveTheirForms_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<QStringList>("ticks");
     QTest::addColumn<QList<int>>("added");
+    using namespace FormType;
     const int s11 = IndividualTaxData::ProvincialSch11Type(9);
     const int s2 = IndividualTaxData::ProvincialSch2Type(9);
     const QStringList all{"fld_bSch3", "fld_bSch4",  "fld_bSch6",
@@ -366,11 +368,11 @@ void TstNewReturnWizard::schedulesGiveTheirForms_data() {
     QTest::newRow("single, nothing") << 5 << QStringList() << QList<int>();
     QTest::newRow("single, schedules 3 and 4 only")
         << 5 << QStringList{"fld_bSch3", "fld_bSch4"} << QList<int>();
-    QTest::newRow("single, all") << 5 << all << QList<int>{7, 12, 11, s11, 119};
-    QTest::newRow("married, nothing") << 0 << QStringList() << QList<int>{3, s2};
-    QTest::newRow("married, all") << 0 << all << QList<int>{7, 12, 11, s11, 3, s2, 119};
+    QTest::newRow("single, all") << 5 << all << QList<int>{Sch7, T776, Sch11, s11, Sch6};
+    QTest::newRow("married, nothing") << 0 << QStringList() << QList<int>{Sch2, s2};
+    QTest::newRow("married, all") << 0 << all << QList<int>{Sch7, T776, Sch11, s11, Sch2, s2, Sch6};
     QTest::newRow("married, schedule 6 and T776")
-        << 0 << QStringList{"fld_bSch6", "fld_bT776"} << QList<int>{12, 3, s2, 119};
+        << 0 << QStringList{"fld_bSch6", "fld_bT776"} << QList<int>{T776, Sch2, s2, Sch6};
 }
 
 void TstNewReturnWizard::schedulesGiveTheirForms() {
