@@ -16,6 +16,7 @@ private slots:
     void noAnswerKeepsThePage();
     void answerFinishes_data();
     void answerFinishes();
+    void pageAsTheUserSeesIt();
 };
 
 namespace {
@@ -67,6 +68,17 @@ void TstSignupEmail::answerFinishes() {
     run.finish();
     QVERIFY(!run.wizard.isVisible());
     QCOMPARE(run.wizard.result(), int(QDialog::Accepted));
+}
+
+void TstSignupEmail::pageAsTheUserSeesIt() {
+    // With VARNOOK_SCREENSHOT_DIR set the picture is kept.
+    Run run;
+    QCoreApplication::processEvents();
+    const QPixmap shot = run.wizard.grab();
+    QCOMPARE(shot.size(), run.wizard.size());
+    const QString keep = qEnvironmentVariable("VARNOOK_SCREENSHOT_DIR");
+    if (!keep.isEmpty())
+        QVERIFY(shot.save(QDir(keep).filePath(QStringLiteral("signup-email.png"))));
 }
 
 VARNOOK_TEST_MAIN(TstSignupEmail)
