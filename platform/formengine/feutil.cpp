@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 CString getCurTimeStr() {
     return CString(QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss"));
@@ -66,8 +67,8 @@ double myStringToDouble(const CString& text) {
 }
 
 bool checkEmail(const CString& email) {
-    static const QRegularExpression re(
-        QStringLiteral("^[A-Za-z0-9._%+\\-]+@[A-Za-z0-9\\-]+(\\.[A-Za-z0-9\\-]+)*\\.[A-Za-z]{2,}$"));
+    static const QRegularExpression re(QStringLiteral(
+        "^[A-Za-z0-9._%+\\-]+@[A-Za-z0-9\\-]+(\\.[A-Za-z0-9\\-]+)*\\.[A-Za-z]{2,}$"));
     return re.match(email.toQString().trimmed()).hasMatch();
 }
 
@@ -92,7 +93,9 @@ bool CheckSIN(const CString& sin) {
     return sum % 10 == 0;
 }
 
-int stricmp(const char* a, const char* b) { return qstricmp(a, b); }
+int stricmp(const char* a, const char* b) {
+    return qstricmp(a, b);
+}
 
 bool stringEndwith(const CString& text, const CString& end, bool caseSensitive) {
     return text.toQString().endsWith(end.toQString(),
@@ -107,9 +110,13 @@ CString sha256Hex(const QByteArray& data) {
     return CString(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());
 }
 
-CString base64Encode(const QByteArray& data) { return CString(data.toBase64()); }
+CString base64Encode(const QByteArray& data) {
+    return CString(data.toBase64());
+}
 
-QByteArray base64Decode(const CString& text) { return QByteArray::fromBase64(text.bytes()); }
+QByteArray base64Decode(const CString& text) {
+    return QByteArray::fromBase64(text.bytes());
+}
 
 CString expandTemplate(const CString& tmpl, const std::map<std::string, std::string>& keys) {
     const QByteArray& in = tmpl.bytes();
@@ -134,11 +141,28 @@ CString expandTemplate(const CString& tmpl, const std::map<std::string, std::str
     return CString(out);
 }
 
-double roundDollar(double v) { return v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5); }
+double roundDollar(double v) {
+    return v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5);
+}
 
 double roundCents(double v) {
     const double c = v * 100.0;
     // A small allowance keeps amounts like 2.675 (held as 2.67499...) rounding up.
     const double r = c < 0 ? -std::floor(-c + 0.5 + 1e-7) : std::floor(c + 0.5 + 1e-7);
     return r / 100.0;
+}
+
+CPostCodeInfo& CPostCodeInfo::GetInstance() {
+    static CPostCodeInfo info;
+    return info;
+}
+
+bool CPostCodeInfo::IsPostCodeFromProv(const CString& code, unsigned province) const {
+    // District letters by province number (1 AB ... 13 YT).
+    static const char* const kLetters[14] = {"",  "T", "V",     "R", "E",   "A", "X",
+                                             "B", "X", "KLMNP", "C", "GHJ", "S", "Y"};
+    if (province < 1 || province > 13 || code.IsEmpty())
+        return false;
+    const char first = char(QChar::fromLatin1(code.GetAt(0)).toUpper().toLatin1());
+    return std::strchr(kLetters[province], first) != nullptr && first != '\0';
 }

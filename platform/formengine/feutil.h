@@ -40,5 +40,18 @@ double roundDollar(double v);
 // Rounds to cents, half away from zero.
 double roundCents(double v);
 // Present: at least 0.009. Non-zero: magnitude at least 0.009.
-inline bool isPresent(double v) { return v >= 0.009; }
-inline bool isNonZero(double v) { return v >= 0.009 || v <= -0.009; }
+inline bool isPresent(double v) {
+    return v >= 0.009;
+}
+inline bool isNonZero(double v) {
+    return v >= 0.009 || v <= -0.009;
+}
+
+// Which province a postal code belongs to, by its first letter (the forward sortation area's
+// district letter).
+class CPostCodeInfo {
+public:
+    static CPostCodeInfo& GetInstance();
+    // True when the code (its first characters are enough) lies in the province (1 to 13).
+    bool IsPostCodeFromProv(const CString& code, unsigned province) const;
+};

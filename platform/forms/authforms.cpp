@@ -32,6 +32,30 @@ const FieldDef kT1DD[] = {
 CTaxData_T1DD::CTaxData_T1DD() : CTaxData_Form(kType) {
     addFields(kT1DD);
 }
+
+namespace {
+bool digitsOnly(const CString& text, int minLength, int maxLength) {
+    const QByteArray& b = text.bytes();
+    if (b.size() < minLength || b.size() > maxLength)
+        return false;
+    for (char c : b)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+} // namespace
+
+int CTaxData_T1DD::validate(unsigned char, std::list<CString>& msgs) {
+    const auto before = msgs.size();
+    if (!digitsOnly(getText(fInstitution), 3, 3))
+        msgs.push_back("Direct deposit institution number must be 3 digits.");
+    if (!digitsOnly(getText(fBranch), 5, 5))
+        msgs.push_back("Direct deposit branch number must be 5 digits.");
+    // Longer account numbers are refused by the eligibility check, with its own message.
+    if (!digitsOnly(getText(fAccount), 1, getText(fAccount).GetLength()))
+        msgs.push_back("Direct deposit account number must be digits only.");
+    return msgs.size() > before ? 1 : 0;
+}
 int CTaxData_T1DD::Calculate01() {
     FORM_TRACE("Calculate01");
     return 0;

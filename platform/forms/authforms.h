@@ -27,6 +27,7 @@ public:
     };
     CTaxData_T1DD();
     int Calculate01();
+    int validate(unsigned char fileKind, std::list<CString>& msgs) override;
 };
 
 class CTaxData_RC71 : public CTaxData_Form {

@@ -48,6 +48,8 @@ const FieldDef kT1172[] = {
     {TaxData_T1172New::fAmountC, "", "Additional tax (non-resident)", M, 0},
     {TaxData_T1172New::fIndicatorA, "", "Resident of Quebec", I, 0},
     {TaxData_T1172New::fIndicatorB, "", "Non-resident", I, 0},
+    {TaxData_T1172New::F68270, "68270", "Field 68270", M, 0},
+    {TaxData_T1172New::F68280, "68280", "Field 68280", M, 0},
 };
 }
 TaxData_T1172New::TaxData_T1172New() : CTaxData_Form(kType) {
@@ -74,6 +76,7 @@ const FieldDef kT1212[] = {
     {TaxData_T1212New::fIncome, "", "Investment income", M, 0},
     {TaxData_T1212New::fAddToT1, "", "Amount added to income", M, 0},
     {TaxData_T1212New::fResult, "", "Cumulative net investment loss to the end of 2022", M, 0},
+    {TaxData_T1212New::F65210, "65210", "Line 4", M, 0},
 };
 }
 TaxData_T1212New::TaxData_T1212New() : CTaxData_Form(kType) {
@@ -189,6 +192,9 @@ const FieldDef kT1206[] = {
     {TaxData_T1206New::fFed4, "", "Other credits", M, 0},
     {TaxData_T1206New::fFederalTax, "", "Federal tax on split income", M, 0},
     {TaxData_T1206New::fFlag, "", "Split income applies", I, H},
+    {TaxData_T1206New::F68330, "68330", "Field 68330", M, 0},
+    {TaxData_T1206New::F68340, "68340", "Field 68340", M, 0},
+    {TaxData_T1206New::F68360, "68360", "Field 68360", M, 0},
 };
 }
 TaxData_T1206New::TaxData_T1206New() : CTaxData_Form(kType) {
@@ -255,6 +261,9 @@ const FieldTable& t691Table() {
             .add(TaxData_T691New::fForT1, "", "Minimum tax for the T1", M, H)
             .add(TaxData_T691New::fPriorCarryOver, "", "Minimum tax carryover from prior years", M,
                  C);
+        for (int id : {TaxData_T691New::F6782, TaxData_T691New::F6783, TaxData_T691New::F6784,
+                       TaxData_T691New::F6786})
+            t.addf(id, M, 0, std::to_string(id).c_str(), "Field %d", id);
         return t;
     }();
     return t;
@@ -285,6 +294,9 @@ const FieldTable& t936Table() {
         for (int i = 0; i < TaxData_T936New::kInputs; ++i)
             t.addf(TaxData_T936New::fInput + i, M, 0, "", "Investment income or expense %d", i + 1);
         t.add(TaxData_T936New::fResult, "", "Cumulative net investment loss", M);
+        for (int id : {TaxData_T936New::F68080, TaxData_T936New::F68100, TaxData_T936New::F68110,
+                       TaxData_T936New::F68140, TaxData_T936New::F68150})
+            t.addf(id, M, 0, std::to_string(id).c_str(), "Field %d", id);
         return t;
     }();
     return t;
@@ -352,6 +364,11 @@ namespace {
 const FieldDef kT2017[] = {
     {TaxData_T2017New::fReserve, "", "Reserves on dispositions of capital property", M, 0},
     {TaxData_T2017New::fResult, "", "Capital gains from reserves", M, 0},
+    {TaxData_T2017New::F66843, "66843", "Field 66843", M, 0},
+    {TaxData_T2017New::F66844, "66844", "Field 66844", M, 0},
+    {TaxData_T2017New::F66850, "66850", "Field 66850", M, 0},
+    {TaxData_T2017New::F66883, "66883", "Field 66883", M, 0},
+    {TaxData_T2017New::F66905, "66905", "Field 66905", M, 0},
 };
 }
 TaxData_T2017New::TaxData_T2017New() : CTaxData_Form(kType) {
@@ -419,6 +436,10 @@ const FieldDef kT2222[] = {
     {CTaxData_T2222::fResidency, "", "Residency deduction", M, 0},
     {CTaxData_T2222::fTravel, "", "Travel deduction", M, 0},
     {CTaxData_T2222::L255, "25500", "Northern residents deductions", M, 0},
+    {CTaxData_T2222::fDays1, "", "Days in the prescribed zone (residency)", M, 0},
+    {CTaxData_T2222::fDays1 + 1, "", "Days in the prescribed zone (residency, shared)", M, 0},
+    {CTaxData_T2222::fDays1 + 2, "", "Days in the intermediate zone (residency)", M, 0},
+    {CTaxData_T2222::fDays1 + 3, "", "Days in the intermediate zone (residency, shared)", M, 0},
 };
 }
 CTaxData_T2222::CTaxData_T2222() : CTaxData_Form(kType) {
@@ -433,6 +454,7 @@ const FieldDef kT5004[] = {
     {TaxData_T5004::fFullName, "", "Name", T, 0},
     {TaxData_T5004::fShelter, "", "Tax shelter identification number", T, 0},
     {TaxData_T5004::fAmount, "", "Loss or deduction claimed", M, 0},
+    {TaxData_T5004::F6765, "6765", "Field 6765", M, 0},
 };
 }
 TaxData_T5004::TaxData_T5004() : CTaxData_Form(kType) {
@@ -609,6 +631,10 @@ const FieldDef kT1032[] = {
     {TaxData_T1032_New::fShared2, "", "Split detail 2", M, S},
     {TaxData_T1032_New::fShared3, "", "Split detail 3", I, S},
     {TaxData_T1032_New::fShared4, "", "Split detail 4", I, S},
+    {TaxData_T1032_New::F68026, "68026", "Field 68026", M, 0},
+    {TaxData_T1032_New::F68040, "68040", "Field 68040", M, 0},
+    {TaxData_T1032_New::F68050, "68050", "Field 68050", M, 0},
+    {TaxData_T1032_New::fRole, "", "You are the pensioner (0) or the pension transferee (1)", I, 0},
 };
 }
 TaxData_T1032_New::TaxData_T1032_New() : CTaxData_Form(kType) {
@@ -729,6 +755,8 @@ const FieldDef kRC383[] = {
     {TaxData_RC383::fTotal3, "", "Non-qualified investments", M, 0},
     {TaxData_RC383::fTotal4, "", "Advantages", M, 0},
     {TaxData_RC383::fResult, "", "Tax payable", M, 0},
+    {TaxData_RC383::F58750, "58750", "Field 58750", M, 0},
+    {TaxData_RC383::F58810, "58810", "Field 58810", M, 0},
 };
 }
 TaxData_RC383::TaxData_RC383() : CTaxData_Form(kType) {
@@ -756,6 +784,7 @@ const FieldDef kT90[] = {
     {TaxData_T90::F10000, "10000", "Exempt employment income", M, 0},
     {TaxData_T90::fAmountA, "", "Exempt working income", M, 0},
     {TaxData_T90::fAmountB, "", "Exempt self-employment income", M, 0},
+    {TaxData_T90::F10026, "10026", "Field 10026", M, 0},
 };
 }
 TaxData_T90::TaxData_T90() : CTaxData_Form(kType) {

@@ -19,6 +19,8 @@ class TaxData_T1172New : public CTaxData_Form {
 public:
     static constexpr ENUMTYPE_FORM kType = FormType::T1172;
     enum Id {
+        F68270 = 68270,
+        F68280 = 68280,
         fProvince = 1,
         fFirstName = 2,
         fLastName = 3,
@@ -41,7 +43,14 @@ public:
 class TaxData_T1212New : public CTaxData_Form {
 public:
     static constexpr ENUMTYPE_FORM kType = FormType::T1212;
-    enum Id { fLastYear = 724, fExpenses = 1, fIncome = 2, fAddToT1 = 3, fResult = 4 };
+    enum Id {
+        F65210 = 65210,
+        fLastYear = 724,
+        fExpenses = 1,
+        fIncome = 2,
+        fAddToT1 = 3,
+        fResult = 4
+    };
     TaxData_T1212New();
     int Calculate01();
 };
@@ -102,6 +111,9 @@ class TaxData_T1206New : public CTaxData_Form {
 public:
     static constexpr ENUMTYPE_FORM kType = FormType::T1206;
     enum Id {
+        F68330 = 68330,
+        F68340 = 68340,
+        F68360 = 68360,
         fIn1 = 1,
         fIn2 = 2,
         fIn3 = 3,
@@ -135,6 +147,10 @@ class TaxData_T691New : public CTaxData_Form {
 public:
     static constexpr ENUMTYPE_FORM kType = FormType::T691;
     enum Id {
+        F6782 = 6782,
+        F6783 = 6783,
+        F6784 = 6784,
+        F6786 = 6786,
         fT1Input = 1, // ten T1 amounts: 1..10
         fSch3A = 11,
         fSch3B = 12,
@@ -169,7 +185,16 @@ public:
 class TaxData_T936New : public CTaxData_Form {
 public:
     static constexpr ENUMTYPE_FORM kType = FormType::T936;
-    enum Id { fInput = 1, kInputs = 8, fResult = 9 };
+    enum Id {
+        F68080 = 68080,
+        F68100 = 68100,
+        F68110 = 68110,
+        F68140 = 68140,
+        F68150 = 68150,
+        fInput = 1,
+        kInputs = 8,
+        fResult = 9
+    };
     TaxData_T936New();
     int Calculate01();
 };
@@ -210,7 +235,15 @@ public:
 class TaxData_T2017New : public CTaxData_Form {
 public:
     static constexpr ENUMTYPE_FORM kType = FormType::T2017;
-    enum Id { fReserve = 1, fResult = 2 };
+    enum Id {
+        F66843 = 66843,
+        F66844 = 66844,
+        F66850 = 66850,
+        F66883 = 66883,
+        F66905 = 66905,
+        fReserve = 1,
+        fResult = 2
+    };
     TaxData_T2017New();
     int Calculate01();
 };
@@ -252,7 +285,7 @@ public:
 class CTaxData_T2222 : public CTaxData_Form {
 public:
     static constexpr ENUMTYPE_FORM kType = FormType::T2222;
-    enum Id { fIncome = 1, fResidency = 2, fTravel = 3, L255 = 25500 };
+    enum Id { fDays1 = 11, fIncome = 1, fResidency = 2, fTravel = 3, L255 = 25500 };
     CTaxData_T2222();
     int Calculate01();
 };
@@ -260,7 +293,7 @@ public:
 class TaxData_T5004 : public CTaxData_Form {
 public:
     static constexpr ENUMTYPE_FORM kType = FormType::T5004;
-    enum Id { fStreet = 1, fFullName = 2, fShelter = 3, fAmount = 4 };
+    enum Id { F6765 = 6765, fStreet = 1, fFullName = 2, fShelter = 3, fAmount = 4 };
     TaxData_T5004();
     int Calculate01();
 };
@@ -347,6 +380,10 @@ class TaxData_T1032_New : public CTaxData_Form {
 public:
     static constexpr ENUMTYPE_FORM kType = FormType::T1032;
     enum Id {
+        fRole = 60,
+        F68026 = 68026,
+        F68040 = 68040,
+        F68050 = 68050,
         fSplitAmount = 10321,
         fElection = 10322,
         fMember = 1,
@@ -439,7 +476,16 @@ public:
 class TaxData_RC383 : public CTaxData_Form {
 public:
     static constexpr ENUMTYPE_FORM kType = FormType::RC383;
-    enum Id { fOwn = 1, fTotal1 = 2, fTotal2 = 3, fTotal3 = 4, fTotal4 = 5, fResult = 6 };
+    enum Id {
+        F58750 = 58750,
+        F58810 = 58810,
+        fOwn = 1,
+        fTotal1 = 2,
+        fTotal2 = 3,
+        fTotal3 = 4,
+        fTotal4 = 5,
+        fResult = 6
+    };
     TaxData_RC383();
     int Calculate01();
 };
@@ -453,7 +499,15 @@ public:
 class TaxData_T90 : public CTaxData_Form {
 public:
     static constexpr ENUMTYPE_FORM kType = FormType::T90;
-    enum Id { fNeeded = 1, fTotalA = 2, fTotalB = 3, fAmountA = 4, fAmountB = 5, F10000 = 10000 };
+    enum Id {
+        F10026 = 10026,
+        fNeeded = 1,
+        fTotalA = 2,
+        fTotalB = 3,
+        fAmountA = 4,
+        fAmountB = 5,
+        F10000 = 10000
+    };
     TaxData_T90();
     int Calculate01();
 };

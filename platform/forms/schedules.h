@@ -19,6 +19,7 @@ class TaxData_Sch2 : public CTaxData_Form {
 public:
     static constexpr ENUMTYPE_FORM kType = FormType::Sch2;
     enum Id {
+        F36100 = 36100,
         fClaim = 1,
         fOwnFlag = 2,
         fDaysInYear = 3,
@@ -47,6 +48,11 @@ class CTaxData_Schedule_3 : public CTaxData_Form {
 public:
     static constexpr ENUMTYPE_FORM kType = FormType::Sch3;
     enum Id {
+        F11000 = 11000,
+        F13200A = 13200,
+        F13200B = 13201,
+        fGiftAmount3 = 13202,
+        F17900 = 17900,
         fDeceased = 1,
         fT2091Gains = 2,
         fT1170A = 3,
@@ -132,6 +138,9 @@ class TaxData_Sch5 : public CTaxData_Form {
 public:
     static constexpr ENUMTYPE_FORM kType = FormType::Sch5;
     enum Id {
+        fClaim30400 = 21,
+        fTopCheckbox = 22,
+        F55295 = 55295,
         fClaimSpouse = 1,
         fSmallerDays = 10,
         fDaysInCanada = 11,
@@ -162,6 +171,10 @@ class TaxData_Sch6 : public CTaxData_Form {
 public:
     static constexpr ENUMTYPE_FORM kType = FormType::Sch6;
     enum Id {
+        fBasicCWBAnswer = 19,
+        F38105 = 38105,
+        F38107 = 38107,
+        F38109 = 38109,
         fSpouseChoice = 1,
         fIndicator1 = 2,
         fIndicator2 = 3,
@@ -199,6 +212,8 @@ class TaxData_Sch7 : public CTaxData_Form {
 public:
     static constexpr ENUMTYPE_FORM kType = FormType::Sch7;
     enum Id {
+        fSpouseContribMarDec = 804,
+        fSpouseContribJanMar = 805,
         fLimit = 720,
         fUnused = 721,
         fContribMarDec = 801,
@@ -230,6 +245,8 @@ class TaxData_Sch9 : public CTaxData_Form {
 public:
     static constexpr ENUMTYPE_FORM kType = FormType::Sch9;
     enum Id {
+        L33700 = 33700,
+        L33900 = 33900,
         fCharitable = 9001,
         fGovernment = 9002,
         fSlipT4 = 3,
@@ -284,6 +301,7 @@ class TaxData_Sch13 : public CTaxData_Form {
 public:
     static constexpr ENUMTYPE_FORM kType = FormType::Sch13;
     enum Id {
+        F53550 = 53550,
         fSelfEmployment = 1,
         fT1Sum = 2,
         fIndicator = 3,
@@ -310,6 +328,8 @@ public:
 class CppContributionForm : public CTaxData_Form {
 public:
     enum Id {
+        F50372 = 50372,
+        F50374 = 50374,
         fCPPMonths = 1,
         fQPPMonths = 2,
         fSEAmountA = 3,

@@ -49,6 +49,18 @@ bool CSlipData_T4::containIndianItem() const {
     return formhelp::nonZero(getFloat(71));
 }
 
+int CSlipData_T4::validate(unsigned char, std::list<CString>& msgs) {
+    const auto before = msgs.size();
+    const int province = getInt(fProvince);
+    if (province < 1 || province > 13)
+        msgs.push_back("Province of employment (box 10) is missing or invalid in T4 slip.");
+    const double box14 = getFloat(14), box22 = getFloat(22);
+    if (box22 > box14 && box22 - box14 >= 0.009)
+        msgs.push_back("Income tax deducted (box 22) cannot be more than the employment income "
+                       "(box 14) of T4 slip.");
+    return msgs.size() > before ? 1 : 0;
+}
+
 // ---- T4A ----
 SLIP_TABLE(TaxData_Slip_T4A, {
     FieldTable t = slipStart("Payer's name");
@@ -117,28 +129,39 @@ SLIP_TABLE(TaxData_Slip_T4RIF, {
 })
 
 // ---- T5 ----
-SLIP_TABLE(TaxData_Slip_T5, {
-    FieldTable t = slipStart("Payer's name", S);
-    t.boxes({10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 24, 25, 26}, S)
-        .add(1001, "", "Box 17 royalties from a work or invention", B, S)
-        .add(1002, "", "Annuity income qualifies for the pension amount", B, S);
-    for (int i = 0; i < 4; ++i)
-        t.addf(1003 + i, M, S, "", "Other information amount %d", i + 1);
-    return t;
-})
+TaxData_Slip_T5::TaxData_Slip_T5() : CTaxData_Form(kType, KindSlip) {
+    static const FieldTable t = [] {
+        FieldTable t = slipStart("Payer's name", S);
+        t.boxes({10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 24, 25, 26}, S)
+            .add(1001, "", "Box 17 royalties from a work or invention", B, S)
+            .add(1002, "", "Annuity income qualifies for the pension amount", B, S);
+        for (int i = 0; i < 4; ++i)
+            t.addf(1003 + i, M, S, "", "Other information amount %d", i + 1);
+        t.add(fSlipSharePercent, "", "Sharing percentage", M);
+        return t;
+    }();
+    addFields(t.data(), t.size());
+    // A slip of one's own is held whole.
+    setFloat(fSlipSharePercent, 100.0);
+}
 
 // ---- T3 ----
-SLIP_TABLE(TaxData_Slip_T3, {
-    FieldTable t = slipStart("Trust's name", S);
-    t.boxes({21, 23, 24, 25, 26, 30, 31, 32, 33, 34, 35, 37,
-             38, 39, 41, 42, 45, 46, 47, 48, 49, 50, 51},
-            S);
-    for (int i = 0; i < 5; ++i)
-        t.addf(1001 + i, B, S, "", "Indicator %d", i + 1);
-    for (int i = 0; i < 7; ++i)
-        t.addf(1006 + i, M, S, "", "Other information amount %d", i + 1);
-    return t;
-})
+TaxData_Slip_T3::TaxData_Slip_T3() : CTaxData_Form(kType, KindSlip) {
+    static const FieldTable t = [] {
+        FieldTable t = slipStart("Trust's name", S);
+        t.boxes({21, 23, 24, 25, 26, 30, 31, 32, 33, 34, 35, 37,
+                 38, 39, 41, 42, 45, 46, 47, 48, 49, 50, 51},
+                S);
+        for (int i = 0; i < 5; ++i)
+            t.addf(1001 + i, B, S, "", "Indicator %d", i + 1);
+        for (int i = 0; i < 7; ++i)
+            t.addf(1006 + i, M, S, "", "Other information amount %d", i + 1);
+        t.add(fSlipSharePercent, "", "Sharing percentage", M);
+        return t;
+    }();
+    addFields(t.data(), t.size());
+    setFloat(fSlipSharePercent, 100.0);
+}
 
 // ---- T5003 ----
 SLIP_TABLE(CSlipData_T5003, {
@@ -166,7 +189,8 @@ TaxData_Slip_T5013::TaxData_Slip_T5013() : CTaxData_Form(kType, KindSlip) {
     static const FieldTable t = [] {
         FieldTable t = slipStart("Partnership's name", S);
         t.add(fShare, "5", "Recipient's share of the partnership (%)", M)
-            .add(1002, "", "Partnership's account number", T, S);
+            .add(fAccountNumber, "", "Partnership's account number", T, S)
+            .add(fTaxShelterId, "", "Tax shelter identification number", T, S);
         for (int b : kAmountBoxes)
             t.addf(b, M, S, std::to_string(b).c_str(), "Box %d", b);
         t.add(fFlag, "", "Box 122 is a limited partnership loss", B, S);

@@ -16,6 +16,8 @@
     }
 
 enum SlipCommonId { fSlipIssuer = 1000, fSlipSIN = 1099 };
+// The recipient's share in percent on the T3 and T5 slips (100 for a slip of one's own).
+enum SlipShareId { fSlipSharePercent = 1090 };
 
 class CSlipData_T4 : public CTaxData_Form {
 public:
@@ -42,6 +44,7 @@ public:
     CSlipData_T4();
     // Income exempt under the Indian Act (box 71).
     bool containIndianItem() const;
+    int validate(unsigned char fileKind, std::list<CString>& msgs) override;
 };
 
 class TaxData_Slip_T4A : public CTaxData_Form {
@@ -131,7 +134,7 @@ public:
 class TaxData_Slip_T5013 : public CTaxData_Form {
 public:
     static constexpr ENUMTYPE_SLIP kType = SlipType::T5013;
-    enum Id { fShare = 5, fFlag = 1001 };
+    enum Id { fShare = 5, fFlag = 1001, fAccountNumber = 1002, fTaxShelterId = 1003 };
     TaxData_Slip_T5013();
     // The amount boxes, in slip order (25 of them).
     static const int kAmountBoxes[25];

@@ -57,6 +57,8 @@ const FieldDef kT1163[] = {
     {TaxData_T1163New::fExpenses, "", "Farming expenses", M, S},
     {TaxData_T1163New::fShare, "", "Your percentage of the partnership", M, C},
     {TaxData_T1163New::fNetIncome, "", "Your net income (loss)", M, 0},
+    {TaxData_T1163New::fFarmProvince, "", "Province of the main farmstead", I, 0},
+    {TaxData_T1163New::fBusinessPostalCode, "", "Postal code of the farm", T, 0},
 };
 }
 TaxData_T1163New::TaxData_T1163New() : CTaxData_Form(kType) {
@@ -80,6 +82,7 @@ const FieldDef kT2042[] = {
     {TaxData_T2042New::L9898, "9898", "Total farm expenses", M, S},
     {TaxData_T2042New::L9899, "9899", "Net income (loss) before adjustments", M, S},
     {TaxData_T2042New::L9946, "9946", "Your net income (loss)", M, 0},
+    {TaxData_T2042New::fBusinessPostalCode, "", "Postal code of the farm", T, 0},
 };
 }
 TaxData_T2042New::TaxData_T2042New() : CTaxData_Form(kType) {
@@ -104,6 +107,7 @@ const FieldDef kT2121[] = {
     {TaxData_T2121New::L9368, "9368", "Total expenses", M, S},
     {TaxData_T2121New::L9369, "9369", "Net income (loss) before adjustments", M, S},
     {TaxData_T2121New::L9946, "9946", "Your net income (loss)", M, 0},
+    {TaxData_T2121New::F5345, "5345", "Income with tax withheld", M, 0},
 };
 }
 TaxData_T2121New::TaxData_T2121New() : CTaxData_Form(kType) {
@@ -137,6 +141,7 @@ const FieldDef kT2125[] = {
     {TaxData_T2125_New::L9368, "9368", "Total business expenses", M, S},
     {TaxData_T2125_New::L9369, "9369", "Net income (loss) before adjustments", M, S},
     {TaxData_T2125_New::L9946, "9946", "Your net income (loss)", M, 0},
+    {TaxData_T2125_New::fT4Income, "", "Income also reported on a T4 slip", I, 0},
 };
 }
 TaxData_T2125_New::TaxData_T2125_New(int type) : CTaxData_Form(type) {
@@ -394,6 +399,9 @@ const FieldTable& t778Table() {
                    "Child %d: weeks", c + 1);
         }
         t.add(TaxData_T778New::L21400, "21400", "Child care expenses deduction", M);
+        t.add(TaxData_T778New::fIndicator2, "", "The spouse was unable to care for the children", B)
+            .add(TaxData_T778New::fHigherIncome, "", "You have the higher net income (0 yes, 1 no)",
+                 I);
         return t;
     }();
     return t;

@@ -35,6 +35,8 @@ class TaxData_T1163New : public CTaxData_Form {
 public:
     static constexpr ENUMTYPE_FORM kType = FormType::T1163;
     enum Id {
+        fFarmProvince = 9,
+        fBusinessPostalCode = 10,
         fFirstName = 1,
         fLastName = 2,
         fSIN = 3,
@@ -53,6 +55,7 @@ class TaxData_T2042New : public CTaxData_Form {
 public:
     static constexpr ENUMTYPE_FORM kType = FormType::T2042;
     enum Id {
+        fBusinessPostalCode = 5,
         fName = 1,
         fSIN = 2,
         fFarm = 3,
@@ -71,6 +74,7 @@ class TaxData_T2121New : public CTaxData_Form {
 public:
     static constexpr ENUMTYPE_FORM kType = FormType::T2121;
     enum Id {
+        F5345 = 5345,
         fName = 1,
         fSIN = 2,
         fBusiness = 3,
@@ -89,6 +93,7 @@ public:
 class TaxData_T2125_New : public CTaxData_Form {
 public:
     enum Id {
+        fT4Income = 14,
         fName = 1,
         fSIN = 2,
         fBusiness = 3,
@@ -240,6 +245,8 @@ class TaxData_T778New : public CTaxData_Form {
 public:
     static constexpr ENUMTYPE_FORM kType = FormType::T778;
     enum Id {
+        fIndicator2 = 6,
+        fHigherIncome = 7,
         fIndicator = 1,
         fEarnedIncome = 2,
         fT1Input = 3,

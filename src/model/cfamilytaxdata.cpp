@@ -453,38 +453,6 @@ bool CFamilyTaxData::AnyMsgBeforeNetfile(unsigned char fileKind, bool refile) {
     return cur ? cur->AnyMsgBeforeNetfile(fileKind, refile) : false;
 }
 
-int CFamilyTaxData::ValidateTaxReturn(unsigned char fileKind,
-                                      std::list<_STRUCT_FORM_VALIDATE_INFO*>& records,
-                                      CString& name, bool spouseSide, bool withCoupled) {
-    const bool coupled = IsCoupledReturn();
-    if (spouseSide && !coupled)
-        return 0;
-    IndividualTaxData* person = spouseSide ? m_spouse : m_main;
-    IndividualTaxData* other = spouseSide ? m_main : m_spouse;
-    name.Empty();
-    person->getFedStringClaimed(17, name);
-    person->Validate(fileKind, records);
-    int count = int(records.size());
-    if (coupled && withCoupled) {
-        auto* info = new _STRUCT_FORM_VALIDATE_INFO;
-        info->kind = _STRUCT_FORM_VALIDATE_INFO::KindCoupled;
-        info->type = 0;
-        person->ValidateWithCoupled(fileKind, info->msgs, other);
-        records.push_back(info);
-        count += int(info->msgs.size());
-    }
-    return count;
-}
-
-int CFamilyTaxData::ValidateWithCoupled(unsigned char fileKind, std::list<CString>& texts,
-                                        bool spouseSide) {
-    if (!IsCoupledReturn())
-        return 0;
-    IndividualTaxData* person = spouseSide ? m_spouse : m_main;
-    IndividualTaxData* other = spouseSide ? m_main : m_spouse;
-    return person->ValidateWithCoupled(fileKind, texts, other);
-}
-
 void CFamilyTaxData::CreateTestPrintFile() {
     m_main->CreateTestPrintFile();
 }

@@ -1,5 +1,6 @@
-// Validation, pre-filing warnings, barcode and filing data of a person. Only what the return
-// model itself needs is here so far; the rest answers "nothing to report".
+// Pre-filing warnings, barcode and filing data of a person. Only what the return model itself
+// needs is here so far; the rest answers "nothing to report". Validation, eligibility and
+// re-filing live in the filing_records library.
 
 #include "individualtaxdata.h"
 
@@ -12,21 +13,8 @@
 
 #include <QIODevice>
 
-int IndividualTaxData::Validate(unsigned char, std::list<_STRUCT_FORM_VALIDATE_INFO*>& records) {
-    return int(records.size());
-}
-
-int IndividualTaxData::ValidateWithCoupled(unsigned char, std::list<CString>& texts,
-                                           IndividualTaxData*) {
-    return int(texts.size());
-}
-
 bool IndividualTaxData::AnyMsgBeforeNetfile(unsigned char, bool) {
     return true;
-}
-
-int IndividualTaxData::IsEligibleForElectronicFile(unsigned char) {
-    return 0;
 }
 
 void IndividualTaxData::WriteBarcode(bool, MyDataStream& s) {
@@ -77,20 +65,6 @@ void IndividualTaxData::getEfileDataInfo(std::map<std::string, std::string>&, EN
 
 void IndividualTaxData::getNetfileDataInfo(std::map<std::string, std::string>&, int, CString&,
                                            double&, int) {}
-
-int IndividualTaxData::prepareForReFile() {
-    auto* summary = dynamic_cast<TaxData_T1KSNew*>(GetFormData(FormType::Summary, false));
-    if (!summary)
-        return -1;
-    auto* copy = dynamic_cast<TaxData_T1KSNew*>(GetFormData(FormType::SummaryBeforeRefile, true));
-    if (!copy)
-        return -1;
-    copy->copyData(summary);
-    if (TaxData_T1New* t1 = GetMainFormData())
-        t1->setInt(TaxData_T1New::fAmended, 1);
-    updateFilingStatus(1, 2, CString());
-    return 0;
-}
 
 void IndividualTaxData::CreateTestPrintFile() {
     // Every supported province's manager, so that each province's forms can be made; they stay
