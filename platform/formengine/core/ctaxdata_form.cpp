@@ -1,9 +1,9 @@
 #include "ctaxdata_form.h"
 
-#include "genericformpage.h"
 #include "mydatastream.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 std::unique_ptr<CField> makeField(const FieldDef& d) {
@@ -113,10 +113,18 @@ void CTaxData_Form::setFloat(int id, double v) {
     }
 }
 
-int CTaxData_Form::getInt(int id) const { return int(getFloat(id)); }
-void CTaxData_Form::setInt(int id, int v) { setFloat(id, v); }
-bool CTaxData_Form::getBool(int id) const { return getFloat(id) != 0.0; }
-void CTaxData_Form::setBool(int id, bool v) { setFloat(id, v ? 1.0 : 0.0); }
+int CTaxData_Form::getInt(int id) const {
+    return int(getFloat(id));
+}
+void CTaxData_Form::setInt(int id, int v) {
+    setFloat(id, v);
+}
+bool CTaxData_Form::getBool(int id) const {
+    return getFloat(id) != 0.0;
+}
+void CTaxData_Form::setBool(int id, bool v) {
+    setFloat(id, v ? 1.0 : 0.0);
+}
 
 CString CTaxData_Form::getText(int id) const {
     CField* f = field(id);
@@ -160,9 +168,18 @@ CField* CTaxData_Form::descriptionField() const {
     return nullptr;
 }
 
+namespace {
+std::atomic<CTaxData_Form::PageFactory> g_genericPageBuilder{nullptr};
+} // namespace
+
+void CTaxData_Form::setGenericPageBuilder(PageFactory f) {
+    g_genericPageBuilder = f;
+}
+
 int CTaxData_Form::buildGenericPages(CTaxData_Form* form, QList<BaseTaxPage*>& pages,
                                      QWidget* parent) {
-    return GenericFormPage::createPages(form, pages, parent);
+    const PageFactory builder = g_genericPageBuilder;
+    return builder ? builder(form, pages, parent) : 0;
 }
 
 int CTaxData_Form::createTaxPages(QList<BaseTaxPage*>& pages, QWidget* parent) {
@@ -289,12 +306,20 @@ CString CTaxData_Form::getDescription() const {
     CString d = static_cast<const CStringField*>(f)->get();
     return d.Trim();
 }
-int CTaxData_Form::calculate() { return 0; }
+int CTaxData_Form::calculate() {
+    return 0;
+}
 void CTaxData_Form::prepareBeforeCalc() {}
-bool CTaxData_Form::anyMsgBeforeNetfile(unsigned char, std::list<CString>&) { return true; }
-int CTaxData_Form::validate(unsigned char, std::list<CString>&) { return 0; }
+bool CTaxData_Form::anyMsgBeforeNetfile(unsigned char, std::list<CString>&) {
+    return true;
+}
+int CTaxData_Form::validate(unsigned char, std::list<CString>&) {
+    return 0;
+}
 void CTaxData_Form::onCalculationStart() {}
-int CTaxData_Form::writeNetfileData(std::map<std::string, std::string>&) { return 0; }
+int CTaxData_Form::writeNetfileData(std::map<std::string, std::string>&) {
+    return 0;
+}
 void CTaxData_Form::setDependantInfo(DependantInfoStruct*) {}
 // Test values for print tests, from the field table: each amount is its field id plus 0.25 so a
 // printed figure names its field; texts name their line or id. Secret fields stay empty, so a
@@ -305,10 +330,8 @@ void CTaxData_Form::fillTestData() {
             continue;
         switch (f->kind()) {
         case CField::Text:
-            static_cast<CStringField*>(f.get())
-                ->set(CString(QStringLiteral("Test %1")
-                                  .arg(f->line()[0] ? QString::fromUtf8(f->line())
-                                                    : QString::number(f->id()))));
+            static_cast<CStringField*>(f.get())->set(CString(QStringLiteral("Test %1").arg(
+                f->line()[0] ? QString::fromUtf8(f->line()) : QString::number(f->id()))));
             break;
         case CField::Integer:
             static_cast<CIntField*>(f.get())->set(1);

@@ -92,8 +92,10 @@ public:
     // The field flagged Description, or null.
     CField* descriptionField() const;
 
-    // The generic page built from the field table (GenericFormPage).
+    // The generic page built from the field table. The core knows no widgets: the widgets
+    // library installs the builder (GenericFormPage::install); until then no page is built.
     static int buildGenericPages(CTaxData_Form* form, QList<BaseTaxPage*>& pages, QWidget* parent);
+    static void setGenericPageBuilder(PageFactory f);
     // Objects made inside a province module are given the program's own page builder, so that
     // their pages are the program's widgets and never code of a module that may be unloaded.
     void setPageFactory(PageFactory f) { m_pageFactory = f; }
