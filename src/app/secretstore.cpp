@@ -30,19 +30,11 @@ SecretStore::Status SecretStore::checked(Status s) {
 // Only a failed store is worth the run-log line: a read that finds no service just leaves the
 // value empty, as a first start on any machine does.
 SecretStore::Status SecretStore::read(const QString& name, QString& value) {
-    try {
-        return doRead(name, value);
-    } catch (...) {
-        return Status::Unavailable;
-    }
+    return doRead(name, value);
 }
 
 SecretStore::Status SecretStore::write(const QString& name, const QString& value) {
-    try {
-        return checked(value.isEmpty() ? doRemove(name) : doWrite(name, value));
-    } catch (...) {
-        return checked(Status::Unavailable);
-    }
+    return checked(value.isEmpty() ? doRemove(name) : doWrite(name, value));
 }
 
 // ---------------------------------------------------------------------------------------------

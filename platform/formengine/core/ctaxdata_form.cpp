@@ -1,6 +1,7 @@
 #include "ctaxdata_form.h"
 
 #include "mydatastream.h"
+#include "softassert.h"
 
 #include <algorithm>
 #include <atomic>
@@ -78,8 +79,15 @@ CField* CTaxData_Form::field(int id) const {
     return it != m_byId.end() && it->first == id ? it->second : nullptr;
 }
 
-double CTaxData_Form::getFloat(int id) const {
+CField* CTaxData_Form::knownField(int id) const {
     CField* f = field(id);
+    if (!f)
+        SoftAssert::fail(QStringLiteral("form type %1 has no field %2").arg(m_type).arg(id));
+    return f;
+}
+
+double CTaxData_Form::getFloat(int id) const {
+    CField* f = knownField(id);
     if (!f)
         return 0.0;
     switch (f->kind()) {
@@ -95,7 +103,7 @@ double CTaxData_Form::getFloat(int id) const {
 }
 
 void CTaxData_Form::setFloat(int id, double v) {
-    CField* f = field(id);
+    CField* f = knownField(id);
     if (!f)
         return;
     switch (f->kind()) {
@@ -127,14 +135,14 @@ void CTaxData_Form::setBool(int id, bool v) {
 }
 
 CString CTaxData_Form::getText(int id) const {
-    CField* f = field(id);
+    CField* f = knownField(id);
     if (f && f->kind() == CField::Text)
         return static_cast<CStringField*>(f)->get();
     return f ? CString(f->toText()) : CString();
 }
 
 void CTaxData_Form::setText(int id, const CString& v) {
-    CField* f = field(id);
+    CField* f = knownField(id);
     if (!f)
         return;
     if (f->kind() == CField::Text)
@@ -144,14 +152,14 @@ void CTaxData_Form::setText(int id, const CString& v) {
 }
 
 QDate CTaxData_Form::getDate(int id) const {
-    CField* f = field(id);
+    CField* f = knownField(id);
     if (f && f->kind() == CField::Date)
         return static_cast<CDateField*>(f)->get();
     return QDate();
 }
 
 void CTaxData_Form::setDate(int id, const QDate& v) {
-    CField* f = field(id);
+    CField* f = knownField(id);
     if (f && f->kind() == CField::Date)
         static_cast<CDateField*>(f)->set(v);
 }

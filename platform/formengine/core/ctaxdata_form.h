@@ -77,7 +77,11 @@ public:
 
     // The field table.
     const std::vector<std::unique_ptr<CField>>& fields() const { return m_fields; }
+    // Null when the object has no such field.
     CField* field(int id) const;
+    // The typed accessors take only ids of the object's own fields: another id is a fault of
+    // the caller and fails a soft assertion; the getters then give the empty value and the
+    // setters change nothing.
     double getFloat(int id) const;
     void setFloat(int id, double v);
     int getInt(int id) const;
@@ -102,6 +106,7 @@ public:
 
 protected:
     void addFields(const FieldDef* defs, size_t n);
+    CField* knownField(int id) const;
     template <size_t N> void addFields(const FieldDef (&defs)[N]) { addFields(defs, N); }
 
 private:
