@@ -54,9 +54,7 @@ PreferenceDlg::PreferenceDlg(QWidget* parent) : QDialog(parent), ui(new Ui::Pref
             &PreferenceDlg::onBtnCheckPointsClicked);
 }
 
-PreferenceDlg::~PreferenceDlg() {
-    delete ui;
-}
+PreferenceDlg::~PreferenceDlg() = default;
 
 void PreferenceDlg::loadFromConfig() {
     const CT1AppConfig& c = config();
