@@ -48,10 +48,9 @@ int CBasicEvent::saveUniqueEvent(QSqlDatabase& db, int uid, int eventId, const C
     if (deleteFirst) {
         QSqlQuery del(db);
         const bool prepared =
-            uid != 0
-                ? del.prepare(
-                      QStringLiteral("delete from tb_history where eventid=:evid and uid=:uid"))
-                : del.prepare(QStringLiteral("delete from tb_history where eventid=:evid"));
+            uid != 0 ? del.prepare(QStringLiteral(
+                           "delete from tb_history where eventid=:evid and uid=:uid"))
+                     : del.prepare(QStringLiteral("delete from tb_history where eventid=:evid"));
         if (prepared) {
             del.bindValue(QStringLiteral(":evid"), eventId);
             if (uid != 0)
@@ -104,8 +103,8 @@ int CBasicEvent::findUserIDAndUpdateUser(QSqlDatabase& db, const CString& sin, c
     int id = 0;
     {
         QSqlQuery q(db);
-        if (q.prepare(QStringLiteral(
-                "select id from tb_taxpayers where sin=:sin order by id desc"))) {
+        if (q.prepare(
+                QStringLiteral("select id from tb_taxpayers where sin=:sin order by id desc"))) {
             q.bindValue(QStringLiteral(":sin"), text(sin));
             if (q.exec() && q.next())
                 id = q.value(0).toInt();

@@ -168,8 +168,7 @@ int CSqliteDBManager::openDBFile(CString& path) {
     // SQLite opens any file lazily; a file that is not a database fails here.
     {
         QSqlQuery probe(m_db);
-        if (!probe.prepare(QStringLiteral("select count(*) from sqlite_master")) ||
-            !probe.exec()) {
+        if (!probe.prepare(QStringLiteral("select count(*) from sqlite_master")) || !probe.exec()) {
             probe.finish();
             m_db.close();
             return 103;
@@ -203,8 +202,8 @@ int CSqliteDBManager::readParameter(const char* name, CString& value, int kind) 
     if (!m_db.isOpen())
         return 0;
     QSqlQuery q(m_db);
-    if (!q.prepare(QStringLiteral(
-            "select id, value from tb_config where name=:name order by id desc")))
+    if (!q.prepare(
+            QStringLiteral("select id, value from tb_config where name=:name order by id desc")))
         return 0;
     q.bindValue(QStringLiteral(":name"), QString::fromUtf8(name));
     if (!q.exec() || !q.next())
@@ -289,9 +288,9 @@ int CSqliteDBManager::updateOrInsertHistoryItem(const CString& name1, const CStr
     const int id = locateHistoryItemByFilepath(path);
     if (id > 0) {
         QSqlQuery q(m_db);
-        if (!q.prepare(QStringLiteral(
-                "update tb_retfile set name1=:name1, name2=:name2, filepath=:path, "
-                "open_time=datetime('now','localtime') where id=:id")))
+        if (!q.prepare(
+                QStringLiteral("update tb_retfile set name1=:name1, name2=:name2, filepath=:path, "
+                               "open_time=datetime('now','localtime') where id=:id")))
             return 0;
         q.bindValue(QStringLiteral(":name1"), text(name1));
         q.bindValue(QStringLiteral(":name2"), text(name2));
@@ -393,8 +392,7 @@ int CSqliteDBManager::removeNonExistHistoryItems() {
 int CSqliteDBManager::loadAllHistoryItems(ReturnFileEntriesModel& model, const QString& filter) {
     model.clear();
     // The filter is a bound value, never part of the statement text.
-    QString sql =
-        QStringLiteral("select id, name1, name2, filepath, open_time from tb_retfile");
+    QString sql = QStringLiteral("select id, name1, name2, filepath, open_time from tb_retfile");
     if (!filter.isEmpty())
         sql += QStringLiteral(" WHERE name1 LIKE :pat1 ESCAPE '\\' OR"
                               " name2 LIKE :pat2 ESCAPE '\\'");
@@ -424,8 +422,7 @@ int CSqliteDBManager::loadAllHistoryItems(ReturnFileEntriesModel& model, const Q
 
 int CSqliteDBManager::loadHistoryItemByIDFromDB(int id, _OneHistoryLogEntryStruct& item) {
     QSqlQuery q(m_db);
-    if (!q.prepare(
-            QStringLiteral("select filepath, name1, name2 from tb_retfile where id=:id")))
+    if (!q.prepare(QStringLiteral("select filepath, name1, name2 from tb_retfile where id=:id")))
         return 0;
     q.bindValue(QStringLiteral(":id"), id);
     if (!q.exec() || !q.next())

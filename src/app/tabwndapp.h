@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cstring.h"
 #include "csqlitedbmanager.h"
+#include "cstring.h"
 #include "ct1appconfig.h"
 #include "returnfileentriesmodel.h"
 #include "secretstore.h"

@@ -1,6 +1,6 @@
-#include "scriptedprompter.h"
 #include "modelsettings.h"
 #include "returnfilekey.h"
+#include "scriptedprompter.h"
 #include "tabwndapp.h"
 #include "testapp.h"
 

@@ -24,7 +24,9 @@ const char* kindName(ScriptedPrompter::Kind k) {
 }
 } // namespace
 
-ScriptedPrompter::ScriptedPrompter() { Prompter::install(this); }
+ScriptedPrompter::ScriptedPrompter() {
+    Prompter::install(this);
+}
 
 ScriptedPrompter::~ScriptedPrompter() {
     if (Prompter::instance() == this)

@@ -44,21 +44,47 @@ public:
     CString& TrimRight();
     CString& MakeUpper();
     CString& MakeLower();
-    CString Left(int n) const { return CString(m_d.left(n)); }
-    CString Right(int n) const { return CString(m_d.right(n)); }
-    CString Mid(int pos, int n = -1) const { return CString(m_d.mid(pos, n)); }
-    int Find(const CString& what, int from = 0) const { return m_d.indexOf(what.m_d, from); }
-    int Find(char c, int from = 0) const { return m_d.indexOf(c, from); }
-    int ReverseFind(char c) const { return m_d.lastIndexOf(c); }
+    CString Left(int n) const {
+        return CString(m_d.left(n));
+    }
+    CString Right(int n) const {
+        return CString(m_d.right(n));
+    }
+    CString Mid(int pos, int n = -1) const {
+        return CString(m_d.mid(pos, n));
+    }
+    int Find(const CString& what, int from = 0) const {
+        return m_d.indexOf(what.m_d, from);
+    }
+    int Find(char c, int from = 0) const {
+        return m_d.indexOf(c, from);
+    }
+    int ReverseFind(char c) const {
+        return m_d.lastIndexOf(c);
+    }
     int Replace(const CString& from, const CString& to);
-    char GetAt(int i) const { return m_d.at(i); }
+    char GetAt(int i) const {
+        return m_d.at(i);
+    }
 
-    const char* GetString() const { return m_d.constData(); }
-    operator const char*() const { return m_d.constData(); }
-    const QByteArray& bytes() const { return m_d; }
-    QByteArray& bytes() { return m_d; }
-    QString toQString() const { return QString::fromUtf8(m_d); }
-    std::string toStdString() const { return m_d.toStdString(); }
+    const char* GetString() const {
+        return m_d.constData();
+    }
+    operator const char*() const {
+        return m_d.constData();
+    }
+    const QByteArray& bytes() const {
+        return m_d;
+    }
+    QByteArray& bytes() {
+        return m_d;
+    }
+    QString toQString() const {
+        return QString::fromUtf8(m_d);
+    }
+    std::string toStdString() const {
+        return m_d.toStdString();
+    }
 
     CString& operator+=(const CString& o) {
         m_d += o.m_d;
@@ -72,14 +98,30 @@ public:
         m_d += c;
         return *this;
     }
-    friend CString operator+(const CString& a, const CString& b) { return CString(a.m_d + b.m_d); }
-    friend CString operator+(const CString& a, const char* b) { return CString(a.m_d + b); }
-    friend CString operator+(const char* a, const CString& b) { return CString(a + b.m_d); }
-    friend bool operator==(const CString& a, const CString& b) { return a.m_d == b.m_d; }
-    friend bool operator!=(const CString& a, const CString& b) { return a.m_d != b.m_d; }
-    friend bool operator==(const CString& a, const char* b) { return a.m_d == b; }
-    friend bool operator!=(const CString& a, const char* b) { return a.m_d != b; }
-    friend bool operator<(const CString& a, const CString& b) { return a.m_d < b.m_d; }
+    friend CString operator+(const CString& a, const CString& b) {
+        return CString(a.m_d + b.m_d);
+    }
+    friend CString operator+(const CString& a, const char* b) {
+        return CString(a.m_d + b);
+    }
+    friend CString operator+(const char* a, const CString& b) {
+        return CString(a + b.m_d);
+    }
+    friend bool operator==(const CString& a, const CString& b) {
+        return a.m_d == b.m_d;
+    }
+    friend bool operator!=(const CString& a, const CString& b) {
+        return a.m_d != b.m_d;
+    }
+    friend bool operator==(const CString& a, const char* b) {
+        return a.m_d == b;
+    }
+    friend bool operator!=(const CString& a, const char* b) {
+        return a.m_d != b;
+    }
+    friend bool operator<(const CString& a, const CString& b) {
+        return a.m_d < b.m_d;
+    }
 
 private:
     QByteArray m_d;

@@ -66,8 +66,8 @@ double myStringToDouble(const CString& text) {
 }
 
 bool checkEmail(const CString& email) {
-    static const QRegularExpression re(
-        QStringLiteral("^[A-Za-z0-9._%+\\-]+@[A-Za-z0-9\\-]+(\\.[A-Za-z0-9\\-]+)*\\.[A-Za-z]{2,}$"));
+    static const QRegularExpression re(QStringLiteral(
+        "^[A-Za-z0-9._%+\\-]+@[A-Za-z0-9\\-]+(\\.[A-Za-z0-9\\-]+)*\\.[A-Za-z]{2,}$"));
     return re.match(email.toQString().trimmed()).hasMatch();
 }
 
@@ -92,7 +92,9 @@ bool CheckSIN(const CString& sin) {
     return sum % 10 == 0;
 }
 
-int stricmp(const char* a, const char* b) { return qstricmp(a, b); }
+int stricmp(const char* a, const char* b) {
+    return qstricmp(a, b);
+}
 
 bool stringEndwith(const CString& text, const CString& end, bool caseSensitive) {
     return text.toQString().endsWith(end.toQString(),
@@ -107,9 +109,13 @@ CString sha256Hex(const QByteArray& data) {
     return CString(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());
 }
 
-CString base64Encode(const QByteArray& data) { return CString(data.toBase64()); }
+CString base64Encode(const QByteArray& data) {
+    return CString(data.toBase64());
+}
 
-QByteArray base64Decode(const CString& text) { return QByteArray::fromBase64(text.bytes()); }
+QByteArray base64Decode(const CString& text) {
+    return QByteArray::fromBase64(text.bytes());
+}
 
 CString expandTemplate(const CString& tmpl, const std::map<std::string, std::string>& keys) {
     const QByteArray& in = tmpl.bytes();
@@ -134,7 +140,9 @@ CString expandTemplate(const CString& tmpl, const std::map<std::string, std::str
     return CString(out);
 }
 
-double roundDollar(double v) { return v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5); }
+double roundDollar(double v) {
+    return v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5);
+}
 
 double roundCents(double v) {
     const double c = v * 100.0;

@@ -40,5 +40,9 @@ double roundDollar(double v);
 // Rounds to cents, half away from zero.
 double roundCents(double v);
 // Present: at least 0.009. Non-zero: magnitude at least 0.009.
-inline bool isPresent(double v) { return v >= 0.009; }
-inline bool isNonZero(double v) { return v >= 0.009 || v <= -0.009; }
+inline bool isPresent(double v) {
+    return v >= 0.009;
+}
+inline bool isNonZero(double v) {
+    return v >= 0.009 || v <= -0.009;
+}
