@@ -29,8 +29,32 @@ const FieldDef kT1DD[] = {
     {CTaxData_T1DD::fAccount, "", "Account number", T, 0},
 };
 }
-CTaxData_T1DD::CTaxData_T1DD() : CTaxData_Form(52) {
+CTaxData_T1DD::CTaxData_T1DD() : CTaxData_Form(kType) {
     addFields(kT1DD);
+}
+
+namespace {
+bool digitsOnly(const CString& text, int minLength, int maxLength) {
+    const QByteArray& b = text.bytes();
+    if (b.size() < minLength || b.size() > maxLength)
+        return false;
+    for (char c : b)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+} // namespace
+
+int CTaxData_T1DD::validate(unsigned char, std::list<CString>& msgs) {
+    const auto before = msgs.size();
+    if (!digitsOnly(getText(fInstitution), 3, 3))
+        msgs.push_back("Direct deposit institution number must be 3 digits.");
+    if (!digitsOnly(getText(fBranch), 5, 5))
+        msgs.push_back("Direct deposit branch number must be 5 digits.");
+    // Longer account numbers are refused by the eligibility check, with its own message.
+    if (!digitsOnly(getText(fAccount), 1, getText(fAccount).GetLength()))
+        msgs.push_back("Direct deposit account number must be digits only.");
+    return msgs.size() > before ? 1 : 0;
 }
 int CTaxData_T1DD::Calculate01() {
     FORM_TRACE("Calculate01");
@@ -54,7 +78,7 @@ const FieldDef kRC71[] = {
     {CTaxData_RC71::fESignRequest, "", "E-signature request", T, H},
 };
 }
-CTaxData_RC71::CTaxData_RC71() : CTaxData_Form(53) {
+CTaxData_RC71::CTaxData_RC71() : CTaxData_Form(kType) {
     addFields(kRC71);
 }
 int CTaxData_RC71::Calculate01() {
@@ -94,7 +118,7 @@ const FieldTable& t183Table() {
     return t;
 }
 } // namespace
-TaxData_T183New::TaxData_T183New() : CTaxData_Form(96) {
+TaxData_T183New::TaxData_T183New() : CTaxData_Form(kType) {
     addFields(t183Table().data(), t183Table().size());
 }
 int TaxData_T183New::Calculate01() {
@@ -121,7 +145,7 @@ const FieldDef kT1153[] = {
     {CTaxData_T1153::fT1Text, "", "Client's telephone number", T, 0},
 };
 }
-CTaxData_T1153::CTaxData_T1153() : CTaxData_Form(97) {
+CTaxData_T1153::CTaxData_T1153() : CTaxData_Form(kType) {
     addFields(kT1153);
 }
 
@@ -156,7 +180,7 @@ const FieldDef kT1135[] = {
     {TaxData_T1135New::fGain, "", "Gain (loss) on disposition", M, S},
 };
 }
-TaxData_T1135New::TaxData_T1135New() : CTaxData_Form(101) {
+TaxData_T1135New::TaxData_T1135New() : CTaxData_Form(kType) {
     addFields(kT1135);
 }
 int TaxData_T1135New::calculate() {
@@ -179,7 +203,7 @@ const FieldDef kT1ADJ[] = {
     {CTaxData_T1ADJ::fAmount, "", "Revised amount", M, 0},
 };
 }
-CTaxData_T1ADJ::CTaxData_T1ADJ() : CTaxData_Form(116) {
+CTaxData_T1ADJ::CTaxData_T1ADJ() : CTaxData_Form(kType) {
     addFields(kT1ADJ);
 }
 int CTaxData_T1ADJ::Calculate01() {
@@ -215,7 +239,7 @@ const FieldDef kT1013[] = {
     {TaxData_T1013New::fOnlineAccess, "", "Online access authorization", B, 0},
 };
 }
-TaxData_T1013New::TaxData_T1013New() : CTaxData_Form(117) {
+TaxData_T1013New::TaxData_T1013New() : CTaxData_Form(kType) {
     addFields(kT1013);
 }
 int TaxData_T1013New::calculate() {
@@ -243,7 +267,7 @@ const FieldDef kT185[] = {
     {TaxData_T185::fPaymentDate, "", "Date of the debit", D, 0},
 };
 }
-TaxData_T185::TaxData_T185() : CTaxData_Form(181) {
+TaxData_T185::TaxData_T185() : CTaxData_Form(kType) {
     addFields(kT185);
 }
 int TaxData_T185::calculate() {
@@ -287,12 +311,12 @@ const FieldDef kT1044[] = {
     {TaxData_T1044::fRevenue, "", "Total revenue", M, 0},
 };
 } // namespace
-TaxData_RC59_e::TaxData_RC59_e() : CTaxData_Form(184) {
+TaxData_RC59_e::TaxData_RC59_e() : CTaxData_Form(kType) {
     addFields(kRC59);
 }
-TaxData_RC59X_e::TaxData_RC59X_e() : CTaxData_Form(185) {
+TaxData_RC59X_e::TaxData_RC59X_e() : CTaxData_Form(kType) {
     addFields(kRC59X);
 }
-TaxData_T1044::TaxData_T1044() : CTaxData_Form(186) {
+TaxData_T1044::TaxData_T1044() : CTaxData_Form(kType) {
     addFields(kT1044);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ctaxdata_form.h"
+#include "formtypes.h"
 
 #include <list>
 
@@ -10,6 +11,7 @@
 
 class CTaxData_T1DD : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::T1DD;
     enum Id {
         fFirstName = 1,
         fLastName = 2,
@@ -25,10 +27,12 @@ public:
     };
     CTaxData_T1DD();
     int Calculate01();
+    int validate(unsigned char fileKind, std::list<CString>& msgs) override;
 };
 
 class CTaxData_RC71 : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::RC71;
     enum Id {
         fDiscounterName = 1,
         fDiscounterCode = 2,
@@ -63,6 +67,7 @@ private:
 
 class TaxData_T183New : public CTaxData_Form, public EfilerPasswordHolder {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::T183;
     enum Id {
         fReFile = 1,
         fT1Text = 2,
@@ -93,6 +98,7 @@ public:
 
 class CTaxData_T1153 : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::T1153;
     enum Id {
         fBusinessName = 1,
         fDiscounterCode = 2,
@@ -114,6 +120,7 @@ public:
 
 class TaxData_T1135New : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::T1135;
     enum Id {
         fFirstName = 1,
         fInitial = 2,
@@ -150,6 +157,7 @@ public:
 
 class CTaxData_T1ADJ : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::T1ADJ;
     enum Id {
         fDate = 1,
         fRepID = 2,
@@ -168,6 +176,7 @@ public:
 
 class TaxData_T1013New : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::T1013;
     enum Id {
         fDate = 1,
         fPhone = 2,
@@ -201,6 +210,7 @@ public:
 // Pre-authorised debit agreement.
 class TaxData_T185 : public CTaxData_Form, public EfilerPasswordHolder {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::T185;
     enum Id {
         fBusinessName = 1,
         fEFileNumber = 2,
@@ -226,6 +236,7 @@ public:
 
 class TaxData_RC59_e : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::RC59;
     enum Id {
         fBusinessNumber = 1,
         fBusinessName = 2,
@@ -239,12 +250,14 @@ public:
 
 class TaxData_RC59X_e : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::RC59X;
     enum Id { fBusinessNumber = 1, fBusinessName = 2, fRepID = 3, fCancelAll = 4, fSignDate = 5 };
     TaxData_RC59X_e();
 };
 
 class TaxData_T1044 : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::T1044;
     enum Id { fName = 1, fBusinessNumber = 2, fPeriodEnd = 3, fRevenue = 4 };
     TaxData_T1044();
 };

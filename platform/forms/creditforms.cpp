@@ -25,7 +25,7 @@ const FieldDef kT929[] = {
     {TaxData_T929New::L21500, "21500", "Disability supports deduction", M, 0},
 };
 }
-TaxData_T929New::TaxData_T929New() : CTaxData_Form(14) {
+TaxData_T929New::TaxData_T929New() : CTaxData_Form(kType) {
     addFields(kT929);
 }
 int TaxData_T929New::Calculate01() {
@@ -48,9 +48,11 @@ const FieldDef kT1172[] = {
     {TaxData_T1172New::fAmountC, "", "Additional tax (non-resident)", M, 0},
     {TaxData_T1172New::fIndicatorA, "", "Resident of Quebec", I, 0},
     {TaxData_T1172New::fIndicatorB, "", "Non-resident", I, 0},
+    {TaxData_T1172New::F68270, "68270", "Field 68270", M, 0},
+    {TaxData_T1172New::F68280, "68280", "Field 68280", M, 0},
 };
 }
-TaxData_T1172New::TaxData_T1172New() : CTaxData_Form(17) {
+TaxData_T1172New::TaxData_T1172New() : CTaxData_Form(kType) {
     addFields(kT1172);
 }
 int TaxData_T1172New::Calculate01() {
@@ -74,9 +76,10 @@ const FieldDef kT1212[] = {
     {TaxData_T1212New::fIncome, "", "Investment income", M, 0},
     {TaxData_T1212New::fAddToT1, "", "Amount added to income", M, 0},
     {TaxData_T1212New::fResult, "", "Cumulative net investment loss to the end of 2022", M, 0},
+    {TaxData_T1212New::F65210, "65210", "Line 4", M, 0},
 };
 }
-TaxData_T1212New::TaxData_T1212New() : CTaxData_Form(18) {
+TaxData_T1212New::TaxData_T1212New() : CTaxData_Form(kType) {
     addFields(kT1212);
 }
 int TaxData_T1212New::Calculate01() {
@@ -100,7 +103,7 @@ const FieldDef kT2038[] = {
     {TaxData_T2038New::fThird, "45400", "Refund of investment tax credit", M, 0},
 };
 }
-TaxData_T2038New::TaxData_T2038New() : CTaxData_Form(20) {
+TaxData_T2038New::TaxData_T2038New() : CTaxData_Form(kType) {
     addFields(kT2038);
 }
 void TaxData_T2038New::CalculateToLineC() {
@@ -134,7 +137,7 @@ const FieldDef kT2204[] = {
     {TaxData_T2204_New::L448, "44800", "CPP overpayment", M, 0},
 };
 }
-TaxData_T2204_New::TaxData_T2204_New() : CTaxData_Form(23) {
+TaxData_T2204_New::TaxData_T2204_New() : CTaxData_Form(kType) {
     addFields(kT2204);
 }
 int TaxData_T2204_New::calculate() {
@@ -164,7 +167,7 @@ const FieldDef kGST370[] = {
     {CTaxData_GST370::L457, "45700", "Employee and partner GST/HST rebate", M, 0},
 };
 }
-CTaxData_GST370::CTaxData_GST370() : CTaxData_Form(28) {
+CTaxData_GST370::CTaxData_GST370() : CTaxData_Form(kType) {
     addFields(kGST370);
 }
 int CTaxData_GST370::Calculate01() {
@@ -189,9 +192,12 @@ const FieldDef kT1206[] = {
     {TaxData_T1206New::fFed4, "", "Other credits", M, 0},
     {TaxData_T1206New::fFederalTax, "", "Federal tax on split income", M, 0},
     {TaxData_T1206New::fFlag, "", "Split income applies", I, H},
+    {TaxData_T1206New::F68330, "68330", "Field 68330", M, 0},
+    {TaxData_T1206New::F68340, "68340", "Field 68340", M, 0},
+    {TaxData_T1206New::F68360, "68360", "Field 68360", M, 0},
 };
 }
-TaxData_T1206New::TaxData_T1206New() : CTaxData_Form(29) {
+TaxData_T1206New::TaxData_T1206New() : CTaxData_Form(kType) {
     addFields(kT1206);
 }
 void TaxData_T1206New::CalculateTOSI() {
@@ -215,7 +221,7 @@ const FieldDef kT626[] = {
     {TaxData_T626_New::fCredit, "", "Overseas employment tax credit", M, 0},
 };
 }
-TaxData_T626_New::TaxData_T626_New() : CTaxData_Form(30) {
+TaxData_T626_New::TaxData_T626_New() : CTaxData_Form(kType) {
     addFields(kT626);
 }
 int TaxData_T626_New::calculate() {
@@ -255,13 +261,16 @@ const FieldTable& t691Table() {
             .add(TaxData_T691New::fForT1, "", "Minimum tax for the T1", M, H)
             .add(TaxData_T691New::fPriorCarryOver, "", "Minimum tax carryover from prior years", M,
                  C);
+        for (int id : {TaxData_T691New::F6782, TaxData_T691New::F6783, TaxData_T691New::F6784,
+                       TaxData_T691New::F6786})
+            t.addf(id, M, 0, std::to_string(id).c_str(), "Field %d", id);
         return t;
     }();
     return t;
 }
 } // namespace
 
-TaxData_T691New::TaxData_T691New() : CTaxData_Form(31) {
+TaxData_T691New::TaxData_T691New() : CTaxData_Form(kType) {
     addFields(t691Table().data(), t691Table().size());
 }
 void TaxData_T691New::CalculateToLine65andMinitaxCarryOverAndLine102() {
@@ -285,12 +294,15 @@ const FieldTable& t936Table() {
         for (int i = 0; i < TaxData_T936New::kInputs; ++i)
             t.addf(TaxData_T936New::fInput + i, M, 0, "", "Investment income or expense %d", i + 1);
         t.add(TaxData_T936New::fResult, "", "Cumulative net investment loss", M);
+        for (int id : {TaxData_T936New::F68080, TaxData_T936New::F68100, TaxData_T936New::F68110,
+                       TaxData_T936New::F68140, TaxData_T936New::F68150})
+            t.addf(id, M, 0, std::to_string(id).c_str(), "Field %d", id);
         return t;
     }();
     return t;
 }
 } // namespace
-TaxData_T936New::TaxData_T936New() : CTaxData_Form(32) {
+TaxData_T936New::TaxData_T936New() : CTaxData_Form(kType) {
     addFields(t936Table().data(), t936Table().size());
 }
 int TaxData_T936New::Calculate01() {
@@ -329,7 +341,7 @@ const FieldDef kT2209[] = {
     {TaxData_T2209_2036::fSlip4, "", "Foreign tax from T3 slips", M, 0},
 };
 }
-TaxData_T2209_2036::TaxData_T2209_2036() : CTaxData_Form(35) {
+TaxData_T2209_2036::TaxData_T2209_2036() : CTaxData_Form(kType) {
     addFields(kT2209);
 }
 void TaxData_T2209_2036::Adjust15Percent() {
@@ -352,9 +364,14 @@ namespace {
 const FieldDef kT2017[] = {
     {TaxData_T2017New::fReserve, "", "Reserves on dispositions of capital property", M, 0},
     {TaxData_T2017New::fResult, "", "Capital gains from reserves", M, 0},
+    {TaxData_T2017New::F66843, "66843", "Field 66843", M, 0},
+    {TaxData_T2017New::F66844, "66844", "Field 66844", M, 0},
+    {TaxData_T2017New::F66850, "66850", "Field 66850", M, 0},
+    {TaxData_T2017New::F66883, "66883", "Field 66883", M, 0},
+    {TaxData_T2017New::F66905, "66905", "Field 66905", M, 0},
 };
 }
-TaxData_T2017New::TaxData_T2017New() : CTaxData_Form(37) {
+TaxData_T2017New::TaxData_T2017New() : CTaxData_Form(kType) {
     addFields(kT2017);
 }
 SUM_ENTRY(TaxData_T2017New, Calculate01, fResult, fReserve)
@@ -387,7 +404,7 @@ const FieldTable& t1aTable() {
     return t;
 }
 } // namespace
-TaxData_T1ANew::TaxData_T1ANew() : CTaxData_Form(39) {
+TaxData_T1ANew::TaxData_T1ANew() : CTaxData_Form(kType) {
     addFields(t1aTable().data(), t1aTable().size());
 }
 SUM_ENTRY(TaxData_T1ANew, Calculate01, fResult, fYear1, fYear2, fYear3)
@@ -404,7 +421,7 @@ const FieldDef kT657[] = {
     {TaxData_T657New::L254, "25400", "Capital gains deduction", M, 0},
 };
 }
-TaxData_T657New::TaxData_T657New() : CTaxData_Form(40) {
+TaxData_T657New::TaxData_T657New() : CTaxData_Form(kType) {
     addFields(kT657);
 }
 int TaxData_T657New::Calculate01() {
@@ -419,9 +436,13 @@ const FieldDef kT2222[] = {
     {CTaxData_T2222::fResidency, "", "Residency deduction", M, 0},
     {CTaxData_T2222::fTravel, "", "Travel deduction", M, 0},
     {CTaxData_T2222::L255, "25500", "Northern residents deductions", M, 0},
+    {CTaxData_T2222::fDays1, "", "Days in the prescribed zone (residency)", M, 0},
+    {CTaxData_T2222::fDays1 + 1, "", "Days in the prescribed zone (residency, shared)", M, 0},
+    {CTaxData_T2222::fDays1 + 2, "", "Days in the intermediate zone (residency)", M, 0},
+    {CTaxData_T2222::fDays1 + 3, "", "Days in the intermediate zone (residency, shared)", M, 0},
 };
 }
-CTaxData_T2222::CTaxData_T2222() : CTaxData_Form(49) {
+CTaxData_T2222::CTaxData_T2222() : CTaxData_Form(kType) {
     addFields(kT2222);
 }
 SUM_ENTRY(CTaxData_T2222, Calculate01, L255, fResidency, fTravel)
@@ -433,9 +454,10 @@ const FieldDef kT5004[] = {
     {TaxData_T5004::fFullName, "", "Name", T, 0},
     {TaxData_T5004::fShelter, "", "Tax shelter identification number", T, 0},
     {TaxData_T5004::fAmount, "", "Loss or deduction claimed", M, 0},
+    {TaxData_T5004::F6765, "6765", "Field 6765", M, 0},
 };
 }
-TaxData_T5004::TaxData_T5004() : CTaxData_Form(55) {
+TaxData_T5004::TaxData_T5004() : CTaxData_Form(kType) {
     addFields(kT5004);
 }
 int TaxData_T5004::Calculate01() {
@@ -468,7 +490,7 @@ const FieldTable& cpt20Table() {
     return t;
 }
 } // namespace
-TaxData_CPT20_New::TaxData_CPT20_New() : CTaxData_Form(57) {
+TaxData_CPT20_New::TaxData_CPT20_New() : CTaxData_Form(kType) {
     addFields(cpt20Table().data(), cpt20Table().size());
 }
 int TaxData_CPT20_New::calculate() {
@@ -504,7 +526,7 @@ const FieldDef kT1219[] = {
     {CTaxData_T1219::fResult, "", "Provincial minimum tax", M, 0},
 };
 }
-CTaxData_T1219::CTaxData_T1219() : CTaxData_Form(89) {
+CTaxData_T1219::CTaxData_T1219() : CTaxData_Form(kType) {
     addFields(kT1219);
 }
 
@@ -521,7 +543,7 @@ const FieldDef kT1223[] = {
     {CTaxData_T1223::L231, "23100", "Clergy residence deduction", M, 0},
 };
 }
-CTaxData_T1223::CTaxData_T1223() : CTaxData_Form(103) {
+CTaxData_T1223::CTaxData_T1223() : CTaxData_Form(kType) {
     addFields(kT1223);
 }
 int CTaxData_T1223::Calculate01() {
@@ -537,7 +559,7 @@ const FieldDef kT746[] = {
     {TaxData_T746New::fResult, "", "Deduction", M, 0},
 };
 }
-TaxData_T746New::TaxData_T746New() : CTaxData_Form(105) {
+TaxData_T746New::TaxData_T746New() : CTaxData_Form(kType) {
     addFields(kT746);
 }
 SUM_ENTRY(TaxData_T746New, Calculate01, fResult, fRefund)
@@ -552,7 +574,7 @@ const FieldDef kT1229[] = {
     {CTaxData_T1229::fT2038B, "", "Flow-through mining expenditure", M, 0},
 };
 }
-CTaxData_T1229::CTaxData_T1229() : CTaxData_Form(107) {
+CTaxData_T1229::CTaxData_T1229() : CTaxData_Form(kType) {
     addFields(kT1229);
 }
 SUM_ENTRY(CTaxData_T1229, Calculate01, fForT1, fExpenses, fDepletion)
@@ -567,7 +589,7 @@ const FieldDef kT1170[] = {
     {CTaxData_T1170::fForT1, "", "Amount for the T1", M, 0},
 };
 }
-CTaxData_T1170::CTaxData_T1170() : CTaxData_Form(113) {
+CTaxData_T1170::CTaxData_T1170() : CTaxData_Form(kType) {
     addFields(kT1170);
 }
 int CTaxData_T1170::Calculate01() {
@@ -609,9 +631,13 @@ const FieldDef kT1032[] = {
     {TaxData_T1032_New::fShared2, "", "Split detail 2", M, S},
     {TaxData_T1032_New::fShared3, "", "Split detail 3", I, S},
     {TaxData_T1032_New::fShared4, "", "Split detail 4", I, S},
+    {TaxData_T1032_New::F68026, "68026", "Field 68026", M, 0},
+    {TaxData_T1032_New::F68040, "68040", "Field 68040", M, 0},
+    {TaxData_T1032_New::F68050, "68050", "Field 68050", M, 0},
+    {TaxData_T1032_New::fRole, "", "You are the pensioner (0) or the pension transferee (1)", I, 0},
 };
 }
-TaxData_T1032_New::TaxData_T1032_New() : CTaxData_Form(118) {
+TaxData_T1032_New::TaxData_T1032_New() : CTaxData_Form(kType) {
     addFields(kT1032);
 }
 void TaxData_T1032_New::CalculateMaxSplitInc() {
@@ -650,7 +676,7 @@ const FieldDef kT2205[] = {
     {CTaxData_T2205::fSecond, "", "Pension amount to include", M, 0},
 };
 }
-CTaxData_T2205::CTaxData_T2205() : CTaxData_Form(124) {
+CTaxData_T2205::CTaxData_T2205() : CTaxData_Form(kType) {
     addFields(kT2205);
 }
 int CTaxData_T2205::Calculate01() {
@@ -682,7 +708,7 @@ const FieldDef kRC269[] = {
     {TaxData_RC269::fOut3, "", "Foreign income", M, 0},
 };
 } // namespace
-TaxData_RC267New::TaxData_RC267New() : CTaxData_Form(136) {
+TaxData_RC267New::TaxData_RC267New() : CTaxData_Form(kType) {
     addFields(kRC267);
 }
 int TaxData_RC267New::calculate() {
@@ -690,7 +716,7 @@ int TaxData_RC267New::calculate() {
     setFloat(fDeduction, getFloat(fContributions));
     return 0;
 }
-TaxData_RC268New::TaxData_RC268New() : CTaxData_Form(137) {
+TaxData_RC268New::TaxData_RC268New() : CTaxData_Form(kType) {
     addFields(kRC268);
 }
 int TaxData_RC268New::calculate() {
@@ -698,7 +724,7 @@ int TaxData_RC268New::calculate() {
     setFloat(fDeduction, getFloat(fContributions));
     return 0;
 }
-TaxData_RC269::TaxData_RC269() : CTaxData_Form(138) {
+TaxData_RC269::TaxData_RC269() : CTaxData_Form(kType) {
     addFields(kRC269);
 }
 SUM_ENTRY(TaxData_RC269, Calculate01, fOut1, fContributions)
@@ -712,7 +738,7 @@ const FieldDef kRC359[] = {
     {TaxData_RC359::fResultB, "", "Provincial tax on the excess amount", M, 0},
 };
 }
-TaxData_RC359::TaxData_RC359() : CTaxData_Form(145) {
+TaxData_RC359::TaxData_RC359() : CTaxData_Form(kType) {
     addFields(kRC359);
 }
 int TaxData_RC359::Calculate01() {
@@ -729,9 +755,11 @@ const FieldDef kRC383[] = {
     {TaxData_RC383::fTotal3, "", "Non-qualified investments", M, 0},
     {TaxData_RC383::fTotal4, "", "Advantages", M, 0},
     {TaxData_RC383::fResult, "", "Tax payable", M, 0},
+    {TaxData_RC383::F58750, "58750", "Field 58750", M, 0},
+    {TaxData_RC383::F58810, "58810", "Field 58810", M, 0},
 };
 }
-TaxData_RC383::TaxData_RC383() : CTaxData_Form(149) {
+TaxData_RC383::TaxData_RC383() : CTaxData_Form(kType) {
     addFields(kRC383);
 }
 int TaxData_RC383::Calculate01() {
@@ -743,7 +771,7 @@ int TaxData_RC383::Calculate01() {
 namespace {
 const FieldDef kUnused[] = {{1, "", "Text", T, 0}};
 }
-TaxData_UnusedForm::TaxData_UnusedForm() : CTaxData_Form(151) {
+TaxData_UnusedForm::TaxData_UnusedForm() : CTaxData_Form(kType) {
     addFields(kUnused);
 }
 
@@ -756,9 +784,10 @@ const FieldDef kT90[] = {
     {TaxData_T90::F10000, "10000", "Exempt employment income", M, 0},
     {TaxData_T90::fAmountA, "", "Exempt working income", M, 0},
     {TaxData_T90::fAmountB, "", "Exempt self-employment income", M, 0},
+    {TaxData_T90::F10026, "10026", "Field 10026", M, 0},
 };
 }
-TaxData_T90::TaxData_T90() : CTaxData_Form(171) {
+TaxData_T90::TaxData_T90() : CTaxData_Form(kType) {
     addFields(kT90);
 }
 int TaxData_T90::Calculate01() {
@@ -798,19 +827,19 @@ const FieldDef kT2203[] = {
     {TaxData_T2203::fTax, "", "Tax of the jurisdiction", M, 0},
 };
 } // namespace
-TaxData_T224::TaxData_T224() : CTaxData_Form(173) {
+TaxData_T224::TaxData_T224() : CTaxData_Form(kType) {
     addFields(kT224);
 }
 SUM_ENTRY(TaxData_T224, Calculate01, fResult, fAmount)
-TaxData_T225::TaxData_T225() : CTaxData_Form(174) {
+TaxData_T225::TaxData_T225() : CTaxData_Form(kType) {
     addFields(kT225);
 }
 SUM_ENTRY(TaxData_T225, Calculate01, fResult, fAmount)
-TaxData_T2043::TaxData_T2043() : CTaxData_Form(193) {
+TaxData_T2043::TaxData_T2043() : CTaxData_Form(kType) {
     addFields(kT2043);
 }
 SUM_ENTRY(TaxData_T2043, Calculate01, fResult, fAmount)
-TaxData_T1B::TaxData_T1B() : CTaxData_Form(198) {
+TaxData_T1B::TaxData_T1B() : CTaxData_Form(kType) {
     addFields(kT1B);
 }
 int TaxData_T1B::Calculate01() {
@@ -819,10 +848,10 @@ int TaxData_T1B::Calculate01() {
              std::min(atLeastZero(getFloat(fRequested)), atLeastZero(getFloat(fT1Amount))));
     return 0;
 }
-TaxData_T2039::TaxData_T2039() : CTaxData_Form(199) {
+TaxData_T2039::TaxData_T2039() : CTaxData_Form(kType) {
     addFields(kT2039);
 }
 SUM_ENTRY(TaxData_T2039, Calculate01, fResult, fAmount)
-TaxData_T2203::TaxData_T2203() : CTaxData_Form(156) {
+TaxData_T2203::TaxData_T2203() : CTaxData_Form(kType) {
     addFields(kT2203);
 }

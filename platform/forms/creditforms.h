@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ctaxdata_form.h"
+#include "formtypes.h"
 
 // Deduction, credit and special-tax forms. Where a form's entry point is a plain
 // "Calculate01" the form adds its inputs into its result; the 2022 rules come with the tax
@@ -8,6 +9,7 @@
 
 class TaxData_T929New : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::T929;
     enum Id { fIncome = 1, fExpenses = 2, L21500 = 21500 };
     TaxData_T929New();
     int Calculate01();
@@ -15,7 +17,10 @@ public:
 
 class TaxData_T1172New : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::T1172;
     enum Id {
+        F68270 = 68270,
+        F68280 = 68280,
         fProvince = 1,
         fFirstName = 2,
         fLastName = 3,
@@ -37,7 +42,15 @@ public:
 // Cumulative net investment loss. Id 724 pairs with the last-year interview.
 class TaxData_T1212New : public CTaxData_Form {
 public:
-    enum Id { fLastYear = 724, fExpenses = 1, fIncome = 2, fAddToT1 = 3, fResult = 4 };
+    static constexpr ENUMTYPE_FORM kType = FormType::T1212;
+    enum Id {
+        F65210 = 65210,
+        fLastYear = 724,
+        fExpenses = 1,
+        fIncome = 2,
+        fAddToT1 = 3,
+        fResult = 4
+    };
     TaxData_T1212New();
     int Calculate01();
 };
@@ -45,6 +58,7 @@ public:
 // Investment tax credit.
 class TaxData_T2038New : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::T2038;
     enum Id {
         fT1229A = 1,
         fT1229B = 2,
@@ -65,6 +79,7 @@ public:
 
 class TaxData_T2204_New : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::T2204;
     enum Id {
         fFlagA = 1,
         fFlagB = 2,
@@ -85,6 +100,7 @@ public:
 
 class CTaxData_GST370 : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::GST370;
     enum Id { fFirstName = 1, fLastName = 2, fSIN = 3, fTaxYear = 4, fExpenses = 5, L457 = 45700 };
     CTaxData_GST370();
     int Calculate01();
@@ -93,7 +109,11 @@ public:
 // Tax on split income.
 class TaxData_T1206New : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::T1206;
     enum Id {
+        F68330 = 68330,
+        F68340 = 68340,
+        F68360 = 68360,
         fIn1 = 1,
         fIn2 = 2,
         fIn3 = 3,
@@ -116,6 +136,7 @@ public:
 
 class TaxData_T626_New : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::T626;
     enum Id { fIncome = 1, fCredit = 2 };
     TaxData_T626_New();
     int calculate() override;
@@ -124,7 +145,12 @@ public:
 // Alternative minimum tax.
 class TaxData_T691New : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::T691;
     enum Id {
+        F6782 = 6782,
+        F6783 = 6783,
+        F6784 = 6784,
+        F6786 = 6786,
         fT1Input = 1, // ten T1 amounts: 1..10
         fSch3A = 11,
         fSch3B = 12,
@@ -158,7 +184,17 @@ public:
 
 class TaxData_T936New : public CTaxData_Form {
 public:
-    enum Id { fInput = 1, kInputs = 8, fResult = 9 };
+    static constexpr ENUMTYPE_FORM kType = FormType::T936;
+    enum Id {
+        F68080 = 68080,
+        F68100 = 68100,
+        F68110 = 68110,
+        F68140 = 68140,
+        F68150 = 68150,
+        fInput = 1,
+        kInputs = 8,
+        fResult = 9
+    };
     TaxData_T936New();
     int Calculate01();
 };
@@ -166,6 +202,7 @@ public:
 // Federal foreign tax credit (one per country).
 class TaxData_T2209_2036 : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::T2209;
     enum Id {
         fCountry = 1,
         fIncome = 2,
@@ -197,7 +234,16 @@ public:
 
 class TaxData_T2017New : public CTaxData_Form {
 public:
-    enum Id { fReserve = 1, fResult = 2 };
+    static constexpr ENUMTYPE_FORM kType = FormType::T2017;
+    enum Id {
+        F66843 = 66843,
+        F66844 = 66844,
+        F66850 = 66850,
+        F66883 = 66883,
+        F66905 = 66905,
+        fReserve = 1,
+        fResult = 2
+    };
     TaxData_T2017New();
     int Calculate01();
 };
@@ -205,6 +251,7 @@ public:
 // Loss carry-back.
 class TaxData_T1ANew : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::T1A;
     enum Id {
         fFullName = 1,
         fAddress = 2,
@@ -229,6 +276,7 @@ public:
 
 class TaxData_T657New : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::T657;
     enum Id { fSch3 = 1, fT2017 = 2, fT936 = 3, fOther = 4, fT1A = 5, fT1B = 6, L254 = 25400 };
     TaxData_T657New();
     int Calculate01();
@@ -236,14 +284,16 @@ public:
 
 class CTaxData_T2222 : public CTaxData_Form {
 public:
-    enum Id { fIncome = 1, fResidency = 2, fTravel = 3, L255 = 25500 };
+    static constexpr ENUMTYPE_FORM kType = FormType::T2222;
+    enum Id { fDays1 = 11, fIncome = 1, fResidency = 2, fTravel = 3, L255 = 25500 };
     CTaxData_T2222();
     int Calculate01();
 };
 
 class TaxData_T5004 : public CTaxData_Form {
 public:
-    enum Id { fStreet = 1, fFullName = 2, fShelter = 3, fAmount = 4 };
+    static constexpr ENUMTYPE_FORM kType = FormType::T5004;
+    enum Id { F6765 = 6765, fStreet = 1, fFullName = 2, fShelter = 3, fAmount = 4 };
     TaxData_T5004();
     int Calculate01();
 };
@@ -251,6 +301,7 @@ public:
 // Election to pay CPP contributions.
 class TaxData_CPT20_New : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::CPT20;
     enum Id {
         fFirstName = 1,
         fLastName = 2,
@@ -277,12 +328,14 @@ public:
 
 class CTaxData_T1219 : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::T1219;
     enum Id { fIn1 = 1, fIn2 = 2, fIn3 = 3, fIn4 = 4, fResult = 5 };
     CTaxData_T1219();
 };
 
 class CTaxData_T1223 : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::T1223;
     enum Id {
         fFirstName = 1,
         fLastName = 2,
@@ -299,6 +352,7 @@ public:
 
 class TaxData_T746New : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::T746;
     enum Id { fRefund = 1, fResult = 2 };
     TaxData_T746New();
     int Calculate01();
@@ -306,6 +360,7 @@ public:
 
 class CTaxData_T1229 : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::T1229;
     enum Id { fExpenses = 1, fDepletion = 2, fForT1 = 3, fT2038A = 4, fT2038B = 5 };
     CTaxData_T1229();
     int Calculate01();
@@ -313,6 +368,7 @@ public:
 
 class CTaxData_T1170 : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::T1170;
     enum Id { fGifts = 1, fGain = 2, fAmountA = 3, fAmountB = 4, fForT1 = 5 };
     CTaxData_T1170();
     int Calculate01();
@@ -322,7 +378,12 @@ public:
 // split (section B) and 0 for the one who transfers it (section A).
 class TaxData_T1032_New : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::T1032;
     enum Id {
+        fRole = 60,
+        F68026 = 68026,
+        F68040 = 68040,
+        F68050 = 68050,
         fSplitAmount = 10321,
         fElection = 10322,
         fMember = 1,
@@ -366,6 +427,7 @@ public:
 
 class CTaxData_T2205 : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::T2205;
     enum Id {
         fTaxYear = 1,
         fFullName = 2,
@@ -381,6 +443,7 @@ public:
 
 class TaxData_RC267New : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::RC267;
     enum Id { fContributions = 1, fInput = 2, fDeduction = 3, fOther = 4 };
     TaxData_RC267New();
     int calculate() override;
@@ -388,6 +451,7 @@ public:
 
 class TaxData_RC268New : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::RC268;
     enum Id { fContributions = 1, fInput = 2, fDeduction = 3, fOther = 4 };
     TaxData_RC268New();
     int calculate() override;
@@ -395,6 +459,7 @@ public:
 
 class TaxData_RC269 : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::RC269;
     enum Id { fContributions = 1, fTotal = 2, fT1A = 3, fT1B = 4, fOut1 = 5, fOut2 = 6, fOut3 = 7 };
     TaxData_RC269();
     int Calculate01();
@@ -402,6 +467,7 @@ public:
 
 class TaxData_RC359 : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::RC359;
     enum Id { fProvince = 1, fExcess = 2, fResultA = 3, fResultB = 4 };
     TaxData_RC359();
     int Calculate01();
@@ -409,25 +475,46 @@ public:
 
 class TaxData_RC383 : public CTaxData_Form {
 public:
-    enum Id { fOwn = 1, fTotal1 = 2, fTotal2 = 3, fTotal3 = 4, fTotal4 = 5, fResult = 6 };
+    static constexpr ENUMTYPE_FORM kType = FormType::RC383;
+    enum Id {
+        F58750 = 58750,
+        F58810 = 58810,
+        fOwn = 1,
+        fTotal1 = 2,
+        fTotal2 = 3,
+        fTotal3 = 4,
+        fTotal4 = 5,
+        fResult = 6
+    };
     TaxData_RC383();
     int Calculate01();
 };
 
 class TaxData_UnusedForm : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::Unused;
     TaxData_UnusedForm();
 };
 
 class TaxData_T90 : public CTaxData_Form {
 public:
-    enum Id { fNeeded = 1, fTotalA = 2, fTotalB = 3, fAmountA = 4, fAmountB = 5, F10000 = 10000 };
+    static constexpr ENUMTYPE_FORM kType = FormType::T90;
+    enum Id {
+        F10026 = 10026,
+        fNeeded = 1,
+        fTotalA = 2,
+        fTotalB = 3,
+        fAmountA = 4,
+        fAmountB = 5,
+        F10000 = 10000
+    };
     TaxData_T90();
     int Calculate01();
 };
 
 class TaxData_T224 : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::T224;
     enum Id { fAge = 1, fAmount = 2, fResult = 3 };
     TaxData_T224();
     int Calculate01();
@@ -435,6 +522,7 @@ public:
 
 class TaxData_T225 : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::T225;
     enum Id { fAge = 1, fAmount = 2, fResult = 3 };
     TaxData_T225();
     int Calculate01();
@@ -442,6 +530,7 @@ public:
 
 class TaxData_T2043 : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::T2043;
     enum Id { fAmount = 1, fResult = 2 };
     TaxData_T2043();
     int Calculate01();
@@ -449,6 +538,7 @@ public:
 
 class TaxData_T1B : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::T1B;
     enum Id { fT1Amount = 1, fRequested = 2, fResult = 3 };
     TaxData_T1B();
     int Calculate01();
@@ -456,6 +546,7 @@ public:
 
 class TaxData_T2039 : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::T2039;
     enum Id { fAmount = 1, fResult = 2 };
     TaxData_T2039();
     int Calculate01();
@@ -464,6 +555,7 @@ public:
 // Multiple jurisdictions; no catalogue creates it, the province calls name it.
 class TaxData_T2203 : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::T2203;
     enum Id { fProvince = 1, fIncomeShare = 2, fTax = 3 };
     TaxData_T2203();
 };

@@ -61,15 +61,15 @@ const FieldDef kNote[] = {
 };
 } // namespace
 
-TaxData_Wizard_General::TaxData_Wizard_General() : CTaxData_Form(1, KindWizard) {
+TaxData_Wizard_General::TaxData_Wizard_General() : CTaxData_Form(kType, KindWizard) {
     addFields(kGeneral);
 }
 
-TaxData_LastYearAmounts::TaxData_LastYearAmounts() : CTaxData_Form(2, KindWizard) {
+TaxData_LastYearAmounts::TaxData_LastYearAmounts() : CTaxData_Form(kType, KindWizard) {
     addFields(kLastYear);
 }
 
-CWizData_Dependant::CWizData_Dependant() : CTaxData_Form(3, KindWizard) {
+CWizData_Dependant::CWizData_Dependant() : CTaxData_Form(kType, KindWizard) {
     static const FieldTable t = [] {
         FieldTable t;
         static const char* const labels[kEntryValues] = {"first name",
@@ -91,7 +91,7 @@ CWizData_Dependant::CWizData_Dependant() : CTaxData_Form(3, KindWizard) {
     addFields(t.data(), t.size());
 }
 
-CWizData_MedExp::CWizData_MedExp() : CTaxData_Form(4, KindWizard) {
+CWizData_MedExp::CWizData_MedExp() : CTaxData_Form(kType, KindWizard) {
     static const FieldTable t = [] {
         FieldTable t;
         t.add(fFirstName, "", "Your first name", T, H)
@@ -117,7 +117,7 @@ CWizData_MedExp::CWizData_MedExp() : CTaxData_Form(4, KindWizard) {
     addFields(t.data(), t.size());
 }
 
-TaxData_RRSPContrib::TaxData_RRSPContrib() : CTaxData_Form(5, KindWizard) {
+TaxData_RRSPContrib::TaxData_RRSPContrib() : CTaxData_Form(kType, KindWizard) {
     addFields(kRRSP);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ctaxdata_form.h"
+#include "formtypes.h"
 
 // Interview data (kind interview, types 1 to 5) and tax notes. An interview value carries the
 // same field id as the form value it is exchanged with (the T1, Schedules 7, 9 and 11, the
@@ -8,6 +9,7 @@
 
 class TaxData_Wizard_General : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_TAXWIZARD kType = WizardType::General;
     // Choices and amounts with the T1's ids; the donations with Schedule 9's.
     enum Id {
         fCitizen = 42,
@@ -28,6 +30,7 @@ public:
 
 class TaxData_LastYearAmounts : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_TAXWIZARD kType = WizardType::LastYearAmounts;
     // The T1's ids 720 to 728; 720 and 721 also on Schedule 7, 722 on Schedule 11, 724 on the
     // T1212; 723 is the province managers' amount 11001.
     enum Id {
@@ -47,6 +50,7 @@ public:
 
 class CWizData_Dependant : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_TAXWIZARD kType = WizardType::Dependants;
     static constexpr int kEntries = 12;
     static constexpr int kNameLength = 79;
     // Per entry: two names, four values, two texts, one more value.
@@ -68,6 +72,7 @@ public:
 
 class CWizData_MedExp : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_TAXWIZARD kType = WizardType::MedicalExpenses;
     enum Id {
         fFirstName = 1,
         fLastName = 2,
@@ -88,6 +93,7 @@ public:
 
 class TaxData_RRSPContrib : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_TAXWIZARD kType = WizardType::RrspContributions;
     // Schedule 7's ids.
     enum Id {
         fContribMarDec = 801,

@@ -16,7 +16,7 @@ using taxcalc2022::roundCents;
 namespace {
 const FieldDef kSch1Old[] = {{1, "", "Federal tax", M, 0}};
 }
-TaxData_Sch1_Old::TaxData_Sch1_Old() : CTaxData_Form(2) {
+TaxData_Sch1_Old::TaxData_Sch1_Old() : CTaxData_Form(kType) {
     addFields(kSch1Old);
 }
 
@@ -41,9 +41,10 @@ const FieldDef kSch2[] = {
     {TaxData_Sch2::fStairOther, "", "Spouse's tax at the lowest rate", M, H},
     {TaxData_Sch2::fAgeAmount, "", "Age amount calculated for the spouse", M, 0},
     {TaxData_Sch2::fTotal, "", "Amounts transferred from the spouse", M, 0},
+    {TaxData_Sch2::F36100, "36100", "Field 36100", M, 0},
 };
 }
-TaxData_Sch2::TaxData_Sch2() : CTaxData_Form(3) {
+TaxData_Sch2::TaxData_Sch2() : CTaxData_Form(kType) {
     addFields(kSch2);
 }
 
@@ -85,11 +86,24 @@ const FieldDef kSch3[] = {
     {19700, "19700", "Total capital gains or losses", M, 0},
     {19900, "19900", "Total capital gains (or losses)", M, 0},
     {12700, "12700", "Taxable capital gains", M, 0},
+    {CTaxData_Schedule_3::F11000, "11000", "Capital gains on qualified farm or fishing property", M,
+     0},
+    {CTaxData_Schedule_3::F13200A, "13200", "Gifts of property: proceeds", M, 0},
+    {CTaxData_Schedule_3::F13200B, "13200", "Gifts of property: gain", M, 0},
+    {CTaxData_Schedule_3::fGiftAmount3, "", "Gifts of property: amount 3", M, 0},
+    {CTaxData_Schedule_3::fGiftAmount3 + 1, "", "Gifts of property: amount 4", M, 0},
+    {CTaxData_Schedule_3::fGiftAmount3 + 2, "", "Gifts of property: amount 5", M, 0},
+    {CTaxData_Schedule_3::fGiftAmount3 + 3, "", "Gifts of property: amount 6", M, 0},
+    {CTaxData_Schedule_3::fGiftAmount3 + 4, "", "Gifts of property: amount 7", M, 0},
+    {CTaxData_Schedule_3::fGiftAmount3 + 5, "", "Gifts of property: amount 8", M, 0},
+    {CTaxData_Schedule_3::F17900, "17900", "Designated properties (0 or 1 one, 2 several)", I, 0},
 };
 }
 
-CTaxData_Schedule_3::CTaxData_Schedule_3() : CTaxData_Form(4) {
+CTaxData_Schedule_3::CTaxData_Schedule_3() : CTaxData_Form(kType) {
     addFields(kSch3);
+    // The designation question of field 17900 starts unanswered.
+    setInt(F17900, -1);
 }
 
 int CTaxData_Schedule_3::AllocateMoreEquityEntries(int n) {
@@ -198,7 +212,7 @@ const FieldTable& sch4Table() {
 }
 } // namespace
 
-TaxData_Sch4::TaxData_Sch4() : CTaxData_Form(5) {
+TaxData_Sch4::TaxData_Sch4() : CTaxData_Form(kType) {
     addFields(sch4Table().data(), sch4Table().size());
 }
 
@@ -249,9 +263,12 @@ const FieldDef kSch5[] = {
     {TaxData_Sch5::L30425, "30425", "Canada caregiver amount for spouse or eligible dependant", M,
      0},
     {TaxData_Sch5::L30450, "30450", "Canada caregiver amount for other infirm dependants", M, 0},
+    {TaxData_Sch5::fClaim30400, "", "Eligible dependant claimed at line 30400", I, 0},
+    {TaxData_Sch5::fTopCheckbox, "", "The condition at the top of the schedule applies", B, 0},
+    {TaxData_Sch5::F55295, "55295", "Social insurance number of the eligible dependant", T, 0},
 };
 }
-TaxData_Sch5::TaxData_Sch5() : CTaxData_Form(6) {
+TaxData_Sch5::TaxData_Sch5() : CTaxData_Form(kType) {
     addFields(kSch5);
 }
 
@@ -289,10 +306,16 @@ const FieldDef kSch6[] = {
     {TaxData_Sch6::fT90Amount1, "", "Exempt income under the Indian Act", M, 0},
     {TaxData_Sch6::fT90Amount2, "", "Exempt self-employment income under the Indian Act", M, 0},
     {TaxData_Sch6::L453, "45300", "Canada workers benefit", M, 0},
+    {TaxData_Sch6::fBasicCWBAnswer, "", "Basic CWB claimed (0 by you, 1 by the spouse)", I, 0},
+    {TaxData_Sch6::F38105, "38105", "Include tax-exempt income (0 yes, 1 no, 2 unanswered)", I, 0},
+    {TaxData_Sch6::F38107, "38107", "Field 38107", M, 0},
+    {TaxData_Sch6::F38109, "38109", "Field 38109", M, 0},
 };
 }
-TaxData_Sch6::TaxData_Sch6() : CTaxData_Form(119) {
+TaxData_Sch6::TaxData_Sch6() : CTaxData_Form(kType) {
     addFields(kSch6);
+    // The tax-exempt income question starts unanswered.
+    setInt(F38105, 2);
 }
 
 int TaxData_Sch6::Calculate01() {
@@ -319,9 +342,12 @@ const FieldDef kSch7[] = {
     {TaxData_Sch7::fHBPParticipant, "", "Participates in the home buyers' plan", I, 0},
     {TaxData_Sch7::fLLPParticipant, "", "Participates in the lifelong learning plan", I, 0},
     {TaxData_Sch7::L20800, "20800", "RRSP deduction", M, 0},
+    {TaxData_Sch7::fSpouseContribMarDec, "", "Spousal contributions March 2 to December 31", M, 0},
+    {TaxData_Sch7::fSpouseContribJanMar, "", "Spousal contributions January 1 to March 1, 2023", M,
+     0},
 };
 }
-TaxData_Sch7::TaxData_Sch7() : CTaxData_Form(7) {
+TaxData_Sch7::TaxData_Sch7() : CTaxData_Form(kType) {
     addFields(kSch7);
 }
 
@@ -343,7 +369,7 @@ int TaxData_Sch7::Calculate01() {
 namespace {
 const FieldDef kSch8Old[] = {{1, "", "CPP contributions", M, 0}};
 }
-TaxData_Sch8::TaxData_Sch8() : CTaxData_Form(8) {
+TaxData_Sch8::TaxData_Sch8() : CTaxData_Form(kType) {
     addFields(kSch8Old);
 }
 
@@ -358,9 +384,11 @@ const FieldDef kSch9[] = {
     {TaxData_Sch9::fDeceased, "", "Deceased", I, H},
     {TaxData_Sch9::fT1Amount, "", "Taxable capital gains", M, H},
     {TaxData_Sch9::L349, "34900", "Donations and gifts", M, 0},
+    {TaxData_Sch9::L33700, "33700", "Gifts of certified property", M, 0},
+    {TaxData_Sch9::L33900, "33900", "Gifts of ecologically sensitive land", M, 0},
 };
 }
-TaxData_Sch9::TaxData_Sch9() : CTaxData_Form(9) {
+TaxData_Sch9::TaxData_Sch9() : CTaxData_Form(kType) {
     addFields(kSch9);
 }
 
@@ -391,7 +419,7 @@ const FieldDef kSch11[] = {
     {TaxData_Sch11::fCarryForward, "", "Unused amount carried forward", M, C},
 };
 }
-TaxData_Sch11::TaxData_Sch11() : CTaxData_Form(11) {
+TaxData_Sch11::TaxData_Sch11() : CTaxData_Form(kType) {
     addFields(kSch11);
 }
 
@@ -410,7 +438,7 @@ const FieldDef kSch12[] = {
     {TaxData_Sch12_2016::fResult, "45355", "Multigenerational home renovation tax credit", M, 0},
 };
 }
-TaxData_Sch12_2016::TaxData_Sch12_2016() : CTaxData_Form(157) {
+TaxData_Sch12_2016::TaxData_Sch12_2016() : CTaxData_Form(kType) {
     addFields(kSch12);
 }
 
@@ -431,9 +459,10 @@ const FieldDef kSch13[] = {
     {TaxData_Sch13::fResultA, "31217", "EI premiums on self-employment", M, 0},
     {TaxData_Sch13::fResultB, "42120", "EI premiums payable", M, 0},
     {TaxData_Sch13::fForT2204, "", "Premiums for the overpayment form", M, H},
+    {TaxData_Sch13::F53550, "53550", "Field 53550", M, 0},
 };
 }
-TaxData_Sch13::TaxData_Sch13() : CTaxData_Form(139) {
+TaxData_Sch13::TaxData_Sch13() : CTaxData_Form(kType) {
     addFields(kSch13);
 }
 
@@ -453,7 +482,7 @@ const FieldDef kSch14[] = {
     {TaxData_Sch14::fAmount, "", "Climate action incentive", M, 0},
 };
 }
-TaxData_Sch14::TaxData_Sch14() : CTaxData_Form(166) {
+TaxData_Sch14::TaxData_Sch14() : CTaxData_Form(kType) {
     addFields(kSch14);
 }
 
@@ -503,6 +532,8 @@ const FieldDef kCpp[] = {
     {CppContributionForm::fOut5, "42100", "Contributions payable on self-employment", M, 0},
     {CppContributionForm::fOut6, "44800", "Overpayment", M, 0},
     {CppContributionForm::fUnderDeduction, "", "Contributions not deducted", M, 0},
+    {CppContributionForm::F50372, "50372", "Field 50372", M, 0},
+    {CppContributionForm::F50374, "50374", "Field 50374", M, 0},
 };
 }
 
@@ -542,5 +573,5 @@ void CppContributionForm::getCPPRelatedAmounts(double& a, double& b, double& c, 
     f = getFloat(fOut6);
 }
 
-TaxData_Sch8_14::TaxData_Sch8_14() : CppContributionForm(150) {}
-TaxData_RC381::TaxData_RC381() : CppContributionForm(148) {}
+TaxData_Sch8_14::TaxData_Sch8_14() : CppContributionForm(kType) {}
+TaxData_RC381::TaxData_RC381() : CppContributionForm(kType) {}

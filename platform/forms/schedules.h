@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ctaxdata_form.h"
+#include "formtypes.h"
 
 class DependantInfoStruct;
 
@@ -9,13 +10,16 @@ class DependantInfoStruct;
 
 class TaxData_Sch1_Old : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::Sch1Old;
     TaxData_Sch1_Old();
 };
 
 // Amounts transferred from the spouse.
 class TaxData_Sch2 : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::Sch2;
     enum Id {
+        F36100 = 36100,
         fClaim = 1,
         fOwnFlag = 2,
         fDaysInYear = 3,
@@ -42,7 +46,13 @@ public:
 // Capital gains (or losses), with a table of equity rows that can grow.
 class CTaxData_Schedule_3 : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::Sch3;
     enum Id {
+        F11000 = 11000,
+        F13200A = 13200,
+        F13200B = 13201,
+        fGiftAmount3 = 13202,
+        F17900 = 17900,
         fDeceased = 1,
         fT2091Gains = 2,
         fT1170A = 3,
@@ -93,6 +103,7 @@ private:
 // Investment income, with the payer entries filled from T5 slips.
 class TaxData_Sch4 : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::Sch4;
     enum Id {
         fEligibleActual = 1,
         fEligibleTaxable = 2,
@@ -125,7 +136,11 @@ public:
 // Spouse and dependant amounts.
 class TaxData_Sch5 : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::Sch5;
     enum Id {
+        fClaim30400 = 21,
+        fTopCheckbox = 22,
+        F55295 = 55295,
         fClaimSpouse = 1,
         fSmallerDays = 10,
         fDaysInCanada = 11,
@@ -154,7 +169,12 @@ private:
 // Canada workers benefit.
 class TaxData_Sch6 : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::Sch6;
     enum Id {
+        fBasicCWBAnswer = 19,
+        F38105 = 38105,
+        F38107 = 38107,
+        F38109 = 38109,
         fSpouseChoice = 1,
         fIndicator1 = 2,
         fIndicator2 = 3,
@@ -190,7 +210,10 @@ private:
 // 246xx lines with the RRSP interview.
 class TaxData_Sch7 : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::Sch7;
     enum Id {
+        fSpouseContribMarDec = 804,
+        fSpouseContribJanMar = 805,
         fLimit = 720,
         fUnused = 721,
         fContribMarDec = 801,
@@ -213,13 +236,17 @@ public:
 
 class TaxData_Sch8 : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::Sch8Old;
     TaxData_Sch8();
 };
 
 // Donations and gifts. Ids 9001 and 9002 pair with the general interview.
 class TaxData_Sch9 : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::Sch9;
     enum Id {
+        L33700 = 33700,
+        L33900 = 33900,
         fCharitable = 9001,
         fGovernment = 9002,
         fSlipT4 = 3,
@@ -236,6 +263,7 @@ public:
 // Tuition. Id 722 pairs with the last-year interview.
 class TaxData_Sch11 : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::Sch11;
     enum Id {
         fUnusedFed = 722,
         fTuitionA = 1,
@@ -262,6 +290,7 @@ public:
 
 class TaxData_Sch12_2016 : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::Sch12;
     enum Id { fExpenses = 1, fResult = 2 };
     TaxData_Sch12_2016();
     int Calculate01();
@@ -270,7 +299,9 @@ public:
 // EI premiums on self-employment.
 class TaxData_Sch13 : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::Sch13;
     enum Id {
+        F53550 = 53550,
         fSelfEmployment = 1,
         fT1Sum = 2,
         fIndicator = 3,
@@ -286,6 +317,7 @@ public:
 
 class TaxData_Sch14 : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::Sch14;
     enum Id { fHasSpouse = 1, fAge = 2, fClaimed = 3, fRural = 4, fAmount = 5 };
     TaxData_Sch14();
     bool isClaimed() const { return getBool(fClaimed); }
@@ -296,6 +328,8 @@ public:
 class CppContributionForm : public CTaxData_Form {
 public:
     enum Id {
+        F50372 = 50372,
+        F50374 = 50374,
         fCPPMonths = 1,
         fQPPMonths = 2,
         fSEAmountA = 3,
@@ -350,12 +384,14 @@ protected:
 
 class TaxData_Sch8_14 : public CppContributionForm {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::Sch8;
     TaxData_Sch8_14();
     double getEmpUnderDeduction() const { return getFloat(fUnderDeduction); }
 };
 
 class TaxData_RC381 : public CppContributionForm {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::RC381;
     TaxData_RC381();
     double getUnderDeduction() const { return getFloat(fUnderDeduction); }
 };

@@ -16,15 +16,15 @@ FieldTable slipStart(const char* issuer, int sharedFlag = 0) {
     return t;
 }
 
-#define SLIP_TABLE(Class, type, ...)                                                               \
-    Class::Class() : CTaxData_Form(type, KindSlip) {                                               \
+#define SLIP_TABLE(Class, ...)                                                                     \
+    Class::Class() : CTaxData_Form(kType, KindSlip) {                                              \
         static const FieldTable t = [] { __VA_ARGS__ }();                                          \
         addFields(t.data(), t.size());                                                             \
     }
 } // namespace
 
 // ---- T4 ----
-SLIP_TABLE(CSlipData_T4, 1, {
+SLIP_TABLE(CSlipData_T4, {
     FieldTable t = slipStart("Employer's name");
     t.add(CSlipData_T4::fProvince, "10", "Province of employment (number)", I)
         .add(CSlipData_T4::fEmploymentCode, "29", "Employment code", I)
@@ -49,8 +49,20 @@ bool CSlipData_T4::containIndianItem() const {
     return formhelp::nonZero(getFloat(71));
 }
 
+int CSlipData_T4::validate(unsigned char, std::list<CString>& msgs) {
+    const auto before = msgs.size();
+    const int province = getInt(fProvince);
+    if (province < 1 || province > 13)
+        msgs.push_back("Province of employment (box 10) is missing or invalid in T4 slip.");
+    const double box14 = getFloat(14), box22 = getFloat(22);
+    if (box22 > box14 && box22 - box14 >= 0.009)
+        msgs.push_back("Income tax deducted (box 22) cannot be more than the employment income "
+                       "(box 14) of T4 slip.");
+    return msgs.size() > before ? 1 : 0;
+}
+
 // ---- T4A ----
-SLIP_TABLE(TaxData_Slip_T4A, 2, {
+SLIP_TABLE(TaxData_Slip_T4A, {
     FieldTable t = slipStart("Payer's name");
     t.boxes({16,  18,  20,  22,  24,  26,  28,  30,  32,  34,  40,  42,  46,  48,  104,
              105, 106, 107, 108, 109, 110, 111, 115, 116, 117, 118, 119, 122, 123, 124,
@@ -69,7 +81,7 @@ SLIP_TABLE(TaxData_Slip_T4A, 2, {
 })
 
 // ---- T4A(P) ----
-SLIP_TABLE(TaxData_Slip_T4AP, 3, {
+SLIP_TABLE(TaxData_Slip_T4AP, {
     FieldTable t = slipStart("Payer's name");
     t.boxes({14, 15, 16, 17, 18, 19, 20, 21, 22, 23})
         .add(1001, "", "Retroactive payment", B)
@@ -80,7 +92,7 @@ SLIP_TABLE(TaxData_Slip_T4AP, 3, {
 })
 
 // ---- T4RSP ----
-SLIP_TABLE(TaxData_Slip_T4RSP, 4, {
+SLIP_TABLE(TaxData_Slip_T4RSP, {
     FieldTable t = slipStart("Issuer's name");
     t.boxes({16, 18, 20, 22, 25, 26, 27, 28, 30, 34, 35, 40})
         .add(1001, "", "Annuity payments from a spousal plan", B)
@@ -89,7 +101,7 @@ SLIP_TABLE(TaxData_Slip_T4RSP, 4, {
 })
 
 // ---- T4E ----
-SLIP_TABLE(TaxData_Slip_T4E, 5, {
+SLIP_TABLE(TaxData_Slip_T4E, {
     FieldTable t = slipStart("Payer's name");
     t.boxes({7, 14, 15, 17, 18, 20, 21, 22, 23, 24, 26, 30, 33, 37})
         .add(1001, "", "Other information amount 1", M)
@@ -100,14 +112,14 @@ SLIP_TABLE(TaxData_Slip_T4E, 5, {
 })
 
 // ---- T4A(OAS) ----
-SLIP_TABLE(CSlipData_T4AOAS, 6, {
+SLIP_TABLE(CSlipData_T4AOAS, {
     FieldTable t = slipStart("Payer's name");
     t.boxes({18, 19, 20, 21, 22, 23});
     return t;
 })
 
 // ---- T4RIF ----
-SLIP_TABLE(TaxData_Slip_T4RIF, 7, {
+SLIP_TABLE(TaxData_Slip_T4RIF, {
     FieldTable t = slipStart("Issuer's name");
     t.boxes({16, 18, 20, 22, 24, 28, 35})
         .add(1001, "", "Payments from a spousal fund", B)
@@ -117,38 +129,49 @@ SLIP_TABLE(TaxData_Slip_T4RIF, 7, {
 })
 
 // ---- T5 ----
-SLIP_TABLE(TaxData_Slip_T5, 8, {
-    FieldTable t = slipStart("Payer's name", S);
-    t.boxes({10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 24, 25, 26}, S)
-        .add(1001, "", "Box 17 royalties from a work or invention", B, S)
-        .add(1002, "", "Annuity income qualifies for the pension amount", B, S);
-    for (int i = 0; i < 4; ++i)
-        t.addf(1003 + i, M, S, "", "Other information amount %d", i + 1);
-    return t;
-})
+TaxData_Slip_T5::TaxData_Slip_T5() : CTaxData_Form(kType, KindSlip) {
+    static const FieldTable t = [] {
+        FieldTable t = slipStart("Payer's name", S);
+        t.boxes({10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 24, 25, 26}, S)
+            .add(1001, "", "Box 17 royalties from a work or invention", B, S)
+            .add(1002, "", "Annuity income qualifies for the pension amount", B, S);
+        for (int i = 0; i < 4; ++i)
+            t.addf(1003 + i, M, S, "", "Other information amount %d", i + 1);
+        t.add(fSlipSharePercent, "", "Sharing percentage", M);
+        return t;
+    }();
+    addFields(t.data(), t.size());
+    // A slip of one's own is held whole.
+    setFloat(fSlipSharePercent, 100.0);
+}
 
 // ---- T3 ----
-SLIP_TABLE(TaxData_Slip_T3, 9, {
-    FieldTable t = slipStart("Trust's name", S);
-    t.boxes({21, 23, 24, 25, 26, 30, 31, 32, 33, 34, 35, 37,
-             38, 39, 41, 42, 45, 46, 47, 48, 49, 50, 51},
-            S);
-    for (int i = 0; i < 5; ++i)
-        t.addf(1001 + i, B, S, "", "Indicator %d", i + 1);
-    for (int i = 0; i < 7; ++i)
-        t.addf(1006 + i, M, S, "", "Other information amount %d", i + 1);
-    return t;
-})
+TaxData_Slip_T3::TaxData_Slip_T3() : CTaxData_Form(kType, KindSlip) {
+    static const FieldTable t = [] {
+        FieldTable t = slipStart("Trust's name", S);
+        t.boxes({21, 23, 24, 25, 26, 30, 31, 32, 33, 34, 35, 37,
+                 38, 39, 41, 42, 45, 46, 47, 48, 49, 50, 51},
+                S);
+        for (int i = 0; i < 5; ++i)
+            t.addf(1001 + i, B, S, "", "Indicator %d", i + 1);
+        for (int i = 0; i < 7; ++i)
+            t.addf(1006 + i, M, S, "", "Other information amount %d", i + 1);
+        t.add(fSlipSharePercent, "", "Sharing percentage", M);
+        return t;
+    }();
+    addFields(t.data(), t.size());
+    setFloat(fSlipSharePercent, 100.0);
+}
 
 // ---- T5003 ----
-SLIP_TABLE(CSlipData_T5003, 10, {
+SLIP_TABLE(CSlipData_T5003, {
     FieldTable t = slipStart("Tax shelter's name", S);
     t.add(1001, "", "Tax shelter identification number", T, S).add(1002, "", "Amount", M, S);
     return t;
 })
 
 // ---- T5007 ----
-SLIP_TABLE(CSlipData_T5007, 11, {
+SLIP_TABLE(CSlipData_T5007, {
     FieldTable t = slipStart("Payer's name");
     t.boxes({10, 11})
         .add(1001, "", "Kind of benefit", I)
@@ -162,11 +185,12 @@ const int TaxData_Slip_T5013::kAmountBoxes[25] = {104, 105, 106, 107, 108, 109, 
                                                   114, 115, 116, 117, 118, 119, 120, 121, 122,
                                                   124, 125, 126, 128, 129, 130, 132};
 
-TaxData_Slip_T5013::TaxData_Slip_T5013() : CTaxData_Form(13, KindSlip) {
+TaxData_Slip_T5013::TaxData_Slip_T5013() : CTaxData_Form(kType, KindSlip) {
     static const FieldTable t = [] {
         FieldTable t = slipStart("Partnership's name", S);
         t.add(fShare, "5", "Recipient's share of the partnership (%)", M)
-            .add(1002, "", "Partnership's account number", T, S);
+            .add(fAccountNumber, "", "Partnership's account number", T, S)
+            .add(fTaxShelterId, "", "Tax shelter identification number", T, S);
         for (int b : kAmountBoxes)
             t.addf(b, M, S, std::to_string(b).c_str(), "Box %d", b);
         t.add(fFlag, "", "Box 122 is a limited partnership loss", B, S);
@@ -179,7 +203,7 @@ TaxData_Slip_T5013::TaxData_Slip_T5013() : CTaxData_Form(13, KindSlip) {
 const int TaxData_Slip_T4PS::kAmountBoxes[13] = {24, 25, 26, 30, 31, 32, 34,
                                                  35, 36, 37, 38, 40, 41};
 
-TaxData_Slip_T4PS::TaxData_Slip_T4PS() : CTaxData_Form(14, KindSlip) {
+TaxData_Slip_T4PS::TaxData_Slip_T4PS() : CTaxData_Form(kType, KindSlip) {
     static const FieldTable t = [] {
         FieldTable t = slipStart("Trustee's name");
         for (int b : kAmountBoxes)
@@ -190,55 +214,55 @@ TaxData_Slip_T4PS::TaxData_Slip_T4PS() : CTaxData_Form(14, KindSlip) {
 }
 
 // ---- T4A-RCA ----
-SLIP_TABLE(TaxData_Slip_T4ARCA, 15, {
+SLIP_TABLE(TaxData_Slip_T4ARCA, {
     FieldTable t = slipStart("Payer's name");
     t.boxes({14, 15, 16, 17, 18, 19, 20});
     return t;
 })
 
 // ---- T5006 ----
-SLIP_TABLE(TaxData_Slip_T5006, 16, {
+SLIP_TABLE(TaxData_Slip_T5006, {
     FieldTable t = slipStart("Corporation's name", S);
     t.boxes({19, 20, 21, 22, 23}, S);
     return t;
 })
 
 // ---- RC62, RC210, Manitoba shelter, PRPP, T1204 ----
-SLIP_TABLE(TaxData_Slip_RC62, 17, {
+SLIP_TABLE(TaxData_Slip_RC62, {
     FieldTable t = slipStart("Payer's name");
     t.boxes({10, 12});
     return t;
 })
-SLIP_TABLE(CSlipData_RC210, 18, {
+SLIP_TABLE(CSlipData_RC210, {
     FieldTable t = slipStart("Payer's name");
     t.boxes({10});
     return t;
 })
-SLIP_TABLE(TaxData_Slip_MBShelterAssist, 21, {
+SLIP_TABLE(TaxData_Slip_MBShelterAssist, {
     FieldTable t = slipStart("Payer's name");
     t.boxes({10});
     return t;
 })
-SLIP_TABLE(TaxData_Slip_PRPP, 22, {
+SLIP_TABLE(TaxData_Slip_PRPP, {
     FieldTable t = slipStart("Administrator's name");
     t.boxes({16, 18, 20, 22, 24});
     return t;
 })
-SLIP_TABLE(TaxData_Slip_T1204, 23, {
+SLIP_TABLE(TaxData_Slip_T1204, {
     FieldTable t = slipStart("Department's name");
     t.boxes({82, 84});
     return t;
 })
 
 // ---- NR4 ----
-SLIP_TABLE(TaxData_Slip_NR4, 24, {
+SLIP_TABLE(TaxData_Slip_NR4, {
     FieldTable t = slipStart("Payer's name");
     t.boxes({16, 17, 26, 27}).add(TaxData_Slip_NR4::fRate, "", "Rate", M);
     return t;
 })
 
 // ---- T2202 ----
-SLIP_TABLE(TaxData_Slip_T2202, 25, {
+SLIP_TABLE(TaxData_Slip_T2202, {
     FieldTable t = slipStart("Educational institution");
     for (int s = 0; s < TaxData_Slip_T2202::kSessions; ++s) {
         t.addf(TaxData_Slip_T2202::sessionId(s, TaxData_Slip_T2202::sPartTimeMonths), I, 0, "",

@@ -1,22 +1,27 @@
 #pragma once
 
 #include "ctaxdata_form.h"
+#include "formtypes.h"
 
 // Information slips (kind slip). Box amounts have the box number as field id; the other
 // values have ids from 1000 up. The issuer's name (1000) names the slip in lists. On slips that
 // can be shared with the spouse (joint investments) the issuer and the amounts are the shared
 // part.
 
-#define VN_DECLARE_SLIP(Class)                                                                     \
+#define VN_DECLARE_SLIP(Class, Type)                                                               \
     class Class : public CTaxData_Form {                                                           \
     public:                                                                                        \
+        static constexpr ENUMTYPE_SLIP kType = SlipType::Type;                                     \
         Class();                                                                                   \
     }
 
 enum SlipCommonId { fSlipIssuer = 1000, fSlipSIN = 1099 };
+// The recipient's share in percent on the T3 and T5 slips (100 for a slip of one's own).
+enum SlipShareId { fSlipSharePercent = 1090 };
 
 class CSlipData_T4 : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_SLIP kType = SlipType::T4;
     enum Id {
         fProvince = 10,
         fCPPExempt = 1001,
@@ -39,10 +44,12 @@ public:
     CSlipData_T4();
     // Income exempt under the Indian Act (box 71).
     bool containIndianItem() const;
+    int validate(unsigned char fileKind, std::list<CString>& msgs) override;
 };
 
 class TaxData_Slip_T4A : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_SLIP kType = SlipType::T4A;
     enum Id {
         fFlag1 = 1001,
         fFlag2 = 1002,
@@ -59,19 +66,75 @@ public:
     TaxData_Slip_T4A();
 };
 
-VN_DECLARE_SLIP(TaxData_Slip_T4AP);
-VN_DECLARE_SLIP(TaxData_Slip_T4RSP);
-VN_DECLARE_SLIP(TaxData_Slip_T4E);
-VN_DECLARE_SLIP(CSlipData_T4AOAS);
-VN_DECLARE_SLIP(TaxData_Slip_T4RIF);
-VN_DECLARE_SLIP(TaxData_Slip_T5);
-VN_DECLARE_SLIP(TaxData_Slip_T3);
-VN_DECLARE_SLIP(CSlipData_T5003);
-VN_DECLARE_SLIP(CSlipData_T5007);
+class TaxData_Slip_T4AP : public CTaxData_Form {
+public:
+    static constexpr ENUMTYPE_SLIP kType = SlipType::T4AP;
+    enum Id { fFlag = 1001, fCode = 1002, fFurther = 1003, fIndianExempt = 1004 };
+    TaxData_Slip_T4AP();
+};
+
+class TaxData_Slip_T4RSP : public CTaxData_Form {
+public:
+    static constexpr ENUMTYPE_SLIP kType = SlipType::T4RSP;
+    enum Id { fFlag = 1001, fBox24Flag = 1002 };
+    TaxData_Slip_T4RSP();
+};
+
+class TaxData_Slip_T4E : public CTaxData_Form {
+public:
+    static constexpr ENUMTYPE_SLIP kType = SlipType::T4E;
+    enum Id { fFurther1 = 1001, fFurther2 = 1002, fFurther3 = 1003, fIndianExempt = 1004 };
+    TaxData_Slip_T4E();
+};
+
+VN_DECLARE_SLIP(CSlipData_T4AOAS, T4AOAS);
+
+class TaxData_Slip_T4RIF : public CTaxData_Form {
+public:
+    static constexpr ENUMTYPE_SLIP kType = SlipType::T4RIF;
+    enum Id { fSpousal = 1001, fPension = 1002, fFurther = 1003 };
+    TaxData_Slip_T4RIF();
+};
+
+class TaxData_Slip_T5 : public CTaxData_Form {
+public:
+    static constexpr ENUMTYPE_SLIP kType = SlipType::T5;
+    enum Id {
+        fRoyaltyFlag = 1001,
+        fAnnuityFlag = 1002,
+        fFurther = 1003 // four further amounts: 1003..1006
+    };
+    TaxData_Slip_T5();
+};
+
+class TaxData_Slip_T3 : public CTaxData_Form {
+public:
+    static constexpr ENUMTYPE_SLIP kType = SlipType::T3;
+    enum Id {
+        fFlag = 1001,   // five flags: 1001..1005
+        fFurther = 1006 // seven further amounts: 1006..1012
+    };
+    TaxData_Slip_T3();
+};
+
+class CSlipData_T5003 : public CTaxData_Form {
+public:
+    static constexpr ENUMTYPE_SLIP kType = SlipType::T5003;
+    enum Id { fAmount = 1002 };
+    CSlipData_T5003();
+};
+
+class CSlipData_T5007 : public CTaxData_Form {
+public:
+    static constexpr ENUMTYPE_SLIP kType = SlipType::T5007;
+    enum Id { fKind = 1001, fValue = 1002, fIndianExempt = 1003 };
+    CSlipData_T5007();
+};
 
 class TaxData_Slip_T5013 : public CTaxData_Form {
 public:
-    enum Id { fShare = 5, fFlag = 1001 };
+    static constexpr ENUMTYPE_SLIP kType = SlipType::T5013;
+    enum Id { fShare = 5, fFlag = 1001, fAccountNumber = 1002, fTaxShelterId = 1003 };
     TaxData_Slip_T5013();
     // The amount boxes, in slip order (25 of them).
     static const int kAmountBoxes[25];
@@ -79,26 +142,29 @@ public:
 
 class TaxData_Slip_T4PS : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_SLIP kType = SlipType::T4PS;
     TaxData_Slip_T4PS();
     static const int kAmountBoxes[13];
 };
 
-VN_DECLARE_SLIP(TaxData_Slip_T4ARCA);
-VN_DECLARE_SLIP(TaxData_Slip_T5006);
-VN_DECLARE_SLIP(TaxData_Slip_RC62);
-VN_DECLARE_SLIP(CSlipData_RC210);
-VN_DECLARE_SLIP(TaxData_Slip_MBShelterAssist);
-VN_DECLARE_SLIP(TaxData_Slip_PRPP);
-VN_DECLARE_SLIP(TaxData_Slip_T1204);
+VN_DECLARE_SLIP(TaxData_Slip_T4ARCA, T4ARCA);
+VN_DECLARE_SLIP(TaxData_Slip_T5006, T5006);
+VN_DECLARE_SLIP(TaxData_Slip_RC62, RC62);
+VN_DECLARE_SLIP(CSlipData_RC210, RC210);
+VN_DECLARE_SLIP(TaxData_Slip_MBShelterAssist, ManitobaShelter);
+VN_DECLARE_SLIP(TaxData_Slip_PRPP, PRPP);
+VN_DECLARE_SLIP(TaxData_Slip_T1204, T1204);
 
 class TaxData_Slip_NR4 : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_SLIP kType = SlipType::NR4;
     enum Id { fRate = 1001 };
     TaxData_Slip_NR4();
 };
 
 class TaxData_Slip_T2202 : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_SLIP kType = SlipType::T2202;
     static constexpr int kSessions = 4;
     enum SessionValue { sPartTimeMonths, sFullTimeMonths, sFees, kSessionValues };
     static int sessionId(int session, int value) { return 100 + session * 10 + value; }

@@ -34,7 +34,7 @@ const FieldDef kT776[] = {
     {TaxData_T776New::L9946, "9946", "Your net income (loss)", M, 0},
 };
 }
-TaxData_T776New::TaxData_T776New() : CTaxData_Form(12) {
+TaxData_T776New::TaxData_T776New() : CTaxData_Form(kType) {
     addFields(kT776);
 }
 
@@ -57,9 +57,11 @@ const FieldDef kT1163[] = {
     {TaxData_T1163New::fExpenses, "", "Farming expenses", M, S},
     {TaxData_T1163New::fShare, "", "Your percentage of the partnership", M, C},
     {TaxData_T1163New::fNetIncome, "", "Your net income (loss)", M, 0},
+    {TaxData_T1163New::fFarmProvince, "", "Province of the main farmstead", I, 0},
+    {TaxData_T1163New::fBusinessPostalCode, "", "Postal code of the farm", T, 0},
 };
 }
-TaxData_T1163New::TaxData_T1163New() : CTaxData_Form(15) {
+TaxData_T1163New::TaxData_T1163New() : CTaxData_Form(kType) {
     addFields(kT1163);
 }
 
@@ -80,9 +82,10 @@ const FieldDef kT2042[] = {
     {TaxData_T2042New::L9898, "9898", "Total farm expenses", M, S},
     {TaxData_T2042New::L9899, "9899", "Net income (loss) before adjustments", M, S},
     {TaxData_T2042New::L9946, "9946", "Your net income (loss)", M, 0},
+    {TaxData_T2042New::fBusinessPostalCode, "", "Postal code of the farm", T, 0},
 };
 }
-TaxData_T2042New::TaxData_T2042New() : CTaxData_Form(21) {
+TaxData_T2042New::TaxData_T2042New() : CTaxData_Form(kType) {
     addFields(kT2042);
 }
 
@@ -104,9 +107,10 @@ const FieldDef kT2121[] = {
     {TaxData_T2121New::L9368, "9368", "Total expenses", M, S},
     {TaxData_T2121New::L9369, "9369", "Net income (loss) before adjustments", M, S},
     {TaxData_T2121New::L9946, "9946", "Your net income (loss)", M, 0},
+    {TaxData_T2121New::F5345, "5345", "Income with tax withheld", M, 0},
 };
 }
-TaxData_T2121New::TaxData_T2121New() : CTaxData_Form(51) {
+TaxData_T2121New::TaxData_T2121New() : CTaxData_Form(kType) {
     addFields(kT2121);
 }
 
@@ -137,6 +141,7 @@ const FieldDef kT2125[] = {
     {TaxData_T2125_New::L9368, "9368", "Total business expenses", M, S},
     {TaxData_T2125_New::L9369, "9369", "Net income (loss) before adjustments", M, S},
     {TaxData_T2125_New::L9946, "9946", "Your net income (loss)", M, 0},
+    {TaxData_T2125_New::fT4Income, "", "Income also reported on a T4 slip", I, 0},
 };
 }
 TaxData_T2125_New::TaxData_T2125_New(int type) : CTaxData_Form(type) {
@@ -207,7 +212,7 @@ const FieldTable& t5013Table() {
 }
 } // namespace
 
-CTaxData_T5013::CTaxData_T5013() : CTaxData_Form(38) {
+CTaxData_T5013::CTaxData_T5013() : CTaxData_Form(kType) {
     addFields(t5013Table().data(), t5013Table().size());
     for (int a = 0; a < kActivities; ++a)
         setInt(blockId(a, bKind), aNone);
@@ -287,7 +292,7 @@ const FieldTable& t777Table() {
 }
 } // namespace
 
-TaxData_T777New::TaxData_T777New() : CTaxData_Form(59) {
+TaxData_T777New::TaxData_T777New() : CTaxData_Form(kType) {
     addFields(t777Table().data(), t777Table().size());
 }
 
@@ -311,7 +316,7 @@ const FieldDef kT777C[] = {
     {TaxData_T777Covid19::fResult, "", "Home office expenses", M, 0},
 };
 }
-TaxData_T777Covid19::TaxData_T777Covid19() : CTaxData_Form(179) {
+TaxData_T777Covid19::TaxData_T777Covid19() : CTaxData_Form(kType) {
     addFields(kT777C);
 }
 
@@ -335,7 +340,7 @@ const FieldDef kTL2[] = {
     {TaxData_TL2_New::fResult, "", "Total meals and lodging expenses", M, 0},
 };
 }
-TaxData_TL2_New::TaxData_TL2_New() : CTaxData_Form(92) {
+TaxData_TL2_New::TaxData_TL2_New() : CTaxData_Form(kType) {
     addFields(kTL2);
 }
 
@@ -360,7 +365,7 @@ const FieldDef kT1M[] = {
     {TaxData_T1MNew::fCarryForward, "", "Moving expenses to carry forward", M, 0},
 };
 }
-TaxData_T1MNew::TaxData_T1MNew() : CTaxData_Form(102) {
+TaxData_T1MNew::TaxData_T1MNew() : CTaxData_Form(kType) {
     addFields(kT1M);
 }
 
@@ -394,13 +399,16 @@ const FieldTable& t778Table() {
                    "Child %d: weeks", c + 1);
         }
         t.add(TaxData_T778New::L21400, "21400", "Child care expenses deduction", M);
+        t.add(TaxData_T778New::fIndicator2, "", "The spouse was unable to care for the children", B)
+            .add(TaxData_T778New::fHigherIncome, "", "You have the higher net income (0 yes, 1 no)",
+                 I);
         return t;
     }();
     return t;
 }
 } // namespace
 
-TaxData_T778New::TaxData_T778New() : CTaxData_Form(13) {
+TaxData_T778New::TaxData_T778New() : CTaxData_Form(kType) {
     addFields(t778Table().data(), t778Table().size());
 }
 

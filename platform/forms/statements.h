@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ctaxdata_form.h"
+#include "formtypes.h"
 
 class DependantInfoStruct;
 
@@ -9,6 +10,7 @@ class DependantInfoStruct;
 
 class TaxData_T776New : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::T776;
     enum Id {
         fName = 1,
         fSIN = 2,
@@ -31,7 +33,10 @@ public:
 
 class TaxData_T1163New : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::T1163;
     enum Id {
+        fFarmProvince = 9,
+        fBusinessPostalCode = 10,
         fFirstName = 1,
         fLastName = 2,
         fSIN = 3,
@@ -48,7 +53,9 @@ public:
 
 class TaxData_T2042New : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::T2042;
     enum Id {
+        fBusinessPostalCode = 5,
         fName = 1,
         fSIN = 2,
         fFarm = 3,
@@ -65,7 +72,9 @@ public:
 
 class TaxData_T2121New : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::T2121;
     enum Id {
+        F5345 = 5345,
         fName = 1,
         fSIN = 2,
         fBusiness = 3,
@@ -84,6 +93,7 @@ public:
 class TaxData_T2125_New : public CTaxData_Form {
 public:
     enum Id {
+        fT4Income = 14,
         fName = 1,
         fSIN = 2,
         fBusiness = 3,
@@ -103,7 +113,7 @@ public:
         L9946 = 9946
     };
     // Kind: 0 business, 1 professional.
-    explicit TaxData_T2125_New(int type = 125);
+    explicit TaxData_T2125_New(int type = FormType::T2125);
     int Calculate01();
     double getIncome() const { return getFloat(L9946); }
     // The net income the self-employment figures use: the alternative when its flag is set.
@@ -122,7 +132,7 @@ public:
         fGain = 6,
         fYears = 7
     };
-    explicit TaxData_T2091(int type = 147);
+    explicit TaxData_T2091(int type = FormType::T2091);
     int Calculate01();
     double getGain() const { return getFloat(fGain); }
 };
@@ -130,6 +140,7 @@ public:
 // Partnership income (form): up to four activities, each of its own kind.
 class CTaxData_T5013 : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::T5013;
     enum Id { fPartnership = 1, fAccount = 2, fProvince = 3, fSIN = 4, fFurther = 200 };
     // Activity kinds; -1 means the activity is not used.
     enum Activity {
@@ -169,6 +180,7 @@ private:
 
 class TaxData_T777New : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::T777;
     enum Id { fEmployer = 1, fSlipTotal = 2, fResult = 22900 };
     TaxData_T777New();
     int Calculate01();
@@ -177,6 +189,7 @@ public:
 
 class TaxData_T777Covid19 : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::T777S;
     enum Id {
         fDescription = 1,
         fDays = 2,
@@ -192,6 +205,7 @@ public:
 
 class TaxData_TL2_New : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::TL2;
     enum Id {
         fFirstName = 1,
         fLastName = 2,
@@ -208,6 +222,7 @@ public:
 
 class TaxData_T1MNew : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::T1M;
     enum Id {
         fTaxYear = 1,
         fFirstName = 2,
@@ -228,7 +243,10 @@ public:
 // Child care expenses; the children's entries are kept the same in both spouses' forms.
 class TaxData_T778New : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::T778;
     enum Id {
+        fIndicator2 = 6,
+        fHigherIncome = 7,
         fIndicator = 1,
         fEarnedIncome = 2,
         fT1Input = 3,

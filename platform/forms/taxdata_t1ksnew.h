@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ctaxdata_form.h"
+#include "formtypes.h"
 
 // The return summary (types 93, 159 and 165). Its T1 part carries the T1's own field ids, so
 // the summary update copies the T1 value by value; the summary's own values have ids from
@@ -41,7 +42,7 @@ public:
     // The first id of the summary's own values; lower ids are the T1 part.
     static constexpr int kOwnIds = 90000;
 
-    explicit TaxData_T1KSNew(int type = 93);
+    explicit TaxData_T1KSNew(int type = FormType::Summary);
 
     // Clears the T1 part.
     void resetT1Part();

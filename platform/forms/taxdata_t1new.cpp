@@ -109,6 +109,30 @@ const FieldDef kIdentity[] = {
     {TaxData_T1New::fDeceasedFlag, "", "Deceased", I, H},
     {TaxData_T1New::fUnder18Flag, "", "Under 18", I, H},
     {TaxData_T1New::fSpouseRelatedFlag, "", "Spouse amounts apply", I, H},
+    {TaxData_T1New::fBeneficiaryElection, "",
+     "Elect to be taxed as beneficiary of a deceased person", B, 0},
+    {TaxData_T1New::F52080, "52080", "Amount taxed as beneficiary", M, 0},
+    {TaxData_T1New::fHBPRepayment, "", "Home Buyers' Plan amount included on line 12900", M, 0},
+    {TaxData_T1New::fLLPRepayment, "", "Lifelong Learning Plan amount included on line 12900", M,
+     0},
+    {TaxData_T1New::fHBPMinimum, "", "Minimum HBP repayment from the 2021 assessment", M, 0},
+    {TaxData_T1New::fLLPMinimum, "", "Minimum LLP repayment from the 2021 assessment", M, 0},
+    {TaxData_T1New::fRevokeElection, "", "Revoke the election for a non-calendar fiscal period", I,
+     0},
+    {TaxData_T1New::fRC267Amount, "", "Amount from RC267", M, H},
+    {TaxData_T1New::fRC268Amount, "", "Amount from RC268", M, H},
+    {TaxData_T1New::fRC269Amount, "", "Amount from RC269", M, H},
+    {TaxData_T1New::f31400Further, "", "Further amount limiting line 31400", M, H},
+    {TaxData_T1New::fChildren30500, "", "Number of children claimed at line 30500", I, 0},
+    {TaxData_T1New::S67650, "67650", "Supporting amount 67650 (T5004)", M, 0},
+    {TaxData_T1New::S67820, "67820", "Supporting amount 67820 (T691)", M, 0},
+    {TaxData_T1New::S67830, "67830", "Supporting amount 67830 (T691)", M, 0},
+    {TaxData_T1New::S67840, "67840", "Supporting amount 67840 (T691)", M, 0},
+    {TaxData_T1New::S67860, "67860", "Supporting amount 67860 (T691)", M, 0},
+    {TaxData_T1New::S68080, "68080", "Supporting amount 68080 (T936)", M, 0},
+    {TaxData_T1New::S68100, "68100", "Supporting amount 68100 (T936)", M, 0},
+    {TaxData_T1New::S68110, "68110", "Supporting amount 68110 (T936)", M, 0},
+    {TaxData_T1New::S68150, "68150", "Supporting amount 68150 (T936)", M, 0},
 };
 
 const FieldDef kLines[] = {
@@ -266,6 +290,15 @@ const FieldDef kLines[] = {
     {483, "", "Balance (balance owing when positive, refund when negative)", M, 0},
     {484, "48400", "Refund", M, 0},
     {485, "48500", "Balance owing", M, 0},
+    {TaxData_T1New::F31217, "31217",
+     "Employment insurance premiums on self-employment (supporting)", M, 0},
+    {TaxData_T1New::L31270, "31270", "Home buyers' amount", M, 0},
+    {TaxData_T1New::F31300Child1, "31300", "Adoption expenses, child 1", M, 0},
+    {TaxData_T1New::F31300Child1 + 1, "31300", "Adoption expenses, child 2", M, 0},
+    {TaxData_T1New::F31300Child1 + 2, "31300", "Adoption expenses, child 3", M, 0},
+    {TaxData_T1New::F31300Child1 + 3, "31300", "Adoption expenses, child 4", M, 0},
+    {TaxData_T1New::F31300Child1 + 4, "31300", "Adoption expenses, child 5", M, 0},
+    {TaxData_T1New::F31300Child1 + 5, "31300", "Adoption expenses, child 6", M, 0},
 };
 
 const FieldDef kKept[] = {
@@ -345,7 +378,7 @@ double STRUCT_TAX_STAIRS_JURISDICTION::CalcAlgoForSpouseF260S2(double, double&) 
     return 0.0;
 }
 
-TaxData_T1New::TaxData_T1New() : CTaxData_Form(1) {
+TaxData_T1New::TaxData_T1New() : CTaxData_Form(kType) {
     addFields(table().data(), table().size());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ctaxdata_form.h"
+#include "formtypes.h"
 
 #include <QDate>
 
@@ -29,7 +30,32 @@ struct STRUCT_TAX_STAIRS_JURISDICTION {
 // calculation keeps for other forms.
 class TaxData_T1New : public CTaxData_Form {
 public:
+    static constexpr ENUMTYPE_FORM kType = FormType::T1;
     enum Id {
+        fBeneficiaryElection = 92,
+        fHBPRepayment = 96,
+        fLLPRepayment = 97,
+        fHBPMinimum = 98,
+        fLLPMinimum = 99,
+        fRevokeElection = 760,
+        fRC267Amount = 761,
+        fRC268Amount = 762,
+        fRC269Amount = 763,
+        f31400Further = 764,
+        fChildren30500 = 765,
+        F52080 = 52080,
+        F31217 = 31217,
+        L31270 = 31270,
+        F31300Child1 = 31301,
+        S67650 = 67650,
+        S67820 = 67820,
+        S67830 = 67830,
+        S67840 = 67840,
+        S67860 = 67860,
+        S68080 = 68080,
+        S68100 = 68100,
+        S68110 = 68110,
+        S68150 = 68150,
         // Identity, answers and filing record.
         fSIN = 1,
         fAmended = 2,

@@ -12,6 +12,7 @@
 #include "taxdata_t1new.h"
 
 #include <algorithm>
+#include <set>
 
 #ifndef VARNOOK_PROVINCE
 #error "VARNOOK_PROVINCE must name the province (1 to 13)"
@@ -350,6 +351,42 @@ public:
                           tax ? tax->getFloat(ProvTaxForm::fTax) : 0.0);
         summary->setFloat(TaxData_T1KSNew::fProvincialCredits,
                           credits ? credits->getFloat(ProvCreditsForm::fTotal) : 0.0);
+    }
+
+    int Validate(std::list<CString>& texts, TaxData_T1New*, TaxData_Sch2* sch2, TaxData_Sch5*,
+                 TaxData_Sch9*, TaxData_Sch11* sch11, TaxData_T691New*,
+                 TaxData_T1206New*) override {
+        // The provincial transfer and tuition forms carry on from their federal schedules.
+        const auto before = texts.size();
+        if (form<ProvSch2Form>(kForms.sch2) && !sch2)
+            texts.push_back("Provincial Schedule 2 needs federal Schedule 2 in the tax return.");
+        if (ProvSch11Form* s11 = form<ProvSch11Form>(kForms.sch11))
+            if (formhelp::present(s11->getFloat(ProvSch11Form::fClaimed)) && !sch11)
+                texts.push_back("Provincial tuition amount is claimed, please add federal "
+                                "Schedule 11 to the tax return.");
+        return int(texts.size() - before);
+    }
+
+    int IsEligibleForElectronicFile() override {
+        // Each provincial form is filed once: a return holding two of a type cannot be sent.
+        std::set<int> seen;
+        for (CTaxData_Form* f : liveForms())
+            if (!seen.insert(f->getFormType()).second)
+                return 1;
+        return 0;
+    }
+
+    void ValidateWithCoupled(std::list<CString>& texts, CProvincialTaxManager* other) override {
+        // Only a manager of the same module can be looked into.
+        auto* spouse = dynamic_cast<ProvinceTaxManager*>(other);
+        if (!spouse)
+            return;
+        ProvSch2Form* mine = form<ProvSch2Form>(kForms.sch2);
+        ProvSch2Form* theirs = spouse->form<ProvSch2Form>(kForms.sch2);
+        if (mine && theirs && formhelp::present(mine->getFloat(ProvSch2Form::fTotal)) &&
+            formhelp::present(theirs->getFloat(ProvSch2Form::fTotal)))
+            texts.push_back("Both spouses claimed provincial amounts transferred from the "
+                            "spouse, only one should claim them.");
     }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "ctaxdata_form.h"
 #include "fieldtable.h"
+#include "formtypes.h"
 #include "individualtaxdata.h"
 #include "taxdataitems.h"
 
@@ -39,17 +40,28 @@ using formhelp::atLeastZero;
 using formhelp::nonZero;
 using formhelp::present;
 
-// The single form of a type as its class, or null (none, several, or another class).
-template <class F> F* single(IndividualTaxData& person, ENUMTYPE_FORM type) {
-    return dynamic_cast<F*>(person.GetFormData(type, false));
+// The single form of a class that has one type, or null (none, or several).
+template <class F> F* single(IndividualTaxData& person) {
+    return dynamic_cast<F*>(person.GetFormData(F::kType, false));
+}
+// The single form of a type that shares its class with other types.
+template <ENUMTYPE_FORM N> FormClass<N>* single(IndividualTaxData& person) {
+    return dynamic_cast<FormClass<N>*>(person.GetFormData(N, false));
 }
 
 // Calls fn(form) on every form of the type, in list order.
-template <class F, class Fn> void forEach(IndividualTaxData& person, ENUMTYPE_FORM type, Fn fn) {
+template <class F, class Fn>
+void forEachOfType(IndividualTaxData& person, ENUMTYPE_FORM type, Fn fn) {
     for (STRUCT_FORMDATA_ITEM_2004* item : person.GetFormList())
         if (item && item->formType == type)
             if (F* f = dynamic_cast<F*>(item->form))
                 fn(*f);
+}
+template <class F, class Fn> void forEach(IndividualTaxData& person, Fn fn) {
+    forEachOfType<F>(person, F::kType, fn);
+}
+template <ENUMTYPE_FORM N, class Fn> void forEach(IndividualTaxData& person, Fn fn) {
+    forEachOfType<FormClass<N>>(person, N, fn);
 }
 
 } // namespace calcutil

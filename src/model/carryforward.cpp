@@ -13,26 +13,20 @@
 #include <vector>
 
 namespace {
-constexpr ENUMTYPE_FORM kT1 = 1;
-constexpr ENUMTYPE_FORM kSummary = 93;
-constexpr ENUMTYPE_FORM kRC381 = 148;
-constexpr ENUMTYPE_FORM kSch8 = 150;
-constexpr ENUMTYPE_FORM kNonResident = 161;
-constexpr ENUMTYPE_FORM kPriorSummary = 165;
 constexpr double kT1MCarryLimit = 20000.0;
 
 bool droppedEveryYear(ENUMTYPE_FORM type) {
     switch (type) {
-    case 8:
-    case 34:
-    case 58:
-    case 100:
-    case 114:
-    case 120:
-    case 133:
-    case 134:
-    case 141:
-    case 159:
+    case FormType::Sch8Old:
+    case FormType::ON479A:
+    case FormType::Retired58:
+    case FormType::Retired100:
+    case FormType::Retired114:
+    case FormType::Retired120:
+    case FormType::Retired133:
+    case FormType::Retired134:
+    case FormType::Retired141:
+    case FormType::SummaryBeforeRefile:
         return true;
     default:
         return false;
@@ -77,7 +71,7 @@ void carryObject(IndividualTaxData& person, CTaxData_Form* object, bool isSlip, 
 } // namespace
 
 void IndividualTaxData::Build2003DataTo2004(STRUCT_IMPORT_LASTYEAR_PARAM* params) {
-    if (!params || (!HasForm(kT1) && !HasForm(kNonResident)))
+    if (!params || (!HasForm(FormType::T1) && !HasForm(FormType::NonResident)))
         return;
     const bool keepNotes = params->keepNotes != 0;
     const bool copySelfBusiness = params->copySelfBusiness != 0;
@@ -85,8 +79,8 @@ void IndividualTaxData::Build2003DataTo2004(STRUCT_IMPORT_LASTYEAR_PARAM* params
     const bool copyAll = params->copyAllOldData != 0;
 
     // Last year's results stay visible in the prior-year summary.
-    CTaxData_Form* summary = GetFormData(kSummary, true);
-    CTaxData_Form* priorSummary = GetFormData(kPriorSummary, true);
+    CTaxData_Form* summary = GetFormData(FormType::Summary, true);
+    CTaxData_Form* priorSummary = GetFormData(FormType::SummaryLastYear, true);
     if (summary && priorSummary)
         priorSummary->copyData(summary);
 
@@ -98,7 +92,7 @@ void IndividualTaxData::Build2003DataTo2004(STRUCT_IMPORT_LASTYEAR_PARAM* params
         if (!form)
             continue;
         const ENUMTYPE_FORM type = item->formType;
-        if (type == kPriorSummary) {
+        if (type == FormType::SummaryLastYear) {
             // Holds last year's results, made above: it stays as it is.
             continue;
         }
@@ -106,7 +100,7 @@ void IndividualTaxData::Build2003DataTo2004(STRUCT_IMPORT_LASTYEAR_PARAM* params
             removals.emplace_back(type, item->id);
         } else if (droppedEveryYear(type)) {
             removals.emplace_back(type, item->id);
-        } else if (type == kRC381) {
+        } else if (type == FormType::RC381) {
             removals.emplace_back(type, item->id);
             ++newSch8;
         } else {
@@ -116,7 +110,7 @@ void IndividualTaxData::Build2003DataTo2004(STRUCT_IMPORT_LASTYEAR_PARAM* params
     for (const auto& [type, id] : removals)
         RemoveFormData(GetFormData(type, id), true);
     for (int i = 0; i < newSch8; ++i)
-        NewFormDataItem(kSch8, 0, true, 0, false);
+        NewFormDataItem(FormType::Sch8, 0, true, 0, false);
 
     const double t1mCarry = m_t1mCarryAmount;
     if (t1mCarry >= 0.009 && t1mCarry < kT1MCarryLimit && kT1MCarryLimit - t1mCarry >= 0.009) {

@@ -9,12 +9,6 @@
 #include "taxdata_t1new.h"
 
 namespace {
-constexpr ENUMTYPE_FORM kT1 = 1;
-constexpr ENUMTYPE_FORM kSch7 = 7;
-constexpr ENUMTYPE_FORM kT776 = 12;
-constexpr ENUMTYPE_FORM kT778 = 13;
-constexpr ENUMTYPE_FORM kT1032 = 118;
-constexpr ENUMTYPE_FORM kSch6 = 119;
 
 bool hasSpouse(ENUMTYPE_MARITAL_STATUS status) {
     return status == 0 || status == 1;
@@ -140,15 +134,15 @@ namespace {
 void addOptionalForms(IndividualTaxData* person, const PPgDataNewReturnBasic& d,
                       ENUMTYPE_MARITAL_STATUS status) {
     if (d.fld_bSch7.get())
-        person->GetFormData(kSch7, true);
+        person->GetFormData(FormType::Sch7, true);
     if (d.fld_bT776.get())
-        person->GetFormData(kT776, true);
+        person->GetFormData(FormType::T776, true);
     if (d.fld_bSch11.get())
         person->GetS11FormData();
     if (hasSpouse(status))
         person->GetS2FormData();
     if (d.fld_bSch6.get())
-        person->GetFormData(kSch6, true);
+        person->GetFormData(FormType::Sch6, true);
 }
 } // namespace
 
@@ -299,8 +293,8 @@ int CFamilyTaxData::SyncT778ToSpouseReturn() {
     IndividualTaxData* other = getNonCurIndvTaxData();
     if (!cur || !other)
         return 1;
-    auto* mine = dynamic_cast<TaxData_T778New*>(cur->GetFormData(kT778, false));
-    auto* theirs = dynamic_cast<TaxData_T778New*>(other->GetFormData(kT778, false));
+    auto* mine = dynamic_cast<TaxData_T778New*>(cur->GetFormData(FormType::T778, false));
+    auto* theirs = dynamic_cast<TaxData_T778New*>(other->GetFormData(FormType::T778, false));
     if (!mine || !theirs)
         return 1;
     theirs->SyncWithSpouseT778(mine);
@@ -459,38 +453,6 @@ bool CFamilyTaxData::AnyMsgBeforeNetfile(unsigned char fileKind, bool refile) {
     return cur ? cur->AnyMsgBeforeNetfile(fileKind, refile) : false;
 }
 
-int CFamilyTaxData::ValidateTaxReturn(unsigned char fileKind,
-                                      std::list<_STRUCT_FORM_VALIDATE_INFO*>& records,
-                                      CString& name, bool spouseSide, bool withCoupled) {
-    const bool coupled = IsCoupledReturn();
-    if (spouseSide && !coupled)
-        return 0;
-    IndividualTaxData* person = spouseSide ? m_spouse : m_main;
-    IndividualTaxData* other = spouseSide ? m_main : m_spouse;
-    name.Empty();
-    person->getFedStringClaimed(17, name);
-    person->Validate(fileKind, records);
-    int count = int(records.size());
-    if (coupled && withCoupled) {
-        auto* info = new _STRUCT_FORM_VALIDATE_INFO;
-        info->kind = _STRUCT_FORM_VALIDATE_INFO::KindCoupled;
-        info->type = 0;
-        person->ValidateWithCoupled(fileKind, info->msgs, other);
-        records.push_back(info);
-        count += int(info->msgs.size());
-    }
-    return count;
-}
-
-int CFamilyTaxData::ValidateWithCoupled(unsigned char fileKind, std::list<CString>& texts,
-                                        bool spouseSide) {
-    if (!IsCoupledReturn())
-        return 0;
-    IndividualTaxData* person = spouseSide ? m_spouse : m_main;
-    IndividualTaxData* other = spouseSide ? m_main : m_spouse;
-    return person->ValidateWithCoupled(fileKind, texts, other);
-}
-
 void CFamilyTaxData::CreateTestPrintFile() {
     m_main->CreateTestPrintFile();
 }
@@ -524,7 +486,7 @@ STRUCT_FORMDATA_ITEM_2004* CFamilyTaxData::NewFormDataItem(ENUMTYPE_FORM type, i
         return nullptr;
     STRUCT_FORMDATA_ITEM_2004* item = cur->NewFormDataItem(type, id, add, sharedId, init);
     // The pension-split election is one joint choice: both spouses hold the form.
-    if (type == kT1032 && IsCoupledReturn()) {
+    if (type == FormType::T1032 && IsCoupledReturn()) {
         if (IndividualTaxData* other = getNonCurIndvTaxData()) {
             STRUCT_FORMDATA_ITEM_2004* twin = other->NewFormDataItem(type, id, add, sharedId, init);
             if (twin && !add) {

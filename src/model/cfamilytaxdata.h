@@ -93,6 +93,12 @@ public:
     int ValidateTaxReturn(unsigned char fileKind, std::list<_STRUCT_FORM_VALIDATE_INFO*>& records,
                           CString& name, bool spouseSide, bool withCoupled);
     int ValidateWithCoupled(unsigned char fileKind, std::list<CString>& texts, bool spouseSide);
+    // The current person's eligibility and re-filing (defined in the filing_records library).
+    int IsEligibleForElectronicFile(unsigned char fileKind, std::list<CString>& messages);
+    int IsEligibleForReFile(unsigned char fileKind, std::list<CString>& messages);
+    int prepareForReFile();
+    void UnsetReFile();
+    int DoSurveyBeforeReFile(std::list<CString>& messages);
 
     // ---- Return file ----
     // Reads a whole return file into a new family (the caller owns it, whatever the code);

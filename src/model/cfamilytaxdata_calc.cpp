@@ -96,9 +96,9 @@ void CFamilyTaxData::ExchangeCoupledTaxData(IndividualTaxData::EnumCalculateStep
 bool CFamilyTaxData::MaySchedule6Needed() {
     IndividualTaxData* current = getCurIndvTaxData();
     // With a dependant slot current there is no person whose Schedule 6 could be missing.
-    if (!current || current->HasForm(119))
+    if (!current || current->HasForm(FormType::Sch6))
         return false;
-    if (!m_spouse || !m_spouse->HasForm(1))
+    if (!m_spouse || !m_spouse->HasForm(FormType::T1))
         return m_main->MaySchedule6Needed();
 
     TaxData_T1New* mainT1 = m_main->GetMainFormData();

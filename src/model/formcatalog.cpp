@@ -37,64 +37,64 @@ template <class C> C* as(CTaxData_Form* f) {
 void IndividualTaxData::InitNewFormData(CTaxData_Form* form) {
     if (!form)
         return;
-    auto* t1 = dynamic_cast<TaxData_T1New*>(singleForm(1));
+    auto* t1 = dynamic_cast<TaxData_T1New*>(singleForm(FormType::T1));
     if (!t1)
         return;
     const ENUMTYPE_FORM type = ENUMTYPE_FORM(form->getFormType());
     switch (type) {
-    case 1:
+    case FormType::T1:
         if (form == t1)
             CopyTaxPreparerInfo();
         break;
-    case 6:
+    case FormType::Sch5:
         if (auto* s5 = as<TaxData_Sch5>(form))
             if (t1->CanClaimSpouse())
                 s5->setInt(TaxData_Sch5::fClaimSpouse, 1);
         break;
-    case 7:
-    case 11:
-    case 18:
-        ReadDataFromWizards(2);
+    case FormType::Sch7:
+    case FormType::Sch11:
+    case FormType::T1212:
+        ReadDataFromWizards(WizardType::LastYearAmounts);
         break;
-    case 12:
+    case FormType::T776:
         if (auto* f = as<TaxData_T776New>(form)) {
             f->setText(TaxData_T776New::fName, fullName(*t1));
             f->setText(TaxData_T776New::fSIN, t1->getText(TaxData_T1New::fSIN));
         }
         break;
-    case 21:
+    case FormType::T2042:
         if (auto* f = as<TaxData_T2042New>(form)) {
             f->setText(TaxData_T2042New::fName, fullName(*t1));
             f->setText(TaxData_T2042New::fSIN, t1->getText(TaxData_T1New::fSIN));
         }
         break;
-    case 51:
+    case FormType::T2121:
         if (auto* f = as<TaxData_T2121New>(form)) {
             f->setText(TaxData_T2121New::fName, fullName(*t1));
             f->setText(TaxData_T2121New::fSIN, t1->getText(TaxData_T1New::fSIN));
         }
         break;
-    case 125:
-    case 131:
+    case FormType::T2125:
+    case FormType::T2125Commission:
         if (auto* f = as<TaxData_T2125_New>(form)) {
             f->setText(TaxData_T2125_New::fName, fullName(*t1));
             f->setText(TaxData_T2125_New::fSIN, t1->getText(TaxData_T1New::fSIN));
-            if (type == 131)
+            if (type == FormType::T2125Commission)
                 f->setInt(TaxData_T2125_New::fKind, 0);
         }
         break;
-    case 15:
+    case FormType::T1163:
         if (auto* f = as<TaxData_T1163New>(form)) {
             f->setText(TaxData_T1163New::fFirstName, t1->getText(TaxData_T1New::fFirstName));
             f->setText(TaxData_T1163New::fLastName, t1->getText(TaxData_T1New::fLastName));
             f->setText(TaxData_T1163New::fSIN, t1->getText(TaxData_T1New::fSIN));
         }
         break;
-    case 92:
+    case FormType::TL2:
         if (auto* f = as<TaxData_TL2_New>(form))
             f->setText(TaxData_TL2_New::fSIN, t1->getText(TaxData_T1New::fSIN));
         break;
-    case 101:
+    case FormType::T1135:
         if (auto* f = as<TaxData_T1135New>(form)) {
             CString first, initial;
             GetFirstName(first, initial);
@@ -112,7 +112,7 @@ void IndividualTaxData::InitNewFormData(CTaxData_Form* form) {
             f->setDate(TaxData_T1135New::fPeriodStart, QDate(2022, 1, 1));
         }
         break;
-    case 53:
+    case FormType::RC71:
         if (auto* f = as<CTaxData_RC71>(form)) {
             const ModelSettings s = currentModelSettings();
             f->setText(CTaxData_RC71::fDiscounterName, s.BusinessName);
@@ -122,7 +122,7 @@ void IndividualTaxData::InitNewFormData(CTaxData_Form* form) {
             f->setText(CTaxData_RC71::fPhone, s.BusinessPhone);
         }
         break;
-    case 96:
+    case FormType::T183:
         if (auto* f = as<TaxData_T183New>(form)) {
             const ModelSettings s = currentModelSettings();
             f->setText(TaxData_T183New::fBusinessName, s.BusinessName);
@@ -132,7 +132,7 @@ void IndividualTaxData::InitNewFormData(CTaxData_Form* form) {
             f->setDate(TaxData_T183New::fSignDate, QDate());
         }
         break;
-    case 97:
+    case FormType::T1153:
         if (auto* f = as<CTaxData_T1153>(form)) {
             const ModelSettings s = currentModelSettings();
             f->setText(CTaxData_T1153::fBusinessName, s.BusinessName);
@@ -144,21 +144,21 @@ void IndividualTaxData::InitNewFormData(CTaxData_Form* form) {
             f->setText(CTaxData_T1153::fBusinessPostcode, s.BusinessPostcode);
         }
         break;
-    case 116:
+    case FormType::T1ADJ:
         // Only the person's single T1ADJ is dated: adding a second one leaves both as they were.
-        if (auto* f = as<CTaxData_T1ADJ>(singleForm(116))) {
+        if (auto* f = as<CTaxData_T1ADJ>(singleForm(FormType::T1ADJ))) {
             const QDateTime now = QDateTime::currentDateTime();
             f->setDate(CTaxData_T1ADJ::fDate, now.date());
             f->setText(CTaxData_T1ADJ::fTime, now.time().toString(QStringLiteral("HH:mm:ss")));
         }
         break;
-    case 117:
+    case FormType::T1013:
         if (auto* f = as<TaxData_T1013New>(form)) {
             f->setDate(TaxData_T1013New::fDate, QDate::currentDate());
             f->setText(TaxData_T1013New::fPhone, t1->getText(TaxData_T1New::fPhone));
         }
         break;
-    case 119:
+    case FormType::Sch6:
         if (auto* f = as<TaxData_Sch6>(form))
             f->setInt(TaxData_Sch6::fSpouseChoice, t1->CanClaimSpouse() ? 0 : 1);
         break;

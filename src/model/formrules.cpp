@@ -16,8 +16,34 @@
 
 namespace {
 // Provincial counterparts of Schedule 11 and Schedule 2 by province (Quebec has neither).
-constexpr ENUMTYPE_FORM kProvSch11[14] = {0, 48, 44, 91, 95, 65, 73, 69, 77, 27, 80, 0, 83, 111};
-constexpr ENUMTYPE_FORM kProvSch2[14] = {0, 47, 43, 90, 94, 64, 72, 68, 76, 26, 79, 0, 82, 110};
+constexpr ENUMTYPE_FORM kProvSch11[14] = {0,
+                                          FormType::ABS11,
+                                          FormType::BCS11,
+                                          FormType::MBS11,
+                                          FormType::NBS11,
+                                          FormType::NLS11,
+                                          FormType::NTS11,
+                                          FormType::NSS11,
+                                          FormType::NUS11,
+                                          FormType::ONS11,
+                                          FormType::PES11,
+                                          0,
+                                          FormType::SKS11,
+                                          FormType::YTS11};
+constexpr ENUMTYPE_FORM kProvSch2[14] = {0,
+                                         FormType::ABS2,
+                                         FormType::BCS2,
+                                         FormType::MBS2,
+                                         FormType::NBS2,
+                                         FormType::NLS2,
+                                         FormType::NTS2,
+                                         FormType::NSS2,
+                                         FormType::NUS2,
+                                         FormType::ONS2,
+                                         FormType::PES2,
+                                         0,
+                                         FormType::SKS2,
+                                         FormType::YTS2};
 
 const PROV_FORMS_INFO* provinceForms(ENUMTYPE_PROVINCE province) {
     if (province >= ENUMTYPE_PROVINCE(PROVINCE_COUNT))
@@ -72,27 +98,27 @@ void IndividualTaxData::NewData(ENUMTYPE_PROVINCE province, const CString& first
 
     SetTaxReturnDefaultValues();
     m_provMgrs.SetTaxReturnDefaultValues(GetMainFormData(),
-                                         dynamic_cast<TaxData_Sch5*>(singleForm(6)));
+                                         dynamic_cast<TaxData_Sch5*>(singleForm(FormType::Sch5)));
 }
 
 void IndividualTaxData::MakeSureSomeFormsExist(unsigned char flags, ENUMTYPE_PROVINCE province) {
-    createIfMissing(93);
-    createIfMissing(1);
+    createIfMissing(FormType::Summary);
+    createIfMissing(FormType::T1);
 
     TaxData_T1New* t1 = GetMainFormData();
     if (t1 && t1->getInt(TaxData_T1New::fAmended) != 0) {
-        const int copies = GetCountOfForm(159);
-        if (copies == 0 || (copies == 1 && !singleForm(159))) {
-            createIfMissing(159);
-            CTaxData_Form* copy = singleForm(159);
-            CTaxData_Form* summary = singleForm(93);
+        const int copies = GetCountOfForm(FormType::SummaryBeforeRefile);
+        if (copies == 0 || (copies == 1 && !singleForm(FormType::SummaryBeforeRefile))) {
+            createIfMissing(FormType::SummaryBeforeRefile);
+            CTaxData_Form* copy = singleForm(FormType::SummaryBeforeRefile);
+            CTaxData_Form* summary = singleForm(FormType::Summary);
             if (copy && summary)
                 copy->copyData(summary);
         }
     }
 
     if (flags & 1)
-        createIfMissing(96);
+        createIfMissing(FormType::T183);
 
     // The slips are totalled once for all candidates: creating forms changes neither the slips
     // nor the T1 values their totals read, so every candidate gets the same answer.
@@ -115,10 +141,10 @@ bool IndividualTaxData::IsFormNeeded(ENUMTYPE_FORM type) {
 
 bool IndividualTaxData::isFormNeeded(ENUMTYPE_FORM type,
                                      std::optional<std::set<ENUMTYPE_FORM>>& slipForms) {
-    if (type == 159) {
+    if (type == FormType::SummaryBeforeRefile) {
         TaxData_T1New* t1 = GetMainFormData();
         const bool refile = t1 && t1->getInt(TaxData_T1New::fAmended) != 0;
-        if (refile || IsFormMandatory(1, m_province, 159) == 1)
+        if (refile || IsFormMandatory(1, m_province, FormType::SummaryBeforeRefile) == 1)
             return true;
     } else if (IsFormMandatory(1, m_province, type)) {
         return true;
@@ -133,8 +159,8 @@ bool IndividualTaxData::isFormNeeded(ENUMTYPE_FORM type,
     if (slipForms->count(type) == 0)
         return false;
     // Of two or more foreign tax credit forms any one may be removed.
-    if (type == 35)
-        return GetCountOfForm(35) <= 1;
+    if (type == FormType::T2209)
+        return GetCountOfForm(FormType::T2209) <= 1;
     return true;
 }
 
@@ -146,23 +172,23 @@ void IndividualTaxData::SetTaxReturnDefaultValues() {
         t1->setInt(TaxData_T1New::fSpouseChoice, 0);
         return;
     }
-    createIfMissing(6);
-    if (auto* s5 = dynamic_cast<TaxData_Sch5*>(singleForm(6)))
+    createIfMissing(FormType::Sch5);
+    if (auto* s5 = dynamic_cast<TaxData_Sch5*>(singleForm(FormType::Sch5)))
         s5->setInt(TaxData_Sch5::fClaimSpouse, 1);
 }
 
 CTaxData_Form* IndividualTaxData::GetS11FormData() {
-    createIfMissing(11);
+    createIfMissing(FormType::Sch11);
     if (const ENUMTYPE_FORM prov = ProvincialSch11Type(m_province))
         createIfMissing(prov);
-    return singleForm(11);
+    return singleForm(FormType::Sch11);
 }
 
 CTaxData_Form* IndividualTaxData::GetS2FormData() {
-    createIfMissing(3);
+    createIfMissing(FormType::Sch2);
     if (const ENUMTYPE_FORM prov = ProvincialSch2Type(m_province))
         createIfMissing(prov);
-    return singleForm(3);
+    return singleForm(FormType::Sch2);
 }
 
 int IndividualTaxData::ChangeProvince(ENUMTYPE_PROVINCE from, ENUMTYPE_PROVINCE to) {
@@ -194,7 +220,7 @@ int IndividualTaxData::ChangeProvince(ENUMTYPE_PROVINCE from, ENUMTYPE_PROVINCE 
     }
     bool hadProvInterview = false;
     for (auto it = m_wizards.begin(); it != m_wizards.end();) {
-        if ((*it)->wizType == 6) {
+        if ((*it)->wizType == WizardType::Provincial) {
             hadProvInterview = true;
             releaseWizardItem(*it);
             it = m_wizards.erase(it);
@@ -211,7 +237,7 @@ int IndividualTaxData::ChangeProvince(ENUMTYPE_PROVINCE from, ENUMTYPE_PROVINCE 
             if (p->entries[i].flag)
                 createIfMissing(p->entries[i].type);
     if (hadProvInterview)
-        NewWizData(6);
+        NewWizData(WizardType::Provincial);
     return 0;
 }
 
@@ -247,7 +273,10 @@ void IndividualTaxData::findRemoveFormForProv(ENUMTYPE_PROVINCE province,
 void IndividualTaxData::CanAddNewForm(ENUMTYPE_FORM type, std::list<CString>& objections) {
     TaxData_T1New* t1 = GetMainFormData();
     const bool canClaimSpouse = t1 && t1->CanClaimSpouse();
-    static const ENUMTYPE_FORM kSch2Types[] = {3, 26, 43, 47, 64, 68, 72, 76, 79, 82, 90};
+    static const ENUMTYPE_FORM kSch2Types[] = {FormType::Sch2, FormType::ONS2, FormType::BCS2,
+                                               FormType::ABS2, FormType::NLS2, FormType::NSS2,
+                                               FormType::NTS2, FormType::NUS2, FormType::PES2,
+                                               FormType::SKS2, FormType::MBS2};
     const bool isSch2 =
         std::find(std::begin(kSch2Types), std::end(kSch2Types), type) != std::end(kSch2Types);
     if (isSch2 && !canClaimSpouse)
@@ -257,10 +286,10 @@ void IndividualTaxData::CanAddNewForm(ENUMTYPE_FORM type, std::list<CString>& ob
             "changed during the tax year, spouse-transferring amount can still be claimed. "
             "Please first check the checkbox on page 1 of form T1 to claim the marital status "
             "change.");
-    if (type == 118 && !canClaimSpouse)
+    if (type == FormType::T1032 && !canClaimSpouse)
         objections.push_back(
             "If tax payer is not married or common-law, T1032 cannot be added to tax return.");
-    if (type == 38)
+    if (type == FormType::T5013)
         objections.push_back(
             "Varnook has two types of T5013 (slip or form) to report Partnership Income. This "
             "T5013 form will generate Selected Financial Data record in your NETFILE. If you just "

@@ -98,7 +98,7 @@ void IndividualTaxData::releaseFormObject(CTaxData_Form* form) {
 void IndividualTaxData::releaseWizardItem(STRUCT_WIZDATA_ITEM_2004* item) {
     if (!item)
         return;
-    if (item->wizType == 6) {
+    if (item->wizType == WizardType::Provincial) {
         // The provincial interview belongs to the province managers, which free all of theirs.
         m_provMgrs.FreeWizardData();
     } else {
@@ -120,7 +120,7 @@ void IndividualTaxData::removeFormItem(STRUCT_FORMDATA_ITEM_2004* item) {
 
 STRUCT_FORMDATA_ITEM_2004* IndividualTaxData::NewFormDataItem(ENUMTYPE_FORM type, int id, bool add,
                                                               int sharedId, bool init) {
-    if (type == 177 || type == 178)
+    if (type == FormType::NeverCreated177 || type == FormType::NeverCreated178)
         return nullptr;
     CTaxData_Form* form = AllocFedFormData(type);
     if (!form)
@@ -185,7 +185,7 @@ void IndividualTaxData::GetSlipDataList(ENUMTYPE_SLIP type,
 }
 
 TaxData_T1New* IndividualTaxData::GetMainFormData() {
-    return dynamic_cast<TaxData_T1New*>(singleForm(1));
+    return dynamic_cast<TaxData_T1New*>(singleForm(FormType::T1));
 }
 
 STRUCT_SLIPDATA_ITEM_2004* IndividualTaxData::NewSlipData(ENUMTYPE_SLIP type, int id,
@@ -232,11 +232,9 @@ TaxData_TaxNote* IndividualTaxData::AllocNoteData() {
 }
 
 STRUCT_WIZDATA_ITEM_2004* IndividualTaxData::NewWizData(ENUMTYPE_TAXWIZARD type) {
-    CTaxData_Form* data = nullptr;
-    if (type >= 1 && type <= 5)
-        data = AllocInterviewObject(type);
-    else if (type == 6)
-        data = m_provMgrs.NewWizardData();
+    // The provincial interview is the province managers'; the library makes the others.
+    CTaxData_Form* data =
+        type == WizardType::Provincial ? m_provMgrs.NewWizardData() : AllocInterviewObject(type);
     if (!data)
         return nullptr;
     data->setCoupledReturn(m_coupled);
@@ -376,18 +374,18 @@ bool IndividualTaxData::HaveSelfBusiness() const {
     int sum = 0;
     for (const STRUCT_FORMDATA_ITEM_2004* item : m_forms) {
         switch (item->formType) {
-        case 15:
-        case 19:
-        case 21:
-        case 22:
-        case 33:
-        case 51:
-        case 109:
-        case 125:
-        case 131:
+        case FormType::T1163:
+        case FormType::OldSelfEmployment19:
+        case FormType::T2042:
+        case FormType::OldSelfEmployment22:
+        case FormType::OldSelfEmployment33:
+        case FormType::T2121:
+        case FormType::T1273:
+        case FormType::T2125:
+        case FormType::T2125Commission:
             ++sum;
             break;
-        case 38:
+        case FormType::T5013:
             if (auto* t5013 = dynamic_cast<const CTaxData_T5013*>(item->form))
                 sum += t5013->GetCountOfSFDForms();
             break;
@@ -400,9 +398,10 @@ bool IndividualTaxData::HaveSelfBusiness() const {
 
 bool IndividualTaxData::HaveFarmIncome() const {
     for (const STRUCT_FORMDATA_ITEM_2004* item : m_forms) {
-        if (item->formType == 15 || item->formType == 21 || item->formType == 109)
+        if (item->formType == FormType::T1163 || item->formType == FormType::T2042 ||
+            item->formType == FormType::T1273)
             return true;
-        if (item->formType == 38)
+        if (item->formType == FormType::T5013)
             if (auto* t5013 = dynamic_cast<const CTaxData_T5013*>(item->form))
                 if (t5013->HaveFarmIncome() > 0)
                     return true;
@@ -412,9 +411,9 @@ bool IndividualTaxData::HaveFarmIncome() const {
 
 bool IndividualTaxData::HaveRentalIncome() const {
     for (const STRUCT_FORMDATA_ITEM_2004* item : m_forms) {
-        if (item->formType == 12)
+        if (item->formType == FormType::T776)
             return true;
-        if (item->formType == 38)
+        if (item->formType == FormType::T5013)
             if (auto* t5013 = dynamic_cast<const CTaxData_T5013*>(item->form))
                 if (t5013->HaveRentalIncome() > 0)
                     return true;
@@ -589,8 +588,8 @@ CTaxData_Form* IndividualTaxData::_FindExtraFormToBeRemoved(CTaxData_Form* form)
 }
 
 void IndividualTaxData::SyncDepInfo(ENUMTYPE_FORM formType, DependantInfoStruct*) {
-    if (formType != 81)
+    if (formType != FormType::SKDependants)
         return;
     if (CProvincialTaxManager* sk = m_provMgrs.getProvMgr(12, false))
-        sk->SyncDepInfo(81, m_dependants);
+        sk->SyncDepInfo(FormType::SKDependants, m_dependants);
 }

@@ -3,6 +3,7 @@
 #include "cmultiprovstaxmgr.h"
 #include "creservedarea.h"
 #include "cstring.h"
+#include "formtypes.h"
 #include "stru_slipdata_calculation.h"
 #include "struct_form_validate_info.h"
 #include "taxdataitems.h"
@@ -266,11 +267,16 @@ public:
     void CalculateOtherBenefits(bool receivesGSTCredit);
 
     // ---- Validation, warnings, barcode and filing data ----
+    // Validation, eligibility and re-filing are defined in the filing_records library, which
+    // links the model; the model itself never calls them.
     int Validate(unsigned char fileKind, std::list<_STRUCT_FORM_VALIDATE_INFO*>& records);
     int ValidateWithCoupled(unsigned char fileKind, std::list<CString>& texts,
                             IndividualTaxData* spouse);
     bool AnyMsgBeforeNetfile(unsigned char fileKind, bool refile);
-    int IsEligibleForElectronicFile(unsigned char fileKind);
+    int IsEligibleForElectronicFile(unsigned char fileKind, std::list<CString>& messages);
+    int IsEligibleForReFile(unsigned char fileKind, std::list<CString>& messages);
+    void UnsetReFile();
+    int DoSurveyBeforeReFile(std::list<CString>& messages);
     void WriteBarcode(bool flag, MyDataStream& s);
     void ReadBarcode(MyDataStream& s);
     void getEfileDataInfo(std::map<std::string, std::string>& keys, ENUMTYPE_FORM type);

@@ -96,10 +96,10 @@ int IndividualTaxData::_autoAddOneRelatedForm(ENUMTYPE_FORM federalType) {
 }
 
 int IndividualTaxData::_autoAddSomeForms() {
-    int added = _autoAddOneRelatedForm(3) + _autoAddOneRelatedForm(11);
+    int added = _autoAddOneRelatedForm(FormType::Sch2) + _autoAddOneRelatedForm(FormType::Sch11);
     // Child care expenses: the provincial form follows the T778, never the other way.
-    if (HasForm(13)) {
-        const ENUMTYPE_FORM related = m_provMgrs.FindRelatedForm1(13);
+    if (HasForm(FormType::T778)) {
+        const ENUMTYPE_FORM related = m_provMgrs.FindRelatedForm1(FormType::T778);
         if (related != 0 && !HasForm(related) && NewFormDataItem(related, 0, true, 0, true))
             ++added;
     }
@@ -119,18 +119,20 @@ int IndividualTaxData::_autoRemoveSomeForms() {
             ++removed;
         }
     };
-    removeAll(166);
+    removeAll(FormType::Sch14);
     const T1* t1 = GetMainFormData();
     const int kind = t1 ? t1->getInt(T1::fPensionPlanKind) : 0;
     if (kind == 1)
-        removeAll(148);
+        removeAll(FormType::RC381);
     else if (kind == 2)
-        removeAll(150);
+        removeAll(FormType::Sch8);
     return removed;
 }
 
 int IndividualTaxData::_autoCreateSch8RC381(int pensionPlanKind) {
-    const ENUMTYPE_FORM type = pensionPlanKind == 1 ? 150 : pensionPlanKind == 2 ? 148 : 0;
+    const ENUMTYPE_FORM type = pensionPlanKind == 1   ? FormType::Sch8
+                               : pensionPlanKind == 2 ? FormType::RC381
+                                                      : 0;
     if (type == 0 || HasForm(type))
         return 0;
     return NewFormDataItem(type, 0, true, 0, true) ? 1 : 0;
@@ -138,10 +140,10 @@ int IndividualTaxData::_autoCreateSch8RC381(int pensionPlanKind) {
 
 void IndividualTaxData::ExchangeDataBeforeCalc(bool fromInterview, int changedType) {
     // An edit on the Schedule 5 page reaches the T1's spouse amount before anything else runs.
-    if (changedType != 6 || fromInterview)
+    if (changedType != int(FormType::Sch5) || fromInterview)
         return;
     T1* t1 = GetMainFormData();
-    auto* sch5 = calcutil::single<TaxData_Sch5>(*this, 6);
+    auto* sch5 = calcutil::single<TaxData_Sch5>(*this);
     if (t1 && sch5)
         t1->setFloat(T1::L303, sch5->getFloat(TaxData_Sch5::L303));
 }
@@ -169,7 +171,8 @@ public:
     int step6();
 
 private:
-    template <class F> F* form(ENUMTYPE_FORM type) { return calcutil::single<F>(p, type); }
+    template <class F> F* form() { return calcutil::single<F>(p); }
+    template <ENUMTYPE_FORM N> FormClass<N>* form() { return calcutil::single<N>(p); }
     CMultiProvsTaxMgr* prov() { return p.GetProvMgrs(); }
     int province() const { return int(p.GetProvince()); }
     CString provinceName() const {
@@ -215,7 +218,7 @@ int PersonSteps::step0(bool fromInterview, int changedType) {
         t183->setEfilerPassword(settings.BusinessEFilePassword);
         t183->setText(TaxData_T183New::fSoftwareCode, settings.EfileSoftwareCode);
     }
-    if (auto* t185 = form<TaxData_T185>(181)) {
+    if (auto* t185 = form<TaxData_T185>()) {
         t185->setText(TaxData_T185::fBusinessName, settings.BusinessName);
         t185->setText(TaxData_T185::fEFileNumber, settings.BusinessEFileNum);
         t185->setEfilerPassword(settings.BusinessEFilePassword);
@@ -229,7 +232,7 @@ int PersonSteps::step0(bool fromInterview, int changedType) {
         t1013->setText(TaxData_T1013New::fTaxpayerPhone, t1.getText(T1::fPhone));
         t1013->calculate();
     }
-    if (auto* t1dd = form<CTaxData_T1DD>(52)) {
+    if (auto* t1dd = form<CTaxData_T1DD>()) {
         t1.setText(T1::fDDInstitution, t1dd->getText(CTaxData_T1DD::fInstitution));
         t1.setText(T1::fDDBranch, t1dd->getText(CTaxData_T1DD::fBranch));
         t1.setText(T1::fDDAccount, t1dd->getText(CTaxData_T1DD::fAccount));
@@ -269,11 +272,11 @@ void PersonSteps::feedSlipTotals(const STRU_SLIPDATA_CALCULATION& r) {
     t1.setFloat(T1::L212, r.t4Box44);
 
     // Schedule 3: gains from slips.
-    if (auto* sch3 = form<CTaxData_Schedule_3>(4))
+    if (auto* sch3 = form<CTaxData_Schedule_3>())
         sch3->setFloat(CTaxData_Schedule_3::fSlipGains,
                        r.t3Box21 + r.t5Box18 + r.t5013[20] + r.t4ps[6]);
     // Schedule 4: dividends and investment income other than the T5 payer entries.
-    if (auto* sch4 = form<TaxData_Sch4>(5)) {
+    if (auto* sch4 = form<TaxData_Sch4>()) {
         sch4->setFloat(TaxData_Sch4::fEligibleActual, r.t5Box24 + r.t3Box49);
         sch4->setFloat(TaxData_Sch4::fEligibleTaxable, r.t5Box25 + r.t3Box50);
         sch4->setFloat(TaxData_Sch4::fOtherActual, r.t5Box10 + r.t3Box23);
@@ -281,32 +284,32 @@ void PersonSteps::feedSlipTotals(const STRU_SLIPDATA_CALCULATION& r) {
         sch4->setFloat(TaxData_Sch4::fInterest, r.t5Box14 + r.t3Box26LessSecond + r.t5013[0]);
         sch4->setFloat(TaxData_Sch4::fForeign, r.t5Box15 + r.t3Box25);
     }
-    if (auto* sch9 = form<TaxData_Sch9>(9)) {
+    if (auto* sch9 = form<TaxData_Sch9>()) {
         sch9->setFloat(TaxData_Sch9::fSlipT4, r.t4Box46);
         sch9->setFloat(TaxData_Sch9::fSlipT4A, r.t4aBox46);
     }
-    if (auto* t2209 = form<TaxData_T2209_2036>(35)) {
+    if (auto* t2209 = form<TaxData_T2209_2036>()) {
         t2209->setFloat(TaxData_T2209_2036::fSlip1, r.t5Box15);
         t2209->setFloat(TaxData_T2209_2036::fSlip2, r.t5Box16);
         t2209->setFloat(TaxData_T2209_2036::fSlip3, r.t3Box25);
         t2209->setFloat(TaxData_T2209_2036::fSlip4, r.t3Box34);
     }
-    if (auto* t2222 = form<CTaxData_T2222>(49)) {
+    if (auto* t2222 = form<CTaxData_T2222>()) {
         t2222->setFloat(CTaxData_T2222::fResidency, r.t4Box30);
         t2222->setFloat(CTaxData_T2222::fTravel, r.t4FurtherD);
     }
-    if (auto* t2204 = form<TaxData_T2204_New>(23)) {
+    if (auto* t2204 = form<TaxData_T2204_New>()) {
         t2204->setFloat(TaxData_T2204_New::fEITotal, r.t4Box18);
         t2204->setFloat(TaxData_T2204_New::fInsurable, r.t4Box24);
         t2204->setFloat(TaxData_T2204_New::fCPPTotal, r.t4Box16 + r.t4Box17);
         t2204->setFloat(TaxData_T2204_New::fPensionable, r.t4Box26);
     }
-    if (auto* t1223 = form<CTaxData_T1223>(103))
+    if (auto* t1223 = form<CTaxData_T1223>())
         t1223->setFloat(CTaxData_T1223::fRemuneration, r.t4Box14);
-    if (auto* sch13 = form<TaxData_Sch13>(139))
+    if (auto* sch13 = form<TaxData_Sch13>())
         if (!sch13->getBool(TaxData_Sch13::fIndicator))
             sch13->setFloat(TaxData_Sch13::fT1Sum, r.t4Box14);
-    if (auto* t1172 = form<TaxData_T1172New>(17))
+    if (auto* t1172 = form<TaxData_T1172New>())
         t1172->setFloat(TaxData_T1172New::fPayments, r.t4aBox40);
 
     // The first 10,000 of death benefits is not income.
@@ -325,8 +328,8 @@ int PersonSteps::pensionPlanForms(const STRU_SLIPDATA_CALCULATION& r) {
     t1.setInt(T1::fPensionPlanKind, kind);
     created += p._autoCreateSch8RC381(kind);
 
-    for (ENUMTYPE_FORM type : {ENUMTYPE_FORM(148), ENUMTYPE_FORM(150)}) {
-        auto* f = form<CppContributionForm>(type);
+    CppContributionForm* const planForms[] = {form<TaxData_RC381>(), form<TaxData_Sch8_14>()};
+    for (CppContributionForm* f : planForms) {
         if (!f)
             continue;
         f->setBool(CppContributionForm::fIncomeFlag, nonZero(t1.getFloat(T1::L101)));
@@ -339,7 +342,7 @@ int PersonSteps::pensionPlanForms(const STRU_SLIPDATA_CALCULATION& r) {
         f->setFloat(CppContributionForm::fCPPEarnings, r.t4CPPEarnings);
         f->setFloat(CppContributionForm::fQPPEarnings, r.t4QPPEarnings);
     }
-    if (auto* t2204 = form<TaxData_T2204_New>(23)) {
+    if (auto* t2204 = form<TaxData_T2204_New>()) {
         t2204->setBool(TaxData_T2204_New::fFlagA,
                        (r.t4CountOther > 0 || r.t4CountQuebecNoBox16 > 0) && r.t4AllEIExempt);
         t2204->setFloat(TaxData_T2204_New::fEITotal, r.t4Box18);
@@ -351,7 +354,7 @@ int PersonSteps::pensionPlanForms(const STRU_SLIPDATA_CALCULATION& r) {
 
 // Schedule 4 payer entries from the T5 slips, in slip order.
 void PersonSteps::schedule4Entries() {
-    auto* sch4 = form<TaxData_Sch4>(5);
+    auto* sch4 = form<TaxData_Sch4>();
     if (!sch4)
         return;
     for (int i = 0; i < TaxData_Sch4::kEntriesA; ++i) {
@@ -367,7 +370,7 @@ void PersonSteps::schedule4Entries() {
 
     int usedA = 0, usedB = 0;
     for (STRUCT_SLIPDATA_ITEM_2004* item : p.GetSlipList()) {
-        if (!item || item->slipType != 8 || !item->slip)
+        if (!item || item->slipType != SlipType::T5 || !item->slip)
             continue;
         const CTaxData_Form& t5 = *item->slip;
         const double interest = t5.getFloat(13);
@@ -399,7 +402,7 @@ double PersonSteps::statements(double runningRental) {
     const CString name = fullName(t1);
     const CString sin = t1.getText(T1::fSIN);
 
-    calcutil::forEach<TaxData_T776New>(p, 12, [&](TaxData_T776New& f) {
+    calcutil::forEach<TaxData_T776New>(p, [&](TaxData_T776New& f) {
         bump(t1, T1::fRentalCount);
         f.setText(TaxData_T776New::fName, name);
         f.setText(TaxData_T776New::fSIN, sin);
@@ -411,7 +414,7 @@ double PersonSteps::statements(double runningRental) {
         add(t1, T1::L160, f.getFloat(TaxData_T776New::L8299));
         add(t1, T1::L126, f.getIncome());
     });
-    calcutil::forEach<TaxData_T1163New>(p, 15, [&](TaxData_T1163New& f) {
+    calcutil::forEach<TaxData_T1163New>(p, [&](TaxData_T1163New& f) {
         bump(t1, T1::fFarmingCount);
         f.setText(TaxData_T1163New::fFirstName, t1.getText(T1::fFirstName));
         f.setText(TaxData_T1163New::fLastName, t1.getText(T1::fLastName));
@@ -420,7 +423,7 @@ double PersonSteps::statements(double runningRental) {
         add(t1, T1::L168, f.getFloat(TaxData_T1163New::fGross));
         add(t1, T1::L141, f.getIncome());
     });
-    calcutil::forEach<TaxData_T2042New>(p, 21, [&](TaxData_T2042New& f) {
+    calcutil::forEach<TaxData_T2042New>(p, [&](TaxData_T2042New& f) {
         bump(t1, T1::fFarmingCount);
         f.setText(TaxData_T2042New::fName, name);
         f.setText(TaxData_T2042New::fSIN, sin);
@@ -429,7 +432,7 @@ double PersonSteps::statements(double runningRental) {
         add(t1, T1::L141, f.getIncome());
     });
     t1.setFloat(T1::L141, restrictedFarmLoss(t1, t1.getFloat(T1::L141)));
-    calcutil::forEach<TaxData_T2121New>(p, 51, [&](TaxData_T2121New& f) {
+    calcutil::forEach<TaxData_T2121New>(p, [&](TaxData_T2121New& f) {
         bump(t1, T1::fFishingCount);
         f.setText(TaxData_T2121New::fName, name);
         f.setText(TaxData_T2121New::fSIN, sin);
@@ -437,7 +440,7 @@ double PersonSteps::statements(double runningRental) {
         add(t1, T1::L170, f.getFloat(TaxData_T2121New::L8299));
         add(t1, T1::L143, f.getIncome());
     });
-    calcutil::forEach<TaxData_T2125_New>(p, 131, [&](TaxData_T2125_New& f) {
+    calcutil::forEach<FormType::T2125Commission>(p, [&](TaxData_T2125_New& f) {
         bump(t1, T1::fCommissionCount);
         f.setText(TaxData_T2125_New::fName, name);
         f.setText(TaxData_T2125_New::fSIN, sin);
@@ -445,7 +448,7 @@ double PersonSteps::statements(double runningRental) {
         add(t1, T1::L166, f.getFloat(TaxData_T2125_New::L8299));
         add(t1, T1::L139, f.getNetIncome());
     });
-    calcutil::forEach<TaxData_T2125_New>(p, 125, [&](TaxData_T2125_New& f) {
+    calcutil::forEach<FormType::T2125>(p, [&](TaxData_T2125_New& f) {
         bump(t1, T1::fBusinessCount);
         f.setText(TaxData_T2125_New::fName, name);
         f.setText(TaxData_T2125_New::fSIN, sin);
@@ -455,16 +458,17 @@ double PersonSteps::statements(double runningRental) {
         add(t1, professional ? T1::L137 : T1::L135, f.getNetIncome());
     });
     double gains = 0.0;
-    for (ENUMTYPE_FORM type : {ENUMTYPE_FORM(147), ENUMTYPE_FORM(160)})
-        calcutil::forEach<TaxData_T2091>(p, type, [&](TaxData_T2091& f) {
-            f.setText(TaxData_T2091::fFullName, t1.ConstructFullName());
-            f.setText(TaxData_T2091::fSIN, sin);
-            f.Calculate01();
-            gains += f.getGain();
-        });
+    auto designation = [&](TaxData_T2091& f) {
+        f.setText(TaxData_T2091::fFullName, t1.ConstructFullName());
+        f.setText(TaxData_T2091::fSIN, sin);
+        f.Calculate01();
+        gains += f.getGain();
+    };
+    calcutil::forEach<FormType::T2091>(p, designation);
+    calcutil::forEach<FormType::T1255>(p, designation);
     // Created after the visit: the list must not change while it is walked.
     if (nonZero(gains))
-        p.GetFormData(4, true);
+        p.GetFormData(FormType::Sch3, true);
     return gains;
 }
 
@@ -488,22 +492,22 @@ int PersonSteps::step1(bool fromInterview, int changedType) {
     std::set<ENUMTYPE_FORM> required;
     p.PrepareSlipsBeforeCalculate(r, required);
 
-    if (auto* sch4 = form<TaxData_Sch4>(5))
+    if (auto* sch4 = form<TaxData_Sch4>())
         for (int id : {TaxData_Sch4::fEligibleActual, TaxData_Sch4::fEligibleTaxable,
                        TaxData_Sch4::fOtherActual, TaxData_Sch4::fOtherTaxable,
                        TaxData_Sch4::fInterest, TaxData_Sch4::fForeign})
             sch4->setFloat(id, 0.0);
-    if (auto* sch3 = form<CTaxData_Schedule_3>(4))
+    if (auto* sch3 = form<CTaxData_Schedule_3>())
         sch3->setFloat(CTaxData_Schedule_3::fSlipGains, 0.0);
-    if (auto* sch9 = form<TaxData_Sch9>(9)) {
+    if (auto* sch9 = form<TaxData_Sch9>()) {
         sch9->setFloat(TaxData_Sch9::fSlipT4, 0.0);
         sch9->setFloat(TaxData_Sch9::fSlipT4A, 0.0);
     }
-    if (auto* t2222 = form<CTaxData_T2222>(49)) {
+    if (auto* t2222 = form<CTaxData_T2222>()) {
         t2222->setFloat(CTaxData_T2222::fResidency, 0.0);
         t2222->setFloat(CTaxData_T2222::fTravel, 0.0);
     }
-    if (auto* t2209 = form<TaxData_T2209_2036>(35))
+    if (auto* t2209 = form<TaxData_T2209_2036>())
         for (int id : {TaxData_T2209_2036::fSlip1, TaxData_T2209_2036::fSlip2,
                        TaxData_T2209_2036::fSlip3, TaxData_T2209_2036::fSlip4})
             t2209->setFloat(id, 0.0);
@@ -525,20 +529,21 @@ int PersonSteps::step1(bool fromInterview, int changedType) {
     const double exemptTotal = r.t4Box71 + r.t4aBox197Plus203Indian + r.t4apBox20Indian +
                                r.t4eBox18Indian + r.t5007Box10Indian;
     const bool t90Needed = present(exemptTotal) || t1.getInt(T1::fT90Indicator) != 0;
-    if (t90Needed && !p.HasForm(171) && p.NewFormDataItem(171, 0, true, 0, true))
+    if (t90Needed && !p.HasForm(FormType::T90) &&
+        p.NewFormDataItem(FormType::T90, 0, true, 0, true))
         ++created;
-    if (auto* t90 = form<TaxData_T90>(171)) {
+    if (auto* t90 = form<TaxData_T90>()) {
         t90->setBool(TaxData_T90::fNeeded, t90Needed);
         t90->setFloat(TaxData_T90::fTotalA, r.t4Box71);
         t90->setFloat(TaxData_T90::fTotalB, exemptTotal - r.t4Box71);
     }
 
     // Election to pay CPP contributions: one entry for each of the first six T4 slips.
-    if (auto* cpt20 = form<TaxData_CPT20_New>(57)) {
+    if (auto* cpt20 = form<TaxData_CPT20_New>()) {
         cpt20->clearEntry();
         int n = 0;
         for (STRUCT_SLIPDATA_ITEM_2004* item : p.GetSlipList()) {
-            if (!item || item->slipType != 1 || !item->slip)
+            if (!item || item->slipType != SlipType::T4 || !item->slip)
                 continue;
             if (++n > TaxData_CPT20_New::kEntries)
                 break;
@@ -556,14 +561,14 @@ int PersonSteps::step1(bool fromInterview, int changedType) {
 
     // RRSP withdrawals under the home buyers' and lifelong learning plans.
     if (present(r.t4rspBox25) || present(r.t4rspBox27))
-        p.GetFormData(7, true);
-    if (auto* sch7 = form<TaxData_Sch7>(7)) {
+        p.GetFormData(FormType::Sch7, true);
+    if (auto* sch7 = form<TaxData_Sch7>()) {
         sch7->setFloat(TaxData_Sch7::fSlipHBP, r.t4rspBox25);
         sch7->setFloat(TaxData_Sch7::fSlipLLP, r.t4rspBox27);
     }
     if (present(r.t4aFurther13[1]) || present(r.t4aFurther13[2]))
-        p.GetFormData(149, true);
-    if (auto* rc383 = form<TaxData_RC383>(149)) {
+        p.GetFormData(FormType::RC383, true);
+    if (auto* rc383 = form<TaxData_RC383>()) {
         rc383->setFloat(TaxData_RC383::fOwn, std::max({rc383->getFloat(TaxData_RC383::fOwn),
                                                        r.t4aFurther13[1], r.t4aFurther13[2]}));
         rc383->setFloat(TaxData_RC383::fTotal1, r.t4aFurther13[3]);
@@ -578,7 +583,7 @@ int PersonSteps::step1(bool fromInterview, int changedType) {
     } else {
         add(t1, T1::L115, annuity);
     }
-    if (auto* sch11 = form<TaxData_Sch11>(11)) {
+    if (auto* sch11 = form<TaxData_Sch11>()) {
         auto takeTuition = [sch11](int amountId, int indicatorId, double total) {
             const double current = sch11->getFloat(amountId);
             if ((present(total) && !sch11->getBool(indicatorId)) || total > current)
@@ -595,7 +600,7 @@ int PersonSteps::step1(bool fromInterview, int changedType) {
     t1.setText(T1::fPartnershipText, "Partnership Income/Loss from T5013 slip");
 
     // Pension income that may be split, for a transferring spouse of 65 or older.
-    if (auto* t1032 = form<TaxData_T1032_New>(118))
+    if (auto* t1032 = form<TaxData_T1032_New>())
         if (t1.GetAge() > 64 && t1032->getElection() == 0) {
             t1032->setFloat(TaxData_T1032_New::fEligiblePension, r.t4aBox16 + r.t4rifBox16Flagged +
                                                                      r.t4rspBox16Flag +
@@ -614,7 +619,7 @@ int PersonSteps::step1(bool fromInterview, int changedType) {
     const ModelSettings settings = currentModelSettings();
     t1.setText(T1::fDiscounterText, CString());
     t1.setInt(T1::fOverwriteStatus, settings.OverwriteStatus ? 1 : 0);
-    if (auto* rc71 = form<CTaxData_RC71>(53)) {
+    if (auto* rc71 = form<CTaxData_RC71>()) {
         if (!settings.DiscounterCode.IsEmpty())
             rc71->setText(CTaxData_RC71::fDiscounterCode, settings.DiscounterCode);
         t1.setText(T1::fDiscounterText,
@@ -633,7 +638,7 @@ int PersonSteps::step1(bool fromInterview, int changedType) {
                    T1::fCommissionCount, T1::fFishingCount})
         t1.setInt(id, 0);
 
-    calcutil::forEach<CTaxData_T5013>(p, 38, [&](CTaxData_T5013& f) {
+    calcutil::forEach<CTaxData_T5013>(p, [&](CTaxData_T5013& f) {
         f.setInt(CTaxData_T5013::fProvince, prov);
         f.setText(CTaxData_T5013::fSIN, t1.getText(T1::fSIN));
         f.Calculate01();
@@ -657,27 +662,27 @@ int PersonSteps::step1(bool fromInterview, int changedType) {
         add(t1, T1::L122, f.getFloat(CTaxData_T5013::fFurther));
     });
 
-    if (auto* t1212 = form<TaxData_T1212New>(18))
+    if (auto* t1212 = form<TaxData_T1212New>())
         t1212->Calculate01();
-    auto* t2043 = form<TaxData_T2043>(193);
+    auto* t2043 = form<TaxData_T2043>();
     if (t2043)
         t2043->Calculate01();
     t1.setFloat(T1::L47556, t2043 ? t2043->getFloat(TaxData_T2043::fResult) : 0.0);
-    auto* t2039 = form<TaxData_T2039>(199);
+    auto* t2039 = form<TaxData_T2039>();
     if (t2039)
         t2039->Calculate01();
     t1.setFloat(T1::L47555, t2039 ? t2039->getFloat(TaxData_T2039::fResult) : 0.0);
 
     const double t2091Gains = statements(runningRental);
 
-    auto* t2017 = form<TaxData_T2017New>(37);
+    auto* t2017 = form<TaxData_T2017New>();
     if (t2017)
         t2017->Calculate01();
-    auto* t1170 = form<CTaxData_T1170>(113);
+    auto* t1170 = form<CTaxData_T1170>();
     if (t1170)
         t1170->Calculate01();
 
-    if (auto* sch3 = form<CTaxData_Schedule_3>(4)) {
+    if (auto* sch3 = form<CTaxData_Schedule_3>()) {
         sch3->setBool(CTaxData_Schedule_3::fDeceased, t1.IsDeceased());
         sch3->setFloat(CTaxData_Schedule_3::fT2091Gains, t2091Gains);
         const bool giftGain = t1170 && present(t1170->getFloat(CTaxData_T1170::fGain));
@@ -697,7 +702,7 @@ int PersonSteps::step1(bool fromInterview, int changedType) {
         t1.setFloat(T1::L127, 0.0);
     }
 
-    if (auto* sch4 = form<TaxData_Sch4>(5)) {
+    if (auto* sch4 = form<TaxData_Sch4>()) {
         sch4->Calculate01();
         t1.setFloat(T1::L120, sch4->getFloat(TaxData_Sch4::fOutTaxableDividends));
         t1.setFloat(T1::L180, sch4->getFloat(TaxData_Sch4::fOutOtherDividends));
@@ -711,7 +716,7 @@ int PersonSteps::step1(bool fromInterview, int changedType) {
         t1.setFloat(T1::L221, 0.0);
     }
 
-    if (auto* t2205 = form<CTaxData_T2205>(124)) {
+    if (auto* t2205 = form<CTaxData_T2205>()) {
         t2205->setText(CTaxData_T2205::fTaxYear, "2022");
         t2205->setText(CTaxData_T2205::fFullName, t1.ConstructFullName());
         t2205->setText(CTaxData_T2205::fSIN, t1.getText(T1::fSIN));
@@ -735,14 +740,14 @@ void PersonSteps::step2() {
     const CString first = t1.getText(T1::fFirstName), last = t1.getText(T1::fLastName);
     const CString sin = t1.getText(T1::fSIN);
 
-    auto* sch7 = form<TaxData_Sch7>(7);
+    auto* sch7 = form<TaxData_Sch7>();
     if (sch7) {
         sch7->setFloat(TaxData_Sch7::fEarnedIncome, t1.getFloat(T1::L101));
         sch7->Calculate01();
     }
     t1.setFloat(T1::L208, sch7 ? sch7->getFloat(TaxData_Sch7::L20800) : 0.0);
 
-    auto* t929 = form<TaxData_T929New>(14);
+    auto* t929 = form<TaxData_T929New>();
     if (t929) {
         double income = t1.getFloat(T1::L101) + t1.getFloat(T1::L104);
         for (int id : {T1::L135, T1::L137, T1::L139, T1::L141, T1::L143, T1::L13010, T1::L119})
@@ -753,7 +758,7 @@ void PersonSteps::step2() {
     }
     t1.setFloat(T1::L215, t929 ? t929->getFloat(TaxData_T929New::L21500) : 0.0);
 
-    calcutil::forEach<TaxData_T1MNew>(p, 102, [&](TaxData_T1MNew& f) {
+    calcutil::forEach<TaxData_T1MNew>(p, [&](TaxData_T1MNew& f) {
         f.setText(TaxData_T1MNew::fTaxYear, "2022");
         f.setText(TaxData_T1MNew::fFirstName, first);
         f.setText(TaxData_T1MNew::fLastName, last);
@@ -762,11 +767,11 @@ void PersonSteps::step2() {
         add(t1, T1::L219, f.getResult());
     });
 
-    auto* t1229 = form<CTaxData_T1229>(107);
+    auto* t1229 = form<CTaxData_T1229>();
     if (t1229)
         t1229->Calculate01();
     t1.setFloat(T1::L224, t1229 ? t1229->getFloat(CTaxData_T1229::fForT1) : 0.0);
-    if (auto* t2038 = form<TaxData_T2038New>(20)) {
+    if (auto* t2038 = form<TaxData_T2038New>()) {
         t2038->setFloat(TaxData_T2038New::fT1229A,
                         t1229 ? t1229->getFloat(CTaxData_T1229::fT2038A) : 0.0);
         t2038->setFloat(TaxData_T2038New::fT1229B,
@@ -777,17 +782,17 @@ void PersonSteps::step2() {
     t1.setFloat(T1::L207, r.t4Box20 + r.t4aFurther1);
 
     double employmentExpenses = 0.0;
-    calcutil::forEach<TaxData_T777New>(p, 59, [&](TaxData_T777New& f) {
+    calcutil::forEach<TaxData_T777New>(p, [&](TaxData_T777New& f) {
         f.setFloat(TaxData_T777New::fSlipTotal, r.t4Box42);
         f.Calculate01();
         employmentExpenses += f.getResult();
     });
-    calcutil::forEach<TaxData_T777Covid19>(p, 179, [&](TaxData_T777Covid19& f) {
+    calcutil::forEach<TaxData_T777Covid19>(p, [&](TaxData_T777Covid19& f) {
         f.setFloat(TaxData_T777Covid19::fSlipTotal, r.t4Box14);
         f.Calculate01();
         employmentExpenses += f.getResult();
     });
-    calcutil::forEach<TaxData_TL2_New>(p, 92, [&](TaxData_TL2_New& f) {
+    calcutil::forEach<TaxData_TL2_New>(p, [&](TaxData_TL2_New& f) {
         f.setText(TaxData_TL2_New::fFirstName, first);
         f.setText(TaxData_TL2_New::fLastName, last);
         f.setText(TaxData_TL2_New::fSIN, sin);
@@ -796,13 +801,13 @@ void PersonSteps::step2() {
     });
     t1.setFloat(T1::L229, employmentExpenses);
 
-    if (auto* rc359 = form<TaxData_RC359>(145)) {
+    if (auto* rc359 = form<TaxData_RC359>()) {
         rc359->setInt(TaxData_RC359::fProvince, province());
         rc359->Calculate01();
         add(t1, T1::L418, rc359->getFloat(TaxData_RC359::fResultA));
     }
 
-    auto* t1223 = form<CTaxData_T1223>(103);
+    auto* t1223 = form<CTaxData_T1223>();
     if (t1223) {
         t1223->setText(CTaxData_T1223::fFirstName, first);
         t1223->setText(CTaxData_T1223::fLastName, last);
@@ -816,8 +821,8 @@ void PersonSteps::step2() {
     double cppSelfEmployment = 0.0, qppSelfEmployment = 0.0;
     t1.getSelfEmploymentIncomeForCPP(cppSelfEmployment, qppSelfEmployment);
 
-    auto* sch13 = form<TaxData_Sch13>(139);
-    auto* t2204 = form<TaxData_T2204_New>(23);
+    auto* sch13 = form<TaxData_Sch13>();
+    auto* t2204 = form<TaxData_T2204_New>();
     if (sch13) {
         sch13->setFloat(
             TaxData_Sch13::fSelfEmployment,
@@ -838,9 +843,9 @@ void PersonSteps::step2() {
                         sch13 ? sch13->getFloat(TaxData_Sch13::fForT2204) : 0.0);
     }
 
-    auto* sch8 = form<TaxData_Sch8_14>(150);
-    auto* rc381 = form<TaxData_RC381>(148);
-    auto* cpt20 = form<TaxData_CPT20_New>(57);
+    auto* sch8 = form<TaxData_Sch8_14>();
+    auto* rc381 = form<TaxData_RC381>();
+    auto* cpt20 = form<TaxData_CPT20_New>();
     if (cpt20) {
         cpt20->setText(TaxData_CPT20_New::fFirstName, first);
         cpt20->setText(TaxData_CPT20_New::fLastName, last);
@@ -945,7 +950,7 @@ void PersonSteps::step2() {
 
     p.CalculateT2209Adjust15Percent();
 
-    if (auto* t1206 = form<TaxData_T1206New>(29)) {
+    if (auto* t1206 = form<TaxData_T1206New>()) {
         t1206->setFloat(TaxData_T1206New::fIn1, t1.getFloat(T1::L120));
         t1206->setFloat(TaxData_T1206New::fIn2, t1.getFloat(T1::L121));
         t1206->setFloat(TaxData_T1206New::fIn3, t1.getFloat(T1::L122));
@@ -958,29 +963,29 @@ void PersonSteps::step2() {
     t1.setFloat(T1::fSpouseSelfEmploymentGrossed,
                 div(t1.getFloat(T1::fSpouseSelfEmployment) * 0.33, 0.15, 0.0));
 
-    if (auto* t746 = form<TaxData_T746New>(105))
+    if (auto* t746 = form<TaxData_T746New>())
         t746->Calculate01();
-    if (auto* rc267 = form<TaxData_RC267New>(136))
+    if (auto* rc267 = form<TaxData_RC267New>())
         rc267->calculate();
-    if (auto* rc268 = form<TaxData_RC268New>(137)) {
+    if (auto* rc268 = form<TaxData_RC268New>()) {
         rc268->setFloat(TaxData_RC268New::fInput,
                         sch7 ? sch7->getFloat(TaxData_Sch7::fLimit) : 0.0);
         rc268->calculate();
     }
-    if (auto* rc269 = form<TaxData_RC269>(138)) {
+    if (auto* rc269 = form<TaxData_RC269>()) {
         rc269->setFloat(TaxData_RC269::fTotal, r.t4aBox135);
         rc269->setFloat(TaxData_RC269::fT1A, t1.getFloat(T1::L207));
         rc269->setFloat(TaxData_RC269::fT1B, t1.getFloat(T1::L208));
         rc269->Calculate01();
     }
-    if (auto* t1b = form<TaxData_T1B>(198)) {
+    if (auto* t1b = form<TaxData_T1B>()) {
         t1b->setFloat(TaxData_T1B::fT1Amount, t1.getFloat(T1::L232));
         t1b->Calculate01();
     }
 
     t1.CalculateNetIncomeBeforeCCT();
 
-    auto* t778 = form<TaxData_T778New>(13);
+    auto* t778 = form<TaxData_T778New>();
     if (t778) {
         t778->setFloat(TaxData_T778New::fT1Input,
                        formhelp::sum(t1, {T1::L150, T1::L233, T1::L234}));
@@ -991,8 +996,8 @@ void PersonSteps::step2() {
 
     t1.CalculateNetIncomeAfterCCT(1);
 
-    auto* sch3 = form<CTaxData_Schedule_3>(4);
-    auto* t936 = form<TaxData_T936New>(32);
+    auto* sch3 = form<CTaxData_Schedule_3>();
+    auto* t936 = form<TaxData_T936New>();
     if (t936) {
         const double capitalGains = sch3 ? sch3->getFloat(CTaxData_Schedule_3::L19900) : 0.0;
         t936->setFloat(TaxData_T936New::fInput, atLeastZero(capitalGains));
@@ -1001,10 +1006,10 @@ void PersonSteps::step2() {
         t936->setFloat(TaxData_T936New::fInput + 3, atLeastZero(-t1.getFloat(T1::L126)) / 2.0);
         t936->Calculate01();
     }
-    if (auto* t657 = form<TaxData_T657New>(40)) {
+    if (auto* t657 = form<TaxData_T657New>()) {
         t657->setFloat(TaxData_T657New::fSch3,
                        sch3 ? sch3->getFloat(CTaxData_Schedule_3::L12700) : 0.0);
-        auto* t2017 = form<TaxData_T2017New>(37);
+        auto* t2017 = form<TaxData_T2017New>();
         t657->setFloat(TaxData_T657New::fT2017,
                        t2017 ? t2017->getFloat(TaxData_T2017New::fResult) : 0.0);
         t657->setFloat(TaxData_T657New::fT936,
@@ -1016,7 +1021,7 @@ void PersonSteps::step2() {
     } else {
         t1.setFloat(T1::L254, 0.0);
     }
-    if (auto* t2222 = form<CTaxData_T2222>(49)) {
+    if (auto* t2222 = form<CTaxData_T2222>()) {
         t2222->setFloat(CTaxData_T2222::fIncome, t1.getFloat(T1::L236));
         t2222->Calculate01();
         t1.setFloat(T1::L255, t2222->getFloat(CTaxData_T2222::L255));
@@ -1052,7 +1057,7 @@ void PersonSteps::step3() {
     for (int id : {T1::L303, T1::L305, T1::L30425})
         t1.setFloat(id, s.sch5 ? s.sch5->getFloat(id) : 0.0);
 
-    auto* sch11 = form<TaxData_Sch11>(11);
+    auto* sch11 = form<TaxData_Sch11>();
     if (sch11) {
         // The tax on the taxable income, turned back into income at the lowest rate, once the
         // income of the previous calculation was above the first bracket.
@@ -1063,7 +1068,7 @@ void PersonSteps::step3() {
             income = a / 0.15;
         else
             income = t1.getFloat(T1::L260);
-        if (auto* t1206 = form<TaxData_T1206New>(29))
+        if (auto* t1206 = form<TaxData_T1206New>())
             income += t1206->getFloat(TaxData_T1206New::fForSch11);
         sch11->setFloat(TaxData_Sch11::fIncomeValue, income);
         sch11->setFloat(
@@ -1076,12 +1081,12 @@ void PersonSteps::step3() {
     }
     t1.setFloat(T1::L323, sch11 ? sch11->getFloat(TaxData_Sch11::L32300) : 0.0);
 
-    auto* sch12 = form<TaxData_Sch12_2016>(157);
+    auto* sch12 = form<TaxData_Sch12_2016>();
     if (sch12)
         sch12->Calculate01();
     t1.setFloat(T1::L398, sch12 ? sch12->getFloat(TaxData_Sch12_2016::fResult) : 0.0);
 
-    if (auto* sch2 = form<TaxData_Sch2>(3)) {
+    if (auto* sch2 = form<TaxData_Sch2>()) {
         double other = sch2->getFloat(TaxData_Sch2::fStairOther);
         sch2->setFloat(
             TaxData_Sch2::fStairAmount,
@@ -1094,7 +1099,7 @@ void PersonSteps::step3() {
 }
 
 void PersonSteps::step4() {
-    auto* sch2 = form<TaxData_Sch2>(3);
+    auto* sch2 = form<TaxData_Sch2>();
     if (sch2) {
         // The spouse's age amount: a spouse of 65 or older whose amounts may be claimed.
         const bool claim = t1.canClaimSch2() && sch2->getBool(TaxData_Sch2::fSpouse65);
@@ -1112,7 +1117,7 @@ void PersonSteps::step4() {
                                      sch2->getFloat(TaxData_Sch2::fTotal)
                                : 0.0);
 
-    auto* sch9 = form<TaxData_Sch9>(9);
+    auto* sch9 = form<TaxData_Sch9>();
     if (sch9) {
         sch9->setFloat(TaxData_Sch9::fNetIncome, t1.getFloat(T1::L236));
         sch9->setBool(TaxData_Sch9::fDeceased, t1.IsDeceased());
@@ -1130,12 +1135,12 @@ void PersonSteps::step4() {
     t1.CalculateField350AndField410_414();
     t1.CalculateFedTax1stStep();
 
-    auto* t1206 = form<TaxData_T1206New>(29);
+    auto* t1206 = form<TaxData_T1206New>();
     t1.CalculateField404();
 
-    auto* sch3 = form<CTaxData_Schedule_3>(4);
-    auto* t1170 = form<CTaxData_T1170>(113);
-    auto* t691 = form<TaxData_T691New>(31);
+    auto* sch3 = form<CTaxData_Schedule_3>();
+    auto* t1170 = form<CTaxData_T1170>();
+    auto* t691 = form<TaxData_T691New>();
     if (t691) {
         const int inputs[] = {T1::L150, T1::L236, T1::L260, T1::L127, T1::L120,
                               T1::L180, T1::L221, T1::L224, T1::L232, T1::L350};
@@ -1163,7 +1168,7 @@ void PersonSteps::step4() {
         prov()->CalcLoggingCredit(&t1);
     t1.CalculateField406();
 
-    auto* t2038 = form<TaxData_T2038New>(20);
+    auto* t2038 = form<TaxData_T2038New>();
     if (t2038) {
         t2038->CalculateToLineC();
         add(t1, T1::L412, t2038->getFloat(TaxData_T2038New::fLineC));
@@ -1214,7 +1219,7 @@ void PersonSteps::step4() {
         t691->CalculateToEnd();
     }
 
-    if (auto* t1172 = form<TaxData_T1172New>(17)) {
+    if (auto* t1172 = form<TaxData_T1172New>()) {
         t1172->setInt(TaxData_T1172New::fProvince, province());
         t1172->setText(TaxData_T1172New::fFirstName, t1.getText(T1::fFirstName));
         t1172->setText(TaxData_T1172New::fLastName, t1.getText(T1::fLastName));
@@ -1229,14 +1234,14 @@ void PersonSteps::step4() {
     std::list<TaxData_T2209_2036*> t2209;
     p.PrepareT2209List(t2209);
     if (prov())
-        prov()->CalcProvTax_BeforeExchData(&t1, sch2, sch3, form<TaxData_Sch4>(5), s.sch5, sch9,
-                                           form<TaxData_Sch11>(11), t1206, t2209, t691,
-                                           form<CTaxData_T1219>(89));
+        prov()->CalcProvTax_BeforeExchData(&t1, sch2, sch3, form<TaxData_Sch4>(), s.sch5, sch9,
+                                           form<TaxData_Sch11>(), t1206, t2209, t691,
+                                           form<CTaxData_T1219>());
 
     const double selfEmployment = p.CalculatedSelfEmpIncomeForF5532();
     const double workingForSch6 = p.CalcF5532ForSch6OrRefMedSupp(selfEmployment);
 
-    auto* sch6 = form<TaxData_Sch6>(119);
+    auto* sch6 = form<TaxData_Sch6>();
     if (sch6) {
         sch6->setBool(TaxData_Sch6::fIndicator1, t1.getBool(T1::fDisabled));
         sch6->setBool(TaxData_Sch6::fIndicator2, t1.HasSpouse());
@@ -1247,7 +1252,7 @@ void PersonSteps::step4() {
         sch6->setFloat(TaxData_Sch6::fSelfEmployment, workingForSch6);
     }
 
-    if (auto* t90 = form<TaxData_T90>(171)) {
+    if (auto* t90 = form<TaxData_T90>()) {
         t1.setInt(T1::fT90Indicator, 1);
         t90->Calculate01();
         // Set, not added: the calculation runs after every edit.
@@ -1263,49 +1268,49 @@ void PersonSteps::step5(bool isSpouse) {
     std::list<TaxData_T2209_2036*> t2209;
     p.PrepareT2209List(t2209);
 
-    auto* sch2 = form<TaxData_Sch2>(3);
-    auto* sch3 = form<CTaxData_Schedule_3>(4);
-    auto* sch9 = form<TaxData_Sch9>(9);
+    auto* sch2 = form<TaxData_Sch2>();
+    auto* sch3 = form<CTaxData_Schedule_3>();
+    auto* sch9 = form<TaxData_Sch9>();
     if (prov())
-        prov()->CalcProvTax_AfterExchData(
-            &t1, form<TaxData_T2203>(156), sch2, sch3, sch9, form<TaxData_T1206New>(29), t2209,
-            form<TaxData_T691New>(31), form<CTaxData_T1219>(89), form<TaxData_T2017New>(37));
+        prov()->CalcProvTax_AfterExchData(&t1, form<TaxData_T2203>(), sch2, sch3, sch9,
+                                          form<TaxData_T1206New>(), t2209, form<TaxData_T691New>(),
+                                          form<CTaxData_T1219>(), form<TaxData_T2017New>());
 
-    if (auto* t225 = form<TaxData_T225>(174)) {
+    if (auto* t225 = form<TaxData_T225>()) {
         t225->setInt(TaxData_T225::fAge, t1.GetAge());
         if (prov())
-            prov()->beforeCalcFormData(174, t225);
+            prov()->beforeCalcFormData(FormType::T225, t225);
         t225->Calculate01();
         if (prov())
-            prov()->afterCalcFormData(174, t225);
+            prov()->afterCalcFormData(FormType::T225, t225);
     }
-    if (auto* t224 = form<TaxData_T224>(173)) {
+    if (auto* t224 = form<TaxData_T224>()) {
         t224->setInt(TaxData_T224::fAge, t1.GetAge());
         if (prov())
-            prov()->beforeCalcFormData(173, t224);
+            prov()->beforeCalcFormData(FormType::T224, t224);
         t224->Calculate01();
         if (prov())
-            prov()->afterCalcFormData(173, t224);
+            prov()->afterCalcFormData(FormType::T224, t224);
     }
 
     if (prov())
         prov()->CalcProvCredit(&t1, nullptr, s.sch5, t2209);
 
-    if (auto* sch14 = form<TaxData_Sch14>(166)) {
+    if (auto* sch14 = form<TaxData_Sch14>()) {
         sch14->setBool(TaxData_Sch14::fHasSpouse, t1.HasSpouse());
         sch14->setInt(TaxData_Sch14::fAge, t1.GetAge());
         sch14->Calculate01();
         t1.isEligibleForCAI();
     }
 
-    auto* sch6 = form<TaxData_Sch6>(119);
+    auto* sch6 = form<TaxData_Sch6>();
     if (sch6) {
         sch6->setInt(TaxData_Sch6::fMainProvince, province());
         sch6->Calculate01();
     }
     t1.setFloat(T1::L453, sch6 ? sch6->getFloat(TaxData_Sch6::L453) : 0.0);
 
-    auto* gst370 = form<CTaxData_GST370>(28);
+    auto* gst370 = form<CTaxData_GST370>();
     if (gst370) {
         gst370->setText(CTaxData_GST370::fFirstName, t1.getText(T1::fFirstName));
         gst370->setText(CTaxData_GST370::fLastName, t1.getText(T1::fLastName));
@@ -1317,7 +1322,7 @@ void PersonSteps::step5(bool isSpouse) {
 
     t1.CalculateBeforeLine437(1);
 
-    if (auto* t1032 = form<TaxData_T1032_New>(118)) {
+    if (auto* t1032 = form<TaxData_T1032_New>()) {
         const double deducted = formhelp::sum(t1, {T1::L437, T1::L438, T1::L476});
         const int election = t1032->getElection();
         if (election == 1 || election == 0)
@@ -1327,7 +1332,7 @@ void PersonSteps::step5(bool isSpouse) {
 
     t1.CalculateBalance(1);
 
-    if (auto* t1a = form<TaxData_T1ANew>(39)) {
+    if (auto* t1a = form<TaxData_T1ANew>()) {
         t1a->setText(TaxData_T1ANew::fFullName, t1.ConstructFullName());
         t1a->setText(TaxData_T1ANew::fAddress, t1.GetFullAddressWithoutPostcode());
         t1a->setText(TaxData_T1ANew::fSIN, t1.getText(T1::fSIN));
@@ -1352,8 +1357,8 @@ void PersonSteps::step5(bool isSpouse) {
         t1a->Calculate01();
     }
 
-    auto* t1dd = form<CTaxData_T1DD>(52);
-    if (auto* t5004 = form<TaxData_T5004>(55)) {
+    auto* t1dd = form<CTaxData_T1DD>();
+    if (auto* t5004 = form<TaxData_T5004>()) {
         t5004->setText(TaxData_T5004::fStreet, t1.getText(T1::fStreet));
         t5004->setText(TaxData_T5004::fFullName, t1.ConstructFullName());
         t5004->Calculate01();
@@ -1386,7 +1391,7 @@ void PersonSteps::step5(bool isSpouse) {
         if (t1dd)
             t183->setBool(TaxData_T183New::fHasT1DD, true);
     }
-    if (auto* t185 = form<TaxData_T185>(181)) {
+    if (auto* t185 = form<TaxData_T185>()) {
         t185->setText(TaxData_T185::fFirstName, t1.getText(T1::fFirstName));
         t185->setText(TaxData_T185::fLastName, t1.getText(T1::fLastName));
         t185->setText(TaxData_T185::fSIN, t1.getText(T1::fSIN));
@@ -1394,7 +1399,7 @@ void PersonSteps::step5(bool isSpouse) {
             t185->setFloat(TaxData_T185::fAmount, t1.getFloat(T1::L485));
         t185->calculate();
     }
-    if (auto* rc71 = form<CTaxData_RC71>(53)) {
+    if (auto* rc71 = form<CTaxData_RC71>()) {
         if (!settings.DiscounterCode.IsEmpty())
             rc71->setText(CTaxData_RC71::fDiscounterCode, settings.DiscounterCode);
         rc71->setText(CTaxData_RC71::fFirstName, t1.getText(T1::fFirstName));
@@ -1406,7 +1411,7 @@ void PersonSteps::step5(bool isSpouse) {
         rc71->setFloat(CTaxData_RC71::fAmount, t1.getFloat(T1::L484));
         rc71->Calculate01();
     }
-    if (auto* t1adj = form<CTaxData_T1ADJ>(116)) {
+    if (auto* t1adj = form<CTaxData_T1ADJ>()) {
         if (!settings.T1013RepID.IsEmpty())
             t1adj->setText(CTaxData_T1ADJ::fRepID, settings.T1013RepID);
         if (!settings.BusinessEFileNum.IsEmpty())
@@ -1417,7 +1422,7 @@ void PersonSteps::step5(bool isSpouse) {
         t1adj->setText(CTaxData_T1ADJ::fSIN, t1.getText(T1::fSIN));
         t1adj->Calculate01();
     }
-    if (auto* t1135 = form<TaxData_T1135New>(101)) {
+    if (auto* t1135 = form<TaxData_T1135New>()) {
         t1135->setInt(TaxData_T1135New::fMember, 0);
         if (t1135->isIndividual())
             t1135->setText(TaxData_T1135New::fFullName, t1.ConstructFullName());
@@ -1426,7 +1431,7 @@ void PersonSteps::step5(bool isSpouse) {
         t1135->calculate();
         t1135->setInt(TaxData_T1135New::fOverwrite, settings.OverwriteStatus ? 1 : 0);
     }
-    if (auto* t1153 = form<CTaxData_T1153>(97)) {
+    if (auto* t1153 = form<CTaxData_T1153>()) {
         t1153->setText(CTaxData_T1153::fFullName, t1.ConstructFullName());
         t1153->setText(CTaxData_T1153::fSIN, t1.getText(T1::fSIN));
         t1153->setText(CTaxData_T1153::fStreet, t1.getText(T1::fStreet));
@@ -1456,9 +1461,9 @@ int IndividualTaxData::Calculate(bool fromInterview, int changedType, EnumCalcul
     start.t1 = GetMainFormData();
     if (!start.t1)
         return 0;
-    start.sch5 = calcutil::single<TaxData_Sch5>(*this, 6);
-    start.t183 = calcutil::single<TaxData_T183New>(*this, 96);
-    start.t1013 = calcutil::single<TaxData_T1013New>(*this, 117);
+    start.sch5 = calcutil::single<TaxData_Sch5>(*this);
+    start.t183 = calcutil::single<TaxData_T183New>(*this);
+    start.t1013 = calcutil::single<TaxData_T1013New>(*this);
     start.daysInYear = GetDaysInYear(kTaxYear);
     start.bankruptDays = start.t1->GetBankruptDaysInTaxYear();
     start.daysInCanada = start.t1->shouldProrateAsImmigrant()

@@ -1,5 +1,6 @@
-// Validation, pre-filing warnings, barcode and filing data of a person. Only what the return
-// model itself needs is here so far; the rest answers "nothing to report".
+// Pre-filing warnings, barcode and filing data of a person. Only what the return model itself
+// needs is here so far; the rest answers "nothing to report". Validation, eligibility and
+// re-filing live in the filing_records library.
 
 #include "individualtaxdata.h"
 
@@ -12,21 +13,8 @@
 
 #include <QIODevice>
 
-int IndividualTaxData::Validate(unsigned char, std::list<_STRUCT_FORM_VALIDATE_INFO*>& records) {
-    return int(records.size());
-}
-
-int IndividualTaxData::ValidateWithCoupled(unsigned char, std::list<CString>& texts,
-                                           IndividualTaxData*) {
-    return int(texts.size());
-}
-
 bool IndividualTaxData::AnyMsgBeforeNetfile(unsigned char, bool) {
     return true;
-}
-
-int IndividualTaxData::IsEligibleForElectronicFile(unsigned char) {
-    return 0;
 }
 
 void IndividualTaxData::WriteBarcode(bool, MyDataStream& s) {
@@ -78,20 +66,6 @@ void IndividualTaxData::getEfileDataInfo(std::map<std::string, std::string>&, EN
 void IndividualTaxData::getNetfileDataInfo(std::map<std::string, std::string>&, int, CString&,
                                            double&, int) {}
 
-int IndividualTaxData::prepareForReFile() {
-    auto* summary = dynamic_cast<TaxData_T1KSNew*>(GetFormData(93, false));
-    if (!summary)
-        return -1;
-    auto* copy = dynamic_cast<TaxData_T1KSNew*>(GetFormData(159, true));
-    if (!copy)
-        return -1;
-    copy->copyData(summary);
-    if (TaxData_T1New* t1 = GetMainFormData())
-        t1->setInt(TaxData_T1New::fAmended, 1);
-    updateFilingStatus(1, 2, CString());
-    return 0;
-}
-
 void IndividualTaxData::CreateTestPrintFile() {
     // Every supported province's manager, so that each province's forms can be made; they stay
     // loaded. A module that does not load leaves its province without forms.
@@ -103,7 +77,7 @@ void IndividualTaxData::CreateTestPrintFile() {
     // One form of every catalogue type (expired ones too, for their print layouts), filled with
     // test values, appended in type order. The items keep id 0: this return is never opened.
     for (ENUMTYPE_FORM type = 1; type <= kLastTestPrintType; ++type) {
-        if (type == 8 || type == 46 || !getFormInfo(type))
+        if (type == FormType::Sch8Old || type == FormType::Retired46 || !getFormInfo(type))
             continue;
         CTaxData_Form* form = nullptr;
         for (ENUMTYPE_PROVINCE p = 1; !form && p < ENUMTYPE_PROVINCE(PROVINCE_COUNT); ++p)

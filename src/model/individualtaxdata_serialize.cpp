@@ -31,10 +31,6 @@ constexpr int kFormNotCreated = -3;
 constexpr int kSlipNotCreated = -4;
 constexpr int kNoteNotCreated = -5;
 
-constexpr ENUMTYPE_FORM kT1 = 1;
-constexpr ENUMTYPE_FORM kSummary = 93;
-constexpr ENUMTYPE_FORM kT1M = 102;
-
 constexpr int kMarkerLength = 8;
 constexpr char kBarcodeMarker = 0x62;
 
@@ -60,7 +56,7 @@ void versionMessage(const char* text) {
 
 void IndividualTaxData::AdjustT1KSToFrontPage() {
     auto it = std::find_if(m_forms.begin(), m_forms.end(), [](const STRUCT_FORMDATA_ITEM_2004* i) {
-        return i->formType == kSummary;
+        return i->formType == FormType::Summary;
     });
     if (it == m_forms.end() || it == m_forms.begin())
         return;
@@ -71,17 +67,17 @@ void IndividualTaxData::AdjustT1KSToFrontPage() {
 
 bool IndividualTaxData::isDataTypeSerializationSkipped(ENUMTYPE_FORM type) const {
     switch (type) {
-    case 8:
-    case 100:
-    case 114:
-    case 115:
-    case 120:
-    case 134:
-    case 141:
+    case FormType::Sch8Old:
+    case FormType::Retired100:
+    case FormType::Retired114:
+    case FormType::Retired115:
+    case FormType::Retired120:
+    case FormType::Retired134:
+    case FormType::Retired141:
         return true;
-    case 19:
-    case 22:
-    case 33:
+    case FormType::OldSelfEmployment19:
+    case FormType::OldSelfEmployment22:
+    case FormType::OldSelfEmployment33:
         if (m_taxYear > 2007)
             return true;
         break;
@@ -212,7 +208,7 @@ int IndividualTaxData::serialize(unsigned char edition, MyDataStream& s) {
             return kDamaged;
         const ENUMTYPE_FORM type = ENUMTYPE_FORM(rawType);
         bool dropped = provinceMissing || isDataTypeSerializationSkipped(type);
-        if (type == kSummary) {
+        if (type == FormType::Summary) {
             dropped = dropped || summarySeen;
             summarySeen = true;
         }
@@ -239,7 +235,7 @@ int IndividualTaxData::serialize(unsigned char edition, MyDataStream& s) {
         }
 
         const bool bodyRead = target->serialize(v, key, s) == 0 && s.ok();
-        if (bodyRead && type == kT1M) {
+        if (bodyRead && type == FormType::T1M) {
             if (auto* t1m = dynamic_cast<TaxData_T1MNew*>(target))
                 m_t1mCarryAmount = t1m->getFloat(TaxData_T1MNew::fCarryForward);
         }

@@ -41,8 +41,8 @@ int dependantEntries(const DependantInfoStruct* deps) {
 
 void IndividualTaxData::ReadDataFromWizards(int type) {
     switch (type) {
-    case 1: {
-        CTaxData_Form* w = GetWizData(1, false);
+    case WizardType::General: {
+        CTaxData_Form* w = GetWizData(WizardType::General, false);
         TaxData_T1New* t1 = GetMainFormData();
         if (!w)
             return;
@@ -51,15 +51,16 @@ void IndividualTaxData::ReadDataFromWizards(int type) {
                 {W::fCitizen, W::fElectionsConsent, W::fForeignProperty, W::fSoldResidence,
                  W::fFirstTimeFiler, W::fInstalments, W::fPoliticalContributions});
         if (isNonZero(w->getFloat(W::fCharitable)) || isNonZero(w->getFloat(W::fGovernment)) ||
-            HasForm(9)) {
-            createIfMissing(9);
-            copyIds(w, singleForm(9), {W::fCharitable, W::fGovernment});
+            HasForm(FormType::Sch9)) {
+            createIfMissing(FormType::Sch9);
+            copyIds(w, singleForm(FormType::Sch9), {W::fCharitable, W::fGovernment});
         }
         copyIds(w, t1, {W::fUnionDues, W::fDisabled, W::fRuralSupplement});
         break;
     }
-    case 2: {
-        auto* w = dynamic_cast<TaxData_LastYearAmounts*>(GetWizData(2, false));
+    case WizardType::LastYearAmounts: {
+        auto* w =
+            dynamic_cast<TaxData_LastYearAmounts*>(GetWizData(WizardType::LastYearAmounts, false));
         if (!w)
             return;
         using W = TaxData_LastYearAmounts;
@@ -67,14 +68,14 @@ void IndividualTaxData::ReadDataFromWizards(int type) {
                 {W::fRRSPLimit, W::fUnusedRRSP, W::fUnusedFedTuition, W::fUnusedProvTuition,
                  W::fCNIL, W::fNetCapitalLosses, W::fNonCapitalLosses, W::fHBPBalance,
                  W::fLLPBalance});
-        copyIds(w, singleForm(7), {W::fRRSPLimit, W::fUnusedRRSP});
-        copyIds(w, singleForm(11), {W::fUnusedFedTuition});
+        copyIds(w, singleForm(FormType::Sch7), {W::fRRSPLimit, W::fUnusedRRSP});
+        copyIds(w, singleForm(FormType::Sch11), {W::fUnusedFedTuition});
         m_provMgrs.setProvAmountClaimed(W::kProvincialAmountId, w->getFloat(W::fUnusedProvTuition));
-        copyIds(w, singleForm(18), {W::fCNIL});
+        copyIds(w, singleForm(FormType::T1212), {W::fCNIL});
         break;
     }
-    case 3: {
-        auto* w = GetWizData(3, false);
+    case WizardType::Dependants: {
+        auto* w = GetWizData(WizardType::Dependants, false);
         if (!w || !m_dependants)
             return;
         using W = CWizData_Dependant;
@@ -90,8 +91,8 @@ void IndividualTaxData::ReadDataFromWizards(int type) {
         }
         break;
     }
-    case 4: {
-        auto* w = GetWizData(4, false);
+    case WizardType::MedicalExpenses: {
+        auto* w = GetWizData(WizardType::MedicalExpenses, false);
         TaxData_T1New* t1 = GetMainFormData();
         if (!w || !m_dependants || !t1)
             return;
@@ -101,22 +102,23 @@ void IndividualTaxData::ReadDataFromWizards(int type) {
                 copyById(w, t1, T1::dependantMedicalId(e, k));
         break;
     }
-    case 5: {
-        auto* w = dynamic_cast<TaxData_RRSPContrib*>(GetWizData(5, false));
+    case WizardType::RrspContributions: {
+        auto* w =
+            dynamic_cast<TaxData_RRSPContrib*>(GetWizData(WizardType::RrspContributions, false));
         if (!w)
             return;
         using W = TaxData_RRSPContrib;
         if (isNonZero(w->getFloat(W::fContribMarDec)) ||
-            isNonZero(w->getFloat(W::fContribJanMar)) || HasForm(7)) {
-            createIfMissing(7);
-            copyIds(w, singleForm(7),
+            isNonZero(w->getFloat(W::fContribJanMar)) || HasForm(FormType::Sch7)) {
+            createIfMissing(FormType::Sch7);
+            copyIds(w, singleForm(FormType::Sch7),
                     {W::fContribMarDec, W::fContribJanMar, W::fHBP, W::fLLP, W::fTransfers});
         }
         if (isNonZero(w->getFloat(W::fDesignated)))
-            copyById(w, singleForm(7), W::fDesignated);
+            copyById(w, singleForm(FormType::Sch7), W::fDesignated);
         break;
     }
-    case 6:
+    case WizardType::Provincial:
         m_provMgrs.ReadDataFromWizards();
         break;
     default:
@@ -127,7 +129,7 @@ void IndividualTaxData::ReadDataFromWizards(int type) {
 void IndividualTaxData::WriteDataToWizards(bool) {
     TaxData_T1New* t1 = GetMainFormData();
 
-    if (CTaxData_Form* w = GetWizData(3, false); w && m_dependants) {
+    if (CTaxData_Form* w = GetWizData(WizardType::Dependants, false); w && m_dependants) {
         using W = CWizData_Dependant;
         for (int e = 0; e < dependantEntries(m_dependants); ++e) {
             const DependantInfo* d = m_dependants->GetAt(e);
@@ -141,7 +143,7 @@ void IndividualTaxData::WriteDataToWizards(bool) {
         }
     }
 
-    if (CTaxData_Form* w = GetWizData(4, false); w && m_dependants) {
+    if (CTaxData_Form* w = GetWizData(WizardType::MedicalExpenses, false); w && m_dependants) {
         using W = CWizData_MedExp;
         w->setText(W::fFirstName, GetFirstName());
         w->setText(W::fLastName, GetLastName());
@@ -169,13 +171,13 @@ void IndividualTaxData::WriteDataToWizards(bool) {
 
     m_provMgrs.WriteDataToWizards();
 
-    if (CTaxData_Form* w = GetWizData(1, false)) {
+    if (CTaxData_Form* w = GetWizData(WizardType::General, false)) {
         using W = TaxData_Wizard_General;
         copyIds(t1, w,
                 {W::fCitizen, W::fElectionsConsent, W::fForeignProperty, W::fSoldResidence,
                  W::fFirstTimeFiler, W::fInstalments, W::fPoliticalContributions, W::fUnionDues,
                  W::fDisabled, W::fRuralSupplement});
-        if (CTaxData_Form* sch9 = singleForm(9)) {
+        if (CTaxData_Form* sch9 = singleForm(FormType::Sch9)) {
             copyIds(sch9, w, {W::fCharitable, W::fGovernment});
         } else {
             w->setFloat(W::fCharitable, 0.0);
@@ -183,7 +185,8 @@ void IndividualTaxData::WriteDataToWizards(bool) {
         }
     }
 
-    if (auto* w = dynamic_cast<TaxData_LastYearAmounts*>(GetWizData(2, false))) {
+    if (auto* w = dynamic_cast<TaxData_LastYearAmounts*>(
+            GetWizData(WizardType::LastYearAmounts, false))) {
         using W = TaxData_LastYearAmounts;
         // Each amount comes from its form when the form is there; the T1's copy follows it.
         auto fromForm = [&](CTaxData_Form* form, int id) {
@@ -192,10 +195,10 @@ void IndividualTaxData::WriteDataToWizards(bool) {
             copyById(form, w, id);
             copyById(form, t1, id);
         };
-        CTaxData_Form* sch7 = singleForm(7);
+        CTaxData_Form* sch7 = singleForm(FormType::Sch7);
         fromForm(sch7, W::fRRSPLimit);
         fromForm(sch7, W::fUnusedRRSP);
-        fromForm(singleForm(11), W::fUnusedFedTuition);
+        fromForm(singleForm(FormType::Sch11), W::fUnusedFedTuition);
         double provincial = 0.0;
         if (m_provMgrs.getProvAmountClaimed(W::kProvincialAmountId, provincial)) {
             w->setFloat(W::fUnusedProvTuition, provincial);
@@ -204,20 +207,20 @@ void IndividualTaxData::WriteDataToWizards(bool) {
         } else {
             copyById(t1, w, W::fUnusedProvTuition);
         }
-        fromForm(singleForm(18), W::fCNIL);
+        fromForm(singleForm(FormType::T1212), W::fCNIL);
         if (!sch7)
             copyIds(t1, w, {W::fRRSPLimit, W::fUnusedRRSP});
-        if (!singleForm(11))
+        if (!singleForm(FormType::Sch11))
             copyById(t1, w, W::fUnusedFedTuition);
-        if (!singleForm(18))
+        if (!singleForm(FormType::T1212))
             copyById(t1, w, W::fCNIL);
         copyIds(t1, w,
                 {W::fNetCapitalLosses, W::fNonCapitalLosses, W::fHBPBalance, W::fLLPBalance});
     }
 
-    if (CTaxData_Form* w = GetWizData(5, false)) {
+    if (CTaxData_Form* w = GetWizData(WizardType::RrspContributions, false)) {
         using W = TaxData_RRSPContrib;
-        if (CTaxData_Form* sch7 = singleForm(7))
+        if (CTaxData_Form* sch7 = singleForm(FormType::Sch7))
             copyIds(sch7, w,
                     {W::fContribMarDec, W::fContribJanMar, W::fHBP, W::fLLP, W::fTransfers,
                      W::fDesignated});

@@ -67,36 +67,10 @@ enum T4AFurther : int {
 };
 constexpr int kT4AFurther13[5] = {136, 142, 143, 144, 146};
 
-// Value ids of the slips that the stand-in classes declare without names.
-enum : int {
-    kT4APFlag = 1001,
-    kT4APCode = 1002,
-    kT4APFurther = 1003,
-    kT4APIndian = 1004,
-    kT4RSPFlag = 1001,
-    kT4RSPBox24Flag = 1002,
-    kT4EFurther1 = 1001,
-    kT4EFurther2 = 1002,
-    kT4EFurther3 = 1003,
-    kT4EIndian = 1004,
-    kT4RIFSpousal = 1001,
-    kT4RIFPension = 1002,
-    kT4RIFFurther = 1003,
-    kT5RoyaltyFlag = 1001,
-    kT5AnnuityFlag = 1002,
-    kT5Further = 1003, // four: 1003..1006
-    kT3Flag = 1001,    // five: 1001..1005
-    kT3Further = 1006, // seven: 1006..1012
-    kT5003Amount = 1002,
-    kT5007Kind = 1001,
-    kT5007Value = 1002,
-    kT5007Indian = 1003
-};
-
 void addT3(STRU_SLIPDATA_CALCULATION& r, const CTaxData_Form& s) {
     auto b = [&](int id) { return s.getFloat(id); };
-    auto flag = [&](int n) { return s.getBool(kT3Flag + n - 1); };
-    auto further = [&](int n) { return s.getFloat(kT3Further + n - 1); };
+    auto flag = [&](int n) { return s.getBool(TaxData_Slip_T3::fFlag + n - 1); };
+    auto further = [&](int n) { return s.getFloat(TaxData_Slip_T3::fFurther + n - 1); };
     r.t3Box21 += b(21);
     if (nonZero(b(21)))
         r.t3HasBox21 = 1;
@@ -206,18 +180,18 @@ void addT5(STRU_SLIPDATA_CALCULATION& r, const CTaxData_Form& s, bool age65) {
     r.t5Box10 += b(10);
     r.t5Box11 += b(11);
     r.t5Box12 += b(12);
-    r.t5FurtherAfter12 += b(kT5Further);
+    r.t5FurtherAfter12 += b(TaxData_Slip_T5::fFurther);
     r.t5Box13 += b(13);
-    r.t5FurtherAfter13A += b(kT5Further + 1);
-    r.t5FurtherAfter13B += b(kT5Further + 2);
-    r.t5FurtherAfter13C += b(kT5Further + 3);
+    r.t5FurtherAfter13A += b(TaxData_Slip_T5::fFurther + 1);
+    r.t5FurtherAfter13B += b(TaxData_Slip_T5::fFurther + 2);
+    r.t5FurtherAfter13C += b(TaxData_Slip_T5::fFurther + 3);
     r.t5Box14 += b(14);
     r.t5Box15 += b(15);
     r.t5Box16 += b(16);
-    (s.getBool(kT5RoyaltyFlag) ? r.t5Box17Flag : r.t5Box17NoFlag) += b(17);
+    (s.getBool(TaxData_Slip_T5::fRoyaltyFlag) ? r.t5Box17Flag : r.t5Box17NoFlag) += b(17);
     r.t5Box18 += b(18);
     // Annuity income (box 19) counts for the pension amount when flagged or at 65 or older.
-    r.t5Split[(s.getBool(kT5AnnuityFlag) || age65) ? 0 : 1] += b(19);
+    r.t5Split[(s.getBool(TaxData_Slip_T5::fAnnuityFlag) || age65) ? 0 : 1] += b(19);
     r.t5Box24 += b(24);
     r.t5Box25 += b(25);
     r.t5Box26 += b(26);
@@ -238,17 +212,17 @@ void addT4E(STRU_SLIPDATA_CALCULATION& r, const CTaxData_Form& s) {
     r.t4eBox21 += b(21);
     r.t4eBox22 += b(22);
     r.t4eBox23 += b(23);
-    r.t4eFurtherA += b(kT4EFurther1);
-    if (!nonZero(b(kT4EFurther2)))
+    r.t4eFurtherA += b(TaxData_Slip_T4E::fFurther1);
+    if (!nonZero(b(TaxData_Slip_T4E::fFurther2)))
         r.t4eBox30SecondZero += b(30);
     else
-        r.t4eSecondFurther += b(kT4EFurther2);
+        r.t4eSecondFurther += b(TaxData_Slip_T4E::fFurther2);
     r.t4eBox33 += b(33);
-    r.t4eFurtherC += b(kT4EFurther3);
+    r.t4eFurtherC += b(TaxData_Slip_T4E::fFurther3);
     r.t4eBox37 += b(37);
     if (present(b(22)))
         r.t4eBox14Box22 += b(14);
-    if (s.getBool(kT4EIndian)) {
+    if (s.getBool(TaxData_Slip_T4E::fIndianExempt)) {
         r.t4eBox18Indian += b(18);
         r.indianActFlag = 1;
     }
@@ -256,7 +230,7 @@ void addT4E(STRU_SLIPDATA_CALCULATION& r, const CTaxData_Form& s) {
 
 void addT4RSP(STRU_SLIPDATA_CALCULATION& r, const CTaxData_Form& s) {
     auto b = [&](int id) { return s.getFloat(id); };
-    (s.getBool(kT4RSPFlag) ? r.t4rspBox16Flag : r.t4rspBox16) += b(16);
+    (s.getBool(TaxData_Slip_T4RSP::fFlag) ? r.t4rspBox16Flag : r.t4rspBox16) += b(16);
     r.t4rspBox18 += b(18);
     r.t4rspBox20 += b(20);
     r.t4rspBox22 += b(22);
@@ -269,14 +243,14 @@ void addT4RSP(STRU_SLIPDATA_CALCULATION& r, const CTaxData_Form& s) {
         r.t4rspNegBox28 += std::fabs(b(28));
     r.t4rspBox30 += b(30);
     r.t4rspBox34 += b(34);
-    if (s.getBool(kT4RSPBox24Flag))
+    if (s.getBool(TaxData_Slip_T4RSP::fBox24Flag))
         r.t4rspBox24Sum += b(20) + b(22) + b(26);
 }
 
 void addT4AP(STRU_SLIPDATA_CALCULATION& r, const CTaxData_Form& s) {
     auto b = [&](int id) { return s.getFloat(id); };
     r.t4apBox14 += b(14);
-    if (present(b(14)) && s.getBool(kT4APFlag))
+    if (present(b(14)) && s.getBool(TaxData_Slip_T4AP::fFlag))
         r.t4apBox14Flag = 1;
     r.t4apBox15 += b(15);
     r.t4apBox16 += b(16);
@@ -285,18 +259,18 @@ void addT4AP(STRU_SLIPDATA_CALCULATION& r, const CTaxData_Form& s) {
     r.t4apBox19 += b(19);
     r.t4apBox20Less18 += b(20) - b(18);
     const bool benefits = nonZero(b(14)) || nonZero(b(16));
-    const bool code0 = s.getInt(kT4APCode) == 0;
+    const bool code0 = s.getInt(TaxData_Slip_T4AP::fCode) == 0;
     if (benefits) {
         keepLargest(r.t4apMaxBox21, b(21));
         if (code0)
             keepLargest(r.t4apMaxBox21Code0, b(21));
     }
     r.t4apBox22 += b(22);
-    if (present(b(kT4APFurther))) {
-        r.t4apFurther += b(kT4APFurther);
+    if (present(b(TaxData_Slip_T4AP::fFurther))) {
+        r.t4apFurther += b(TaxData_Slip_T4AP::fFurther);
         r.t4apBox20Further += b(20);
     }
-    if (s.getBool(kT4APIndian)) {
+    if (s.getBool(TaxData_Slip_T4AP::fIndianExempt)) {
         r.t4apBox20Indian += b(20);
         r.indianActFlag = 1;
     }
@@ -414,16 +388,16 @@ void addT2202(STRU_SLIPDATA_CALCULATION& r, const CTaxData_Form& s) {
 
 void addT5007(STRU_SLIPDATA_CALCULATION& r, const CTaxData_Form& s) {
     auto b = [&](int id) { return s.getFloat(id); };
-    if (s.getBool(kT5007Indian)) {
+    if (s.getBool(CSlipData_T5007::fIndianExempt)) {
         r.t5007Box10Indian += b(10);
         r.indianActFlag = 1;
     } else {
         r.t5007Box10 += b(10);
     }
     r.t5007Box11 += b(11);
-    if (s.getInt(kT5007Kind) == 3) {
-        if (r.t5007Minimum - b(kT5007Value) >= 0.009)
-            r.t5007Minimum = b(kT5007Value);
+    if (s.getInt(CSlipData_T5007::fKind) == 3) {
+        if (r.t5007Minimum - b(CSlipData_T5007::fValue) >= 0.009)
+            r.t5007Minimum = b(CSlipData_T5007::fValue);
         if (present(b(11)))
             r.t5007Kind3Box11 = 1;
     }
@@ -443,8 +417,9 @@ void addT5013(STRU_SLIPDATA_CALCULATION& r, const CTaxData_Form& s) {
 
 void addT4RIF(STRU_SLIPDATA_CALCULATION& r, const CTaxData_Form& s, bool age65) {
     auto b = [&](int id) { return s.getFloat(id); };
-    const bool flagged = s.getBool(kT4RIFPension) || age65;
-    const bool flagged22 = s.getBool(kT4RIFSpousal) || (s.getBool(kT4RIFPension) && age65);
+    const bool flagged = s.getBool(TaxData_Slip_T4RIF::fPension) || age65;
+    const bool flagged22 = s.getBool(TaxData_Slip_T4RIF::fSpousal) ||
+                           (s.getBool(TaxData_Slip_T4RIF::fPension) && age65);
     (flagged ? r.t4rifBox16Flagged : r.t4rifBox16Other) += b(16);
     r.t4rifBox18 += b(18);
     (flagged ? r.t4rifBox20Flagged : r.t4rifBox20Other) += b(20);
@@ -454,8 +429,8 @@ void addT4RIF(STRU_SLIPDATA_CALCULATION& r, const CTaxData_Form& s, bool age65) 
         r.t4rifNegBox22 -= b(22);
     r.t4rifBox24 += b(24);
     r.t4rifBox28 += b(28);
-    if (present(b(kT4RIFFurther))) {
-        r.t4rifFurther += b(kT4RIFFurther);
+    if (present(b(TaxData_Slip_T4RIF::fFurther))) {
+        r.t4rifFurther += b(TaxData_Slip_T4RIF::fFurther);
         r.t4rifBox16Further += b(16);
     }
     if (present(b(28))) {
@@ -498,77 +473,77 @@ void IndividualTaxData::PrepareSlipsBeforeCalculate(STRU_SLIPDATA_CALCULATION& r
             continue;
         auto b = [&](int id) { return s->getFloat(id); };
         switch (item->slipType) {
-        case 17:
+        case SlipType::RC62:
             r.rc62Box10 += b(10);
             r.rc62Box12 += b(12);
             break;
-        case 18:
+        case SlipType::RC210:
             r.rc210Box10 += b(10);
             break;
-        case 9:
+        case SlipType::T3:
             addT3(r, *s);
             break;
-        case 1:
+        case SlipType::T4:
             if (auto* t4 = dynamic_cast<const CSlipData_T4*>(s))
                 addT4(r, *t4);
             break;
-        case 8:
+        case SlipType::T5:
             addT5(r, *s, age65);
             break;
-        case 5:
+        case SlipType::T4E:
             addT4E(r, *s);
             break;
-        case 4:
+        case SlipType::T4RSP:
             addT4RSP(r, *s);
             break;
-        case 6:
+        case SlipType::T4AOAS:
             addEach(r.t4aoas, *s, kOAS);
             break;
-        case 3:
+        case SlipType::T4AP:
             addT4AP(r, *s);
             break;
-        case 2:
+        case SlipType::T4A:
             if (auto* t4a = dynamic_cast<const TaxData_Slip_T4A*>(s))
                 addT4A(r, *t4a, age65);
             break;
-        case 25:
+        case SlipType::T2202:
             addT2202(r, *s);
             break;
-        case 10:
-            r.t5003Amount += b(kT5003Amount);
+        case SlipType::T5003:
+            r.t5003Amount += b(CSlipData_T5003::fAmount);
             break;
-        case 11:
+        case SlipType::T5007:
             addT5007(r, *s);
             break;
-        case 13:
+        case SlipType::T5013:
             addT5013(r, *s);
             break;
-        case 7:
+        case SlipType::T4RIF:
             addT4RIF(r, *s, age65);
             break;
-        case 14:
+        case SlipType::T4PS:
             addEach(r.t4ps, *s, TaxData_Slip_T4PS::kAmountBoxes);
             break;
-        case 16:
+        case SlipType::T5006:
             r.t5006A += floor0(b(19) - b(20));
             r.t5006B += floor0(b(21) - b(22));
             r.t5006C += b(23);
             break;
-        case 15:
+        case SlipType::T4ARCA:
             addEach(r.t4arca, *s, kRCA);
             break;
-        case 23:
+        case SlipType::T1204:
             r.t1204Box82 += b(82);
             r.t1204Box84 += b(84);
             ++r.t1204Count;
             break;
-        case 21:
+        case SlipType::ManitobaShelter:
             r.mbShelter += b(10);
             break;
-        case 22:
+        case SlipType::PRPP:
             addEach(r.prpp, *s, kPRPP);
             break;
-        case 24: {
+        case SlipType::NR4: {
             static const int kNR4[4] = {16, 17, 26, 27};
             const double rate = b(TaxData_Slip_NR4::fRate);
             for (int i = 0; i < 4; ++i)
@@ -592,51 +567,51 @@ void IndividualTaxData::PrepareSlipsBeforeCalculate(STRU_SLIPDATA_CALCULATION& r
         required.insert(type);
     };
     if (anyNonZero({r.t3Box21, r.t3Box30, r.t3FurtherAfter34B})) {
-        createIfMissing(4);
-        createIfMissing(32);
-        required.insert(4);
+        createIfMissing(FormType::Sch3);
+        createIfMissing(FormType::T936);
+        required.insert(FormType::Sch3);
     }
     if (anyNonZero({r.t3Box25, r.t3Box32, r.t3Box50}))
-        need(5);
+        need(FormType::Sch4);
     if (anyNonZero({r.t3FurtherAfter32, r.t3Box34}))
-        need(35);
-    const bool hasT4 = GetCountOfSlip(1) > 0;
+        need(FormType::T2209);
+    const bool hasT4 = GetCountOfSlip(SlipType::T4) > 0;
     if (hasT4 && (present(r.t4Box17) || present(r.t4QPPEarnings)))
-        need(148);
+        need(FormType::RC381);
     else if (hasT4 && (present(r.t4Box16) || present(r.t4CPPEarnings)))
-        need(150);
+        need(FormType::Sch8);
     if (hasT4 && (present(r.t4Box18) || present(r.t4Box24) || present(r.t4Box55)))
-        need(23);
+        need(FormType::T2204);
     if (nonZero(r.t4Box46))
-        need(9);
+        need(FormType::Sch9);
     if (anyNonZero({r.t5Box11, r.t5FurtherAfter12, r.t5Box14, r.t5Box15, r.t5Box17NoFlag,
                     r.t5Split[1], r.t5Box25}))
-        need(5);
+        need(FormType::Sch4);
     if (nonZero(r.t5Box18))
-        need(4);
+        need(FormType::Sch3);
     if (anyNonZero({r.t2202MonthsA, r.t2202MonthsB, r.t2202FeesA, r.t2202FeesB}))
-        need(11);
+        need(FormType::Sch11);
     if (nonZero(r.t5Box16))
-        need(35);
+        need(FormType::T2209);
     if (anyNonZero({r.t4rspBox25, r.t4rspBox27}))
-        need(7);
+        need(FormType::Sch7);
     if (nonZero(r.t4aBox40))
-        need(17);
+        need(FormType::T1172);
     if (nonZero(r.t4aBox46))
-        need(9);
+        need(FormType::Sch9);
     if (nonZero(r.t5013[20]))
-        need(4);
+        need(FormType::Sch3);
     if (anyNonZero({r.t5013[0], r.t5013[1], r.t5013[3], r.t5013[7], r.t5013[9], r.t5013[12],
                     r.t5013[14], r.t5013[16], r.t5013[17], r.t5013[18], r.t5013[19]}))
-        need(5);
+        need(FormType::Sch4);
     if (anyNonZero({r.t4ps[0], r.t4ps[1], r.t4ps[2], r.t4ps[3], r.t4ps[4], r.t4ps[5]}))
-        need(5);
+        need(FormType::Sch4);
     if (nonZero(r.t4ps[6]))
-        need(4);
+        need(FormType::Sch3);
     if (nonZero(r.t4ps[11]))
-        need(35);
+        need(FormType::T2209);
     if (r.indianActFlag)
-        need(171);
+        need(FormType::T90);
 }
 
 bool IndividualTaxData::IsNonrefundableCreditAllUsed() {
@@ -645,11 +620,11 @@ bool IndividualTaxData::IsNonrefundableCreditAllUsed() {
 }
 
 double IndividualTaxData::getF5548(double cap) {
-    auto* cpt20 = dynamic_cast<TaxData_CPT20_New*>(singleForm(57));
+    auto* cpt20 = dynamic_cast<TaxData_CPT20_New*>(singleForm(FormType::CPT20));
     const bool elected = cpt20 && present(cpt20->getFloat(TaxData_CPT20_New::fElectedAmount));
     double sum = 0.0;
     for (const STRUCT_SLIPDATA_ITEM_2004* item : m_slips) {
-        if (item->slipType != 1 || !item->slip)
+        if (item->slipType != SlipType::T4 || !item->slip)
             continue;
         const CTaxData_Form& s = *item->slip;
         if (s.getInt(CSlipData_T4::fProvince) != int(PROVINCE_QUEBEC))
@@ -668,11 +643,11 @@ double IndividualTaxData::getF5548(double cap) {
 
 double IndividualTaxData::getF50339(double) {
     constexpr double kCap = 64900.0;
-    auto* cpt20 = dynamic_cast<TaxData_CPT20_New*>(singleForm(57));
+    auto* cpt20 = dynamic_cast<TaxData_CPT20_New*>(singleForm(FormType::CPT20));
     const bool elected = cpt20 && cpt20->hadElectedF399IncomeToPayCPP();
     double sum = 0.0;
     for (const STRUCT_SLIPDATA_ITEM_2004* item : m_slips) {
-        if (item->slipType != 1 || !item->slip)
+        if (item->slipType != SlipType::T4 || !item->slip)
             continue;
         const CTaxData_Form& s = *item->slip;
         if (s.getInt(CSlipData_T4::fProvince) != int(PROVINCE_QUEBEC)) {
@@ -693,7 +668,7 @@ namespace {
 std::list<TaxData_T2209_2036*> t2209Forms(const IndividualTaxData::FormList& forms) {
     std::list<TaxData_T2209_2036*> list;
     for (STRUCT_FORMDATA_ITEM_2004* item : forms)
-        if (item->formType == 35)
+        if (item->formType == FormType::T2209)
             if (auto* f = dynamic_cast<TaxData_T2209_2036*>(item->form))
                 list.push_back(f);
     return list;
@@ -717,8 +692,8 @@ void IndividualTaxData::CalculateT2209FedPart() {
     TaxData_T1New* t1 = GetMainFormData();
     if (!t1)
         return;
-    auto* t1206 = dynamic_cast<TaxData_T1206New*>(singleForm(29));
-    auto* t691 = dynamic_cast<TaxData_T691New*>(singleForm(31));
+    auto* t1206 = dynamic_cast<TaxData_T1206New*>(singleForm(FormType::T1206));
+    auto* t691 = dynamic_cast<TaxData_T691New*>(singleForm(FormType::T691));
     const std::list<TaxData_T2209_2036*> forms = t2209Forms(m_forms);
     for (TaxData_T2209_2036* f : forms) {
         if (!f->getBool(F::fKeepBase)) {
@@ -765,7 +740,7 @@ void IndividualTaxData::CalculateT2209FedPart() {
 
 void IndividualTaxData::CalculateT2209FromFedToProv() {
     using F = TaxData_T2209_2036;
-    auto* t691 = dynamic_cast<TaxData_T691New*>(singleForm(31));
+    auto* t691 = dynamic_cast<TaxData_T691New*>(singleForm(FormType::T691));
     for (TaxData_T2209_2036* f : t2209Forms(m_forms)) {
         f->setFloat(F::fProv1, f->getFloat(F::fIncome));
         f->setFloat(F::fProv2, f->getFloat(F::fTaxPaid));
@@ -788,24 +763,24 @@ double IndividualTaxData::CalculatedSelfEmpIncomeForF5532() {
             continue;
         double v = 0.0;
         switch (item->formType) {
-        case 15:
+        case FormType::T1163:
             if (auto* s = dynamic_cast<const TaxData_T1163New*>(f))
                 v = s->getIncome();
             break;
-        case 21:
+        case FormType::T2042:
             if (auto* s = dynamic_cast<const TaxData_T2042New*>(f))
                 v = s->getIncome();
             break;
-        case 51:
+        case FormType::T2121:
             if (auto* s = dynamic_cast<const TaxData_T2121New*>(f))
                 v = s->getIncome();
             break;
-        case 125:
-        case 131:
+        case FormType::T2125:
+        case FormType::T2125Commission:
             if (auto* s = dynamic_cast<const TaxData_T2125_New*>(f))
                 v = s->getNetIncome();
             break;
-        case 38:
+        case FormType::T5013:
             if (auto* s = dynamic_cast<const CTaxData_T5013*>(f))
                 sum += s->GetTotalNonLossNetIncome();
             continue;
@@ -906,10 +881,10 @@ bool IndividualTaxData::isSpouseRelated() {
     TaxData_T1New* t1 = GetMainFormData();
     if (!t1)
         return false;
-    if (t1->HasSpouse() || singleForm(118))
+    if (t1->HasSpouse() || singleForm(FormType::T1032))
         return true;
     if (t1->CanClaimSpouse())
-        if (auto* s5 = dynamic_cast<TaxData_Sch5*>(singleForm(6)))
+        if (auto* s5 = dynamic_cast<TaxData_Sch5*>(singleForm(FormType::Sch5)))
             return s5->getInt(TaxData_Sch5::fClaimSpouse) != 0;
     return false;
 }
@@ -950,7 +925,7 @@ double IndividualTaxData::CalculatedEarnedIncomeForT778() {
 }
 
 double IndividualTaxData::CalculateF5530ForT778() {
-    auto* t778 = dynamic_cast<TaxData_T778New*>(singleForm(13));
+    auto* t778 = dynamic_cast<TaxData_T778New*>(singleForm(FormType::T778));
     TaxData_T1New* t1 = GetMainFormData();
     if (!t778 || !t1)
         return 0.0;
@@ -964,8 +939,8 @@ double IndividualTaxData::CalculateF5530ForT778() {
 void IndividualTaxData::CalculateAdjustment() {
     using M = TaxData_T691New;
     TaxData_T1New* t1 = GetMainFormData();
-    auto* t691 = dynamic_cast<TaxData_T691New*>(singleForm(31));
-    auto* sch4 = dynamic_cast<TaxData_Sch4*>(singleForm(5));
+    auto* t691 = dynamic_cast<TaxData_T691New*>(singleForm(FormType::T691));
+    auto* sch4 = dynamic_cast<TaxData_Sch4*>(singleForm(FormType::Sch4));
     if (!t1)
         return;
     // The stand-in T1 carries no minimum-tax indicators of its own, so the marks without a
@@ -996,9 +971,9 @@ void IndividualTaxData::CalculateAdjustment() {
 bool IndividualTaxData::HaveBusinessIncome() const {
     for (const STRUCT_FORMDATA_ITEM_2004* item : m_forms) {
         if (auto* t = dynamic_cast<const CTaxData_T5013*>(item->form))
-            if (item->formType == 38 && t->HaveBusinessIncome() > 0)
+            if (item->formType == FormType::T5013 && t->HaveBusinessIncome() > 0)
                 return true;
-        if (item->formType == 125 && item->form &&
+        if (item->formType == FormType::T2125 && item->form &&
             item->form->getInt(TaxData_T2125_New::fKind) == 0)
             return true;
     }
@@ -1008,9 +983,9 @@ bool IndividualTaxData::HaveBusinessIncome() const {
 bool IndividualTaxData::HaveProfessionalIncome() const {
     for (const STRUCT_FORMDATA_ITEM_2004* item : m_forms) {
         if (auto* t = dynamic_cast<const CTaxData_T5013*>(item->form))
-            if (item->formType == 38 && t->HaveProfessionalIncome() > 0)
+            if (item->formType == FormType::T5013 && t->HaveProfessionalIncome() > 0)
                 return true;
-        if (item->formType == 125 && item->form &&
+        if (item->formType == FormType::T2125 && item->form &&
             item->form->getInt(TaxData_T2125_New::fKind) == 1)
             return true;
     }
@@ -1020,9 +995,9 @@ bool IndividualTaxData::HaveProfessionalIncome() const {
 bool IndividualTaxData::HaveFishIncome() const {
     for (const STRUCT_FORMDATA_ITEM_2004* item : m_forms) {
         if (auto* t = dynamic_cast<const CTaxData_T5013*>(item->form))
-            if (item->formType == 38 && t->HaveFishIncome() > 0)
+            if (item->formType == FormType::T5013 && t->HaveFishIncome() > 0)
                 return true;
-        if (item->formType == 51)
+        if (item->formType == FormType::T2121)
             return true;
     }
     return false;
@@ -1031,9 +1006,9 @@ bool IndividualTaxData::HaveFishIncome() const {
 bool IndividualTaxData::HaveCommissionIncome() const {
     for (const STRUCT_FORMDATA_ITEM_2004* item : m_forms) {
         if (auto* t = dynamic_cast<const CTaxData_T5013*>(item->form))
-            if (item->formType == 38 && t->HaveCommissionIncome() > 0)
+            if (item->formType == FormType::T5013 && t->HaveCommissionIncome() > 0)
                 return true;
-        if (item->formType == 131)
+        if (item->formType == FormType::T2125Commission)
             return true;
     }
     return false;
@@ -1042,9 +1017,9 @@ bool IndividualTaxData::HaveCommissionIncome() const {
 int IndividualTaxData::GetCountOfSFDForms() const {
     int count = 0;
     for (const STRUCT_FORMDATA_ITEM_2004* item : m_forms) {
-        if (item->formType == 109)
+        if (item->formType == FormType::T1273)
             count += 2;
-        else if (item->formType == 38) {
+        else if (item->formType == FormType::T5013) {
             if (auto* t = dynamic_cast<const CTaxData_T5013*>(item->form))
                 count += t->GetCountOfSFDForms();
         } else if (IsSFDForm(item->formType))

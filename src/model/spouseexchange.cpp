@@ -46,8 +46,8 @@ void exchangeIdentity(T1& cur, T1& other, IndividualTaxData& curPerson,
         to.setDate(T1::fSpouseBirthDate, from.getDate(T1::fBirthDate));
         to.setDate(T1::fSpouseEntryDate, from.getDate(T1::fEntryDate));
     }
-    auto* curT1032 = single<TaxData_T1032_New>(curPerson, 118);
-    auto* otherT1032 = single<TaxData_T1032_New>(otherPerson, 118);
+    auto* curT1032 = single<TaxData_T1032_New>(curPerson);
+    auto* otherT1032 = single<TaxData_T1032_New>(otherPerson);
     if (!curT1032 || !otherT1032)
         return;
     // The form with election 0 holds the split details; the current person's election and
@@ -83,7 +83,7 @@ void exchangeIncomes(T1& cur, T1& other, IndividualTaxData& curPerson,
     cur.setFloat(T1::fAttributedWithdrawal, 0.0);
     other.setFloat(T1::fAttributedWithdrawal, 0.0);
     auto withdrawals = [](IndividualTaxData& ownerPerson, T1& owner, T1& spouse) {
-        auto* t2205 = single<CTaxData_T2205>(ownerPerson, 124);
+        auto* t2205 = single<CTaxData_T2205>(ownerPerson);
         if (!t2205)
             return;
         t2205->setText(CTaxData_T2205::fSpouseName,
@@ -114,8 +114,8 @@ void exchangeNetIncome(T1& cur, T1& other, IndividualTaxData& curPerson,
     netIncome(cur, other);
     netIncome(other, cur);
 
-    auto* curT778 = single<TaxData_T778New>(curPerson, 13);
-    auto* otherT778 = single<TaxData_T778New>(otherPerson, 13);
+    auto* curT778 = single<TaxData_T778New>(curPerson);
+    auto* otherT778 = single<TaxData_T778New>(otherPerson);
     if (curT778 && otherT778) {
         if (curT778->getBool(TaxData_T778New::fIndicator))
             otherT778->setFloat(TaxData_T778New::fSpouseAmount, cur.getFloat(T1::L236));
@@ -130,7 +130,7 @@ void exchangeNetIncome(T1& cur, T1& other, IndividualTaxData& curPerson,
 // Step 3: the amounts each Schedule 2 takes from the other spouse.
 void exchangeSchedule2(IndividualTaxData& ownerPerson, T1& owner, IndividualTaxData& fromPerson,
                        const T1& from) {
-    auto* sch2 = single<TaxData_Sch2>(ownerPerson, 3);
+    auto* sch2 = single<TaxData_Sch2>(ownerPerson);
     if (!sch2)
         return;
     double factor = 1.0;
@@ -141,7 +141,7 @@ void exchangeSchedule2(IndividualTaxData& ownerPerson, T1& owner, IndividualTaxD
     sch2->setFloat(TaxData_Sch2::fSpouseDisability, from.getFloat(T1::L316) * factor);
     sch2->setFloat(TaxData_Sch2::fSpouseCaregiver, from.getFloat(T1::L367));
     sch2->setFloat(TaxData_Sch2::fSpouseTaxable, from.getFloat(T1::L260));
-    auto* sch11 = single<TaxData_Sch11>(fromPerson, 11);
+    auto* sch11 = single<TaxData_Sch11>(fromPerson);
     sch2->setFloat(TaxData_Sch2::fSpouseTuition,
                    sch11 ? sch11->getFloat(TaxData_Sch11::fTransferable) : 0.0);
 }
@@ -154,8 +154,8 @@ void exchangeStep4(T1& cur, T1& other, IndividualTaxData& curPerson,
     if (curPerson.GetProvMgrs())
         curPerson.GetProvMgrs()->ExchangeCoupledInfoForProvTax_MainlyS2(otherPerson.GetProvMgrs());
 
-    auto* curSch6 = single<TaxData_Sch6>(curPerson, 119);
-    auto* otherSch6 = single<TaxData_Sch6>(otherPerson, 119);
+    auto* curSch6 = single<TaxData_Sch6>(curPerson);
+    auto* otherSch6 = single<TaxData_Sch6>(otherPerson);
     auto sch6Pair = [](TaxData_Sch6& to, const TaxData_Sch6& from) {
         to.setFloat(TaxData_Sch6::fSpouseAmount1, from.getFloat(TaxData_Sch6::fWorkingIncome));
         to.setFloat(TaxData_Sch6::fSpouseAmount2, from.getFloat(TaxData_Sch6::fSelfEmployment));
@@ -182,7 +182,7 @@ void exchangeStep4(T1& cur, T1& other, IndividualTaxData& curPerson,
     sch6Spouse(otherSch6, cur, curPerson);
 
     auto t1032TaxDeducted = [](IndividualTaxData& person, const T1& spouse) {
-        auto* t1032 = single<TaxData_T1032_New>(person, 118);
+        auto* t1032 = single<TaxData_T1032_New>(person);
         if (!t1032)
             return;
         const double deducted = formhelp::sum(spouse, {T1::L437, T1::L438, T1::L476});
@@ -238,7 +238,7 @@ void IndividualTaxData::_calculateT1032_step1() {
     T1* t1 = GetMainFormData();
     if (!t1)
         return;
-    auto* t1032 = single<TaxData_T1032_New>(*this, 118);
+    auto* t1032 = single<TaxData_T1032_New>(*this);
     const int election = t1032 ? t1032->getElection() : -1;
     if (election != 0 && election != 1) {
         setSplit(*t1, 0.0, 0.0);
@@ -288,7 +288,7 @@ void IndividualTaxData::_calculateT1032_step2() {
     T1* t1 = GetMainFormData();
     if (!t1)
         return;
-    auto* t1032 = single<TaxData_T1032_New>(*this, 118);
+    auto* t1032 = single<TaxData_T1032_New>(*this);
     if (!t1032) {
         t1->setFloat(T1::fF5344, 0.0);
         setSplit(*t1, 0.0, 0.0);

@@ -27,7 +27,7 @@ using KS = TaxData_T1KSNew;
 
 // The single summary form (type 93), or null.
 KS* summaryOf(IndividualTaxData& person) {
-    return single<KS>(person, 93);
+    return single<FormType::Summary>(person);
 }
 
 // Adjusted family net income: the person's own part.
@@ -161,8 +161,8 @@ void IndividualTaxData::UpdateT1KS(bool isCurrent, IndividualTaxData* partner) {
         KS::fRRSPLimitNextYear,
         std::max(0.0, std::min(30780.0, 0.18 * std::max(0.0, earned)) - t1->getFloat(T1::L206)));
 
-    auto* sch3 = single<CTaxData_Schedule_3>(*this, 4);
-    auto* t1a = single<TaxData_T1ANew>(*this, 39);
+    auto* sch3 = single<CTaxData_Schedule_3>(*this);
+    auto* t1a = single<TaxData_T1ANew>(*this);
     double lossBack = 0.0;
     if (sch3) {
         const double net = sch3->getFloat(CTaxData_Schedule_3::L19900);
@@ -212,14 +212,14 @@ void IndividualTaxData::UpdateT1KS(bool isCurrent, IndividualTaxData* partner) {
     CalculateOtherBenefits(receivesGSTCredit);
 
     double moving = 0.0;
-    forEach<TaxData_T1MNew>(*this, 102, [&moving](TaxData_T1MNew& f) {
+    forEach<TaxData_T1MNew>(*this, [&moving](TaxData_T1MNew& f) {
         moving += std::max(0.0, f.getFloat(TaxData_T1MNew::fExpenses) +
                                     f.getFloat(TaxData_T1MNew::fUnusedLastYear) -
                                     f.getFloat(TaxData_T1MNew::L21900));
     });
     ks->setFloat(KS::fMovingCarryForward, moving);
 
-    auto* sch2 = single<TaxData_Sch2>(*this, 3);
+    auto* sch2 = single<TaxData_Sch2>(*this);
     copyBlock(*ks, KS::fSch2, sch2,
               {TaxData_Sch2::fSpouseAge, TaxData_Sch2::fSpousePension,
                TaxData_Sch2::fSpouseDisability, TaxData_Sch2::fSpouseTuition,
@@ -230,18 +230,18 @@ void IndividualTaxData::UpdateT1KS(bool isCurrent, IndividualTaxData* partner) {
                S3::L15800,  S3::L16100,  S3::L16500,    S3::L17400, S3::L17600,
                S3::L17800,  S3::L19700,  S3::L19900,    S3::L12700, S3::fT2091Gains,
                S3::fT1170A, S3::fT1170B, S3::fT1Amount, S3::fT2017, S3::fSlipGains});
-    auto* sch7 = single<TaxData_Sch7>(*this, 7);
+    auto* sch7 = single<TaxData_Sch7>(*this);
     copyBlock(*ks, KS::fSch7, sch7,
               {TaxData_Sch7::fLimit, TaxData_Sch7::fUnused, TaxData_Sch7::fContribMarDec,
                TaxData_Sch7::fContribJanMar, TaxData_Sch7::L24600, TaxData_Sch7::L20800,
                TaxData_Sch7::fCarryForward});
     ks->setInt(KS::fSch7 + 7, sch7 ? sch7->getInt(TaxData_Sch7::fHBPParticipant) : 0);
     ks->setInt(KS::fSch7 + 8, sch7 ? sch7->getInt(TaxData_Sch7::fLLPParticipant) : 0);
-    auto* sch9 = single<TaxData_Sch9>(*this, 9);
+    auto* sch9 = single<TaxData_Sch9>(*this);
     copyBlock(*ks, KS::fSch9, sch9,
               {TaxData_Sch9::fCharitable, TaxData_Sch9::fGovernment, TaxData_Sch9::fNetIncome,
                TaxData_Sch9::L349});
-    auto* sch11 = single<TaxData_Sch11>(*this, 11);
+    auto* sch11 = single<TaxData_Sch11>(*this);
     ks->setFloat(KS::fSch11, sch11 ? sch11->getF59140() : 0.0);
     ks->setFloat(KS::fSch11 + 1, sch11 ? sch11->getFloat(TaxData_Sch11::L32300) : 0.0);
     ks->setFloat(KS::fSch11 + 2, sch11 ? sch11->getFloat(TaxData_Sch11::fTransferable) : 0.0);
@@ -254,7 +254,7 @@ void IndividualTaxData::UpdateT1KS(bool isCurrent, IndividualTaxData* partner) {
             ks->setFloat(id++, t1a ? t1a->getFloat(from) : 0.0);
         ks->setDate(KS::fT1ADate, t1a ? QDate::currentDate() : QDate());
     }
-    auto* t1dd = single<CTaxData_T1DD>(*this, 52);
+    auto* t1dd = single<CTaxData_T1DD>(*this);
     ks->setText(KS::fT1DD, t1dd ? t1dd->getText(CTaxData_T1DD::fInstitution) : CString());
     ks->setText(KS::fT1DD + 1, t1dd ? t1dd->getText(CTaxData_T1DD::fBranch) : CString());
     ks->setText(KS::fT1DD + 2, t1dd ? t1dd->getText(CTaxData_T1DD::fAccount) : CString());
@@ -264,6 +264,6 @@ void IndividualTaxData::UpdateT1KS(bool isCurrent, IndividualTaxData* partner) {
             f->clear();
     ks->setInt(KS::fMarker, -1);
 
-    m_provMgrs.UpdateT1KST2203(ks, nullptr, single<TaxData_Sch5>(*this, 6), sch9);
+    m_provMgrs.UpdateT1KST2203(ks, nullptr, single<TaxData_Sch5>(*this), sch9);
     ks->Calculate01();
 }

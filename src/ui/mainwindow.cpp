@@ -8,6 +8,7 @@
 #include "dlgsendfileforhelp.h"
 #include "feutil.h"
 #include "form_return.h"
+#include "formtypes.h"
 #include "mydatastream.h"
 #include "mywaitcursor.h"
 #include "preferencedlg.h"
@@ -47,32 +48,6 @@ QString releaseDateText() {
     d.insert(7, QLatin1Char('-'));
     return d;
 }
-
-// Slip type numbers of the add-slip commands.
-enum SlipType : unsigned int {
-    SlipT4 = 1,
-    SlipT4A = 2,
-    SlipT4AP = 3,
-    SlipT4RSP = 4,
-    SlipT4E = 5,
-    SlipT4AOAS = 6,
-    SlipT4RIF = 7,
-    SlipT5 = 8,
-    SlipT3 = 9,
-    SlipT5003 = 10,
-    SlipT5007 = 11,
-    SlipT5013 = 13,
-    SlipT4PS = 14,
-    SlipT4ARCA = 15,
-    SlipT5006 = 16,
-    SlipRC62 = 17,
-    SlipRC210 = 18,
-    SlipManitobaShelter = 21,
-    SlipPRPP = 22,
-    SlipT1204 = 23,
-    SlipNR4 = 24,
-    SlipT2202 = 25
-};
 
 // The download switches of the two editions; both are on in this release.
 constexpr bool kDownloadEfileCert = true;
@@ -668,70 +643,70 @@ void MainWindow::on_actionUn_share_slip_with_spouse_triggered() {
 }
 
 void MainWindow::on_actionAdd_PRPP_slip_triggered() {
-    addSlipCommand(SlipPRPP);
+    addSlipCommand(SlipType::PRPP);
 }
 void MainWindow::on_actionAdd_RC62_slip_triggered() {
-    addSlipCommand(SlipRC62);
+    addSlipCommand(SlipType::RC62);
 }
 void MainWindow::on_actionAdd_RC210_slip_triggered() {
-    addSlipCommand(SlipRC210);
+    addSlipCommand(SlipType::RC210);
 }
 void MainWindow::on_actionAdd_Manitoba_shelter_benefit_slip_triggered() {
-    addSlipCommand(SlipManitobaShelter);
+    addSlipCommand(SlipType::ManitobaShelter);
 }
 void MainWindow::on_actionAdd_T3_slip_triggered() {
-    addSlipCommand(SlipT3);
+    addSlipCommand(SlipType::T3);
 }
 void MainWindow::on_actionAdd_T4_slip_triggered() {
-    addSlipCommand(SlipT4);
+    addSlipCommand(SlipType::T4);
 }
 void MainWindow::on_actionAdd_T4A_slip_triggered() {
-    addSlipCommand(SlipT4A);
+    addSlipCommand(SlipType::T4A);
 }
 void MainWindow::on_actionAdd_T4A_OAS_slip_triggered() {
-    addSlipCommand(SlipT4AOAS);
+    addSlipCommand(SlipType::T4AOAS);
 }
 void MainWindow::on_actionAdd_T4A_P_slip_triggered() {
-    addSlipCommand(SlipT4AP);
+    addSlipCommand(SlipType::T4AP);
 }
 void MainWindow::on_actionAdd_T4A_RCA_slip_triggered() {
-    addSlipCommand(SlipT4ARCA);
+    addSlipCommand(SlipType::T4ARCA);
 }
 void MainWindow::on_actionAdd_T4E_slip_triggered() {
-    addSlipCommand(SlipT4E);
+    addSlipCommand(SlipType::T4E);
 }
 void MainWindow::on_actionAdd_T4PS_slip_triggered() {
-    addSlipCommand(SlipT4PS);
+    addSlipCommand(SlipType::T4PS);
 }
 void MainWindow::on_actionAdd_T4RIF_slip_triggered() {
-    addSlipCommand(SlipT4RIF);
+    addSlipCommand(SlipType::T4RIF);
 }
 void MainWindow::on_actionAdd_T4RSP_slip_triggered() {
-    addSlipCommand(SlipT4RSP);
+    addSlipCommand(SlipType::T4RSP);
 }
 void MainWindow::on_actionAdd_T5_slip_triggered() {
-    addSlipCommand(SlipT5);
+    addSlipCommand(SlipType::T5);
 }
 void MainWindow::on_actionAdd_T1204_slip_triggered() {
-    addSlipCommand(SlipT1204);
+    addSlipCommand(SlipType::T1204);
 }
 void MainWindow::on_actionAdd_T2202_slip_triggered() {
-    addSlipCommand(SlipT2202);
+    addSlipCommand(SlipType::T2202);
 }
 void MainWindow::on_actionAdd_T5003_slip_triggered() {
-    addSlipCommand(SlipT5003);
+    addSlipCommand(SlipType::T5003);
 }
 void MainWindow::on_actionAdd_T5006_slip_triggered() {
-    addSlipCommand(SlipT5006);
+    addSlipCommand(SlipType::T5006);
 }
 void MainWindow::on_actionAdd_T5007_triggered() {
-    addSlipCommand(SlipT5007);
+    addSlipCommand(SlipType::T5007);
 }
 void MainWindow::on_actionAdd_T5013_slip_triggered() {
-    addSlipCommand(SlipT5013);
+    addSlipCommand(SlipType::T5013);
 }
 void MainWindow::on_actionAdd_NR4_slip_triggered() {
-    addSlipCommand(SlipNR4);
+    addSlipCommand(SlipType::NR4);
 }
 
 void MainWindow::on_actionAdd_T5008_slip_triggered() {

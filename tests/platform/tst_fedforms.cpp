@@ -32,13 +32,13 @@ QString className(const CTaxData_Form& f) {
     return s;
 }
 
-enum Family { FormType, SlipType, InterviewType };
+enum Family { FormRow, SlipRow, InterviewRow };
 
 Obj create(int family, unsigned type) {
     switch (family) {
-    case FormType:
+    case FormRow:
         return Obj(AllocFederalForm(type));
-    case SlipType:
+    case SlipRow:
         return Obj(AllocSlipObject(type));
     default:
         return Obj(AllocInterviewObject(type));
@@ -85,113 +85,113 @@ struct Row {
     const char* cls;
 };
 const Row kRows[] = {
-    {FormType, 1, "TaxData_T1New"},
-    {FormType, 2, "TaxData_Sch1_Old"},
-    {FormType, 3, "TaxData_Sch2"},
-    {FormType, 4, "CTaxData_Schedule_3"},
-    {FormType, 5, "TaxData_Sch4"},
-    {FormType, 6, "TaxData_Sch5"},
-    {FormType, 7, "TaxData_Sch7"},
-    {FormType, 8, "TaxData_Sch8"},
-    {FormType, 9, "TaxData_Sch9"},
-    {FormType, 11, "TaxData_Sch11"},
-    {FormType, 12, "TaxData_T776New"},
-    {FormType, 13, "TaxData_T778New"},
-    {FormType, 14, "TaxData_T929New"},
-    {FormType, 15, "TaxData_T1163New"},
-    {FormType, 17, "TaxData_T1172New"},
-    {FormType, 18, "TaxData_T1212New"},
-    {FormType, 20, "TaxData_T2038New"},
-    {FormType, 21, "TaxData_T2042New"},
-    {FormType, 23, "TaxData_T2204_New"},
-    {FormType, 28, "CTaxData_GST370"},
-    {FormType, 29, "TaxData_T1206New"},
-    {FormType, 30, "TaxData_T626_New"},
-    {FormType, 31, "TaxData_T691New"},
-    {FormType, 32, "TaxData_T936New"},
-    {FormType, 35, "TaxData_T2209_2036"},
-    {FormType, 37, "TaxData_T2017New"},
-    {FormType, 38, "CTaxData_T5013"},
-    {FormType, 39, "TaxData_T1ANew"},
-    {FormType, 40, "TaxData_T657New"},
-    {FormType, 49, "CTaxData_T2222"},
-    {FormType, 51, "TaxData_T2121New"},
-    {FormType, 52, "CTaxData_T1DD"},
-    {FormType, 53, "CTaxData_RC71"},
-    {FormType, 55, "TaxData_T5004"},
-    {FormType, 57, "TaxData_CPT20_New"},
-    {FormType, 59, "TaxData_T777New"},
-    {FormType, 89, "CTaxData_T1219"},
-    {FormType, 92, "TaxData_TL2_New"},
-    {FormType, 93, "TaxData_T1KSNew"},
-    {FormType, 96, "TaxData_T183New"},
-    {FormType, 97, "CTaxData_T1153"},
-    {FormType, 101, "TaxData_T1135New"},
-    {FormType, 102, "TaxData_T1MNew"},
-    {FormType, 103, "CTaxData_T1223"},
-    {FormType, 105, "TaxData_T746New"},
-    {FormType, 107, "CTaxData_T1229"},
-    {FormType, 113, "CTaxData_T1170"},
-    {FormType, 116, "CTaxData_T1ADJ"},
-    {FormType, 117, "TaxData_T1013New"},
-    {FormType, 118, "TaxData_T1032_New"},
-    {FormType, 119, "TaxData_Sch6"},
-    {FormType, 124, "CTaxData_T2205"},
-    {FormType, 125, "TaxData_T2125_New"},
-    {FormType, 131, "TaxData_T2125_New"},
-    {FormType, 136, "TaxData_RC267New"},
-    {FormType, 137, "TaxData_RC268New"},
-    {FormType, 138, "TaxData_RC269"},
-    {FormType, 139, "TaxData_Sch13"},
-    {FormType, 145, "TaxData_RC359"},
-    {FormType, 147, "TaxData_T2091"},
-    {FormType, 148, "TaxData_RC381"},
-    {FormType, 149, "TaxData_RC383"},
-    {FormType, 150, "TaxData_Sch8_14"},
-    {FormType, 151, "TaxData_UnusedForm"},
-    {FormType, 157, "TaxData_Sch12_2016"},
-    {FormType, 159, "TaxData_T1KSNew"},
-    {FormType, 160, "TaxData_T2091"},
-    {FormType, 165, "TaxData_T1KSNew"},
-    {FormType, 166, "TaxData_Sch14"},
-    {FormType, 171, "TaxData_T90"},
-    {FormType, 173, "TaxData_T224"},
-    {FormType, 174, "TaxData_T225"},
-    {FormType, 179, "TaxData_T777Covid19"},
-    {FormType, 181, "TaxData_T185"},
-    {FormType, 184, "TaxData_RC59_e"},
-    {FormType, 185, "TaxData_RC59X_e"},
-    {FormType, 186, "TaxData_T1044"},
-    {FormType, 193, "TaxData_T2043"},
-    {FormType, 198, "TaxData_T1B"},
-    {FormType, 199, "TaxData_T2039"},
-    {SlipType, 1, "CSlipData_T4"},
-    {SlipType, 2, "TaxData_Slip_T4A"},
-    {SlipType, 3, "TaxData_Slip_T4AP"},
-    {SlipType, 4, "TaxData_Slip_T4RSP"},
-    {SlipType, 5, "TaxData_Slip_T4E"},
-    {SlipType, 6, "CSlipData_T4AOAS"},
-    {SlipType, 7, "TaxData_Slip_T4RIF"},
-    {SlipType, 8, "TaxData_Slip_T5"},
-    {SlipType, 9, "TaxData_Slip_T3"},
-    {SlipType, 10, "CSlipData_T5003"},
-    {SlipType, 11, "CSlipData_T5007"},
-    {SlipType, 13, "TaxData_Slip_T5013"},
-    {SlipType, 14, "TaxData_Slip_T4PS"},
-    {SlipType, 15, "TaxData_Slip_T4ARCA"},
-    {SlipType, 16, "TaxData_Slip_T5006"},
-    {SlipType, 17, "TaxData_Slip_RC62"},
-    {SlipType, 18, "CSlipData_RC210"},
-    {SlipType, 21, "TaxData_Slip_MBShelterAssist"},
-    {SlipType, 22, "TaxData_Slip_PRPP"},
-    {SlipType, 23, "TaxData_Slip_T1204"},
-    {SlipType, 24, "TaxData_Slip_NR4"},
-    {SlipType, 25, "TaxData_Slip_T2202"},
-    {InterviewType, 1, "TaxData_Wizard_General"},
-    {InterviewType, 2, "TaxData_LastYearAmounts"},
-    {InterviewType, 3, "CWizData_Dependant"},
-    {InterviewType, 4, "CWizData_MedExp"},
-    {InterviewType, 5, "TaxData_RRSPContrib"},
+    {FormRow, 1, "TaxData_T1New"},
+    {FormRow, 2, "TaxData_Sch1_Old"},
+    {FormRow, 3, "TaxData_Sch2"},
+    {FormRow, 4, "CTaxData_Schedule_3"},
+    {FormRow, 5, "TaxData_Sch4"},
+    {FormRow, 6, "TaxData_Sch5"},
+    {FormRow, 7, "TaxData_Sch7"},
+    {FormRow, 8, "TaxData_Sch8"},
+    {FormRow, 9, "TaxData_Sch9"},
+    {FormRow, 11, "TaxData_Sch11"},
+    {FormRow, 12, "TaxData_T776New"},
+    {FormRow, 13, "TaxData_T778New"},
+    {FormRow, 14, "TaxData_T929New"},
+    {FormRow, 15, "TaxData_T1163New"},
+    {FormRow, 17, "TaxData_T1172New"},
+    {FormRow, 18, "TaxData_T1212New"},
+    {FormRow, 20, "TaxData_T2038New"},
+    {FormRow, 21, "TaxData_T2042New"},
+    {FormRow, 23, "TaxData_T2204_New"},
+    {FormRow, 28, "CTaxData_GST370"},
+    {FormRow, 29, "TaxData_T1206New"},
+    {FormRow, 30, "TaxData_T626_New"},
+    {FormRow, 31, "TaxData_T691New"},
+    {FormRow, 32, "TaxData_T936New"},
+    {FormRow, 35, "TaxData_T2209_2036"},
+    {FormRow, 37, "TaxData_T2017New"},
+    {FormRow, 38, "CTaxData_T5013"},
+    {FormRow, 39, "TaxData_T1ANew"},
+    {FormRow, 40, "TaxData_T657New"},
+    {FormRow, 49, "CTaxData_T2222"},
+    {FormRow, 51, "TaxData_T2121New"},
+    {FormRow, 52, "CTaxData_T1DD"},
+    {FormRow, 53, "CTaxData_RC71"},
+    {FormRow, 55, "TaxData_T5004"},
+    {FormRow, 57, "TaxData_CPT20_New"},
+    {FormRow, 59, "TaxData_T777New"},
+    {FormRow, 89, "CTaxData_T1219"},
+    {FormRow, 92, "TaxData_TL2_New"},
+    {FormRow, 93, "TaxData_T1KSNew"},
+    {FormRow, 96, "TaxData_T183New"},
+    {FormRow, 97, "CTaxData_T1153"},
+    {FormRow, 101, "TaxData_T1135New"},
+    {FormRow, 102, "TaxData_T1MNew"},
+    {FormRow, 103, "CTaxData_T1223"},
+    {FormRow, 105, "TaxData_T746New"},
+    {FormRow, 107, "CTaxData_T1229"},
+    {FormRow, 113, "CTaxData_T1170"},
+    {FormRow, 116, "CTaxData_T1ADJ"},
+    {FormRow, 117, "TaxData_T1013New"},
+    {FormRow, 118, "TaxData_T1032_New"},
+    {FormRow, 119, "TaxData_Sch6"},
+    {FormRow, 124, "CTaxData_T2205"},
+    {FormRow, 125, "TaxData_T2125_New"},
+    {FormRow, 131, "TaxData_T2125_New"},
+    {FormRow, 136, "TaxData_RC267New"},
+    {FormRow, 137, "TaxData_RC268New"},
+    {FormRow, 138, "TaxData_RC269"},
+    {FormRow, 139, "TaxData_Sch13"},
+    {FormRow, 145, "TaxData_RC359"},
+    {FormRow, 147, "TaxData_T2091"},
+    {FormRow, 148, "TaxData_RC381"},
+    {FormRow, 149, "TaxData_RC383"},
+    {FormRow, 150, "TaxData_Sch8_14"},
+    {FormRow, 151, "TaxData_UnusedForm"},
+    {FormRow, 157, "TaxData_Sch12_2016"},
+    {FormRow, 159, "TaxData_T1KSNew"},
+    {FormRow, 160, "TaxData_T2091"},
+    {FormRow, 165, "TaxData_T1KSNew"},
+    {FormRow, 166, "TaxData_Sch14"},
+    {FormRow, 171, "TaxData_T90"},
+    {FormRow, 173, "TaxData_T224"},
+    {FormRow, 174, "TaxData_T225"},
+    {FormRow, 179, "TaxData_T777Covid19"},
+    {FormRow, 181, "TaxData_T185"},
+    {FormRow, 184, "TaxData_RC59_e"},
+    {FormRow, 185, "TaxData_RC59X_e"},
+    {FormRow, 186, "TaxData_T1044"},
+    {FormRow, 193, "TaxData_T2043"},
+    {FormRow, 198, "TaxData_T1B"},
+    {FormRow, 199, "TaxData_T2039"},
+    {SlipRow, 1, "CSlipData_T4"},
+    {SlipRow, 2, "TaxData_Slip_T4A"},
+    {SlipRow, 3, "TaxData_Slip_T4AP"},
+    {SlipRow, 4, "TaxData_Slip_T4RSP"},
+    {SlipRow, 5, "TaxData_Slip_T4E"},
+    {SlipRow, 6, "CSlipData_T4AOAS"},
+    {SlipRow, 7, "TaxData_Slip_T4RIF"},
+    {SlipRow, 8, "TaxData_Slip_T5"},
+    {SlipRow, 9, "TaxData_Slip_T3"},
+    {SlipRow, 10, "CSlipData_T5003"},
+    {SlipRow, 11, "CSlipData_T5007"},
+    {SlipRow, 13, "TaxData_Slip_T5013"},
+    {SlipRow, 14, "TaxData_Slip_T4PS"},
+    {SlipRow, 15, "TaxData_Slip_T4ARCA"},
+    {SlipRow, 16, "TaxData_Slip_T5006"},
+    {SlipRow, 17, "TaxData_Slip_RC62"},
+    {SlipRow, 18, "CSlipData_RC210"},
+    {SlipRow, 21, "TaxData_Slip_MBShelterAssist"},
+    {SlipRow, 22, "TaxData_Slip_PRPP"},
+    {SlipRow, 23, "TaxData_Slip_T1204"},
+    {SlipRow, 24, "TaxData_Slip_NR4"},
+    {SlipRow, 25, "TaxData_Slip_T2202"},
+    {InterviewRow, 1, "TaxData_Wizard_General"},
+    {InterviewRow, 2, "TaxData_LastYearAmounts"},
+    {InterviewRow, 3, "CWizData_Dependant"},
+    {InterviewRow, 4, "CWizData_MedExp"},
+    {InterviewRow, 5, "TaxData_RRSPContrib"},
 };
 
 // A manager made in this process, for the base's own rules.
@@ -246,9 +246,9 @@ void TstFedForms::everyTypeMakesItsOwnClass_data() {
     QTest::addColumn<QString>("cls");
     for (const Row& r : kRows)
         QTest::addRow("%s %u",
-                      r.family == FormType   ? "form"
-                      : r.family == SlipType ? "slip"
-                                             : "interview",
+                      r.family == FormRow   ? "form"
+                      : r.family == SlipRow ? "slip"
+                                            : "interview",
                       r.type)
             << r.family << r.type << QString::fromLatin1(r.cls);
 }
@@ -261,9 +261,9 @@ void TstFedForms::everyTypeMakesItsOwnClass() {
     QVERIFY(o);
     QCOMPARE(className(*o), cls);
     QCOMPARE(uint(o->getFormType()), type);
-    const int kind = family == FormType   ? CTaxData_Form::KindForm
-                     : family == SlipType ? CTaxData_Form::KindSlip
-                                          : CTaxData_Form::KindWizard;
+    const int kind = family == FormRow   ? CTaxData_Form::KindForm
+                     : family == SlipRow ? CTaxData_Form::KindSlip
+                                         : CTaxData_Form::KindWizard;
     QCOMPARE(o->getKind(), kind);
     QVERIFY(!o->fields().empty());
     // Every object is named in its catalogue.
@@ -274,10 +274,10 @@ void TstFedForms::everyTypeMakesItsOwnClass() {
 void TstFedForms::catalogueHoldsExactlyTheTableTypes() {
     std::set<unsigned> forms, slips;
     for (const Row& r : kRows)
-        (r.family == FormType   ? forms
-         : r.family == SlipType ? slips
-                                : forms)
-            .insert(r.family == InterviewType ? 0 : r.type);
+        (r.family == FormRow   ? forms
+         : r.family == SlipRow ? slips
+                               : forms)
+            .insert(r.family == InterviewRow ? 0 : r.type);
     forms.erase(0);
     QCOMPARE(forms.size(), size_t(80));
     QCOMPARE(std::set<unsigned>(FederalFormTypes().begin(), FederalFormTypes().end()), forms);
@@ -314,7 +314,7 @@ void TstFedForms::roundTripGivesAnEqualObject() {
     QFETCH(uint, type);
     Obj a = create(family, type);
     fillAll(*a);
-    a->setAutoFilled(family == SlipType);
+    a->setAutoFilled(family == SlipRow);
     QByteArray bytes = store(*a);
 
     Obj b = create(family, type);
@@ -358,14 +358,14 @@ void TstFedForms::fieldTablesAreConsistent() {
         }
     }
     QVERIFY(descriptions <= 1);
-    if (family == FormType) {
+    if (family == FormRow) {
         // The T1032 is not linked with the spouse's, but its split details are the part the
         // spouse exchange copies.
         QCOMPARE(o->hasSharedComponent(), IsFormSharable(type) || type == 118);
         if (IsMultipleForm(type))
             QCOMPARE(descriptions, 1); // a multiple form is told apart by its description
     }
-    if (family == SlipType) {
+    if (family == SlipRow) {
         QCOMPARE(o->hasSharedComponent(), IsSlipSharable(type));
         QCOMPARE(descriptions, 1);
     }

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 CString getCurTimeStr() {
     return CString(QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss"));
@@ -149,4 +150,19 @@ double roundCents(double v) {
     // A small allowance keeps amounts like 2.675 (held as 2.67499...) rounding up.
     const double r = c < 0 ? -std::floor(-c + 0.5 + 1e-7) : std::floor(c + 0.5 + 1e-7);
     return r / 100.0;
+}
+
+CPostCodeInfo& CPostCodeInfo::GetInstance() {
+    static CPostCodeInfo info;
+    return info;
+}
+
+bool CPostCodeInfo::IsPostCodeFromProv(const CString& code, unsigned province) const {
+    // District letters by province number (1 AB ... 13 YT).
+    static const char* const kLetters[14] = {"",  "T", "V",     "R", "E",   "A", "X",
+                                             "B", "X", "KLMNP", "C", "GHJ", "S", "Y"};
+    if (province < 1 || province > 13 || code.IsEmpty())
+        return false;
+    const char first = char(QChar::fromLatin1(code.GetAt(0)).toUpper().toLatin1());
+    return std::strchr(kLetters[province], first) != nullptr && first != '\0';
 }

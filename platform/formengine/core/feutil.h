@@ -46,3 +46,12 @@ inline bool isPresent(double v) {
 inline bool isNonZero(double v) {
     return v >= 0.009 || v <= -0.009;
 }
+
+// Which province a postal code belongs to, by its first letter (the forward sortation area's
+// district letter).
+class CPostCodeInfo {
+public:
+    static CPostCodeInfo& GetInstance();
+    // True when the code (its first characters are enough) lies in the province (1 to 13).
+    bool IsPostCodeFromProv(const CString& code, unsigned province) const;
+};

@@ -442,3 +442,17 @@ QString catalogueName(const CTaxData_Form* object) {
     }
     }
 }
+
+ENUMTYPE_FORM GetCAISFormTypeFromProv(ENUMTYPE_PROVINCE province) {
+    switch (province) {
+    case 1:  // Alberta
+    case 9:  // Ontario
+    case 10: // Prince Edward Island
+    case 12: // Saskatchewan
+        return 109;
+    case PROVINCE_QUEBEC:
+        return 0;
+    default:
+        return province >= 1 && province <= 13 ? 15 : 0;
+    }
+}

@@ -103,3 +103,7 @@ QString getOSLibFilename(const QString& baseName);
 const char* catalogueShortCode(const CTaxData_Form* object);
 // The catalogue name of an object by its kind; empty when unknown.
 QString catalogueName(const CTaxData_Form* object);
+
+// The farm income stabilization form a province's returns use: 15 (T1163), 109 (T1273), or 0
+// where the province runs a program of its own.
+ENUMTYPE_FORM GetCAISFormTypeFromProv(ENUMTYPE_PROVINCE province);

@@ -1,0 +1,107 @@
+#pragma once
+
+// A person whose return is clean for filing (a T1 with identity and a T183; the preferences
+// hold a valid EFILER number and password), and small helpers to add what a test needs.
+
+#include "dependantinfostruct.h"
+#include "formtypes.h"
+#include "individualtaxdata.h"
+#include "modelsettings.h"
+#include "struct_form_validate_info.h"
+#include "taxdata_t1new.h"
+
+#include <QDate>
+#include <QStringList>
+
+#include <list>
+#include <memory>
+
+namespace vfix {
+
+// The preferences the validation reads; tests change them and restore them.
+struct Preferences {
+    CString number = "12345";
+    CString password = "secret77";
+};
+inline Preferences& preferences() {
+    static Preferences p;
+    return p;
+}
+inline void installPreferences() {
+    setModelSettingsProvider([](ModelSettings& m) {
+        m.BusinessEFileNum = preferences().number;
+        m.BusinessEFilePassword = preferences().password;
+    });
+    preferences() = Preferences();
+}
+
+inline TaxData_T1New* t1Of(IndividualTaxData& p) {
+    return p.GetMainFormData();
+}
+
+inline std::unique_ptr<IndividualTaxData> cleanPerson(DependantInfoStruct* deps,
+                                                      ENUMTYPE_PROVINCE province = 9) {
+    auto p = std::make_unique<IndividualTaxData>(0, deps);
+    p->SetProvince(province);
+    auto* t1 = static_cast<TaxData_T1New*>(p->GetFormData(FormType::T1, true));
+    t1->setText(TaxData_T1New::fSIN, "046454286");
+    t1->setText(TaxData_T1New::fFirstName, "Marie");
+    t1->setText(TaxData_T1New::fLastName, "Tremblay");
+    t1->setDate(TaxData_T1New::fBirthDate, QDate(1980, 1, 1));
+    t1->setInt(TaxData_T1New::fMaritalStatus, 5);
+    t1->setMainTaxProvince(int(province));
+    p->GetFormData(FormType::T183, true);
+    return p;
+}
+
+inline CTaxData_Form* addForm(IndividualTaxData& p, ENUMTYPE_FORM type) {
+    STRUCT_FORMDATA_ITEM_2004* item = p.NewFormDataItem(type, 0, true, 0, true);
+    return item ? item->form : nullptr;
+}
+
+// A form of a type this program no longer makes (a T1273 read from an older file): a bare
+// object of that type.
+inline CTaxData_Form* addBareForm(IndividualTaxData& p, ENUMTYPE_FORM type) {
+    auto* item = new STRUCT_FORMDATA_ITEM_2004;
+    item->formType = type;
+    item->id = p.GetNextUniqueID();
+    item->form = new CTaxData_Form(int(type));
+    p.GetFormList().push_back(item);
+    return item->form;
+}
+
+inline CTaxData_Form* addSlip(IndividualTaxData& p, ENUMTYPE_SLIP type) {
+    STRUCT_SLIPDATA_ITEM_2004* item = p.NewSlipData(type, 0, 0);
+    return item ? item->slip : nullptr;
+}
+
+inline QStringList texts(const std::list<CString>& msgs) {
+    QStringList out;
+    for (const CString& m : msgs)
+        out << m.toQString();
+    return out;
+}
+
+// Frees a validation result.
+struct Records {
+    std::list<_STRUCT_FORM_VALIDATE_INFO*> list;
+    ~Records() {
+        for (auto* r : list)
+            delete r;
+    }
+    // The return-level messages, or none.
+    QStringList returnLevel() const {
+        for (auto* r : list)
+            if (r->kind == _STRUCT_FORM_VALIDATE_INFO::KindReturn)
+                return texts(r->msgs);
+        return {};
+    }
+    int count(int kind) const {
+        int n = 0;
+        for (auto* r : list)
+            n += r->kind == kind ? 1 : 0;
+        return n;
+    }
+};
+
+} // namespace vfix
