@@ -3,10 +3,12 @@
 #include "feutil.h"
 #include "returnfileentriesmodel.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QVariant>
 
 #include <climits>
@@ -114,15 +116,29 @@ void CSqliteDBManager::runSchemaStatement(const char* sql) {
         q.exec();
 }
 
-void CSqliteDBManager::ensureSchema() {
+bool CSqliteDBManager::ensureSchema() {
+    // Every answer is taken before anything is dropped or created: a table whose look-up
+    // failed may hold data, so nothing is touched unless every answer is sure.
+    const char* const names[] = {"tb_config", "tb_taxpayers", "tb_taxdata", "tb_history"};
+    TableState states[4];
+    for (int i = 0; i < 4; ++i) {
+        states[i] = tableState(names[i]);
+        if (states[i] == TableState::Unknown)
+            return false;
+    }
+    const bool hasConfig = states[0] == TableState::Present;
+    const bool hasTaxpayers = states[1] == TableState::Present;
+    const bool hasTaxdata = states[2] == TableState::Present;
+    const bool hasHistory = states[3] == TableState::Present;
+
     bool fresh = false;
-    if (!tableExists("tb_config")) {
+    if (!hasConfig) {
         runSchemaStatement(kCreateConfig);
         runSchemaStatement(kIndexConfig);
         fresh = true;
     }
     // The taxpayers and the recent returns go together, as do the two download tables.
-    if (fresh || !tableExists("tb_taxpayers")) {
+    if (fresh || !hasTaxpayers) {
         runSchemaStatement("drop table if exists tb_taxpayers");
         runSchemaStatement("drop table if exists tb_retfile");
         runSchemaStatement(kCreateTaxpayers);
@@ -132,7 +148,7 @@ void CSqliteDBManager::ensureSchema() {
         runSchemaStatement(kIndexRetfileNames);
         runSchemaStatement(kIndexRetfileUid);
     }
-    if (fresh || !tableExists("tb_taxdata")) {
+    if (fresh || !hasTaxdata) {
         runSchemaStatement("drop table if exists tb_taxdata");
         runSchemaStatement(kCreateTaxdata);
         runSchemaStatement(kIndexTaxdata);
@@ -141,10 +157,36 @@ void CSqliteDBManager::ensureSchema() {
         runSchemaStatement(kIndexTaxnoa);
     }
     // The event log is never dropped.
-    if (!tableExists("tb_history")) {
+    if (!hasHistory) {
         runSchemaStatement(kCreateHistory);
         runSchemaStatement(kIndexHistory);
     }
+    return true;
+}
+
+void CSqliteDBManager::checkIntegrity() {
+    QStringList problems;
+    bool answered = false;
+    {
+        QSqlQuery q(m_db);
+        if (q.prepare(QStringLiteral("PRAGMA quick_check")) && q.exec()) {
+            answered = true;
+            while (q.next())
+                problems << q.value(0).toString();
+        }
+    }
+    if (answered && problems == QStringList{QStringLiteral("ok")})
+        return;
+    m_damaged = true;
+    // A copy of the file as it is now, before start-up writes anything into it, so what can be
+    // rescued from it is not lost.
+    const QString path = text(m_dbPath);
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString copy = path + QStringLiteral(".damaged-") + stamp;
+    for (int n = 2; QFileInfo::exists(copy); ++n)
+        copy = path + QStringLiteral(".damaged-%1-%2").arg(stamp).arg(n);
+    if (QFile::copy(path, copy))
+        m_damagedCopy = copy;
 }
 
 int CSqliteDBManager::openDBFile(CString& path) {
@@ -153,6 +195,9 @@ int CSqliteDBManager::openDBFile(CString& path) {
     getDBFilename(name);
     path = CString(QDir::toNativeSeparators(text(path) + QLatin1Char('/') + text(name)));
     m_dbPath = path;
+    m_damaged = false;
+    m_damagedCopy.clear();
+    m_failedWrites = 0;
 
     if (m_added) {
         m_db.close();
@@ -174,19 +219,28 @@ int CSqliteDBManager::openDBFile(CString& path) {
             return 103;
         }
     }
-    ensureSchema();
+    checkIntegrity();
+    if (!ensureSchema()) {
+        m_db.close();
+        return 103;
+    }
     m_open = true;
     return 0;
 }
 
 bool CSqliteDBManager::tableExists(const char* table) {
-    // A table name cannot be bound; only a plain identifier is put into the statement.
-    static const QRegularExpression ident(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    const QString name = QString::fromUtf8(table ? table : "");
-    if (!ident.match(name).hasMatch())
-        return false;
+    return tableState(table) == TableState::Present;
+}
+
+CSqliteDBManager::TableState CSqliteDBManager::tableState(const char* table) {
     QSqlQuery q(m_db);
-    return q.prepare(QStringLiteral("select count(*) from ") + name) && q.exec();
+    if (!q.prepare(
+            QStringLiteral("select count(*) from sqlite_master where type='table' and name=:name")))
+        return TableState::Unknown;
+    q.bindValue(QStringLiteral(":name"), QString::fromUtf8(table ? table : ""));
+    if (!q.exec() || !q.next())
+        return TableState::Unknown;
+    return q.value(0).toInt() > 0 ? TableState::Present : TableState::Absent;
 }
 
 int CSqliteDBManager::closeDBFile() {
@@ -245,16 +299,24 @@ int CSqliteDBManager::saveParameter(const char* name, const CString& value, int 
                 QStringLiteral("insert into tb_config (name, value) values (:name,:value)"))) {
             q.bindValue(QStringLiteral(":name"), QString::fromUtf8(name));
             q.bindValue(QStringLiteral(":value"), v);
-            q.exec();
+            if (!q.exec())
+                ++m_failedWrites;
+        } else {
+            ++m_failedWrites;
         }
         return 0;
     }
     // An update keeps the value exactly as given.
-    if (!q.prepare(QStringLiteral("update tb_config set value=? where id=?")))
+    if (!q.prepare(QStringLiteral("update tb_config set value=? where id=?"))) {
+        ++m_failedWrites;
         return 0;
+    }
     q.addBindValue(text(value));
     q.addBindValue(id);
-    return q.exec() ? 1 : 0;
+    if (q.exec())
+        return 1;
+    ++m_failedWrites;
+    return 0;
 }
 
 int CSqliteDBManager::saveParameter(const char* name, int value) {

@@ -33,14 +33,24 @@ public:
     // In: the folder of the database file; out: the file's full native path. Creates the file
     // and the missing tables. 0 opened; 103 not opened.
     int openDBFile(CString& path);
-    // True when "select count(*) from <table>" runs without error.
+    // True when the table is listed in sqlite_master. A failed look-up is not an answer: see
+    // tableState.
     bool tableExists(const char* table);
+    enum class TableState { Present, Absent, Unknown };
+    // Present or Absent only when sqlite_master answered without error.
+    TableState tableState(const char* table);
     // Closes the connection when it was opened; always 0.
     int closeDBFile();
     // "mydata2022e.db".
     void getDBFilename(CString& name) const;
 
     bool isOpen() const { return m_open; }
+    // Set by openDBFile when the integrity check found damage: the copy of the file as it was
+    // before anything wrote to it (empty when even the copy failed).
+    bool foundDamage() const { return m_damaged; }
+    const QString& damagedCopyPath() const { return m_damagedCopy; }
+    // How many settings writes failed since the open (a read-only file or folder, a full disk).
+    int failedWrites() const { return m_failedWrites; }
     QSqlDatabase& getDBHandle() { return m_db; }
     // The full native path of the database file once openDBFile ran; empty before.
     const CString& dbFilePath() const { return m_dbPath; }
@@ -97,10 +107,14 @@ public:
 
 private:
     void runSchemaStatement(const char* sql);
-    void ensureSchema();
+    bool ensureSchema();
+    void checkIntegrity();
 
     QSqlDatabase m_db;
     bool m_open = false;
     bool m_added = false;
+    bool m_damaged = false;
+    QString m_damagedCopy;
+    int m_failedWrites = 0;
     CString m_dbPath;
 };

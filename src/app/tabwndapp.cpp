@@ -24,6 +24,7 @@
 #include <QStandardPaths>
 #include <QWidget>
 
+#include <cstdio>
 #include <memory>
 
 // The resources of a static library register only when something refers to them.
@@ -92,6 +93,27 @@ int TabWndApp::initApp() {
     pathsMsg += " \ndb path : " + m_dbPath;
 
     m_dbManager.openDBFile(m_dbPath);
+    m_settingsFailureTold = false;
+    if (m_dbManager.isOpen() && m_dbManager.foundDamage()) {
+        const QString copy = m_dbManager.damagedCopyPath();
+        WriteRunLogFile(
+            QStringLiteral("Database damaged: %1; copy: %2")
+                .arg(m_dbPath.toQString(), copy.isEmpty() ? QStringLiteral("none") : copy)
+                .toUtf8()
+                .constData());
+        promptMessage(
+            nullptr, QMessageBox::Warning, s_appTitle,
+            copy.isEmpty()
+                ? QStringLiteral("The local database %1 is damaged, and no copy of it could be "
+                                 "kept. The program goes on with the settings and recent "
+                                 "returns it can still read.")
+                      .arg(m_dbPath.toQString())
+                : QStringLiteral("The local database %1 is damaged. A copy of it as it was is "
+                                 "kept in %2. The program goes on with the settings and recent "
+                                 "returns it can still read.")
+                      .arg(m_dbPath.toQString(), QDir::toNativeSeparators(copy)),
+            QMessageBox::Ok);
+    }
     if (m_dbManager.isOpen())
         m_dbManager.removeNonExistHistoryItems();
     if (!m_dbManager.isOpen()) {
@@ -115,6 +137,15 @@ int TabWndApp::initApp() {
     if (!m_config.ExtraCACertFile.IsEmpty() &&
         !QWebClient::setExtraCaCertificatesFile(m_config.ExtraCACertFile.toQString()))
         WriteRunLogFile("Extra CA certificate file cannot be read: " + m_config.ExtraCACertFile);
+
+    if (m_config.ReturnFileKeyText.GetLength() > ReturnFileKey::kMaxLength) {
+        WriteRunLogFile(QStringLiteral("ReturnFileKey is longer than %1 bytes and is not used; "
+                                       "the built-in key stays")
+                            .arg(ReturnFileKey::kMaxLength)
+                            .toUtf8()
+                            .constData());
+        m_config.ReturnFileKeyText = ReturnFileKey::kDefault;
+    }
 
     readConfigDB();
     installModelSettings();
@@ -150,7 +181,9 @@ int TabWndApp::ExitInstance() {
     getStartRectPos(g);
     if (m_mainWindow)
         g = m_mainWindow->geometry();
+    const int failedBefore = m_dbManager.failedWrites();
     m_config.saveAtExit(m_dbManager, LastOpenPath, LastImportPath, g);
+    reportSettingsNotStored(failedBefore);
     m_dbManager.closeDBFile();
     return 0;
 }
@@ -275,23 +308,44 @@ int TabWndApp::_copyNOAFoldersToDoc() {
     return -1;
 }
 
-void TabWndApp::CmdlinePrintResult(const QString& prefix, const QString& listFile) {
+int TabWndApp::CmdlinePrintResult(const QString& prefix, const QString& listFile) {
+    auto complain = [](const QString& text) {
+        std::fprintf(stderr, "printresult: %s\n", text.toLocal8Bit().constData());
+        std::fflush(stderr);
+    };
     QFile out(QStringLiteral("./taxresult.txt"));
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        return;
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        complain(QStringLiteral("cannot write %1: %2")
+                     .arg(QDir::current().absoluteFilePath(QStringLiteral("taxresult.txt")),
+                          out.errorString()));
+        return 1;
+    }
     if (listFile.isEmpty()) {
         out.write("====> no input file\n");
-        return;
+        complain(QStringLiteral("no list file given"));
+        return 1;
     }
     // Read as bytes: the line is echoed exactly as it stands, a carriage return included.
     QFile list(listFile);
     if (!list.open(QIODevice::ReadOnly)) {
         out.write("====> cannot open input file\n");
-        return;
+        complain(QStringLiteral("cannot open the list %1: %2").arg(listFile, list.errorString()));
+        return 1;
     }
+    int lineNumber = 0;
     while (true) {
-        // A line is read whole, however long, so it is never split into several entries.
-        QByteArray line = list.readLine();
+        // Bounded, so a list without line ends (a device, a damaged file) cannot fill memory:
+        // one byte more than a line may hold tells a longer line.
+        QByteArray line = list.readLine(qint64(kMaxListLine) + 2);
+        ++lineNumber;
+        if (line.size() > kMaxListLine) {
+            // Never split into several entries: the list ends here, and the run says so.
+            complain(QStringLiteral("line %1 of the list is longer than %2 bytes; the list ends "
+                                    "there")
+                         .arg(lineNumber)
+                         .arg(kMaxListLine));
+            return 1;
+        }
         // The list ends at the end of the file or at a line shorter than three characters
         // with its line end (an empty line or a single character).
         if (line.size() < 3)
@@ -306,6 +360,11 @@ void TabWndApp::CmdlinePrintResult(const QString& prefix, const QString& listFil
         // A file that stops the run leaves the earlier results in place.
         out.flush();
     }
+    if (!out.flush() || out.error() != QFileDevice::NoError) {
+        complain(QStringLiteral("cannot write taxresult.txt: %1").arg(out.errorString()));
+        return 1;
+    }
+    return 0;
 }
 
 CString TabWndApp::GetTaxResult(const QString& path) {
@@ -345,7 +404,25 @@ int TabWndApp::readConfigDB() {
 }
 
 int TabWndApp::saveConfigDB() {
-    return m_config.saveToDB(m_dbManager, *m_secretStore);
+    const int failedBefore = m_dbManager.failedWrites();
+    const int result = m_config.saveToDB(m_dbManager, *m_secretStore);
+    reportSettingsNotStored(failedBefore);
+    return result;
+}
+
+void TabWndApp::reportSettingsNotStored(int failedWritesBefore) {
+    if (m_dbManager.failedWrites() == failedWritesBefore)
+        return;
+    WriteRunLogFile("Settings could not be written to the database");
+    // Once a run: a read-only file stays read-only, and every later save would say the same.
+    if (m_settingsFailureTold)
+        return;
+    m_settingsFailureTold = true;
+    gAppInformation(QStringLiteral("The settings could not be stored in the local database %1 "
+                                   "(the file or its folder may be read-only, or the disk "
+                                   "full). They count until the program closes.")
+                        .arg(m_dbPath.toQString()),
+                    nullptr);
 }
 
 void TabWndApp::setSecretStore(SecretStore* store) {

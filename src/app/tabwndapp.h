@@ -81,8 +81,12 @@ public:
     int _copyNOAFoldersToDoc();
 
     // The "printresult" command line: writes the result line of each listed return file into
-    // "./taxresult.txt".
-    static void CmdlinePrintResult(const QString& prefix, const QString& listFile);
+    // "./taxresult.txt". 0 when the list was read to its end; 1 when "./taxresult.txt" could
+    // not be written, the list could not be read or one of its lines is too long (each said on
+    // standard error).
+    static int CmdlinePrintResult(const QString& prefix, const QString& listFile);
+    // The longest list line taken, line end included; a longer one ends the list.
+    static constexpr int kMaxListLine = 4096;
     // The result line of one return file: read, recalculated whole and summed up.
     static CString GetTaxResult(const QString& path);
     // Writes the developer's sample return "testprint.r22" into the current folder.
@@ -121,6 +125,9 @@ private:
 
     // Lets the return model read the preferences it needs.
     void installModelSettings();
+    // Tells the user, once a run, that settings writes failed after the count given.
+    void reportSettingsNotStored(int failedWritesBefore);
+    bool m_settingsFailureTold = false;
 
     static TabWndApp* s_app;
 };

@@ -3,10 +3,10 @@
 #include "cfamilytaxdata.h"
 
 #include "dlggeneralinput.h"
+#include "durablefile.h"
 #include "mydatastream.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <new>
 
@@ -33,20 +33,19 @@ int CFamilyTaxData::serialize(unsigned char edition, MyDataStream& s) {
 }
 
 int CFamilyTaxData::saveToFile(const CString& path, unsigned char edition) {
-    QSaveFile file(path.toQString());
-    if (!file.open(QIODevice::WriteOnly))
-        return kFileNotOpened;
-    MyDataStream s(&file);
-    const int code = serialize(edition, s);
-    if (code != 0) {
-        file.cancelWriting();
+    // The whole file is made in memory first, so a family that cannot be written whole never
+    // touches the file on disk.
+    QByteArray bytes;
+    int code = 0;
+    {
+        MyDataStream s(&bytes, QIODevice::WriteOnly);
+        code = serialize(edition, s);
+        if (code == 0 && !s.ok())
+            code = kFileNotOpened;
+    }
+    if (code != 0)
         return code;
-    }
-    if (!s.ok()) {
-        file.cancelWriting();
-        return kFileNotOpened;
-    }
-    return file.commit() ? 0 : kFileNotOpened;
+    return writeFileDurably(path.toQString(), bytes) ? 0 : kFileNotOpened;
 }
 
 int CFamilyTaxData::writeFamily(unsigned char edition, MyDataStream& s) {

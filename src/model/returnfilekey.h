@@ -8,6 +8,9 @@
 class ReturnFileKey {
 public:
     static const char* const kDefault;
+    // The longest key a return file can carry: the reader refuses a longer one, so every file
+    // saved with it would be unreadable.
+    static constexpr int kMaxLength = 64 * 1024;
 
     static CString text();
     // An empty text restores the default.

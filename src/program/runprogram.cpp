@@ -1,5 +1,6 @@
 #include "runprogram.h"
 
+#include "batchprompter.h"
 #include "mainwindow.h"
 #include "runguard.h"
 #include "tabwndapp.h"
@@ -21,6 +22,12 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
 }
 
 int runProgram(int argc, char** argv) {
+    const CommandLine cl = parseCommandLine(argc, argv);
+    // The batch mode shows no window and runs where there is no display; the platform is
+    // chosen before the application object connects to one.
+    if (cl.printResult && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
     // The attribute counts only before the application object exists.
     if (!TabWndApp::getMainApp())
         QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
@@ -28,16 +35,23 @@ int runProgram(int argc, char** argv) {
 
     const QString key = QStringLiteral("Varnook 2022 for EFile");
 
+    if (cl.printResult) {
+        // Nobody answers questions in a batch run: they go to standard error.
+        BatchPrompter batch;
+        Prompter* const before = Prompter::instance();
+        Prompter::install(&batch);
+        int rc = -1;
+        if (app->initApp() == 0) {
+            qInfo().noquote() << QStringLiteral("print result ") + cl.listFile;
+            rc = TabWndApp::CmdlinePrintResult(cl.prefix, cl.listFile);
+        }
+        Prompter::install(before);
+        return rc;
+    }
+
     // The early endings below leave the application object alive, so nothing is saved.
     if (app->initApp() != 0)
         return -1;
-
-    const CommandLine cl = parseCommandLine(argc, argv);
-    if (cl.printResult) {
-        qInfo().noquote() << QStringLiteral("print result ") + cl.listFile;
-        TabWndApp::CmdlinePrintResult(cl.prefix, cl.listFile);
-        return 0;
-    }
 
     RunGuard guard(key);
     if (!guard.tryToRun() && !app->allow2ndInstance()) {

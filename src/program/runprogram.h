@@ -15,7 +15,8 @@ struct CommandLine {
 CommandLine parseCommandLine(int argc, const char* const* argv);
 
 // The whole program: start-up, the command line or the graphical program. -1 when start-up
-// fails, 0 for the command line and when another instance runs, else the event loop's code.
+// fails, the command line's result (0 when it did its work), 0 when another instance runs,
+// else the event loop's code.
 int runProgram(int argc, char** argv);
 
 // A message handler that discards everything; start-up keeps Qt's default handler.

@@ -5,6 +5,7 @@
 #include "basetaxpage.h"
 #include "cfamilytaxdata.h"
 #include "ctaxdata_form.h"
+#include "durablefile.h"
 #include "folderview.h"
 #include "formcatalogue.h"
 #include "individualtaxdata.h"
@@ -21,7 +22,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -436,16 +436,18 @@ QString Form_Return::saveFailedText(const CString& path) {
 }
 
 int Form_Return::writeFamilyTo(const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return kWriteFailed;
-    MyDataStream stream(&file);
-    const int result = m_family->serialize(TabWndApp::s_appPurpose, stream);
-    if (result != 0 || !stream.ok()) {
-        file.cancelWriting();
-        return result != 0 ? result : kWriteFailed;
+    // Made whole in memory first: a family that cannot be written never touches the file.
+    QByteArray bytes;
+    int result = 0;
+    {
+        MyDataStream stream(&bytes, QIODevice::WriteOnly);
+        result = m_family->serialize(TabWndApp::s_appPurpose, stream);
+        if (result == 0 && !stream.ok())
+            result = kWriteFailed;
     }
-    return file.commit() ? 0 : kWriteFailed;
+    if (result != 0)
+        return result;
+    return writeFileDurably(path, bytes) ? 0 : kWriteFailed;
 }
 
 int Form_Return::saveReturnFile(CString& path, bool backup) {

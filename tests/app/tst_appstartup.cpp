@@ -41,6 +41,8 @@ private slots:
     void runLogHoldsOnlyThisStart();
     void unwritableRunLogIsReportedAndStartGoesOn();
     void configurationFileSwitches();
+    void returnFileKeyLongerThanReaderTakesIsRefused_data();
+    void returnFileKeyLongerThanReaderTakesIsRefused();
     void startRectangleFromScreen();
     void questionAnswers_data();
     void questionAnswers();
@@ -161,6 +163,32 @@ void TstAppStartup::configurationFileSwitches() {
     QVERIFY(!app->allow2ndInstance());
     QCOMPARE(TabWndApp::s_appTitle, kTitle);
     QCOMPARE(ReturnFileKey::text(), CString("7305kel46918273"));
+}
+
+void TstAppStartup::returnFileKeyLongerThanReaderTakesIsRefused_data() {
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("used");
+    QTest::newRow("64 KiB, the most a file can carry") << 64 * 1024 << true;
+    QTest::newRow("one byte more") << 64 * 1024 + 1 << false;
+}
+
+void TstAppStartup::returnFileKeyLongerThanReaderTakesIsRefused() {
+    QFETCH(int, length);
+    QFETCH(bool, used);
+    TabWndApp* app = TestApp::app();
+    const QString ini = app->m_runPath.toQString() + "/gr_path.ini";
+    const QByteArray key(length, 'k');
+    writeFile(ini, "ReturnFileKey=" + key + "\n");
+    QCOMPARE(app->initApp(), 0);
+    QCOMPARE(ReturnFileKey::text(), used ? CString(key) : CString("7305kel46918273"));
+    const bool logged = readLines(app->m_runLogPath.toQString())
+                            .filter(QStringLiteral("ReturnFileKey is longer than 65536 bytes"))
+                            .size() == 1;
+    QCOMPARE(logged, !used);
+
+    QVERIFY(QFile::remove(ini));
+    app->m_config.ReturnFileKeyText = ReturnFileKey::kDefault;
+    QCOMPARE(app->initApp(), 0);
 }
 
 void TstAppStartup::startRectangleFromScreen() {

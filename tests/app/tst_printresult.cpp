@@ -75,14 +75,44 @@ private slots:
         m_prompter.reset();
     }
 
+    // Without a list nothing could be read: the run says so in its result and its exit code.
     void noListFile() {
-        TabWndApp::CmdlinePrintResult(m_dir->path() + "/", QString());
+        QCOMPARE(TabWndApp::CmdlinePrintResult(m_dir->path() + "/", QString()), 1);
         QCOMPARE(readAll("taxresult.txt"), QByteArray("====> no input file\n"));
     }
 
     void listFileCannotBeOpened() {
-        TabWndApp::CmdlinePrintResult(m_dir->path() + "/", m_dir->filePath("nolist.txt"));
+        QCOMPARE(TabWndApp::CmdlinePrintResult(m_dir->path() + "/", m_dir->filePath("nolist.txt")),
+                 1);
         QCOMPARE(readAll("taxresult.txt"), QByteArray("====> cannot open input file\n"));
+    }
+
+    // A result file that cannot be written is a failed run, not a silent one.
+    void resultFileCannotBeWritten() {
+        QVERIFY(QDir().mkpath(m_dir->filePath("taxresult.txt")));
+        writeFile("list.txt", "a.r22\n");
+        QCOMPARE(TabWndApp::CmdlinePrintResult(m_dir->path() + "/", "list.txt"), 1);
+        QVERIFY(QFileInfo(m_dir->filePath("taxresult.txt")).isDir());
+    }
+
+    // A line longer than a path can be is never split into entries: the list ends before it,
+    // and the run is a failure. The longest line taken is a name of 4095 bytes and its end.
+    void overlongLineEndsList_data() {
+        QTest::addColumn<int>("nameLength");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("longest taken") << TabWndApp::kMaxListLine - 1 << true;
+        QTest::newRow("one byte more") << TabWndApp::kMaxListLine << false;
+        QTest::newRow("far longer") << 10 * TabWndApp::kMaxListLine << false;
+    }
+    void overlongLineEndsList() {
+        QFETCH(int, nameLength);
+        QFETCH(bool, taken);
+        const QByteArray longName(nameLength, 'n');
+        writeFile("list.txt", "missing.r22\n" + longName + "\nmissing.r22\n");
+        QCOMPARE(TabWndApp::CmdlinePrintResult(m_dir->path() + "/", "list.txt"), taken ? 0 : 1);
+        const QByteArray first = "missing.r22\ncannot find return file\n\n";
+        QCOMPARE(readAll("taxresult.txt"),
+                 taken ? first + longName + "\ncannot find return file\n\n" + first : first);
     }
 
     void emptyListFile() {
@@ -193,6 +223,75 @@ private slots:
         QCOMPARE(p.exitCode(), 0);
         QCOMPARE(readAll("taxresult.txt"),
                  "a.r22\n" + single + "\n\nmissing.r22\ncannot find return file\n\n");
+    }
+
+    // Where a batch run happens: no display and no platform chosen. Nobody answers there, so
+    // a password, a damaged file, a text file or a device in the list each end in their result
+    // line; the questions go to standard error.
+    void batchRunWithoutDisplayNeverWaits() {
+        const QString home = m_dir->filePath("home");
+        QVERIFY(QDir().mkpath(home + "/tmp"));
+        const QByteArray single = saveReturn(m_dir->filePath("a.r22"), 20000);
+        saveReturn(m_dir->filePath("locked.r22"), 30000, false, "Maple-42");
+        const QByteArray whole = readAll(m_dir->filePath("a.r22"));
+        writeFile(m_dir->filePath("damaged.r22"), whole.left(whole.size() / 2));
+        writeFile(m_dir->filePath("notes.txt"), "Plain text, not a return file.\n");
+        writeFile("list.txt", "a.r22\nlocked.r22\ndamaged.r22\nnotes.txt\n");
+
+        QProcess p;
+        setUpProgram(p, home);
+        QProcessEnvironment env = p.processEnvironment();
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            env.remove(name);
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(m_dir->path());
+        p.setArguments({"printresult", m_dir->path() + "/", "list.txt"});
+        p.start();
+        QVERIFY(p.waitForFinished(60000));
+        const QByteArray err = p.readAllStandardError();
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(p.exitCode() == 0, err.constData());
+        QCOMPARE(readAll("taxresult.txt"),
+                 "a.r22\n" + single + "\n\n" +
+                     "locked.r22\nreturn file read error, read error 112\n\n"
+                     "damaged.r22\nreturn file read error, read error -1\n\n"
+                     "notes.txt\nreturn file read error, read error -1\n\n");
+        QVERIFY2(err.contains("Enter password to open file"), err.constData());
+        QVERIFY2(err.contains("The file being opened may be damaged"), err.constData());
+    }
+
+    // Failed runs of the real program end non-zero and say why on standard error: a result
+    // file that cannot be written, no list, and an endless list without line ends.
+    void batchRunFailuresExitNonZero_data() {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<bool>("resultFileBlocked");
+        QTest::addColumn<QByteArray>("said");
+        QTest::newRow("result file cannot be written")
+            << "list.txt" << true << QByteArray("printresult: cannot write ");
+        QTest::newRow("no list") << "nolist.txt" << false
+                                 << QByteArray("printresult: cannot open the list nolist.txt");
+        QTest::newRow("endless list")
+            << "/dev/zero" << false << QByteArray("printresult: line 1 of the list is longer");
+    }
+    void batchRunFailuresExitNonZero() {
+        QFETCH(QString, list);
+        QFETCH(bool, resultFileBlocked);
+        QFETCH(QByteArray, said);
+        const QString home = m_dir->filePath("home");
+        QVERIFY(QDir().mkpath(home + "/tmp"));
+        writeFile("list.txt", "missing.r22\n");
+        if (resultFileBlocked)
+            QVERIFY(QDir().mkpath(m_dir->filePath("taxresult.txt")));
+        QProcess p;
+        setUpProgram(p, home);
+        p.setWorkingDirectory(m_dir->path());
+        p.setArguments({"printresult", m_dir->path() + "/", list});
+        p.start();
+        QVERIFY(p.waitForFinished(60000));
+        const QByteArray err = p.readAllStandardError();
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 1);
+        QVERIFY2(err.contains(said), err.constData());
     }
 
     // The developer's test print file: the main person's block alone (the test return has no

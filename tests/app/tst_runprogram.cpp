@@ -99,8 +99,11 @@ void TstRunProgram::printResultNeedsNoWindowNorGuard() {
     RunGuard other(kKey);
     QVERIFY(other.tryToRun());
     ScriptedPrompter prompter;
-    QCOMPARE(run(args), 0);
+    // Neither list can be read ("/r/list.txt" does not exist, the other is not given): a
+    // failed batch run ends with 1.
+    QCOMPARE(run(args), 1);
     QVERIFY2(prompter.problems().isEmpty(), qPrintable(prompter.problems()));
+    QCOMPARE(Prompter::instance(), static_cast<Prompter*>(&prompter));
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
     QVERIFY(TestApp::app());
     QVERIFY(!TestApp::app()->getMainWidget());

@@ -1,9 +1,11 @@
 #include "csqlitedbmanager.h"
+#include "databasedamage.h"
 #include "testhome.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
@@ -70,6 +72,11 @@ void exec(QSqlDatabase& db, const QString& sql, const QVariantList& values = {})
     QVERIFY2(q.exec(), qPrintable(sql));
 }
 
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 QString rawValue(QSqlDatabase& db, int id) {
     QSqlQuery q(db);
     q.prepare("select value from tb_config where id=?");
@@ -90,6 +97,9 @@ private slots:
     void reopenKeepsRows();
     void missingTablesAreRecreatedInPairs();
     void unopenableFile();
+    void damagedTableKeepsEveryOtherRow_data();
+    void damagedTableKeepsEveryOtherRow();
+    void unreadableSchemaFailsOpenAndLeavesFile();
     void closeBeforeOpen();
 
     void settingInsertTrimsUpdateKeepsAsPassed();
@@ -254,6 +264,62 @@ void TstSqliteDBManager::unopenableFile() {
     QFile check(other.path() + "/mydata2022e.db");
     QVERIFY(check.open(QIODevice::ReadOnly));
     QCOMPARE(check.readAll(), QByteArray(4096, 'x'));
+}
+
+void TstSqliteDBManager::damagedTableKeepsEveryOtherRow_data() {
+    QTest::addColumn<QString>("table");
+    QTest::newRow("settings") << "tb_config";
+    QTest::newRow("taxpayers") << "tb_taxpayers";
+    QTest::newRow("downloaded tax data") << "tb_taxdata";
+}
+
+void TstSqliteDBManager::damagedTableKeepsEveryOtherRow() {
+    QFETCH(QString, table);
+    open();
+    QVERIFY(!m_db->foundDamage());
+    m_db->saveParameter("FontSize", CString("14"), 0);
+    m_db->insertReturnFileItem("A", "", "/x/a.r22");
+    exec(db(), "insert into tb_taxpayers (name, sin) values (?, ?)", {"A", "1"});
+    exec(db(), "insert into tb_taxdata (uid, data1) values (?, ?)", {1, "d"});
+    exec(db(), "insert into tb_taxnoa (uid, data1) values (?, ?)", {1, "n"});
+    exec(db(), "insert into tb_history (uid, eventid, msg) values (?, ?, ?)", {1, 1018, "m"});
+    m_db->closeDBFile();
+    m_db.reset();
+    const QString file = m_dir->filePath("mydata2022e.db");
+    QVERIFY(damageDatabaseTable(file, table));
+    const QByteArray damaged = fileBytes(file);
+
+    open();
+    QVERIFY(m_db->isOpen());
+    QVERIFY(m_db->foundDamage());
+    // The copy holds the file as it was before the open could change anything.
+    QVERIFY(!m_db->damagedCopyPath().isEmpty());
+    QCOMPARE(QFileInfo(m_db->damagedCopyPath()).absolutePath(), m_dir->path());
+    QCOMPARE(fileBytes(m_db->damagedCopyPath()), damaged);
+    // No table was taken for missing, so nothing was dropped.
+    const QStringList all = {"tb_config",  "tb_taxpayers", "tb_retfile",
+                             "tb_taxdata", "tb_taxnoa",    "tb_history"};
+    for (const QString& t : all) {
+        if (t != table)
+            QCOMPARE(count(db(), "select count(*) from " + t), 1);
+    }
+    QCOMPARE(schema(db()).size(), kTables.size() + kIndexes.size());
+}
+
+void TstSqliteDBManager::unreadableSchemaFailsOpenAndLeavesFile() {
+    open();
+    m_db->saveParameter("FontSize", CString("14"), 0);
+    m_db->closeDBFile();
+    m_db.reset();
+    const QString file = m_dir->filePath("mydata2022e.db");
+    QVERIFY(damageDatabaseTable(file, "sqlite_master"));
+    const QByteArray damaged = fileBytes(file);
+
+    CSqliteDBManager mgr;
+    CString path(m_dir->path());
+    QCOMPARE(mgr.openDBFile(path), 103);
+    QVERIFY(!mgr.isOpen());
+    QCOMPARE(fileBytes(file), damaged);
 }
 
 void TstSqliteDBManager::closeBeforeOpen() {

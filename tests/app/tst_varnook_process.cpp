@@ -24,6 +24,11 @@ void TstVarnookProcess::printResultEndsWithZero() {
     RunGuard other(kKey);
     QVERIFY(other.tryToRun());
 
+    {
+        // An empty list: the run reads it and has nothing to do.
+        QFile list(home + "/list.txt");
+        QVERIFY(list.open(QIODevice::WriteOnly));
+    }
     QProcess p;
     setUpProgram(p, home);
     p.setArguments({"printresult", home + "/", "list.txt"});

@@ -13,6 +13,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Every message Qt or the client writes while a test runs.
@@ -50,6 +52,8 @@ private slots:
     void authorisationHeader();
     void silentServerTimesOut_data();
     void silentServerTimesOut();
+    void caFileMustBeSmallRegularFile_data();
+    void caFileMustBeSmallRegularFile();
     void untrustedCertificateIsRefused_data();
     void untrustedCertificateIsRefused();
     void trustComesOnlyFromConfiguration();
@@ -339,6 +343,46 @@ void TstQWebClient::trustComesOnlyFromConfiguration() {
     QWebClient client(CString(url("/x").toUtf8()), false);
     CString reply;
     QVERIFY2(client.post(reply), client.errorText());
+}
+
+void TstQWebClient::caFileMustBeSmallRegularFile_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("a link to the CA file") << "link" << true;
+    QTest::newRow("an endless device") << "/dev/zero" << false;
+    QTest::newRow("a pipe nobody writes to") << "fifo" << false;
+    QTest::newRow("a folder") << "folder" << false;
+    QTest::newRow("the CA followed by more than 4 MiB") << "large" << false;
+}
+
+void TstQWebClient::caFileMustBeSmallRegularFile() {
+    QFETCH(QString, kind);
+    QFETCH(bool, taken);
+    QTemporaryDir dir(m_home + "/ca-XXXXXX");
+    QVERIFY(dir.isValid());
+    QString path = dir.filePath(kind);
+    if (kind == "link") {
+        QVERIFY(QFile::link(m_ca->caCertPath(), path));
+    } else if (kind == "fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == "folder") {
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == "large") {
+        QFile ca(m_ca->caCertPath());
+        QVERIFY(ca.open(QIODevice::ReadOnly));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(ca.readAll());
+        f.write(QByteArray(QWebClient::kMaxCaFileBytes, '\n'));
+    } else {
+        path = kind;
+    }
+
+    QVERIFY(QWebClient::setExtraCaCertificatesFile(QString()));
+    const QList<QSslCertificate> systemOnly = QWebClient::trustedCaCertificates();
+    QCOMPARE(QWebClient::setExtraCaCertificatesFile(path), taken);
+    QCOMPARE(QWebClient::trustedCaCertificates().size(), systemOnly.size() + (taken ? 1 : 0));
+    QVERIFY(QWebClient::setExtraCaCertificatesFile(m_ca->caCertPath()));
 }
 
 void TstQWebClient::errorStatusIsReported_data() {

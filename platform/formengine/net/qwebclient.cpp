@@ -110,10 +110,16 @@ int QWebClient::defaultTimeout() {
 bool QWebClient::setExtraCaCertificatesFile(const QString& pemPath) {
     QList<QSslCertificate> certs;
     if (!pemPath.isEmpty()) {
+        // A device or a pipe named here (/dev/zero) would be read without end.
+        if (!QFileInfo(pemPath).isFile())
+            return false;
         QFile f(pemPath);
         if (!f.open(QIODevice::ReadOnly))
             return false;
-        certs = QSslCertificate::fromData(f.readAll(), QSsl::Pem);
+        const QByteArray pem = f.read(kMaxCaFileBytes + 1);
+        if (pem.size() > kMaxCaFileBytes)
+            return false;
+        certs = QSslCertificate::fromData(pem, QSsl::Pem);
         if (certs.isEmpty())
             return false;
     }

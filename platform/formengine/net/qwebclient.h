@@ -74,8 +74,10 @@ public:
     static int defaultTimeout();
     // Trusts the CA certificates of a PEM file in addition to the system CAs, for every
     // client created afterwards, in any thread. An empty path removes the extra CAs. False
-    // (and the extra CAs unchanged) when the file cannot be read or holds no certificate.
+    // (and the extra CAs unchanged) when the file cannot be read or holds no certificate, is
+    // not a regular file or is larger than kMaxCaFileBytes.
     static bool setExtraCaCertificatesFile(const QString& pemPath);
+    static constexpr int kMaxCaFileBytes = 4 * 1024 * 1024;
     // The CA set a request trusts: the system CAs and the extra ones.
     static QList<QSslCertificate> trustedCaCertificates();
 
