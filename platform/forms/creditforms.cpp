@@ -178,14 +178,17 @@ int CTaxData_GST370::Calculate01() {
 // ---- T1206 ----
 namespace {
 const FieldDef kT1206[] = {
-    {TaxData_T1206New::fIn1, "", "Split income from slips", M, 0},
-    {TaxData_T1206New::fIn2, "", "Split income from partnerships and trusts", M, 0},
-    {TaxData_T1206New::fIn3, "", "Other split income", M, 0},
+    {TaxData_T1206New::fSplitDividends, "", "Taxable dividends that are split income", M, 0},
+    {TaxData_T1206New::fSplitOther, "", "Interest and partnership income that is split income", M,
+     0},
+    {TaxData_T1206New::fIn1, "12000", "Taxable dividends", M, H},
+    {TaxData_T1206New::fIn2, "12100", "Interest and other investment income", M, H},
+    {TaxData_T1206New::fIn3, "12200", "Net partnership income", M, H},
     {TaxData_T1206New::fOut1, "", "Total split income", M, 0},
     {TaxData_T1206New::fOut2, "", "Split income included in net income", M, 0},
-    {TaxData_T1206New::fOut3, "", "Deduction for split income", M, 0},
+    {TaxData_T1206New::fOut3, "23200", "Deduction for split income", M, 0},
     {TaxData_T1206New::fForSch11, "", "Split income for the tuition claim", M, H},
-    {TaxData_T1206New::fForT1, "", "Tax on split income", M, 0},
+    {TaxData_T1206New::fForT1, "40424", "Federal tax on split income", M, 0},
     {TaxData_T1206New::fFed1, "", "Federal dividend tax credit on split income", M, 0},
     {TaxData_T1206New::fFed2, "", "Federal foreign tax credit on split income", M, 0},
     {TaxData_T1206New::fFed3, "", "Disability amount", M, 0},
@@ -202,16 +205,23 @@ TaxData_T1206New::TaxData_T1206New() : CTaxData_Form(kType) {
 }
 void TaxData_T1206New::CalculateTOSI() {
     FORM_TRACE("CalculateTOSI");
-    const double total = sum(*this, {fIn1, fIn2, fIn3});
+    // Split income is at most what the return reports on the lines it comes from.
+    const double dividends =
+        std::min(atLeastZero(getFloat(fSplitDividends)), atLeastZero(getFloat(fIn1)));
+    const double other = std::min(atLeastZero(getFloat(fSplitOther)),
+                                  atLeastZero(getFloat(fIn2)) + atLeastZero(getFloat(fIn3)));
+    const double total = taxcalc2022::roundCents(dividends + other);
     setFloat(fOut1, total);
     setFloat(fOut2, total);
+    // Taxed here at the top rate, so taken out of the income the brackets tax.
     setFloat(fOut3, total);
     setFloat(fForSch11, total);
+    setFloat(fForT1, taxcalc2022::taxOnSplitIncome(total));
     setInt(fFlag, formhelp::present(total) ? 1 : 0);
 }
 void TaxData_T1206New::CalculateFederal() {
     FORM_TRACE("CalculateFederal");
-    setFloat(fFederalTax, atLeastZero(getFloat(fForT1) - sum(*this, {fFed1, fFed2, fFed3, fFed4})));
+    setFloat(fFederalTax, getFloat(fForT1));
 }
 
 // ---- T626 ----
@@ -247,7 +257,7 @@ const FieldTable& t691Table() {
             .add(TaxData_T691New::fLine102, "", "Minimum tax before credits", M);
         for (int i = 0; i < 4; ++i)
             t.addf(TaxData_T691New::fT2038 + i, M, H, "", "Investment tax credit amount %d", i + 1);
-        t.add(TaxData_T691New::fLine95, "", "Basic minimum tax credit", M)
+        t.add(TaxData_T691New::fLine95, "", "Minimum tax above the federal tax", M)
             .add(TaxData_T691New::fResult, "", "Minimum tax", M)
             .add(TaxData_T691New::fT2209A, "", "Foreign tax credit for minimum tax", M)
             .add(TaxData_T691New::fT2209B, "", "Foreign taxes paid", M)
@@ -260,7 +270,10 @@ const FieldTable& t691Table() {
             .add(TaxData_T691New::fGuard3, "", "Minimum tax value 3", M, H)
             .add(TaxData_T691New::fForT1, "", "Minimum tax for the T1", M, H)
             .add(TaxData_T691New::fPriorCarryOver, "", "Minimum tax carryover from prior years", M,
-                 C);
+                 C)
+            .add(TaxData_T691New::fRegularTax, "", "Basic federal tax before the carryover", M, H)
+            .add(TaxData_T691New::fForQuebec, "", "Minimum tax for the Quebec abatement", M, H)
+            .add(TaxData_T691New::fCarryForward, "", "Minimum tax carryover to later years", M);
         for (int id : {TaxData_T691New::F6782, TaxData_T691New::F6783, TaxData_T691New::F6784,
                        TaxData_T691New::F6786})
             t.addf(id, M, 0, std::to_string(id).c_str(), "Field %d", id);
@@ -273,17 +286,50 @@ const FieldTable& t691Table() {
 TaxData_T691New::TaxData_T691New() : CTaxData_Form(kType) {
     addFields(t691Table().data(), t691Table().size());
 }
+// The T1 inputs, in the order the person's calculation fills them.
+namespace {
+enum T691Input {
+    iTotal,
+    iNet,
+    iTaxable,
+    iGains,
+    iDividends,
+    iOtherDividends,
+    iCarrying,
+    iExploration,
+    iOther,
+    iCredits
+};
+}
 void TaxData_T691New::CalculateToLine65andMinitaxCarryOverAndLine102() {
     FORM_TRACE("CalculateToLine65andMinitaxCarryOverAndLine102");
-    setFloat(fLine65, getFloat(fT1Input) + getFloat(fSch3A) + getFloat(fT1206A));
-    setFloat(fCarryOver, getFloat(fPriorCarryOver));
+    const double dividends = getFloat(fT1Input + iDividends);
+    const double other = getFloat(fT1Input + iOtherDividends);
+    const double grossUp = taxcalc2022::dividendGrossUp(dividends - other, other);
+    setFloat(fLine65, taxcalc2022::minimumTaxAdjustedIncome(getFloat(fT1Input + iTaxable),
+                                                            getFloat(fT1Input + iGains), grossUp));
+    // The federal non-refundable credits are the basic minimum tax credit.
+    setFloat(fLine102, taxcalc2022::minimumTax(getFloat(fLine65), getFloat(fT1Input + iCredits)));
+    const bool applies = getFloat(fLine102) - getFloat(fRegularTax) >= 0.009;
+    setFloat(fForQuebec, applies ? getFloat(fLine102) : 0.0);
 }
 void TaxData_T691New::CalculateToLine95() {
     FORM_TRACE("CalculateToLine95");
+    // The minimum tax above the federal tax (first investment-credit input): what the
+    // taxpayer pays more, and may recover in the next seven years.
+    setFloat(fLine95, atLeastZero(taxcalc2022::roundCents(getFloat(fLine102) - getFloat(fT2038))));
 }
 void TaxData_T691New::CalculateToEnd() {
     FORM_TRACE("CalculateToEnd");
+    const double excess = getFloat(fLine95);
+    setFloat(fResult, formhelp::present(excess) ? getFloat(fLine102) : 0.0);
     setFloat(fForT1, getFloat(fResult));
+    // A carryover is recovered only in a year the regular tax is above the minimum tax.
+    const double room = atLeastZero(getFloat(fRegularTax) - getFloat(fLine102));
+    const double prior = atLeastZero(getFloat(fPriorCarryOver));
+    const double applied = formhelp::present(excess) ? 0.0 : std::min(prior, room);
+    setFloat(fCarryOver, taxcalc2022::roundCents(applied));
+    setFloat(fCarryForward, taxcalc2022::roundCents(prior - applied + excess));
 }
 
 // ---- T936 ----
@@ -620,8 +666,10 @@ const FieldDef kT1032[] = {
     {TaxData_T1032_New::fSecondValue, "", "Pension income of the receiving spouse", M, S},
     {TaxData_T1032_New::fMaxSplit, "", "Maximum split-pension amount", M, S},
     {TaxData_T1032_New::fPensionIncome, "", "Pension income after the split", M, 0},
-    {TaxData_T1032_New::fTaxDeductedOwn, "", "Tax deducted on the split income (own)", M, 0},
-    {TaxData_T1032_New::fTaxDeductedOther, "", "Tax deducted on the split income (spouse)", M, 0},
+    {TaxData_T1032_New::fTaxDeductedA, "", "Tax deducted from the transferring spouse's pension", M,
+     0},
+    {TaxData_T1032_New::fTaxDeductedB, "", "Tax deducted from the receiving spouse's pension", M,
+     0},
     {TaxData_T1032_New::F5344, "", "Elected split-pension amount from slips", M, 0},
     {TaxData_T1032_New::fPensionAmount, "", "Pension amount", M, 0},
     {TaxData_T1032_New::fTransfer, "", "Tax deducted transferred", M, 0},
@@ -653,8 +701,8 @@ void TaxData_T1032_New::CalculatePensionInc() {
 }
 void TaxData_T1032_New::CalculateIncomeTax() {
     FORM_TRACE("CalculateIncomeTax");
-    const double deducted =
-        getElection() == 1 ? getFloat(fTaxDeductedOther) : getFloat(fTaxDeductedOwn);
+    // The tax moves with the pension it was deducted from: the transferring spouse's.
+    const double deducted = getFloat(fTaxDeductedA);
     const double pension = getFloat(fEligiblePension);
     const double part = pension > 0.009 ? deducted * getFloat(fPensionIncome) / pension : 0.0;
     setFloat(fTransfer, part);
@@ -734,8 +782,8 @@ namespace {
 const FieldDef kRC359[] = {
     {TaxData_RC359::fProvince, "", "Province", I, H},
     {TaxData_RC359::fExcess, "", "Excess employee profit sharing plan amount", M, 0},
-    {TaxData_RC359::fResultA, "", "Federal tax on the excess amount", M, 0},
-    {TaxData_RC359::fResultB, "", "Provincial tax on the excess amount", M, 0},
+    {TaxData_RC359::fResultA, "41800", "Federal tax on the excess amount", M, 0},
+    {TaxData_RC359::fResultB, "42800", "Provincial tax on the excess amount", M, 0},
 };
 }
 TaxData_RC359::TaxData_RC359() : CTaxData_Form(kType) {
@@ -743,6 +791,10 @@ TaxData_RC359::TaxData_RC359() : CTaxData_Form(kType) {
 }
 int TaxData_RC359::Calculate01() {
     FORM_TRACE("Calculate01");
+    const double excess = getFloat(fExcess);
+    setFloat(fResultA, taxcalc2022::excessEpspFederalTax(excess));
+    setFloat(fResultB, taxcalc2022::excessEpspProvincialTax(
+                           taxcalc2022::jurisdictionFromNumber(getInt(fProvince)), excess));
     return 0;
 }
 

@@ -127,7 +127,9 @@ public:
         fFed3 = 11,
         fFed4 = 12,
         fFederalTax = 13,
-        fFlag = 14
+        fFlag = 14,
+        fSplitDividends = 15,
+        fSplitOther = 16
     };
     TaxData_T1206New();
     void CalculateTOSI();
@@ -174,7 +176,10 @@ public:
         fIndicator3 = 34,
         fGuard3 = 35,
         fForT1 = 36,
-        fPriorCarryOver = 37
+        fPriorCarryOver = 37,
+        fRegularTax = 38,
+        fForQuebec = 39,
+        fCarryForward = 40
     };
     TaxData_T691New();
     void CalculateToLine65andMinitaxCarryOverAndLine102();
@@ -403,8 +408,10 @@ public:
         fSecondValue = 41,
         fMaxSplit = 42,
         fPensionIncome = 43,
-        fTaxDeductedOwn = 44,
-        fTaxDeductedOther = 45,
+        // Tax deducted from the pensions of the transferring spouse (section A) and of the
+        // receiving spouse (section B).
+        fTaxDeductedA = 44,
+        fTaxDeductedB = 45,
         F5344 = 46,
         fPensionAmount = 47,
         fTransfer = 48,

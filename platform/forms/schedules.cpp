@@ -383,6 +383,9 @@ const FieldDef kSch9[] = {
     {TaxData_Sch9::fNetIncome, "", "Net income", M, H},
     {TaxData_Sch9::fDeceased, "", "Deceased", I, H},
     {TaxData_Sch9::fT1Amount, "", "Taxable capital gains", M, H},
+    {TaxData_Sch9::fTaxableIncome, "26000", "Taxable income", M, H},
+    {TaxData_Sch9::fTotal, "", "Total gifts", M, 0},
+    {TaxData_Sch9::L340, "34000", "Allowable charitable donations and government gifts", M, 0},
     {TaxData_Sch9::L349, "34900", "Donations and gifts", M, 0},
     {TaxData_Sch9::L33700, "33700", "Gifts of certified property", M, 0},
     {TaxData_Sch9::L33900, "33900", "Gifts of ecologically sensitive land", M, 0},
@@ -394,7 +397,11 @@ TaxData_Sch9::TaxData_Sch9() : CTaxData_Form(kType) {
 
 int TaxData_Sch9::Calculate01() {
     FORM_TRACE("Calculate01");
-    setFloat(L349, sum(*this, {fCharitable, fGovernment, fSlipT4, fSlipT4A}));
+    setFloat(fTotal, roundCents(sum(*this, {fCharitable, fGovernment, fSlipT4, fSlipT4A})));
+    setFloat(L340, taxcalc2022::allowableDonations(getFloat(fTotal), getFloat(fNetIncome),
+                                                   getBool(fDeceased)));
+    // The credit, not the gifts, is what line 34900 of the T1 adds to line 35000.
+    setFloat(L349, taxcalc2022::donationCredit(getFloat(L340), getFloat(fTaxableIncome)));
     return 0;
 }
 
@@ -549,7 +556,20 @@ int CppContributionForm::Calculate01() {
     in.province = taxcalc2022::jurisdictionFromNumber(getMainTaxProvince());
     in.cppContributions = getFloat(fBox16);
     in.qppContributions = getFloat(fBox17);
-    const taxcalc2022::ContributionResult r = taxcalc2022::computeContributions(in);
+    // Months that do not count (under 18, over 70, a disability pension) shrink the year's
+    // maximum; what was deducted above it comes back too.
+    double aboveMonths = 0.0;
+    const int months = getInt(getFormType() == 148 ? fQPPMonths : fCPPMonths);
+    if (months >= 0 && months < 12) {
+        const double cppMax = taxcalc2022::pensionPlanMaximum(false, months);
+        const double qppMax = taxcalc2022::pensionPlanMaximum(true, months);
+        aboveMonths =
+            atLeastZero(in.cppContributions - cppMax) + atLeastZero(in.qppContributions - qppMax);
+        in.cppContributions = std::min(in.cppContributions, cppMax);
+        in.qppContributions = std::min(in.qppContributions, qppMax);
+    }
+    taxcalc2022::ContributionResult r = taxcalc2022::computeContributions(in);
+    r.cppOverpayment = roundCents(r.cppOverpayment + aboveMonths);
     setFloat(fOut1, r.cppQppBase);
     setFloat(fOut2, r.cppQppEnhanced);
     setFloat(fOut3, roundCents(getFloat(fContribA) + getFloat(fContribB)));

@@ -254,6 +254,9 @@ public:
         fNetIncome = 5,
         fDeceased = 6,
         fT1Amount = 7,
+        fTaxableIncome = 8,
+        fTotal = 9,
+        L340 = 34000,
         L349 = 34900
     };
     TaxData_Sch9();

@@ -1,6 +1,10 @@
 #include "slips.h"
 
 #include "fieldtable.h"
+#include "mydatastream.h"
+#include "taxcalc2022.h"
+
+#include <algorithm>
 
 using namespace fld;
 
@@ -13,6 +17,9 @@ FieldTable slipStart(const char* issuer, int sharedFlag = 0) {
              "Recipient's social "
              "insurance number",
              T);
+    // Each spouse's own share: not part of what the two copies share.
+    if (sharedFlag)
+        t.add(fSlipSharePercent, "", "Sharing percentage", M);
     return t;
 }
 
@@ -21,7 +28,55 @@ FieldTable slipStart(const char* issuer, int sharedFlag = 0) {
         static const FieldTable t = [] { __VA_ARGS__ }();                                          \
         addFields(t.data(), t.size());                                                             \
     }
+
+#define SHARABLE_SLIP_TABLE(Class, ...)                                                            \
+    Class::Class() : CSharableSlip(kType) {                                                        \
+        static const FieldTable t = [] { __VA_ARGS__ }();                                          \
+        addFields(t.data(), t.size());                                                             \
+        initShare();                                                                               \
+    }
+
+// A value the share field cannot hold after a read: the file had no share.
+constexpr double kShareNotRead = -1.0;
 } // namespace
+
+// ---- Sharable slips ----
+double CSharableSlip::share() const {
+    return std::clamp(getFloat(fSlipSharePercent), 0.0, kWhole);
+}
+
+void CSharableSlip::setShare(double percent) {
+    setFloat(fSlipSharePercent, std::clamp(percent, 0.0, kWhole));
+}
+
+bool CSharableSlip::isPartlyClaimed() const {
+    return kWhole - share() >= 0.009;
+}
+
+void CSharableSlip::keepClaimedPart() {
+    const double factor = claimedFactor();
+    for (const auto& f : fields())
+        if (f->isShared() && f->kind() == CField::Money)
+            setFloat(f->id(), taxcalc2022::roundCents(getFloat(f->id()) * factor));
+    setFloat(fSlipSharePercent, kWhole);
+}
+
+void CSharableSlip::copySharedFromPartner(const CTaxData_Form* partner) {
+    CTaxData_Form::copySharedFromPartner(partner);
+    if (auto* other = dynamic_cast<const CSharableSlip*>(partner); other && other != this)
+        setShare(kWhole - other->share());
+}
+
+int CSharableSlip::serialize(int version, const CString& key, MyDataStream& s) {
+    if (!s.IsLoading())
+        return CTaxData_Form::serialize(version, key, s);
+    setFloat(fSlipSharePercent, kShareNotRead);
+    const int rc = CTaxData_Form::serialize(version, key, s);
+    m_shareMissing = getFloat(fSlipSharePercent) == kShareNotRead;
+    if (m_shareMissing)
+        initShare();
+    return rc;
+}
 
 // ---- T4 ----
 SLIP_TABLE(CSlipData_T4, {
@@ -129,42 +184,31 @@ SLIP_TABLE(TaxData_Slip_T4RIF, {
 })
 
 // ---- T5 ----
-TaxData_Slip_T5::TaxData_Slip_T5() : CTaxData_Form(kType, KindSlip) {
-    static const FieldTable t = [] {
-        FieldTable t = slipStart("Payer's name", S);
-        t.boxes({10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 24, 25, 26}, S)
-            .add(1001, "", "Box 17 royalties from a work or invention", B, S)
-            .add(1002, "", "Annuity income qualifies for the pension amount", B, S);
-        for (int i = 0; i < 4; ++i)
-            t.addf(1003 + i, M, S, "", "Other information amount %d", i + 1);
-        t.add(fSlipSharePercent, "", "Sharing percentage", M);
-        return t;
-    }();
-    addFields(t.data(), t.size());
-    // A slip of one's own is held whole.
-    setFloat(fSlipSharePercent, 100.0);
-}
+SHARABLE_SLIP_TABLE(TaxData_Slip_T5, {
+    FieldTable t = slipStart("Payer's name", S);
+    t.boxes({10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 24, 25, 26}, S)
+        .add(1001, "", "Box 17 royalties from a work or invention", B, S)
+        .add(1002, "", "Annuity income qualifies for the pension amount", B, S);
+    for (int i = 0; i < 4; ++i)
+        t.addf(1003 + i, M, S, "", "Other information amount %d", i + 1);
+    return t;
+})
 
 // ---- T3 ----
-TaxData_Slip_T3::TaxData_Slip_T3() : CTaxData_Form(kType, KindSlip) {
-    static const FieldTable t = [] {
-        FieldTable t = slipStart("Trust's name", S);
-        t.boxes({21, 23, 24, 25, 26, 30, 31, 32, 33, 34, 35, 37,
-                 38, 39, 41, 42, 45, 46, 47, 48, 49, 50, 51},
-                S);
-        for (int i = 0; i < 5; ++i)
-            t.addf(1001 + i, B, S, "", "Indicator %d", i + 1);
-        for (int i = 0; i < 7; ++i)
-            t.addf(1006 + i, M, S, "", "Other information amount %d", i + 1);
-        t.add(fSlipSharePercent, "", "Sharing percentage", M);
-        return t;
-    }();
-    addFields(t.data(), t.size());
-    setFloat(fSlipSharePercent, 100.0);
-}
+SHARABLE_SLIP_TABLE(TaxData_Slip_T3, {
+    FieldTable t = slipStart("Trust's name", S);
+    t.boxes({21, 23, 24, 25, 26, 30, 31, 32, 33, 34, 35, 37,
+             38, 39, 41, 42, 45, 46, 47, 48, 49, 50, 51},
+            S);
+    for (int i = 0; i < 5; ++i)
+        t.addf(1001 + i, B, S, "", "Indicator %d", i + 1);
+    for (int i = 0; i < 7; ++i)
+        t.addf(1006 + i, M, S, "", "Other information amount %d", i + 1);
+    return t;
+})
 
 // ---- T5003 ----
-SLIP_TABLE(CSlipData_T5003, {
+SHARABLE_SLIP_TABLE(CSlipData_T5003, {
     FieldTable t = slipStart("Tax shelter's name", S);
     t.add(1001, "", "Tax shelter identification number", T, S).add(1002, "", "Amount", M, S);
     return t;
@@ -185,7 +229,7 @@ const int TaxData_Slip_T5013::kAmountBoxes[25] = {104, 105, 106, 107, 108, 109, 
                                                   114, 115, 116, 117, 118, 119, 120, 121, 122,
                                                   124, 125, 126, 128, 129, 130, 132};
 
-TaxData_Slip_T5013::TaxData_Slip_T5013() : CTaxData_Form(kType, KindSlip) {
+TaxData_Slip_T5013::TaxData_Slip_T5013() : CSharableSlip(kType) {
     static const FieldTable t = [] {
         FieldTable t = slipStart("Partnership's name", S);
         t.add(fShare, "5", "Recipient's share of the partnership (%)", M)
@@ -197,6 +241,7 @@ TaxData_Slip_T5013::TaxData_Slip_T5013() : CTaxData_Form(kType, KindSlip) {
         return t;
     }();
     addFields(t.data(), t.size());
+    initShare();
 }
 
 // ---- T4PS ----
@@ -221,7 +266,7 @@ SLIP_TABLE(TaxData_Slip_T4ARCA, {
 })
 
 // ---- T5006 ----
-SLIP_TABLE(TaxData_Slip_T5006, {
+SHARABLE_SLIP_TABLE(TaxData_Slip_T5006, {
     FieldTable t = slipStart("Corporation's name", S);
     t.boxes({19, 20, 21, 22, 23}, S);
     return t;

@@ -16,8 +16,41 @@
     }
 
 enum SlipCommonId { fSlipIssuer = 1000, fSlipSIN = 1099 };
-// The recipient's share in percent on the T3 and T5 slips (100 for a slip of one's own).
+// The recipient's share in percent on the slips spouses can share (100 for a slip of one's own).
 enum SlipShareId { fSlipSharePercent = 1090 };
+
+// A slip that spouses can share (joint investments). Each spouse's copy holds the same shared
+// amounts and the share of them that this person claims, in per cent; the linked copy holds the
+// rest. The slip totals count the amounts by that share.
+class CSharableSlip : public CTaxData_Form {
+public:
+    static constexpr double kWhole = 100.0;
+    static constexpr double kNewlyShared = 50.0;
+
+    // The share in per cent, held to 0..100 whatever was typed on the page.
+    double share() const;
+    void setShare(double percent);
+    // The part of the shared amounts this person claims (share / 100).
+    double claimedFactor() const { return share() / kWhole; }
+    bool isPartlyClaimed() const;
+    // Leaves in this object only the claimed part of the shared amounts (share then 100).
+    void keepClaimedPart();
+    // True after reading a file written before slips had a share; the caller decides it.
+    bool shareMissingInFile() const { return m_shareMissing; }
+    void clearShareMissing() { m_shareMissing = false; }
+
+    // The shared amounts of the partner, and the rest of its share.
+    void copySharedFromPartner(const CTaxData_Form* partner) override;
+    int serialize(int version, const CString& key, MyDataStream& s) override;
+
+protected:
+    CSharableSlip(int type) : CTaxData_Form(type, KindSlip) {}
+    // Called by each class after its fields are added: a slip starts claimed whole.
+    void initShare() { setFloat(fSlipSharePercent, kWhole); }
+
+private:
+    bool m_shareMissing = false;
+};
 
 class CSlipData_T4 : public CTaxData_Form {
 public:
@@ -96,7 +129,7 @@ public:
     TaxData_Slip_T4RIF();
 };
 
-class TaxData_Slip_T5 : public CTaxData_Form {
+class TaxData_Slip_T5 : public CSharableSlip {
 public:
     static constexpr ENUMTYPE_SLIP kType = SlipType::T5;
     enum Id {
@@ -107,7 +140,7 @@ public:
     TaxData_Slip_T5();
 };
 
-class TaxData_Slip_T3 : public CTaxData_Form {
+class TaxData_Slip_T3 : public CSharableSlip {
 public:
     static constexpr ENUMTYPE_SLIP kType = SlipType::T3;
     enum Id {
@@ -117,7 +150,7 @@ public:
     TaxData_Slip_T3();
 };
 
-class CSlipData_T5003 : public CTaxData_Form {
+class CSlipData_T5003 : public CSharableSlip {
 public:
     static constexpr ENUMTYPE_SLIP kType = SlipType::T5003;
     enum Id { fAmount = 1002 };
@@ -131,7 +164,7 @@ public:
     CSlipData_T5007();
 };
 
-class TaxData_Slip_T5013 : public CTaxData_Form {
+class TaxData_Slip_T5013 : public CSharableSlip {
 public:
     static constexpr ENUMTYPE_SLIP kType = SlipType::T5013;
     enum Id { fShare = 5, fFlag = 1001, fAccountNumber = 1002, fTaxShelterId = 1003 };
@@ -148,7 +181,11 @@ public:
 };
 
 VN_DECLARE_SLIP(TaxData_Slip_T4ARCA, T4ARCA);
-VN_DECLARE_SLIP(TaxData_Slip_T5006, T5006);
+class TaxData_Slip_T5006 : public CSharableSlip {
+public:
+    static constexpr ENUMTYPE_SLIP kType = SlipType::T5006;
+    TaxData_Slip_T5006();
+};
 VN_DECLARE_SLIP(TaxData_Slip_RC62, RC62);
 VN_DECLARE_SLIP(CSlipData_RC210, RC210);
 VN_DECLARE_SLIP(TaxData_Slip_MBShelterAssist, ManitobaShelter);

@@ -251,7 +251,9 @@ const FieldDef kLines[] = {
     {350, "35000", "Total federal non-refundable tax credits", M, 0},
 
     {404, "40400", "Federal tax on taxable income", M, 0},
+    {40424, "40424", "Federal tax on split income", M, 0},
     {40425, "40425", "Federal dividend tax credit", M, 0},
+    {40427, "40427", "Minimum tax carryover", M, 0},
     {405, "40500", "Federal foreign tax credit", M, 0},
     {406, "40600", "Federal tax", M, 0},
     {409, "40900", "Total federal political contributions", M, 0},
@@ -321,6 +323,18 @@ const FieldDef kKept[] = {
     {TaxData_T1New::fT2209NotCredited, "", "Foreign tax not credited (all countries)", M, H},
     {TaxData_T1New::fT2209BusinessCredit, "", "Federal foreign tax credit on business income", M,
      H},
+    {TaxData_T1New::fAbatementBase, "", "Basic federal tax for the Quebec abatement", M, H},
+    {TaxData_T1New::fSplitIncomeDeduction, "23200", "Deduction for split income", M, H},
+    {TaxData_T1New::fDeductionsFromForms, "23200",
+     "Deduction for the refund of unused RRSP contributions", M, H},
+    {TaxData_T1New::fSelfEmploymentF5532, "", "Net self-employment income", M, H},
+    {TaxData_T1New::fSelfEmploymentForSch6, "", "Self-employment income for Schedule 6", M, H},
+    {TaxData_T1New::fProvincialSpecialTax, "42800", "Provincial tax on excess EPSP amounts", M, H},
+    {TaxData_T1New::fMortgageForeclosure, "",
+     "Mortgage foreclosures and conditional sales repossessions: foreclosures", M, H},
+    {TaxData_T1New::fConditionalSale, "",
+     "Mortgage foreclosures and conditional sales repossessions: repossessions", M, H},
+    {TaxData_T1New::fSlipTaxDeducted, "43700", "Income tax deducted on the slips", M, H},
     {TaxData_T1New::fRRSPLimit, "", "RRSP deduction limit for 2022", M, 0},
     {TaxData_T1New::fUnusedRRSP, "", "Unused RRSP contributions from prior years", M, 0},
     {TaxData_T1New::fUnusedFedTuition, "", "Unused federal tuition amounts from prior years", M, 0},
@@ -578,6 +592,12 @@ double TaxData_T1New::CalculateAgeAmount(bool claim, double netIncome, int daysA
     return daysA == daysB ? amount : cents(amount * double(daysA) / double(daysB));
 }
 
+// The parts of line 23200 that forms work out (split income, refunds of unused RRSP
+// contributions); the preparer's own entry stays on line 23200 itself.
+double TaxData_T1New::deductionsFromForms() const {
+    return getFloat(fSplitIncomeDeduction) + getFloat(fDeductionsFromForms);
+}
+
 // The steps compute the 2022 lines as the CRA's T1 and Schedule 1 do, each computed line
 // rounded to cents. The figures other forms feed (slip totals, Schedules 3, 4, 5, 7, 8, T2204,
 // the provincial tax) are in the T1 before the step that reads them runs.
@@ -598,14 +618,16 @@ void TaxData_T1New::CalculateTotalIncome(int) {
 void TaxData_T1New::CalculateNetIncomeBeforeCCT() {
     FORM_TRACE("CalculateNetIncomeBeforeCCT");
     setFloat(L233, cents(sum(*this, {L207, L208, L20810, L210, L212, L213, L215, L217, L219, L220,
-                                     L221, L222, L22215, L223, L224, L229, L231, L232})));
+                                     L221, L222, L22215, L223, L224, L229, L231, L232}) +
+                         deductionsFromForms()));
     setFloat(L234, atLeastZero(cents(getFloat(L150) - getFloat(L233))));
 }
 
 void TaxData_T1New::CalculateNetIncomeAfterCCT(int) {
     FORM_TRACE("CalculateNetIncomeAfterCCT");
     setFloat(L233, cents(sum(*this, {L207, L208, L20810, L210, L212, L213, L214, L215, L217, L219,
-                                     L220, L221, L222, L22215, L223, L224, L229, L231, L232})));
+                                     L220, L221, L222, L22215, L223, L224, L229, L231, L232}) +
+                         deductionsFromForms()));
     setFloat(L234, atLeastZero(cents(getFloat(L150) - getFloat(L233))));
     // Social benefits repayment: the old age security recovery.
     setFloat(L235, taxcalc2022::oasRecovery(getFloat(L234), getFloat(L113)));
@@ -658,13 +680,17 @@ void TaxData_T1New::CalculateField404() {
 
 void TaxData_T1New::CalculateField429AndNonResiSurTax() {
     FORM_TRACE("CalculateField429AndNonResiSurTax");
-    setFloat(L429, atLeastZero(cents(getFloat(L404) - getFloat(L350) - getFloat(L40425))));
+    // Schedule 1: tax on taxable income and on split income, less the credits and the minimum
+    // tax carried over from earlier years.
+    setFloat(L429, atLeastZero(cents(getFloat(L404) + getFloat(L40424) - getFloat(L350) -
+                                     getFloat(L40425) - getFloat(L40427))));
+    setFloat(fAbatementBase, getFloat(L429));
 }
 
 void TaxData_T1New::CalculateLine440ByWorkSheet() {
     FORM_TRACE("CalculateLine440ByWorkSheet");
     setFloat(L440, getMainTaxProvince() == int(PROVINCE_QUEBEC)
-                       ? taxcalc2022::quebecAbatement(getFloat(L429))
+                       ? taxcalc2022::quebecAbatement(getFloat(fAbatementBase))
                        : 0.0);
 }
 

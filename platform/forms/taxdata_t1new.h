@@ -256,7 +256,9 @@ public:
         L350 = 350,
         // Tax and credits.
         L404 = 404,
+        L40424 = 40424,
         L40425 = 40425,
+        L40427 = 40427,
         L405 = 405,
         L406 = 406,
         L409 = 409,
@@ -314,6 +316,22 @@ public:
         fT2209TaxPaid = 713,
         fT2209NotCredited = 714,
         fT2209BusinessCredit = 715,
+        // Basic federal tax the Quebec abatement is worked on (the minimum tax when it applies).
+        fAbatementBase = 716,
+        // Split income (T1206) deducted from net income, as part of line 23200.
+        fSplitIncomeDeduction = 717,
+        // Deductions forms work out (T746), as part of line 23200.
+        fDeductionsFromForms = 718,
+        // Net self-employment income of the statements, and the part of it Schedule 6 counts.
+        fSelfEmploymentF5532 = 752,
+        fSelfEmploymentForSch6 = 753,
+        // Provincial tax worked out on a federal form (RC359), added to line 42800.
+        fProvincialSpecialTax = 754,
+        // Schedule 3: mortgage foreclosures and conditional sales repossessions.
+        fMortgageForeclosure = 755,
+        fConditionalSale = 756,
+        // Income tax deducted on the slips, before the pension split moves part of it.
+        fSlipTaxDeducted = 757,
         // Last year's amounts (paired with interview 2 by id).
         fRRSPLimit = 720,
         fUnusedRRSP = 721,
@@ -429,5 +447,6 @@ public:
     void CalculateBalance(int pass);
 
 private:
+    double deductionsFromForms() const;
     DependantInfoStruct* m_deps = nullptr;
 };

@@ -41,6 +41,17 @@ constexpr double kFederalDtcOther = 0.090301;
 constexpr double kCapitalGainsInclusion = 0.5;
 constexpr double kQuebecAbatement = 0.165;
 
+// Gifts (Schedule 9).
+constexpr double kDonationLimit = 0.75;
+constexpr double kDonationFirst = 200;
+constexpr double kDonationRate = 0.29;
+constexpr double kDonationTopRate = 0.33;
+
+// Minimum tax (T691) before the 2024 reform.
+constexpr double kMinTaxExemption = 40000;
+constexpr double kMinTaxRate = 0.15;
+constexpr double kMinTaxGainsAddBack = 0.6;
+
 // CPP / QPP / EI / QPIP of 2022.
 constexpr double kYmpe = 64900;
 constexpr double kBasicExemption = 3500;
@@ -192,6 +203,11 @@ EmployeeDeductions employeeDeductions(double employmentIncome, Jurisdiction prov
     if (quebec)
         d.qpip = std::min(roundCents(std::min(income, kQpipMaxInsurable) * kQpipRate), kQpipMax);
     return d;
+}
+
+double pensionPlanMaximum(bool qpp, int months) {
+    const double max = qpp ? kQppMax : kCppMax;
+    return months >= 12 ? max : roundCents(max * std::max(months, 0) / 12.0);
 }
 
 ContributionResult computeContributions(const TaxInput& in) {
@@ -429,6 +445,49 @@ double peiSurtax(double peTax) {
 
 double quebecAbatement(double basicFederalTax) {
     return roundCents(pos(basicFederalTax) * kQuebecAbatement);
+}
+
+double allowableDonations(double gifts, double netIncome, bool deceased) {
+    const double limit = deceased ? pos(netIncome) : roundCents(pos(netIncome) * kDonationLimit);
+    return std::min(pos(gifts), limit);
+}
+
+double donationCredit(double allowableGifts, double taxableIncome) {
+    const double gifts = pos(allowableGifts);
+    const double first = std::min(gifts, kDonationFirst);
+    const double rest = gifts - first;
+    const double atTopRate = std::min(rest, pos(taxableIncome - kFederalBands[3].upTo));
+    return roundCents(first * kFederalCreditRate) + roundCents(atTopRate * kDonationTopRate) +
+           roundCents((rest - atTopRate) * kDonationRate);
+}
+
+double minimumTaxAdjustedIncome(double taxableIncome, double taxableCapitalGains,
+                                double dividendGrossUp) {
+    return roundCents(pos(taxableIncome) + pos(taxableCapitalGains) * kMinTaxGainsAddBack -
+                      pos(dividendGrossUp));
+}
+
+double minimumTax(double adjustedIncome, double basicMinimumTaxCredit) {
+    const double gross = roundCents(pos(adjustedIncome - kMinTaxExemption) * kMinTaxRate);
+    return roundCents(pos(gross - pos(basicMinimumTaxCredit)));
+}
+
+double excessEpspFederalTax(double excess) {
+    return roundCents(pos(excess) * kFederalBands[std::size(kFederalBands) - 1].rate);
+}
+
+double excessEpspProvincialTax(Jurisdiction j, double excess) {
+    const JurisdictionParams* p = paramsOf(j);
+    return p ? roundCents(pos(excess) * p->bands[p->bandCount - 1].rate) : 0;
+}
+
+double dividendGrossUp(double taxableEligible, double taxableOther) {
+    return roundCents(pos(taxableEligible) * (kEligibleGrossUp - 1) / kEligibleGrossUp) +
+           roundCents(pos(taxableOther) * (kOtherGrossUp - 1) / kOtherGrossUp);
+}
+
+double taxOnSplitIncome(double splitIncome) {
+    return roundCents(pos(splitIncome) * kFederalBands[4].rate);
 }
 
 } // namespace taxcalc2022

@@ -51,6 +51,9 @@ struct EmployeeDeductions {
 // (Quebec employment gives QPP, Quebec EI and QPIP; any other gives CPP and EI).
 EmployeeDeductions employeeDeductions(double employmentIncome, Jurisdiction provinceOfEmployment);
 
+// The year's maximum employee CPP (or QPP) contribution for the months that count (0 to 12).
+double pensionPlanMaximum(bool qpp, int months);
+
 // ---- Inputs of one person's return.
 
 struct TaxInput {
@@ -222,5 +225,31 @@ double bcTaxReduction(double netIncome, double bcTax);
 double peiSurtax(double peTax);
 // 44000: the refundable Quebec abatement, 16.5 % of basic federal tax.
 double quebecAbatement(double basicFederalTax);
+
+// Schedule 9: the gifts that can be claimed, at most 75 % of net income (100 % in the year of
+// death).
+double allowableDonations(double gifts, double netIncome, bool deceased);
+// 34900: 15 % of the first 200 of the allowable gifts, 33 % of the rest up to the taxable income
+// above 221,708, 29 % of what remains.
+double donationCredit(double allowableGifts, double taxableIncome);
+
+// Minimum tax (T691): taxable income with 80 % of capital gains instead of 50 % (3/5 of the
+// taxable capital gains added) and dividends at their actual amount (the gross-up taken off).
+double minimumTaxAdjustedIncome(double taxableIncome, double taxableCapitalGains,
+                                double dividendGrossUp);
+// 15 % of the adjusted income above the 40,000 exemption, less the basic minimum tax credit
+// (the federal non-refundable credits), not below 0.
+double minimumTax(double adjustedIncome, double basicMinimumTaxCredit);
+
+// The gross-up part of taxable eligible and other-than-eligible dividends.
+double dividendGrossUp(double taxableEligible, double taxableOther);
+
+// RC359: tax on excess employee profit-sharing plan amounts, at the top federal rate and at the
+// top rate of the jurisdiction (none for Quebec, which taxes it on its own return).
+double excessEpspFederalTax(double excess);
+double excessEpspProvincialTax(Jurisdiction j, double excess);
+
+// T1206: the tax on split income, at the top rate of 33 %.
+double taxOnSplitIncome(double splitIncome);
 
 } // namespace taxcalc2022

@@ -1,9 +1,11 @@
 #include "cfamilytaxdata.h"
 
+#include "cmultiprovstaxmgr.h"
 #include "ctaxdata_form.h"
 #include "cyesnocontinuedlg.h"
 #include "formcatalogue.h"
 #include "ppgdatanewreturnbasic.h"
+#include "slips.h"
 #include "statements.h"
 #include "struct_form_validate_info.h"
 #include "taxdata_t1new.h"
@@ -18,6 +20,11 @@ double amountOf(IndividualTaxData* person, int id) {
     double v = 0.0;
     person->getFedAmountClaimed(id, v);
     return v;
+}
+
+void setSlipShare(CTaxData_Form* slip, double percent) {
+    if (auto* sharable = dynamic_cast<CSharableSlip*>(slip))
+        sharable->setShare(percent);
 }
 } // namespace
 
@@ -243,8 +250,9 @@ bool CFamilyTaxData::ShareTaxSlipWithSpouse(CTaxData_Form* slip, int spouseSlipI
         return false;
 
     int linkId = 0;
+    CTaxData_Form* partner = nullptr;
     if (spouseSlipId != 0) {
-        CTaxData_Form* partner = other->GetSlipData(type, spouseSlipId, false);
+        partner = other->GetSlipData(type, spouseSlipId, false);
         if (!partner)
             return false;
         other->SetSharedSlip(partner, id);
@@ -255,7 +263,11 @@ bool CFamilyTaxData::ShareTaxSlipWithSpouse(CTaxData_Form* slip, int spouseSlipI
         if (!item || !item->slip)
             return false;
         item->slip->copyData(slip);
+        partner = item->slip;
     }
+    // A newly shared slip is claimed half by each spouse.
+    setSlipShare(slip, CSharableSlip::kNewlyShared);
+    setSlipShare(partner, CSharableSlip::kNewlyShared);
     return cur->SetSharedSlip(slip, linkId);
 }
 
@@ -267,9 +279,14 @@ void CFamilyTaxData::UnShareTaxSlipWithSpouse(CTaxData_Form* slip) {
     const int sharedId = cur->GetSharedSlipID(slip);
     if (other && sharedId > 0) {
         if (CTaxData_Form* partner =
-                other->GetSlipData(ENUMTYPE_SLIP(slip->getFormType()), sharedId, false))
+                other->GetSlipData(ENUMTYPE_SLIP(slip->getFormType()), sharedId, false)) {
             other->SetSharedSlip(partner, 0);
+            setSlipShare(partner, CSharableSlip::kWhole);
+        }
     }
+    // Each copy is now a slip of its own, claimed whole.
+    if (sharedId > 0)
+        setSlipShare(slip, CSharableSlip::kWhole);
     cur->SetSharedSlip(slip, 0);
 }
 
@@ -405,10 +422,12 @@ void CFamilyTaxData::getReport(int, QString& text) const {
 // ---- Checks before filing ----
 
 bool CFamilyTaxData::AnyMsgBeforeNetfile(unsigned char fileKind, bool refile) {
+    // The questions are asked over the main window, as the province managers' are.
+    QWidget* const parent = CMultiProvsTaxMgr::warningParent();
     const QString warning = QStringLiteral("Varnook Warning Message");
     if (!refile &&
         !CYesNoContinueDlg::warnYesNoMsg(
-            nullptr, QStringLiteral("Varnook 2022"),
+            parent, QStringLiteral("Varnook 2022"),
             QStringLiteral("Each return must be efiled with a unique DCN? Please confirm this "
                            "return has a unique DCN in form T183 and proceed.")))
         return false;
@@ -416,7 +435,7 @@ bool CFamilyTaxData::AnyMsgBeforeNetfile(unsigned char fileKind, bool refile) {
     const bool coupled = IsCoupledReturn();
     if (!coupled && m_main->HasSharedComponent() &&
         !CYesNoContinueDlg::warnYesNoMsg(
-            nullptr, warning,
+            parent, warning,
             QStringLiteral("This single return file has shared tax slips or tax forms. Make sure "
                            "other returns claim the rest of the shared part.")))
         return false;
@@ -429,14 +448,14 @@ bool CFamilyTaxData::AnyMsgBeforeNetfile(unsigned char fileKind, bool refile) {
     if (coupled) {
         const bool spouseClaims = m_spouse->getFedAmountClaimed(367, amount);
         if (mainClaims && spouseClaims &&
-            !CYesNoContinueDlg::warnYesNoMsg(nullptr, warning, onlyOne))
+            !CYesNoContinueDlg::warnYesNoMsg(parent, warning, onlyOne))
             return false;
     } else if (hasSpouse(m_main->GetMaritalStatus())) {
-        if (mainClaims && !CYesNoContinueDlg::warnYesNoMsg(nullptr, warning, onlyOne))
+        if (mainClaims && !CYesNoContinueDlg::warnYesNoMsg(parent, warning, onlyOne))
             return false;
     } else if (infirmChildren > 0 && !mainClaims &&
                !CYesNoContinueDlg::warnYesNoMsg(
-                   nullptr, warning,
+                   parent, warning,
                    QStringLiteral("You may be eligible to claim Canada caregiver amount for "
                                   "infirm children under age 18 at field 30500."))) {
         return false;
@@ -444,7 +463,7 @@ bool CFamilyTaxData::AnyMsgBeforeNetfile(unsigned char fileKind, bool refile) {
 
     if (MaySchedule6Needed() &&
         !CYesNoContinueDlg::warnYesNoMsg(
-            nullptr, warning,
+            parent, warning,
             QStringLiteral("You may want to include Schedule 6 to calculate Canada Workers "
                            "Benefit. Press 'OK' button to skip Schedule 6.")))
         return false;

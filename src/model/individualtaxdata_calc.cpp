@@ -16,9 +16,11 @@
 #include "schedules.h"
 #include "slips.h"
 #include "statements.h"
+#include "taxcalc2022.h"
 #include "taxdata_t1new.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 using namespace calcutil;
@@ -263,7 +265,7 @@ void PersonSteps::feedSlipTotals(const STRU_SLIPDATA_CALCULATION& r) {
     t1.setFloat(T1::L125, r.t4aBox131);
     t1.setFloat(T1::L129, r.t4rspBox16 + r.t4rspBox18 + r.t4rspBox20 + r.t4rspBox22 + r.t4rspBox26 +
                               r.t4rspBox28 + r.t4rifBox16Other + r.t4rifBox18 + r.t4rifBox20Other);
-    t1.setFloat(T1::L130, r.t4aBox18 + r.t4aBox28 + r.t4apBox18 + r.t5Split[1]);
+    t1.setFloat(T1::L130, r.t4aBox18 + r.t4aBox28 + r.t5Split[1]);
     t1.setFloat(T1::L13010, r.t4aTaxableScholarship);
     t1.setFloat(T1::L144, r.t5007Box10);
     t1.setFloat(T1::L145, r.t5007Box11);
@@ -312,7 +314,7 @@ void PersonSteps::feedSlipTotals(const STRU_SLIPDATA_CALCULATION& r) {
     if (auto* t1172 = form<TaxData_T1172New>())
         t1172->setFloat(TaxData_T1172New::fPayments, r.t4aBox40);
 
-    // The first 10,000 of death benefits is not income.
+    // Death benefits (T4A(P) box 18) are income only above the first 10,000.
     const double deathBenefitsAbove = r.t4apBox18 - 10000.0;
     if (present(deathBenefitsAbove))
         add(t1, T1::L130, deathBenefitsAbove);
@@ -373,7 +375,15 @@ void PersonSteps::schedule4Entries() {
         if (!item || item->slipType != SlipType::T5 || !item->slip)
             continue;
         const CTaxData_Form& t5 = *item->slip;
-        const double interest = t5.getFloat(13);
+        // A shared slip enters the part this person claims.
+        const auto* sharable = dynamic_cast<const CSharableSlip*>(&t5);
+        auto claimed = [&](int box) {
+            const double v = t5.getFloat(box);
+            return sharable && sharable->isPartlyClaimed()
+                       ? taxcalc2022::roundCents(v * sharable->claimedFactor())
+                       : v;
+        };
+        const double interest = claimed(13);
         if (present(interest)) {
             if (usedA < TaxData_Sch4::kEntriesA) {
                 sch4->setFloat(TaxData_Sch4::entryAmountA(usedA), interest);
@@ -383,7 +393,7 @@ void PersonSteps::schedule4Entries() {
                 add(*sch4, TaxData_Sch4::fOverflowA, interest);
             }
         }
-        const double dividends = t5.getFloat(11);
+        const double dividends = claimed(11);
         if (present(dividends)) {
             if (usedB < TaxData_Sch4::kEntriesB) {
                 sch4->setFloat(TaxData_Sch4::entryAmountB(usedB), dividends);
@@ -633,6 +643,7 @@ int PersonSteps::step1(bool fromInterview, int changedType) {
         t1.setFloat(id, 0.0);
     t1.setFloat(T1::L437, r.t4Box22 + r.t4aBox22 + r.t4apBox22 + r.t4eBox22 + r.t4rspBox30 +
                               r.t4rifBox28 + r.t4aoas[4] + r.t3Box51);
+    t1.setFloat(T1::fSlipTaxDeducted, t1.getFloat(T1::L437));
     t1.CalculateLine213ByWorkSheet();
     for (int id : {T1::fRentalCount, T1::fBusinessCount, T1::fProfessionalCount, T1::fFarmingCount,
                    T1::fCommissionCount, T1::fFishingCount})
@@ -697,8 +708,12 @@ int PersonSteps::step1(bool fromInterview, int changedType) {
         sch3->CalculateToEnd();
         double mortgage = 0.0, conditionalSale = 0.0;
         sch3->getMortgageForClosureAndConditionSale(mortgage, conditionalSale);
+        t1.setFloat(T1::fMortgageForeclosure, mortgage);
+        t1.setFloat(T1::fConditionalSale, conditionalSale);
         t1.setFloat(T1::L127, sch3->getFloat(CTaxData_Schedule_3::L12700));
     } else {
+        t1.setFloat(T1::fMortgageForeclosure, 0.0);
+        t1.setFloat(T1::fConditionalSale, 0.0);
         t1.setFloat(T1::L127, 0.0);
     }
 
@@ -801,11 +816,13 @@ void PersonSteps::step2() {
     });
     t1.setFloat(T1::L229, employmentExpenses);
 
-    if (auto* rc359 = form<TaxData_RC359>()) {
+    auto* rc359 = form<TaxData_RC359>();
+    if (rc359) {
         rc359->setInt(TaxData_RC359::fProvince, province());
         rc359->Calculate01();
         add(t1, T1::L418, rc359->getFloat(TaxData_RC359::fResultA));
     }
+    t1.setFloat(T1::fProvincialSpecialTax, rc359 ? rc359->getFloat(TaxData_RC359::fResultB) : 0.0);
 
     auto* t1223 = form<CTaxData_T1223>();
     if (t1223) {
@@ -860,8 +877,9 @@ void PersonSteps::step2() {
         cpt20->calculate();
     }
 
-    const int cppMonths = p.GetCPPMonths(0, 0);
-    const int qppMonths = p.GetQPPMonths(0, 0);
+    // Months of a CPP disability pension (T4A(P) box 21) are left out.
+    const int cppMonths = p.GetCPPMonths(0, int(std::lround(r.t4apMaxBox21)));
+    const int qppMonths = p.GetQPPMonths(0, int(std::lround(r.t4apMaxBox21Code0)));
     t1.setInt(T1::fCPPMonths, cppMonths);
 
     int kind = t1.getInt(T1::fPensionPlanKind);
@@ -955,6 +973,11 @@ void PersonSteps::step2() {
         t1206->setFloat(TaxData_T1206New::fIn2, t1.getFloat(T1::L121));
         t1206->setFloat(TaxData_T1206New::fIn3, t1.getFloat(T1::L122));
         t1206->CalculateTOSI();
+        t1.setFloat(T1::fSplitIncomeDeduction, t1206->getFloat(TaxData_T1206New::fOut3));
+        t1.setInt(T1::fT1206Flag, t1206->getInt(TaxData_T1206New::fFlag));
+    } else {
+        t1.setFloat(T1::fSplitIncomeDeduction, 0.0);
+        t1.setInt(T1::fT1206Flag, 0);
     }
 
     // The spouse's working income, from the figures of the spouse exchange.
@@ -963,20 +986,31 @@ void PersonSteps::step2() {
     t1.setFloat(T1::fSpouseSelfEmploymentGrossed,
                 div(t1.getFloat(T1::fSpouseSelfEmployment) * 0.33, 0.15, 0.0));
 
-    if (auto* t746 = form<TaxData_T746New>())
+    // Deductions that forms work out: refunds of unused RRSP contributions (23200) and
+    // contributions to foreign plans (20700, with their pension adjustment on 20600).
+    auto* t746 = form<TaxData_T746New>();
+    if (t746)
         t746->Calculate01();
-    if (auto* rc267 = form<TaxData_RC267New>())
+    t1.setFloat(T1::fDeductionsFromForms, t746 ? t746->getFloat(TaxData_T746New::fResult) : 0.0);
+    if (auto* rc267 = form<TaxData_RC267New>()) {
         rc267->calculate();
+        add(t1, T1::L207, rc267->getFloat(TaxData_RC267New::fDeduction));
+        add(t1, T1::L206, rc267->getFloat(TaxData_RC267New::fOther));
+    }
     if (auto* rc268 = form<TaxData_RC268New>()) {
         rc268->setFloat(TaxData_RC268New::fInput,
                         sch7 ? sch7->getFloat(TaxData_Sch7::fLimit) : 0.0);
         rc268->calculate();
+        add(t1, T1::L207, rc268->getFloat(TaxData_RC268New::fDeduction));
+        add(t1, T1::L206, rc268->getFloat(TaxData_RC268New::fOther));
     }
     if (auto* rc269 = form<TaxData_RC269>()) {
         rc269->setFloat(TaxData_RC269::fTotal, r.t4aBox135);
         rc269->setFloat(TaxData_RC269::fT1A, t1.getFloat(T1::L207));
         rc269->setFloat(TaxData_RC269::fT1B, t1.getFloat(T1::L208));
         rc269->Calculate01();
+        add(t1, T1::L207, rc269->getFloat(TaxData_RC269::fOut1));
+        add(t1, T1::L206, rc269->getFloat(TaxData_RC269::fOut2));
     }
     if (auto* t1b = form<TaxData_T1B>()) {
         t1b->setFloat(TaxData_T1B::fT1Amount, t1.getFloat(T1::L232));
@@ -1028,6 +1062,10 @@ void PersonSteps::step2() {
     } else {
         t1.setFloat(T1::L255, 0.0);
     }
+
+    // The minimum tax carryover recovered this year (worked out by the T691 in step 4).
+    auto* t691 = form<TaxData_T691New>();
+    t1.setFloat(T1::L40427, t691 ? t691->getFloat(TaxData_T691New::fCarryOver) : 0.0);
 
     t1.CalculateTaxableIncome(1);
 }
@@ -1122,6 +1160,7 @@ void PersonSteps::step4() {
         sch9->setFloat(TaxData_Sch9::fNetIncome, t1.getFloat(T1::L236));
         sch9->setBool(TaxData_Sch9::fDeceased, t1.IsDeceased());
         sch9->setFloat(TaxData_Sch9::fT1Amount, t1.getFloat(T1::L127));
+        sch9->setFloat(TaxData_Sch9::fTaxableIncome, t1.getFloat(T1::L260));
         sch9->Calculate01();
     }
     t1.setFloat(T1::L349, sch9 ? sch9->getFloat(TaxData_Sch9::L349) : 0.0);
@@ -1132,10 +1171,14 @@ void PersonSteps::step4() {
 
     t1.CalculateLine314ByWorkSheet();
     p._calculateT1032_step2();
+    // Tax deducted: the slips' and what the pension split moves with the pension.
+    t1.setFloat(T1::L437,
+                t1.getFloat(T1::fSlipTaxDeducted) + t1.getFloat(T1::fTaxDeductedTransfer));
     t1.CalculateField350AndField410_414();
     t1.CalculateFedTax1stStep();
 
     auto* t1206 = form<TaxData_T1206New>();
+    t1.setFloat(T1::L40424, t1206 ? t1206->getFloat(TaxData_T1206New::fForT1) : 0.0);
     t1.CalculateField404();
 
     auto* sch3 = form<CTaxData_Schedule_3>();
@@ -1158,10 +1201,17 @@ void PersonSteps::step4() {
                        t1206 ? t1206->getFloat(TaxData_T1206New::fOut1) : 0.0);
         t691->setFloat(TaxData_T691New::fT1206B,
                        t1206 ? t1206->getFloat(TaxData_T1206New::fOut2) : 0.0);
+        t691->setFloat(TaxData_T691New::fRegularTax,
+                       atLeastZero(t1.getFloat(T1::L404) + t1.getFloat(T1::L40424) -
+                                   t1.getFloat(T1::L350) - t1.getFloat(T1::L40425)));
         t691->CalculateToLine65andMinitaxCarryOverAndLine102();
     }
 
     t1.CalculateField429AndNonResiSurTax();
+    // In Quebec the abatement is worked on the minimum tax when that is the tax paid.
+    if (t691 && province() == int(PROVINCE_QUEBEC) &&
+        present(t691->getFloat(TaxData_T691New::fForQuebec)))
+        t1.setFloat(T1::fAbatementBase, t691->getFloat(TaxData_T691New::fForQuebec));
     t1.CalculateLine440ByWorkSheet();
     p.CalculateT2209FedPart();
     if (prov())
@@ -1202,10 +1252,10 @@ void PersonSteps::step4() {
     t1.CalculateField417(t691 && minimumTax);
 
     if (t1206) {
-        t1206->setFloat(TaxData_T1206New::fForT1, t1.getFloat(T1::L404));
-        t1206->setFloat(TaxData_T1206New::fFed1, t1.getFloat(T1::L350));
+        t1206->setFloat(TaxData_T1206New::fFed1, t1.getFloat(T1::L40425));
         t1206->setFloat(TaxData_T1206New::fFed2, t1.getFloat(T1::L405));
-        t1206->setFloat(TaxData_T1206New::fFed3, t1.getFloat(T1::L416));
+        t1206->setFloat(TaxData_T1206New::fFed3, t1.getFloat(T1::L316));
+        t1206->setFloat(TaxData_T1206New::fFed4, t1.getFloat(T1::L416));
         t1206->CalculateFederal();
         t1.setInt(T1::fT1206Flag, 1);
     } else {
@@ -1215,8 +1265,12 @@ void PersonSteps::step4() {
     if (t691) {
         t691->setFloat(TaxData_T691New::fT1206A,
                        t1206 ? t1206->getFloat(TaxData_T1206New::fFederalTax) : 0.0);
-        t691->setFloat(TaxData_T691New::fT1Input, t1.getFloat(T1::L417));
         t691->CalculateToEnd();
+        // Minimum tax above the federal tax replaces it.
+        if (nonZero(t691->getFloat(TaxData_T691New::fLine102)) &&
+            nonZero(t691->getFloat(TaxData_T691New::fLine95)) &&
+            nonZero(t691->getFloat(TaxData_T691New::fResult)))
+            t1.setFloat(T1::L417, t691->getFloat(TaxData_T691New::fResult));
     }
 
     if (auto* t1172 = form<TaxData_T1172New>()) {
@@ -1240,6 +1294,8 @@ void PersonSteps::step4() {
 
     const double selfEmployment = p.CalculatedSelfEmpIncomeForF5532();
     const double workingForSch6 = p.CalcF5532ForSch6OrRefMedSupp(selfEmployment);
+    t1.setFloat(T1::fSelfEmploymentF5532, selfEmployment);
+    t1.setFloat(T1::fSelfEmploymentForSch6, workingForSch6);
 
     auto* sch6 = form<TaxData_Sch6>();
     if (sch6) {
@@ -1271,10 +1327,13 @@ void PersonSteps::step5(bool isSpouse) {
     auto* sch2 = form<TaxData_Sch2>();
     auto* sch3 = form<CTaxData_Schedule_3>();
     auto* sch9 = form<TaxData_Sch9>();
-    if (prov())
+    if (prov()) {
         prov()->CalcProvTax_AfterExchData(&t1, form<TaxData_T2203>(), sch2, sch3, sch9,
                                           form<TaxData_T1206New>(), t2209, form<TaxData_T691New>(),
                                           form<CTaxData_T1219>(), form<TaxData_T2017New>());
+        // The managers have set line 42800 afresh; the provincial part of federal forms joins it.
+        add(t1, T1::L428, t1.getFloat(T1::fProvincialSpecialTax));
+    }
 
     if (auto* t225 = form<TaxData_T225>()) {
         t225->setInt(TaxData_T225::fAge, t1.GetAge());
@@ -1323,10 +1382,12 @@ void PersonSteps::step5(bool isSpouse) {
     t1.CalculateBeforeLine437(1);
 
     if (auto* t1032 = form<TaxData_T1032_New>()) {
-        const double deducted = formhelp::sum(t1, {T1::L437, T1::L438, T1::L476});
+        const double deducted = formhelp::sum(t1, {T1::fSlipTaxDeducted, T1::L438, T1::L476});
         const int election = t1032->getElection();
-        if (election == 1 || election == 0)
-            t1032->setFloat(TaxData_T1032_New::fTaxDeductedOwn, deducted);
+        if (election == 1)
+            t1032->setFloat(TaxData_T1032_New::fTaxDeductedB, deducted);
+        else if (election == 0)
+            t1032->setFloat(TaxData_T1032_New::fTaxDeductedA, deducted);
         t1032->CalculateIncomeTaxAfterAdjustment();
     }
 

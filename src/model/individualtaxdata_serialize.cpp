@@ -8,6 +8,7 @@
 #include "mydatastream.h"
 #include "prompter.h"
 #include "returnfilekey.h"
+#include "slips.h"
 #include "statements.h"
 
 #include <algorithm>
@@ -88,6 +89,15 @@ bool IndividualTaxData::isDataTypeSerializationSkipped(ENUMTYPE_FORM type) const
 }
 
 void IndividualTaxData::DoSthAfterReading(unsigned char edition) {
+    // Files from before slips had a share: a slip linked with the spouse's was claimed by both
+    // in full; it is now split evenly, as a newly shared slip is.
+    for (STRUCT_SLIPDATA_ITEM_2004* item : m_slips)
+        if (auto* sharable = dynamic_cast<CSharableSlip*>(item->slip);
+            sharable && sharable->shareMissingInFile()) {
+            if (item->sharedId > 0)
+                sharable->setShare(CSharableSlip::kNewlyShared);
+            sharable->clearShareMissing();
+        }
     if (!GetMainFormData())
         return;
     MakeSureSomeFormsExist(edition, m_province);

@@ -5,6 +5,7 @@
 
 #include "creditforms.h"
 #include "dependantinfostruct.h"
+#include "fedformsfactory.h"
 #include "feutil.h"
 #include "fieldtable.h"
 #include "formcatalogue.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 const double IndividualTaxData::s_S6BoundaryIncome[14][8] = {
     {0, 0, 0, 0, 0, 0, 0, 0},
@@ -471,6 +473,17 @@ void IndividualTaxData::PrepareSlipsBeforeCalculate(STRU_SLIPDATA_CALCULATION& r
         const CTaxData_Form* s = item->slip;
         if (!s)
             continue;
+        // A shared slip counts by the share this person claims; the spouse claims the rest.
+        std::unique_ptr<CTaxData_Form> claimed;
+        if (auto* sharable = dynamic_cast<const CSharableSlip*>(s);
+            sharable && sharable->isPartlyClaimed()) {
+            claimed.reset(AllocSlipObject(item->slipType));
+            if (auto* part = dynamic_cast<CSharableSlip*>(claimed.get())) {
+                part->copyData(s);
+                part->keepClaimedPart();
+                s = part;
+            }
+        }
         auto b = [&](int id) { return s->getFloat(id); };
         switch (item->slipType) {
         case SlipType::RC62:

@@ -185,10 +185,14 @@ void exchangeStep4(T1& cur, T1& other, IndividualTaxData& curPerson,
         auto* t1032 = single<TaxData_T1032_New>(person);
         if (!t1032)
             return;
-        const double deducted = formhelp::sum(spouse, {T1::L437, T1::L438, T1::L476});
+        // Before the split moves any of it.
+        const double deducted = formhelp::sum(spouse, {T1::fSlipTaxDeducted, T1::L438, T1::L476});
         const int election = t1032->getElection();
-        if (election == 1 || election == 0)
-            t1032->setFloat(TaxData_T1032_New::fTaxDeductedOther, deducted);
+        // The spouse transfers the pension with election 1 and receives it with election 0.
+        if (election == 1)
+            t1032->setFloat(TaxData_T1032_New::fTaxDeductedA, deducted);
+        else if (election == 0)
+            t1032->setFloat(TaxData_T1032_New::fTaxDeductedB, deducted);
     };
     t1032TaxDeducted(curPerson, other);
     t1032TaxDeducted(otherPerson, cur);

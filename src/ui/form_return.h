@@ -145,6 +145,7 @@ private:
     // After a change of the item lists outside the edit cycle: the pages of an object that is
     // no longer listed go, and the view forgets the object.
     void dropShownObjectIfGone();
+    void refreshResultAfterSharing();
     // The record of the row selected in the form tree when the row is of the given kind
     // (0 form, 1 slip), else null.
     void* selectedRecord(int wantedKind) const;

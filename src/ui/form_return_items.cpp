@@ -106,6 +106,12 @@ int Form_Return::changeFormsOrder() {
     return 0;
 }
 
+// Sharing moves amounts between the spouses: the result lines follow the status line.
+void Form_Return::refreshResultAfterSharing() {
+    QString status;
+    refreshReturnStatus(status);
+}
+
 int Form_Return::shareSelectedForm() {
     if (!m_family || !sharingPossible())
         return 0;
@@ -123,6 +129,7 @@ int Form_Return::shareSelectedForm() {
     m_family->Calculate(0, form);
     dropShownObjectIfGone();
     syncFolderView(true, false);
+    refreshResultAfterSharing();
     TabWndApp::gAppInformation(tr(kSharedDone), this);
     return 0;
 }
@@ -142,6 +149,7 @@ int Form_Return::unshareSelectedForm() {
     dropShownObjectIfGone();
     // Rows of forms the calculation added or removed must not keep pointing at old records.
     syncFolderView(changed != 0, false);
+    refreshResultAfterSharing();
     TabWndApp::gAppInformation(tr("Tax form is unshared from spouse's return."), this);
     return 0;
 }
@@ -162,6 +170,7 @@ int Form_Return::shareSelectedSlip() {
     const int changed = m_family->Calculate(1, slip);
     dropShownObjectIfGone();
     syncFolderView(changed != 0, true);
+    refreshResultAfterSharing();
     TabWndApp::gAppInformation(tr(kSharedDone), this);
     return 0;
 }
@@ -179,6 +188,7 @@ int Form_Return::unshareSelectedSlip() {
     const int changed = m_family->Calculate(1, slip);
     dropShownObjectIfGone();
     syncFolderView(changed != 0, true);
+    refreshResultAfterSharing();
     TabWndApp::gAppInformation(tr("Tax slip is unshared from spouse's return."), this);
     return 0;
 }

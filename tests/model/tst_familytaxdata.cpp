@@ -1,6 +1,7 @@
 // The family return: current person, coupling, new returns, sharing between spouses, the
 // family result texts, comparison and the checks before filing.
 #include "cfamilytaxdata.h"
+#include "cmultiprovstaxmgr.h"
 #include "creditforms.h"
 #include "familyfixtures.h"
 #include "ppgdatanewreturnbasic.h"
@@ -10,6 +11,7 @@
 #include "taxdata_t1new.h"
 
 #include <QComboBox>
+#include <QWidget>
 #include <QtTest>
 
 #include <memory>
@@ -462,9 +464,15 @@ void TestFamilyTaxData::warningsBeforeFiling() {
     child->relationship = 1;
     child->infirm = true;
 
+    // The questions are asked over the main window.
+    QWidget mainWindow;
+    CMultiProvsTaxMgr::setWarningParent(&mainWindow);
     m_prompter->answer(QMessageBox::Yes).answer(QMessageBox::No);
     QVERIFY(!family->AnyMsgBeforeNetfile(1, false));
+    CMultiProvsTaxMgr::setWarningParent(nullptr);
     QCOMPARE(m_prompter->titles(), (QStringList{"Varnook 2022", "Varnook Warning Message"}));
+    for (const ScriptedPrompter::Seen& seen : m_prompter->seen())
+        QCOMPARE(seen.parent, &mainWindow);
     QCOMPARE(m_prompter->texts().at(0),
              QString("Each return must be efiled with a unique DCN? Please confirm this return "
                      "has a unique DCN in form T183 and proceed."));

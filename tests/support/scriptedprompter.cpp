@@ -127,12 +127,14 @@ bool ScriptedPrompter::next(Kind kind, const QString& title, const QString& text
     return true;
 }
 
-QMessageBox::StandardButton ScriptedPrompter::message(QWidget*, QMessageBox::Icon,
+QMessageBox::StandardButton ScriptedPrompter::message(QWidget* parent, QMessageBox::Icon,
                                                       const QString& title, const QString& text,
                                                       QMessageBox::StandardButtons,
                                                       QMessageBox::StandardButton) {
     Step s;
-    if (!next(Kind::Message, title, text, s))
+    const bool scripted = next(Kind::Message, title, text, s);
+    m_seen.back().parent = parent;
+    if (!scripted)
         return QMessageBox::Cancel;
     return s.button;
 }

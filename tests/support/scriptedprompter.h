@@ -18,6 +18,8 @@ public:
         Kind kind;
         QString title;
         QString text;
+        // The window a message box was asked over (messages only).
+        QWidget* parent = nullptr;
     };
 
     ScriptedPrompter();

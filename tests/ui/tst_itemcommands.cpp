@@ -160,6 +160,18 @@ private:
     // Opens a fresh return (coupled or not) in the window; the main taxpayer is shown.
     void openReturn(bool coupled);
     Form_Return* view() const { return m_w->currentReturnView(); }
+    // The result lines of the view's left pane, and the family's result they must show.
+    QStringList resultLines() const {
+        QStringList lines;
+        for (const char* name : {"lblResultLine1", "lblResultLine2", "lblResultLine3"})
+            lines << view()->findChild<QLabel*>(name)->text();
+        return lines;
+    }
+    QStringList familyResult() const {
+        CString a, b, c;
+        family()->getFamilyResult(a, b, c);
+        return {a.toQString(), b.toQString(), c.toQString()};
+    }
     FolderView* tree() const { return view()->findChild<FolderView*>("treeFolderView"); }
     CFamilyTaxData* family() const { return view()->getFamily(); }
     IndividualTaxData* me() const { return family()->getMainTaxData(); }
@@ -563,9 +575,14 @@ void TstItemCommands::shareAndUnshareSlip() {
     QFETCH(bool, viaTree);
     openReturn(true);
     STRUCT_SLIPDATA_ITEM_2004* t5 = family()->NewSlipData(kT5, 0, 0);
-    t5->slip->setFloat(13, 1200.0);
+    // Interest large enough that moving half of it to the spouse changes both results.
+    t5->slip->setFloat(13, 80000.0);
     view()->syncFolderView(false, true);
     const size_t spouseSlips = spouse()->GetSlipList().size();
+    family()->Calculate(-1, nullptr);
+    QString status;
+    view()->refreshReturnStatus(status);
+    const QStringList before = resultLines();
 
     m_prompter->answer(QMessageBox::Ok);
     runCommand(viaTree, rowOf(tree()->slipsRow(), t5),
@@ -576,7 +593,10 @@ void TstItemCommands::shareAndUnshareSlip() {
     QVERIFY(twin);
     QCOMPARE(t5->sharedId, twin->id);
     QCOMPARE(twin->sharedId, t5->id);
-    QCOMPARE(twin->slip->getFloat(13), 1200.0);
+    QCOMPARE(twin->slip->getFloat(13), 80000.0);
+    // Half the interest moved to the spouse: the left pane shows the new result.
+    QCOMPARE(resultLines(), familyResult());
+    QVERIFY2(resultLines() != before, qPrintable(resultLines().join('|')));
     QTreeWidgetItem* row = rowOf(tree()->slipsRow(), t5);
     QVERIFY(row);
     QVERIFY2(row->text(0).startsWith(QStringLiteral("S-T5")), qPrintable(row->text(0)));
@@ -600,6 +620,8 @@ void TstItemCommands::shareAndUnshareSlip() {
     QCOMPARE(t5->sharedId, 0);
     QCOMPARE(twin->sharedId, 0);
     QCOMPARE(spouse()->GetSlipList().size(), spouseSlips + 1);
+    // Each copy counts whole again.
+    QCOMPARE(resultLines(), familyResult());
     row = rowOf(tree()->slipsRow(), t5);
     QVERIFY2(row->text(0).startsWith(QStringLiteral("T5")), qPrintable(row->text(0)));
 
