@@ -1,6 +1,7 @@
 #include "statements.h"
 
 #include "fieldtable.h"
+#include "taxcalc2022.h"
 
 #include <algorithm>
 
@@ -323,7 +324,9 @@ TaxData_T777Covid19::TaxData_T777Covid19() : CTaxData_Form(kType) {
 int TaxData_T777Covid19::Calculate01() {
     FORM_TRACE("Calculate01");
     // The flat rate is $2 a day, at most $500.
-    setFloat(fResult, getBool(fFlatRate) ? std::min(500.0, 2.0 * std::max(0, getInt(fDays)))
+    setFloat(fResult, getBool(fFlatRate) ? std::min(taxcalc2022::kHomeOfficeFlatRateMax,
+                                                    taxcalc2022::kHomeOfficeFlatRatePerDay *
+                                                        std::max(0, getInt(fDays)))
                                          : getFloat(fExpenses));
     return 0;
 }

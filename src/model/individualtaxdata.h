@@ -6,6 +6,7 @@
 #include "formtypes.h"
 #include "stru_slipdata_calculation.h"
 #include "struct_form_validate_info.h"
+#include "taxcalc2022.h"
 #include "taxdataitems.h"
 #include "taxtypes.h"
 
@@ -239,7 +240,8 @@ public:
     int GetCPPMonths(int unused, int monthsLeftOut);
     int GetQPPMonths(int unused, int monthsLeftOut);
     // Canada workers benefit limits, per province 0..13, eight columns (see the slip totals).
-    static const double s_S6BoundaryIncome[14][8];
+    static constexpr const double (&s_S6BoundaryIncome)[14][8] =
+        taxcalc2022::kCanadaWorkersBenefitLimits;
 
     // ---- Interviews ----
     void ReadDataFromWizards(int type);
