@@ -21,7 +21,10 @@ test: build
 
 bench: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks
-	for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+	for b in $(BUILD_DIR)/bench/bench_*; do \
+		{ [ -f "$$b" ] && [ -x "$$b" ]; } || continue; \
+		"$$b" || exit 1; \
+	done
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -15,7 +15,7 @@ static void BM_PrintResult1000Files(benchmark::State& state) {
     const QString old = QDir::currentPath();
     QDir::setCurrent(dir.path());
     // Half single returns, half coupled returns with 40 slips per spouse.
-    auto single = familytest::newFamily(false);
+    auto single = fixtures::newFamily(false);
     benchfamily::addSlips(*single->getMainTaxData(), 1.0);
     single->Calculate(-1, nullptr);
     auto couple = benchfamily::coupledWith40Slips();

@@ -3,14 +3,14 @@
 // The coupled family both benchmarks use: a return prepared the usual way, with 40 slips for
 // each spouse.
 
-#include "familytestutil.h"
+#include "familyfixtures.h"
 
 namespace benchfamily {
 
 inline void addSlips(IndividualTaxData& p, double scale) {
-    using familytest::addSlip;
+    using fixtures::addSlip;
     for (int i = 0; i < 10; ++i)
-        familytest::addT4(p, scale * (20000 + 1000 * i), "Employer");
+        fixtures::addT4(p, scale * (20000 + 1000 * i), "Employer");
     for (int i = 0; i < 10; ++i)
         addSlip(p, 8, {{13, scale * (100 + i)}, {10, 50.0}, {11, 69.0}}, "Bank");
     for (int i = 0; i < 5; ++i)
@@ -24,7 +24,7 @@ inline void addSlips(IndividualTaxData& p, double scale) {
 }
 
 inline std::unique_ptr<CFamilyTaxData> coupledWith40Slips() {
-    auto family = familytest::newFamily(true);
+    auto family = fixtures::newFamily(true);
     addSlips(*family->getMainTaxData(), 1.0);
     addSlips(*family->getSpouseTaxData(), 0.6);
     family->Calculate(-1, nullptr);

@@ -1,5 +1,6 @@
 # varnook_add_test(name SOURCES a.cpp ... LIBS lib ... [TIMEOUT s] [ENV K=V ...])
-# One QtTest class per executable; every test runs offscreen with a HOME of its own.
+# One QtTest class per executable; every test runs offscreen with a HOME of its own, and a failed
+# soft assertion aborts it.
 function(varnook_add_test name)
     cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
     if(NOT T_TIMEOUT)
@@ -12,5 +13,5 @@ function(varnook_add_test name)
     set(home ${CMAKE_BINARY_DIR}/testhome/${name})
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${T_TIMEOUT}
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_RUNTIME_DIR=${home}/run;${T_ENV}")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_RUNTIME_DIR=${home}/run;VARNOOK_SOFT_ASSERT=fatal;${T_ENV}")
 endfunction()

@@ -8,6 +8,7 @@ packages=(
   libtinyxml-dev openjdk-17-jdk-headless
   libgtest-dev libbenchmark-dev
   qtkeychain-qt5-dev dbus gnome-keyring
+  clang-format
 )
 
 missing=()

@@ -13,8 +13,7 @@ struct _STRUCT_EVENT_MSG_ {
 };
 
 // The event log (tb_history) and the taxpayer table (tb_taxpayers). Stateless: every operation
-// runs on the connection it is given, which must belong to the caller's thread. No exception
-// leaves an operation.
+// runs on the connection it is given, which must belong to the caller's thread.
 class CBasicEvent {
 public:
     // Events recorded around an EFILE filing: the return's status before sending, and the
@@ -23,9 +22,9 @@ public:
 
     virtual ~CBasicEvent();
 
-    // Appends the event's rows, oldest first; their number, -100 on an exception.
+    // Appends the event's rows, oldest first; their number.
     static int findByEventID(QSqlDatabase& db, int eventId, std::list<_STRUCT_EVENT_MSG_>& out);
-    // 1 when the delete ran, 0 when it failed, -1 on an exception.
+    // 1 when the delete ran, 0 when it failed.
     static int removeByEventID(QSqlDatabase& db, int eventId);
     // Records an event (uid 0: no taxpayer). With deleteFirst the event's earlier rows of that
     // uid go first, and with uid 0 those of every uid. Timed rows get the local time. The new
@@ -36,7 +35,7 @@ public:
     static int saveUniqueEvent(QSqlDatabase& db, int uid, int eventId, const CString& msg,
                                bool base64, bool timed, bool deleteFirst);
     // With an empty msg: copies the newest message of the event. With a msg: looks for a row of
-    // the event with exactly that message. 1 found, 0 not, -100 on an exception.
+    // the event with exactly that message. 1 found, 0 not.
     static int getUniqueEvent(QSqlDatabase& db, int eventId, CString& msg);
     // The id of the SIN's newest taxpayer row, whose name, phone and e-mail are overwritten;
     // a row is added when the SIN is new. 0 on failure.

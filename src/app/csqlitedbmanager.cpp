@@ -191,47 +191,41 @@ void CSqliteDBManager::checkIntegrity() {
 
 int CSqliteDBManager::openDBFile(CString& path) {
     m_open = false;
-    try {
-        CString name;
-        getDBFilename(name);
-        path = CString(QDir::toNativeSeparators(text(path) + QLatin1Char('/') + text(name)));
-        m_dbPath = path;
-        m_damaged = false;
-        m_damagedCopy.clear();
-        m_failedWrites = 0;
+    CString name;
+    getDBFilename(name);
+    path = CString(QDir::toNativeSeparators(text(path) + QLatin1Char('/') + text(name)));
+    m_dbPath = path;
+    m_damaged = false;
+    m_damagedCopy.clear();
+    m_failedWrites = 0;
 
-        if (m_added) {
-            m_db.close();
-            m_db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
-            m_added = false;
-        }
-        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
-        m_added = true;
-        m_db.setDatabaseName(text(path));
-        if (!m_db.open())
-            return 103;
-        // SQLite opens any file lazily; a file that is not a database fails here.
-        {
-            QSqlQuery probe(m_db);
-            if (!probe.prepare(QStringLiteral("select count(*) from sqlite_master")) ||
-                !probe.exec()) {
-                probe.finish();
-                m_db.close();
-                return 103;
-            }
-        }
-        checkIntegrity();
-        if (!ensureSchema()) {
-            m_db.close();
-            return 103;
-        }
-        m_open = true;
-        return 0;
-    } catch (...) {
-        m_open = false;
-        return 99;
+    if (m_added) {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+        m_added = false;
     }
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
+    m_added = true;
+    m_db.setDatabaseName(text(path));
+    if (!m_db.open())
+        return 103;
+    // SQLite opens any file lazily; a file that is not a database fails here.
+    {
+        QSqlQuery probe(m_db);
+        if (!probe.prepare(QStringLiteral("select count(*) from sqlite_master")) || !probe.exec()) {
+            probe.finish();
+            m_db.close();
+            return 103;
+        }
+    }
+    checkIntegrity();
+    if (!ensureSchema()) {
+        m_db.close();
+        return 103;
+    }
+    m_open = true;
+    return 0;
 }
 
 bool CSqliteDBManager::tableExists(const char* table) {
@@ -259,24 +253,20 @@ int CSqliteDBManager::closeDBFile() {
 // Settings
 
 int CSqliteDBManager::readParameter(const char* name, CString& value, int kind) {
-    try {
-        if (!m_db.isOpen())
-            return 0;
-        QSqlQuery q(m_db);
-        if (!q.prepare(QStringLiteral(
-                "select id, value from tb_config where name=:name order by id desc")))
-            return 0;
-        q.bindValue(QStringLiteral(":name"), QString::fromUtf8(name));
-        if (!q.exec() || !q.next())
-            return 0;
-        QString v = q.value(QStringLiteral("value")).toString().trimmed();
-        if (kind == 1)
-            v = QDir::toNativeSeparators(v);
-        value = CString(v);
-        return q.value(QStringLiteral("id")).toInt();
-    } catch (...) {
-        return -100;
-    }
+    if (!m_db.isOpen())
+        return 0;
+    QSqlQuery q(m_db);
+    if (!q.prepare(
+            QStringLiteral("select id, value from tb_config where name=:name order by id desc")))
+        return 0;
+    q.bindValue(QStringLiteral(":name"), QString::fromUtf8(name));
+    if (!q.exec() || !q.next())
+        return 0;
+    QString v = q.value(QStringLiteral("value")).toString().trimmed();
+    if (kind == 1)
+        v = QDir::toNativeSeparators(v);
+    value = CString(v);
+    return q.value(QStringLiteral("id")).toInt();
 }
 
 int CSqliteDBManager::readParameter(const char* name, int& value) {
@@ -296,41 +286,37 @@ int CSqliteDBManager::readParameter(const char* name, bool& value) {
 }
 
 int CSqliteDBManager::saveParameter(const char* name, const CString& value, int kind) {
-    try {
-        if (!m_db.isOpen())
-            return 0;
-        CString newest;
-        const int id = readParameter(name, newest, 0);
-        QSqlQuery q(m_db);
-        if (id < 1) {
-            QString v = text(value).trimmed();
-            if (kind == 1)
-                v = QDir::toNativeSeparators(v);
-            if (q.prepare(
-                    QStringLiteral("insert into tb_config (name, value) values (:name,:value)"))) {
-                q.bindValue(QStringLiteral(":name"), QString::fromUtf8(name));
-                q.bindValue(QStringLiteral(":value"), v);
-                if (!q.exec())
-                    ++m_failedWrites;
-            } else {
+    if (!m_db.isOpen())
+        return 0;
+    CString newest;
+    const int id = readParameter(name, newest, 0);
+    QSqlQuery q(m_db);
+    if (id < 1) {
+        QString v = text(value).trimmed();
+        if (kind == 1)
+            v = QDir::toNativeSeparators(v);
+        if (q.prepare(
+                QStringLiteral("insert into tb_config (name, value) values (:name,:value)"))) {
+            q.bindValue(QStringLiteral(":name"), QString::fromUtf8(name));
+            q.bindValue(QStringLiteral(":value"), v);
+            if (!q.exec())
                 ++m_failedWrites;
-            }
-            return 0;
-        }
-        // An update keeps the value exactly as given.
-        if (!q.prepare(QStringLiteral("update tb_config set value=? where id=?"))) {
+        } else {
             ++m_failedWrites;
-            return 0;
         }
-        q.addBindValue(text(value));
-        q.addBindValue(id);
-        if (q.exec())
-            return 1;
+        return 0;
+    }
+    // An update keeps the value exactly as given.
+    if (!q.prepare(QStringLiteral("update tb_config set value=? where id=?"))) {
         ++m_failedWrites;
         return 0;
-    } catch (...) {
-        return -100;
     }
+    q.addBindValue(text(value));
+    q.addBindValue(id);
+    if (q.exec())
+        return 1;
+    ++m_failedWrites;
+    return 0;
 }
 
 int CSqliteDBManager::saveParameter(const char* name, int value) {
@@ -361,66 +347,54 @@ int CSqliteDBManager::findTPBySIN(const CString&) {
 
 int CSqliteDBManager::updateOrInsertHistoryItem(const CString& name1, const CString& name2,
                                                 const CString& path) {
-    try {
-        const int id = locateHistoryItemByFilepath(path);
-        if (id > 0) {
-            QSqlQuery q(m_db);
-            if (!q.prepare(QStringLiteral(
-                    "update tb_retfile set name1=:name1, name2=:name2, filepath=:path, "
-                    "open_time=datetime('now','localtime') where id=:id")))
-                return 0;
-            q.bindValue(QStringLiteral(":name1"), text(name1));
-            q.bindValue(QStringLiteral(":name2"), text(name2));
-            q.bindValue(QStringLiteral(":path"), text(path));
-            q.bindValue(QStringLiteral(":id"), id);
-            return q.exec() ? id : 0;
-        }
-        return insertReturnFileItem(name1, name2, path);
-    } catch (...) {
-        return 0;
+    const int id = locateHistoryItemByFilepath(path);
+    if (id > 0) {
+        QSqlQuery q(m_db);
+        if (!q.prepare(
+                QStringLiteral("update tb_retfile set name1=:name1, name2=:name2, filepath=:path, "
+                               "open_time=datetime('now','localtime') where id=:id")))
+            return 0;
+        q.bindValue(QStringLiteral(":name1"), text(name1));
+        q.bindValue(QStringLiteral(":name2"), text(name2));
+        q.bindValue(QStringLiteral(":path"), text(path));
+        q.bindValue(QStringLiteral(":id"), id);
+        return q.exec() ? id : 0;
     }
+    return insertReturnFileItem(name1, name2, path);
 }
 
 int CSqliteDBManager::locateHistoryItemByFilepath(const CString& path) {
-    try {
-        std::vector<int> ids;
-        {
-            QSqlQuery q(m_db);
-            if (!q.prepare(QStringLiteral(
-                    "select id from tb_retfile where filepath=:path order by open_time desc")))
-                return 0;
-            q.bindValue(QStringLiteral(":path"), text(path));
-            if (!q.exec())
-                return 0;
-            while (q.next())
-                ids.push_back(q.value(0).toInt());
-        }
-        if (ids.empty())
+    std::vector<int> ids;
+    {
+        QSqlQuery q(m_db);
+        if (!q.prepare(QStringLiteral(
+                "select id from tb_retfile where filepath=:path order by open_time desc")))
             return 0;
-        for (size_t i = 1; i < ids.size(); ++i)
-            removeHistoryItemByIDFromDB(ids[i]);
-        return ids.front();
-    } catch (...) {
-        return -100;
+        q.bindValue(QStringLiteral(":path"), text(path));
+        if (!q.exec())
+            return 0;
+        while (q.next())
+            ids.push_back(q.value(0).toInt());
     }
+    if (ids.empty())
+        return 0;
+    for (size_t i = 1; i < ids.size(); ++i)
+        removeHistoryItemByIDFromDB(ids[i]);
+    return ids.front();
 }
 
 int CSqliteDBManager::insertReturnFileItem(const char* name1, const char* name2, const char* path) {
-    try {
-        QSqlQuery q(m_db);
-        if (!q.prepare(
-                QStringLiteral("insert into tb_retfile (name1, name2, filepath, open_time) values "
-                               "(:name1,:name2, :path, datetime('now','localtime'))")))
-            return 0;
-        q.bindValue(QStringLiteral(":name1"), QString::fromUtf8(name1));
-        q.bindValue(QStringLiteral(":name2"), QString::fromUtf8(name2));
-        q.bindValue(QStringLiteral(":path"), QString::fromUtf8(path));
-        if (!q.exec())
-            return 0;
-        return q.lastInsertId().toInt();
-    } catch (...) {
+    QSqlQuery q(m_db);
+    if (!q.prepare(
+            QStringLiteral("insert into tb_retfile (name1, name2, filepath, open_time) values "
+                           "(:name1,:name2, :path, datetime('now','localtime'))")))
         return 0;
-    }
+    q.bindValue(QStringLiteral(":name1"), QString::fromUtf8(name1));
+    q.bindValue(QStringLiteral(":name2"), QString::fromUtf8(name2));
+    q.bindValue(QStringLiteral(":path"), QString::fromUtf8(path));
+    if (!q.exec())
+        return 0;
+    return q.lastInsertId().toInt();
 }
 
 int CSqliteDBManager::insertReturnFileItem(const _OneHistoryLogEntryStruct& item) {
@@ -430,29 +404,21 @@ int CSqliteDBManager::insertReturnFileItem(const _OneHistoryLogEntryStruct& item
 }
 
 int CSqliteDBManager::removeReturnFileItem(const char* path) {
-    try {
-        QSqlQuery q(m_db);
-        if (q.prepare(QStringLiteral("delete from tb_retfile where filepath=:path"))) {
-            q.bindValue(QStringLiteral(":path"), QString::fromUtf8(path));
-            q.exec();
-        }
-        return 0;
-    } catch (...) {
-        return -1;
+    QSqlQuery q(m_db);
+    if (q.prepare(QStringLiteral("delete from tb_retfile where filepath=:path"))) {
+        q.bindValue(QStringLiteral(":path"), QString::fromUtf8(path));
+        q.exec();
     }
+    return 0;
 }
 
 int CSqliteDBManager::removeHistoryItemByIDFromDB(int id) {
-    try {
-        QSqlQuery q(m_db);
-        if (q.prepare(QStringLiteral("delete from tb_retfile where id=:id"))) {
-            q.bindValue(QStringLiteral(":id"), id);
-            q.exec();
-        }
-        return 1;
-    } catch (...) {
-        return -100;
+    QSqlQuery q(m_db);
+    if (q.prepare(QStringLiteral("delete from tb_retfile where id=:id"))) {
+        q.bindValue(QStringLiteral(":id"), id);
+        q.exec();
     }
+    return 1;
 }
 
 int CSqliteDBManager::covertToUnixPath(CString& path) {
@@ -467,80 +433,66 @@ int CSqliteDBManager::covertToUnixPath(CString& path) {
 }
 
 int CSqliteDBManager::removeNonExistHistoryItems() {
-    try {
-        std::vector<int> gone;
-        {
-            QSqlQuery q(m_db);
-            if (!q.prepare(QStringLiteral("select id, filepath from tb_retfile")) || !q.exec())
-                return 0;
-            while (q.next()) {
-                // Only a copy is converted; the stored text stays as it was.
-                CString p(q.value(1).toString());
-                covertToUnixPath(p);
-                if (!QFileInfo(text(p)).isFile())
-                    gone.push_back(q.value(0).toInt());
-            }
+    std::vector<int> gone;
+    {
+        QSqlQuery q(m_db);
+        if (!q.prepare(QStringLiteral("select id, filepath from tb_retfile")) || !q.exec())
+            return 0;
+        while (q.next()) {
+            // Only a copy is converted; the stored text stays as it was.
+            CString p(q.value(1).toString());
+            covertToUnixPath(p);
+            if (!QFileInfo(text(p)).isFile())
+                gone.push_back(q.value(0).toInt());
         }
-        for (const int id : gone)
-            removeHistoryItemByIDFromDB(id);
-        return int(gone.size());
-    } catch (...) {
-        return -100;
     }
+    for (const int id : gone)
+        removeHistoryItemByIDFromDB(id);
+    return int(gone.size());
 }
 
 int CSqliteDBManager::loadAllHistoryItems(ReturnFileEntriesModel& model, const QString& filter) {
-    try {
-        model.clear();
-        // The filter is a bound value, never part of the statement text.
-        QString sql =
-            QStringLiteral("select id, name1, name2, filepath, open_time from tb_retfile");
-        if (!filter.isEmpty())
-            sql += QStringLiteral(" WHERE name1 LIKE :pat1 ESCAPE '\\' OR"
-                                  " name2 LIKE :pat2 ESCAPE '\\'");
-        sql += QStringLiteral(" order by open_time desc, id");
-        QSqlQuery q(m_db);
-        if (!q.prepare(sql))
-            return 0;
-        if (!filter.isEmpty()) {
-            const QString pattern = containsPattern(filter);
-            q.bindValue(QStringLiteral(":pat1"), pattern);
-            q.bindValue(QStringLiteral(":pat2"), pattern);
-        }
-        if (!q.exec())
-            return 0;
-        int loaded = 0;
-        while (q.next()) {
-            QString name = q.value(1).toString();
-            const QString name2 = q.value(2).toString();
-            if (!name2.isEmpty())
-                name += QStringLiteral(" & ") + name2;
-            model.append(new ReturnFileEntry(q.value(0).toInt(), name, q.value(4).toString(),
-                                             q.value(3).toString()));
-            ++loaded;
-        }
-        return loaded;
-    } catch (...) {
-        return -100;
+    model.clear();
+    // The filter is a bound value, never part of the statement text.
+    QString sql = QStringLiteral("select id, name1, name2, filepath, open_time from tb_retfile");
+    if (!filter.isEmpty())
+        sql += QStringLiteral(" WHERE name1 LIKE :pat1 ESCAPE '\\' OR"
+                              " name2 LIKE :pat2 ESCAPE '\\'");
+    sql += QStringLiteral(" order by open_time desc, id");
+    QSqlQuery q(m_db);
+    if (!q.prepare(sql))
+        return 0;
+    if (!filter.isEmpty()) {
+        const QString pattern = containsPattern(filter);
+        q.bindValue(QStringLiteral(":pat1"), pattern);
+        q.bindValue(QStringLiteral(":pat2"), pattern);
     }
+    if (!q.exec())
+        return 0;
+    int loaded = 0;
+    while (q.next()) {
+        QString name = q.value(1).toString();
+        const QString name2 = q.value(2).toString();
+        if (!name2.isEmpty())
+            name += QStringLiteral(" & ") + name2;
+        model.append(new ReturnFileEntry(q.value(0).toInt(), name, q.value(4).toString(),
+                                         q.value(3).toString()));
+        ++loaded;
+    }
+    return loaded;
 }
 
 int CSqliteDBManager::loadHistoryItemByIDFromDB(int id, _OneHistoryLogEntryStruct& item) {
-    try {
-        QSqlQuery q(m_db);
-        if (!q.prepare(
-                QStringLiteral("select filepath, name1, name2 from tb_retfile where id=:id")))
-            return 0;
-        q.bindValue(QStringLiteral(":id"), id);
-        if (!q.exec() || !q.next())
-            return 0;
-        setField(item.filepath, q.value(0).toString());
-        setField(item.name1, q.value(1).toString());
-        setField(item.name2, q.value(2).toString());
-        return 1;
-    } catch (...) {
-        return -100;
-    }
+    QSqlQuery q(m_db);
+    if (!q.prepare(QStringLiteral("select filepath, name1, name2 from tb_retfile where id=:id")))
+        return 0;
+    q.bindValue(QStringLiteral(":id"), id);
+    if (!q.exec() || !q.next())
+        return 0;
+    setField(item.filepath, q.value(0).toString());
+    setField(item.name1, q.value(1).toString());
+    setField(item.name2, q.value(2).toString());
+    return 1;
 }
 
 bool CSqliteDBManager::openExtraDBHandle(QSqlDatabase& db) const {

@@ -18,8 +18,8 @@ struct _OneHistoryLogEntryStruct {
 // taxpayers, the downloaded records and the event log. Holds Qt's default connection for the
 // whole run; code on another thread opens its own named connection (openExtraDBHandle).
 //
-// Results are plain integers and no exception leaves an operation: 99 an exception while
-// opening, 103 the file was not opened, -100 an exception caught inside.
+// Results are plain integers; 103 the file was not opened. Qt's database calls report errors
+// through their results and throw nothing, so no operation catches exceptions.
 class CSqliteDBManager {
 public:
     // Connection name of the download workers' own connection to the same file.
@@ -31,7 +31,7 @@ public:
     CSqliteDBManager& operator=(const CSqliteDBManager&) = delete;
 
     // In: the folder of the database file; out: the file's full native path. Creates the file
-    // and the missing tables. 0 opened; 103 not opened; 99 an exception was caught.
+    // and the missing tables. 0 opened; 103 not opened.
     int openDBFile(CString& path);
     // True when the table is listed in sqlite_master. A failed look-up is not an answer: see
     // tableState.
@@ -57,7 +57,7 @@ public:
 
     // Named settings of tb_config; kind 1 for a folder or file path (native separators), else 0.
     // Reads: the id of the newest row of the name (value set, trimmed) or 0 when there is none
-    // (value untouched); -100 on an exception.
+    // (value untouched).
     int readParameter(const char* name, CString& value, int kind);
     int readParameter(const char* name, int& value);
     int readParameter(const char* name, bool& value);
@@ -78,14 +78,14 @@ public:
     // Recent return files (tb_retfile).
     // Records an opened or saved return: id of the refreshed or added row, 0 on failure.
     int updateOrInsertHistoryItem(const CString& name1, const CString& name2, const CString& path);
-    // Id of the path's newest row after deleting its older rows; 0 none; -100 on an exception.
+    // Id of the path's newest row after deleting its older rows; 0 none.
     int locateHistoryItemByFilepath(const CString& path);
     // Id of the new row; 0 on failure.
     int insertReturnFileItem(const char* name1, const char* name2, const char* path);
     int insertReturnFileItem(const _OneHistoryLogEntryStruct& item);
-    // Deletes every row of the path; 0; -1 on an exception.
+    // Deletes every row of the path; 0.
     int removeReturnFileItem(const char* path);
-    // Deletes the row; 1; -100 on an exception.
+    // Deletes the row; 1.
     int removeHistoryItemByIDFromDB(int id);
     // Rewrites a path recorded in the Windows style ("...Documents\...") to the same place
     // under the home folder: 1 when rewritten, 0 when left as it was.
@@ -94,10 +94,10 @@ public:
     int removeNonExistHistoryItems();
     // Clears the model and fills it with the rows whose first or second name contains the
     // filter (any letter case for ASCII letters; every character taken literally), newest open
-    // time first. The number of entries loaded; -100 on an exception.
+    // time first. The number of entries loaded.
     int loadAllHistoryItems(ReturnFileEntriesModel& model, const QString& filter);
     // Copies the row's path and names into the record (cut at a character boundary when too
-    // long): 1 found, 0 no such row, -100 on an exception.
+    // long): 1 found, 0 no such row.
     int loadHistoryItemByIDFromDB(int id, _OneHistoryLogEntryStruct& item);
 
     // A worker thread's own connection (added by the worker under kWorkerConnectionName) is

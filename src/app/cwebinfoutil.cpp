@@ -66,27 +66,23 @@ int CWebInfoUtil::getInfoByTwoKeyWords(const char* kw1, const char* kw2, CString
 
 int CWebInfoUtil::getInfoByTwoKeyWords(const CString& host, const char* kw1, const char* kw2,
                                        CString& answer) {
-    try {
-        CString url;
-        url.Format("https://%s%s", host.GetString(), kInfoPagePath);
-        QWebClient client(url, false);
-        client.addQueryItem("kw1", kw1 ? kw1 : "");
-        client.addQueryItem("kw2", kw2 ? kw2 : "");
-        CString reply;
-        // The body of an error status is the server's error page, not an answer.
-        if (!client.post(reply))
-            reply.Empty();
+    CString url;
+    url.Format("https://%s%s", host.GetString(), kInfoPagePath);
+    QWebClient client(url, false);
+    client.addQueryItem("kw1", kw1 ? kw1 : "");
+    client.addQueryItem("kw2", kw2 ? kw2 : "");
+    CString reply;
+    // The body of an error status is the server's error page, not an answer.
+    if (!client.post(reply))
+        reply.Empty();
 
-        int code = -1;
-        QByteArray word;
-        if (!readCodeAndWord(reply.bytes(), code, word))
-            return -1;
-        if ((code == 199 || code == 200 || code == 201) && word.size() <= kMaxAnswerLength)
-            answer = CString(word);
-        return code;
-    } catch (...) {
-        return -100;
-    }
+    int code = -1;
+    QByteArray word;
+    if (!readCodeAndWord(reply.bytes(), code, word))
+        return -1;
+    if ((code == 199 || code == 200 || code == 201) && word.size() <= kMaxAnswerLength)
+        answer = CString(word);
+    return code;
 }
 
 QString CWebInfoUtil::uploadName(const QString& filePath, const QDateTime& now) {
@@ -96,18 +92,14 @@ QString CWebInfoUtil::uploadName(const QString& filePath, const QDateTime& now) 
 
 QWebClient::Outcome CWebInfoUtil::sendFileForHelp(const QString& filePath, const QString& email,
                                                   const QString& message, const QDateTime& now) {
-    try {
-        CString url;
-        url.Format("https://%s%s", webServerHost().GetString(), kUploadPagePath);
-        QWebClient client(url, CString(filePath), CString(uploadName(filePath, now)), "file");
-        client.addQueryItem("email", CString(email));
-        client.addQueryItem("msg", CString(TabWndApp::s_appTitle + QLatin1Char('\n') + message));
-        client.addQueryItem("path", CString(filePath));
-        MyWaitCursor wait;
-        CString reply;
-        client.post(reply);
-        return client.outcome();
-    } catch (...) {
-        return QWebClient::NetworkError;
-    }
+    CString url;
+    url.Format("https://%s%s", webServerHost().GetString(), kUploadPagePath);
+    QWebClient client(url, CString(filePath), CString(uploadName(filePath, now)), "file");
+    client.addQueryItem("email", CString(email));
+    client.addQueryItem("msg", CString(TabWndApp::s_appTitle + QLatin1Char('\n') + message));
+    client.addQueryItem("path", CString(filePath));
+    MyWaitCursor wait;
+    CString reply;
+    client.post(reply);
+    return client.outcome();
 }

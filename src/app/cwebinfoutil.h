@@ -20,7 +20,7 @@ public:
     // Posts "kw1" and "kw2" (UTF-8) to the information page and reads the reply as a decimal
     // status code, white space and one word. Returns the status code; the answer is set to the
     // word only for 199, 200 and 201. -1 when the reply does not begin with a number (also when
-    // the post failed, so that no reply came); -100 when the request raised an exception.
+    // the post failed, so that no reply came).
     int getInfoByTwoKeyWords(const char* kw1, const char* kw2, CString& answer);
     // The same against the given host; safe to call from a worker thread.
     int getInfoByTwoKeyWords(const CString& host, const char* kw1, const char* kw2,

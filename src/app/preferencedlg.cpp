@@ -100,9 +100,7 @@ QString PreferenceDlg::passwordNotKeptText() {
                           "be kept after the program closes.");
 }
 
-PreferenceDlg::~PreferenceDlg() {
-    delete ui;
-}
+PreferenceDlg::~PreferenceDlg() = default;
 
 void PreferenceDlg::loadFromConfig() {
     const CT1AppConfig& c = config();

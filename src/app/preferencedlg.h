@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
 namespace Ui {
 class PreferenceDlg;
@@ -34,6 +35,6 @@ private:
     void loadFromConfig();
     void storeToConfig();
 
-    Ui::PreferenceDlg* ui;
+    std::unique_ptr<Ui::PreferenceDlg> ui;
     int checkCount = 0;
 };

@@ -31,22 +31,14 @@ SecretStore::Status SecretStore::checked(Status s) {
 // value empty, as a first start on any machine does.
 SecretStore::Status SecretStore::read(const QString& name, QString& value) {
     Status s = Status::Unavailable;
-    try {
-        s = doRead(name, value);
-    } catch (...) {
-        s = Status::Unavailable;
-    }
+    s = doRead(name, value);
     if (s == Status::Unavailable)
         m_readUnavailable = true;
     return s;
 }
 
 SecretStore::Status SecretStore::write(const QString& name, const QString& value) {
-    try {
-        return checked(value.isEmpty() ? doRemove(name) : doWrite(name, value));
-    } catch (...) {
-        return checked(Status::Unavailable);
-    }
+    return checked(value.isEmpty() ? doRemove(name) : doWrite(name, value));
 }
 
 // ---------------------------------------------------------------------------------------------

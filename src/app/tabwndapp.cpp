@@ -8,6 +8,7 @@
 #include "cfield.h"
 #include "cwebinfoutil.h"
 #include "feutil.h"
+#include "genericformpage.h"
 #include "messages.h"
 #include "mydatastream.h"
 #include "prompter.h"
@@ -44,6 +45,7 @@ TabWndApp* TabWndApp::initMainApp(int& argc, char** argv) {
 
 TabWndApp::TabWndApp(int& argc, char** argv) : QApplication(argc, argv) {
     initAppResources();
+    GenericFormPage::install();
     // Makes the per-user application data folder one of this program's own.
     setOrganizationName(QStringLiteral("Varnook"));
     setApplicationName(QStringLiteral("varnook"));

@@ -9,10 +9,9 @@ namespace {
 // The address must match this whole, letters in either case: no blank around it, no leading
 // dot, and an ending of two to four letters.
 bool isUsualEmailAddress(const QString& text) {
-    static const QRegularExpression re(
-        QRegularExpression::anchoredPattern(
-            QStringLiteral("\\b[A-Z0-9._%+-]+@[A-Z0-9.-]+\\.[A-Z]{2,4}\\b")),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression re(QRegularExpression::anchoredPattern(QStringLiteral(
+                                           "\\b[A-Z0-9._%+-]+@[A-Z0-9.-]+\\.[A-Z]{2,4}\\b")),
+                                       QRegularExpression::CaseInsensitiveOption);
     return re.match(text).hasMatch();
 }
 } // namespace
@@ -22,9 +21,7 @@ DlgSendFileForHelp::DlgSendFileForHelp(QWidget* parent)
     ui->setupUi(this);
 }
 
-DlgSendFileForHelp::~DlgSendFileForHelp() {
-    delete ui;
-}
+DlgSendFileForHelp::~DlgSendFileForHelp() = default;
 
 void DlgSendFileForHelp::accept() {
     m_strEmail = ui->edtEmail->text();

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <memory>
 
 namespace Ui {
 class DlgSendFileForHelp;
@@ -25,5 +26,5 @@ public slots:
     void accept() override;
 
 private:
-    Ui::DlgSendFileForHelp* ui;
+    std::unique_ptr<Ui::DlgSendFileForHelp> ui;
 };

@@ -54,8 +54,9 @@ const int kSlipFedLines[] = {T1::L101, T1::L10120, T1::L104,   T1::L113,   T1::L
                              T1::L206, T1::L207,   T1::L210,   T1::L212,   T1::L219, T1::L418,
                              T1::L437, T1::L47555, T1::L47556};
 
-// The T1 lines that the partnerships and the business and property statements feed; cleared
-// just before the statements run (item 17).
+// The T1 lines that the partnerships and the business and property statements feed; cleared,
+// with the six activity counters, after the slip totals and just before the statements run, so
+// that each calculation adds the statements up from zero.
 const int kStatementLines[] = {T1::L122, T1::L160, T1::L126, T1::L162, T1::L135, T1::L164, T1::L137,
                                T1::L166, T1::L139, T1::L168, T1::L141, T1::L170, T1::L143};
 
@@ -248,7 +249,8 @@ int PersonSteps::step0(bool fromInterview, int changedType) {
     return added;
 }
 
-// The slip totals that land on the T1 lines and in the schedules present (items 6 and 13).
+// The slip totals, added into or copied to the T1 lines and the amounts of the forms present
+// among those the slips feed (Schedules 3, 4, 9 and 13, T1172, T1223, T2204, T2209, T2222).
 void PersonSteps::feedSlipTotals(const STRU_SLIPDATA_CALCULATION& r) {
     // Employment.
     t1.setFloat(T1::L101, r.t4Box14 + r.t4aFurther13[0]);
@@ -407,7 +409,8 @@ void PersonSteps::schedule4Entries() {
     }
 }
 
-// Business and property statements (item 20), each in list order.
+// Business and property statements, each in list order: each gets the owner's name and SIN
+// and adds its results into the T1.
 double PersonSteps::statements(double runningRental) {
     const CString name = fullName(t1);
     const CString sin = t1.getText(T1::fSIN);

@@ -9,9 +9,7 @@ AddTaxFormDlg::AddTaxFormDlg(std::list<unsigned>& provinces, QWidget* parent)
     refreshFormList();
 }
 
-AddTaxFormDlg::~AddTaxFormDlg() {
-    delete ui;
-}
+AddTaxFormDlg::~AddTaxFormDlg() = default;
 
 void AddTaxFormDlg::refreshFormList() {
     ui->cmbTaxForms->clear();

@@ -4,6 +4,7 @@
 #include "taxtypes.h"
 
 #include <list>
+#include <memory>
 
 namespace Ui {
 class AddTaxFormDlg;
@@ -38,7 +39,7 @@ private:
     // A quick-add button ends the dialog at once with its form type.
     void _addQuickFormType(ENUMTYPE_FORM type);
 
-    Ui::AddTaxFormDlg* ui;
+    std::unique_ptr<Ui::AddTaxFormDlg> ui;
     std::list<unsigned>& m_provinces;
     bool m_bQuickAdd = false;
     ENUMTYPE_FORM m_iQuickFormType = 0;

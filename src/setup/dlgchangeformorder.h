@@ -2,6 +2,7 @@
 
 #include "basedialog.h"
 
+#include <memory>
 #include <vector>
 
 class IndividualTaxData;
@@ -30,7 +31,7 @@ private:
     // Moves the current row by one place (-1 up, +1 down) together with its entry.
     void moveCurrentRow(int step);
 
-    Ui::DlgChangeFormOrder* ui;
+    std::unique_ptr<Ui::DlgChangeFormOrder> ui;
     IndividualTaxData* m_person;
     // The reorderable entries in the order shown, one per list row.
     std::vector<STRUCT_FORMDATA_ITEM_2004*> m_pFormItems;

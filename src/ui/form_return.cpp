@@ -20,11 +20,9 @@
 #include "taxdata_t1new.h"
 #include "taxdataitems.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTextBrowser>
-#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -48,33 +46,16 @@ const char* const kPageStyle =
     "qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #dadbde, stop: 1 #f6f7fa);} "
     "QFrame[frameShape=\"4\"],QFrame[frameShape=\"5\"]{border:none; background:#E67112;}";
 
-// The wait cursor of the application for one scope.
-class OverrideCursor {
-public:
-    OverrideCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~OverrideCursor() { QApplication::restoreOverrideCursor(); }
-    OverrideCursor(const OverrideCursor&) = delete;
-    OverrideCursor& operator=(const OverrideCursor&) = delete;
-};
-
 CT1AppConfig& config() {
     return TabWndApp::getMainApp()->m_config;
 }
 
-void releaseFamily(CFamilyTaxData*& family) {
-    if (!family)
-        return;
-    family->FreeData();
-    delete family;
-    family = nullptr;
-}
-
 } // namespace
 
-Form_Return::Form_Return(QFileInfo* fileInfo, CFamilyTaxData* family, MainWindow* mainWindow,
-                         QWidget* parent, int returnNumber, int fontSize)
+Form_Return::Form_Return(QFileInfo* fileInfo, std::unique_ptr<CFamilyTaxData> family,
+                         MainWindow* mainWindow, QWidget* parent, int returnNumber, int fontSize)
     : QWidget(parent), ui(new Ui::Form_Return), m_fontSize(fontSize), m_returnNumber(returnNumber),
-      m_mainWindow(mainWindow), m_family(family) {
+      m_mainWindow(mainWindow), m_family(std::move(family)) {
     MyWaitCursor wait;
     ui->setupUi(this);
     ui->tabForm->setStyleSheet(QString::fromLatin1(kTabStyle));
@@ -95,21 +76,17 @@ Form_Return::Form_Return(QFileInfo* fileInfo, CFamilyTaxData* family, MainWindow
         m_family->fillComboBox(ui->comboBox, spouseSide);
     }
 
-    ui->treeFolderView->populate(m_family);
+    ui->treeFolderView->populate(m_family.get());
     ui->treeFolderView->ShowItem(0, 0);
     STRUCT_FORMDATA_ITEM_2004* t1 = m_family->GetFormDataItem(1, false);
     if (t1 && t1->form)
         showTaxForm(t1->form);
 
-    m_savedCopy = new CFamilyTaxData(0);
+    m_savedCopy = std::make_unique<CFamilyTaxData>(0);
     *m_savedCopy = *m_family;
 
     ui->lblFormDesc->setText(tr("Return opened"));
     _updateLogEntry();
-
-    m_timer = new QTimer(this);
-    m_timer->setInterval(6000);
-    connect(m_timer, &QTimer::timeout, this, &Form_Return::timerTimeout);
 
     // Last, so that the selection made above shows nothing by itself.
     connect(ui->treeFolderView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -125,14 +102,6 @@ Form_Return::~Form_Return() {
         ui->tabForm->removeTab(0);
         delete w;
     }
-    releaseFamily(m_family);
-    releaseFamily(m_savedCopy);
-    if (m_timer) {
-        m_timer->stop();
-        m_timer->deleteLater();
-        m_timer = nullptr;
-    }
-    delete ui;
 }
 
 // ---- File ---------------------------------------------------------------------------------------
@@ -171,7 +140,7 @@ bool Form_Return::isChanged() const {
 int Form_Return::showTaxForm(CTaxData_Form* form) {
     if (!form)
         return 0;
-    OverrideCursor wait;
+    MyWaitCursor wait;
     destroyFormTabs();
     m_curForm = form;
     form->createTaxPages(m_pages, this);
@@ -447,8 +416,6 @@ bool Form_Return::setLeftpaneWidth(int width) {
 void Form_Return::saveLeftPaneSize() {
     config().LeftPaneSize = CString(QStringLiteral("%1").arg(ui->splitter->sizes().value(0)));
 }
-
-void Form_Return::timerTimeout() {}
 
 void Form_Return::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QWidget>
+#include <memory>
 
 class BaseTaxPage;
 class CField;
@@ -19,7 +20,6 @@ class QEvent;
 class QFileInfo;
 class QResizeEvent;
 class QShowEvent;
-class QTimer;
 
 namespace Ui {
 class Form_Return;
@@ -58,11 +58,11 @@ public:
     };
 
     // fileInfo: the return file, or null for a return never saved. The view owns the family.
-    Form_Return(QFileInfo* fileInfo, CFamilyTaxData* family, MainWindow* mainWindow,
+    Form_Return(QFileInfo* fileInfo, std::unique_ptr<CFamilyTaxData> family, MainWindow* mainWindow,
                 QWidget* parent, int returnNumber, int fontSize);
     ~Form_Return() override;
 
-    CFamilyTaxData* getFamily() const { return m_family; }
+    CFamilyTaxData* getFamily() const { return m_family.get(); }
     ActionShowReturn* menuAction() const { return m_menuAction; }
     QString name() const { return m_name; }
     int returnNumber() const { return m_returnNumber; }
@@ -127,7 +127,6 @@ public:
     static constexpr int kWriteFailed = 99;
 
 public slots:
-    void timerTimeout();
     void onFolderViewSelChange(const QItemSelection& selected, const QItemSelection& deselected);
     void onSignalCalc(CTaxData_Form* pData, CField* pField);
     void on_comboBox_currentIndexChanged(int index);
@@ -154,16 +153,16 @@ private:
     bool sharingPossible();
 
     QString m_name;
-    Ui::Form_Return* ui;
+    std::unique_ptr<Ui::Form_Return> ui;
     CTaxData_Form* m_curForm = nullptr;
     bool m_switching = false;
     int m_fontSize;
-    QTimer* m_timer = nullptr;
     int m_returnNumber;
     ActionShowReturn* m_menuAction = nullptr;
     MainWindow* m_mainWindow;
-    CFamilyTaxData* m_family;
-    CFamilyTaxData* m_savedCopy = nullptr;
+    std::unique_ptr<CFamilyTaxData> m_family;
+    // The family as last saved or opened, to tell whether it changed.
+    std::unique_ptr<CFamilyTaxData> m_savedCopy;
     QList<BaseTaxPage*> m_pages;
     CString m_folder;
     CString m_fileName;

@@ -59,13 +59,6 @@ QString releaseDateText() {
 constexpr bool kDownloadEfileCert = true;
 constexpr bool kDownloadNetfileCert = true;
 
-void discardFamily(CFamilyTaxData* family) {
-    if (!family)
-        return;
-    family->FreeData();
-    delete family;
-}
-
 QString canonicalFolder(const QString& path) {
     return QDir::toNativeSeparators(QFileInfo(path).canonicalPath());
 }
@@ -182,7 +175,6 @@ MainWindow::~MainWindow() {
     ui->stackedWidget->close();
     delete m_welcome;
     m_welcome = nullptr;
-    delete ui;
 }
 
 QString MainWindow::editionName() {
@@ -371,10 +363,10 @@ void MainWindow::actionNewReturn() {
         return;
     }
     MyWaitCursor wait;
-    auto* family = new CFamilyTaxData(0);
+    auto family = std::make_unique<CFamilyTaxData>(0);
     family->NewData(&answers);
     family->Calculate(-1, nullptr);
-    _presentAReturn(nullptr, family);
+    _presentAReturn(nullptr, std::move(family));
 }
 
 void MainWindow::actionOpenReturn() {
@@ -417,12 +409,12 @@ void MainWindow::openReturnFile(QString& path) {
         TabWndApp::gAppInformation(tr("Open return file failed!"), this);
         return;
     }
-    CFamilyTaxData* family = nullptr;
+    std::unique_ptr<CFamilyTaxData> family;
     int code = -1;
     bool thrown = false;
     try {
         MyWaitCursor wait;
-        family = new CFamilyTaxData(0);
+        family = std::make_unique<CFamilyTaxData>(0);
         MyDataStream stream(&file);
         code = family->serialize(TabWndApp::s_appPurpose, stream);
     } catch (...) {
@@ -432,16 +424,15 @@ void MainWindow::openReturnFile(QString& path) {
     if (thrown) {
         // Whatever was read is shown as it stands, untitled.
         if (family)
-            _presentAReturn(nullptr, family);
-    } else if (code == 112) {
-        discardFamily(family);
+            _presentAReturn(nullptr, std::move(family));
+    } else if (code == CFamilyTaxData::kPasswordRefused) {
         TabWndApp::gAppInformation(tr("Open return file failed!"), this);
         return;
     } else if (family->readRefusal() != CFamilyTaxData::ReadRefusal::None) {
         // A refused or foreign file opens nothing and takes no slot; the reader's version box,
         // where it showed one, is the only message.
         const bool told = family->readRefusal() == CFamilyTaxData::ReadRefusal::Version;
-        discardFamily(family);
+        family.reset();
         if (!told)
             TabWndApp::gAppInformation(tr("Open return file failed!"), this);
         return;
@@ -452,11 +443,11 @@ void MainWindow::openReturnFile(QString& path) {
         if (code == 0) {
             family->Calculate(-1, nullptr);
             QFileInfo info(path);
-            _presentAReturn(&info, family);
+            _presentAReturn(&info, std::move(family));
         } else {
             // A return read only in part is shown as it stands and never over its source file:
             // it is untitled, so Save asks for a new name.
-            _presentAReturn(nullptr, family);
+            _presentAReturn(nullptr, std::move(family));
         }
     }
 
@@ -489,9 +480,8 @@ void MainWindow::on_actionImport_Prior_Year_s_Return_triggered() {
 
 void MainWindow::importReturnFile(QString& path) {
     int code = 0;
-    CFamilyTaxData* family = CFamilyTaxData::serializeFromFile(CString(path), code);
+    std::unique_ptr<CFamilyTaxData> family(CFamilyTaxData::serializeFromFile(CString(path), code));
     if (!family || code != 0) {
-        discardFamily(family);
         TabWndApp::gAppInformation(
             tr("Import prior year's return file failed, error = %1.").arg(code), this);
         return;
@@ -510,7 +500,7 @@ void MainWindow::importReturnFile(QString& path) {
 
     family->Build2003DataTo2004(&options);
     family->Calculate(-1, nullptr);
-    _presentAReturn(nullptr, family);
+    _presentAReturn(nullptr, std::move(family));
 }
 
 void MainWindow::on_actionCouple_Returns_2to1_triggered() {
@@ -523,31 +513,28 @@ void MainWindow::on_actionCouple_Returns_2to1_triggered() {
 void MainWindow::coupleReturnFiles(const QString& first, const QString& second) {
     MyWaitCursor wait;
     int code = 0;
-    CFamilyTaxData* one = CFamilyTaxData::serializeFromFile(CString(first), code);
+    std::unique_ptr<CFamilyTaxData> one(CFamilyTaxData::serializeFromFile(CString(first), code));
     if (!one || code != 0) {
-        discardFamily(one);
         TabWndApp::gAppInformation(
             tr("First return file cannot be read properly, Couple return failed."), this);
         return;
     }
-    CFamilyTaxData* two = CFamilyTaxData::serializeFromFile(CString(second), code);
+    std::unique_ptr<CFamilyTaxData> two(CFamilyTaxData::serializeFromFile(CString(second), code));
     if (!two || code != 0) {
-        discardFamily(two);
         TabWndApp::gAppInformation(
             tr("Second return file cannot be read properly, Couple return failed."), this);
-        discardFamily(one);
         return;
     }
-    one->CoupleTaxReturn(two);
-    discardFamily(two);
+    one->CoupleTaxReturn(two.get());
+    two.reset();
     one->Calculate(-1, nullptr);
-    _presentAReturn(nullptr, one);
+    _presentAReturn(nullptr, std::move(one));
 }
 
-void MainWindow::_presentAReturn(QFileInfo* fileInfo, CFamilyTaxData* family) {
+void MainWindow::_presentAReturn(QFileInfo* fileInfo, std::unique_ptr<CFamilyTaxData> family) {
     ++m_openReturns;
-    auto* view =
-        new Form_Return(fileInfo, family, this, ui->stackedWidget, m_openReturns, m_fontSize);
+    auto* view = new Form_Return(fileInfo, std::move(family), this, ui->stackedWidget,
+                                 m_openReturns, m_fontSize);
     ui->stackedWidget->addWidget(view);
     ui->stackedWidget->setCurrentWidget(view);
     ui->menuWindows->addAction(view->menuAction());

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class CFamilyTaxData;
 class Form_Return;
@@ -177,7 +178,7 @@ private:
     void stepFontSize(int step);
     void addSlipCommand(unsigned int slipType);
     // Adds a return view for the family (owned by the view from then on) and shows it.
-    void _presentAReturn(QFileInfo* fileInfo, CFamilyTaxData* family);
+    void _presentAReturn(QFileInfo* fileInfo, std::unique_ptr<CFamilyTaxData> family);
     void _doTDDorAFR(bool autoFill);
     void showLinkDialog(const QString& title, const QString& msg1, const QString& msg2,
                         const QString& link);
@@ -187,7 +188,7 @@ private:
     QStringList recentReturnPaths() const;
 
     TabWndApp* m_app;
-    Ui::MainWindow* ui;
+    std::unique_ptr<Ui::MainWindow> ui;
     int m_fontSize = 12;
     ViewIntroduction* m_welcome = nullptr;
     int m_openReturns = 0;

@@ -28,9 +28,7 @@ ViewIntroduction::ViewIntroduction(TabWndApp* app, MainWindow* mainWindow, QWidg
     table->setSortingEnabled(false);
 }
 
-ViewIntroduction::~ViewIntroduction() {
-    delete ui;
-}
+ViewIntroduction::~ViewIntroduction() = default;
 
 void ViewIntroduction::setCanOpenMoreReturn(std::function<bool()> canOpenMoreReturn) {
     m_canOpenMoreReturn = std::move(canOpenMoreReturn);

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class MainWindow;
 class TabWndApp;
@@ -54,7 +55,7 @@ private:
     bool canOpenMoreReturn() const;
 
     bool firstShow = true;
-    Ui_ViewIntroduction* ui;
+    std::unique_ptr<Ui_ViewIntroduction> ui;
     MainWindow* mainWindow;
     TabWndApp* app;
     std::function<bool()> m_canOpenMoreReturn;

@@ -5,7 +5,7 @@
 #include "cprovincialtaxmanager.h"
 #include "creservedarea.h"
 #include "dlggeneralinput.h"
-#include "familytestutil.h"
+#include "familyfixtures.h"
 #include "formcatalogue.h"
 #include "individualtaxdata.h"
 #include "mydatastream.h"
@@ -23,8 +23,8 @@
 
 #include <thread>
 
-using familytest::addT4;
-using familytest::newFamily;
+using fixtures::addT4;
+using fixtures::newFamily;
 
 namespace {
 QByteArray readAll(const QString& path) {

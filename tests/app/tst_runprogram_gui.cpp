@@ -83,11 +83,11 @@ void TstRunProgramGui::secondInstanceAllowedRunsWindowAndEventLoop() {
     }
     QSqlDatabase::removeDatabase("check");
     const QRect g = seen.geometry;
-    QCOMPARE(rows, QStringList({"LastOpenPath=", "LastImportPath=", "LeftPaneSize=270",
-                                QString("LeftX=%1").arg(g.left()), QString("LeftY=%1").arg(g.top()),
-                                QString("Width=%1").arg(g.width()),
-                                QString("Height=%1").arg(g.height()), "BKColor=#d0f1ff",
-                                "FontSize=12"}));
+    QCOMPARE(rows,
+             QStringList({"LastOpenPath=", "LastImportPath=", "LeftPaneSize=270",
+                          QString("LeftX=%1").arg(g.left()), QString("LeftY=%1").arg(g.top()),
+                          QString("Width=%1").arg(g.width()), QString("Height=%1").arg(g.height()),
+                          "BKColor=#d0f1ff", "FontSize=12"}));
 }
 
 VARNOOK_TEST_MAIN_NOT_STARTED(TstRunProgramGui)

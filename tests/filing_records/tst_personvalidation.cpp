@@ -9,6 +9,7 @@
 #include "cmultiprovstaxmgr.h"
 #include "creditforms.h"
 #include "familyfixtures.h"
+#include "fedformsfactory.h"
 #include "ppgdatanewreturnbasic.h"
 #include "schedules.h"
 #include "statements.h"
@@ -20,10 +21,21 @@ using T1 = TaxData_T1New;
 
 namespace {
 
-// A form or slip that always writes one text and answers as it is told.
+// A form or slip that always writes one text and answers as it is told. It has the field table
+// of the real class of its type, since the calculation reads those fields.
 class TalkingForm : public CTaxData_Form {
 public:
-    TalkingForm(int type, int kind, bool answer) : CTaxData_Form(type, kind), m_answer(answer) {}
+    TalkingForm(int type, int kind, bool answer) : CTaxData_Form(type, kind), m_answer(answer) {
+        const std::unique_ptr<CTaxData_Form> real(kind == KindSlip
+                                                      ? AllocSlipObject(ENUMTYPE_SLIP(type))
+                                                      : AllocFederalForm(ENUMTYPE_FORM(type)));
+        if (!real)
+            return;
+        std::vector<FieldDef> defs;
+        for (const auto& f : real->fields())
+            defs.push_back({f->id(), f->line(), f->label(), f->kind(), f->flags()});
+        addFields(defs.data(), defs.size());
+    }
     int validate(unsigned char fileKind, std::list<CString>& msgs) override {
         msgs.push_back(CString(QString("type %1 kind %2").arg(getFormType()).arg(fileKind)));
         return m_answer ? 1 : 0;

@@ -17,6 +17,96 @@ int writeBody(const CTaxData_Form* body, qint32 version, const CString& key, MyD
 
 namespace fixtures {
 
+void useBuiltModules() {
+    CMultiProvsTaxMgr::setModuleFolder(QStringLiteral(PROVINCE_DIR));
+}
+
+std::unique_ptr<IndividualTaxData> newPerson(DependantInfoStruct* deps, ENUMTYPE_PROVINCE province,
+                                             ENUMTYPE_MARITAL_STATUS marital, bool coupled) {
+    auto p = std::make_unique<IndividualTaxData>(0, deps);
+    p->NewData(province, "Mary Ann", "Smith", "046454286", QDate(1980, 1, 1), marital, "John",
+               "Smith", "000000000", QDate(1979, 6, 15), coupled);
+    return p;
+}
+
+std::unique_ptr<IndividualTaxData> emptyPerson(DependantInfoStruct* deps,
+                                               ENUMTYPE_PROVINCE province) {
+    auto p = std::make_unique<IndividualTaxData>(0, deps);
+    p->SetProvince(province);
+    p->GetProvMgrs()->setMainProvince(province);
+    p->GetProvMgrs()->getProvMgr(province, true);
+    return p;
+}
+
+QList<int> formTypes(const IndividualTaxData& p) {
+    QList<int> out;
+    for (const STRUCT_FORMDATA_ITEM_2004* item : p.GetFormList())
+        out.push_back(int(item->formType));
+    return out;
+}
+
+QList<int> formIds(const IndividualTaxData& p) {
+    QList<int> out;
+    for (const STRUCT_FORMDATA_ITEM_2004* item : p.GetFormList())
+        out.push_back(item->id);
+    return out;
+}
+
+QList<int> wizardTypes(const IndividualTaxData& p) {
+    QList<int> out;
+    for (const STRUCT_WIZDATA_ITEM_2004* item : p.GetWizList())
+        out.push_back(int(item->wizType));
+    return out;
+}
+
+namespace {
+// Every family of the fixtures is made from new-return answers, as the wizard makes it.
+std::unique_ptr<CFamilyTaxData> familyFrom(PPgDataNewReturnBasic& d) {
+    auto family = std::make_unique<CFamilyTaxData>(0);
+    family->NewData(&d);
+    return family;
+}
+} // namespace
+
+std::unique_ptr<CFamilyTaxData> newFamily(bool coupled, unsigned province) {
+    PPgDataNewReturnBasic d;
+    d.fld_FirstName.set("Mary");
+    d.fld_LastName.set("Smith");
+    d.fld_sin.set("046454286");
+    d.fld_dob.set(QDate(1980, 3, 1));
+    d.fld_TaxPronv.set(int(province));
+    d.fld_MaritalStatus.set(coupled ? 0 : 5);
+    d.fld_FirstNameSpouse.set("John");
+    d.fld_LastNameSpouse.set("Smith");
+    d.fld_sinSpouse.set("193456787");
+    d.fld_dobSpouse.set(QDate(1978, 7, 15));
+    d.fld_TaxPronvSpouse.set(int(province));
+    d.fld_Coupled.set(coupled);
+    return familyFrom(d);
+}
+
+CTaxData_Form* addSlip(IndividualTaxData& person, unsigned type,
+                       std::initializer_list<std::pair<int, double>> boxes, const char* issuer) {
+    STRUCT_SLIPDATA_ITEM_2004* item = person.NewSlipData(type, 0, 0);
+    if (!item || !item->slip)
+        return nullptr;
+    item->slip->setText(1000, issuer);
+    for (const auto& b : boxes)
+        item->slip->setFloat(b.first, b.second);
+    return item->slip;
+}
+
+CTaxData_Form* addT4(IndividualTaxData& person, double income, const char* employer) {
+    return addSlip(person, 1,
+                   {{14, income},
+                    {16, income * 0.0545},
+                    {18, income * 0.0158},
+                    {22, income * 0.2},
+                    {24, income},
+                    {26, income}},
+                   employer);
+}
+
 void fillSingle(PPgDataNewReturnBasic& d) {
     d.fld_FirstName.set("Marie");
     d.fld_LastName.set("Tremblay");
@@ -100,10 +190,9 @@ void addTypicalItems(CFamilyTaxData& family, int slipsPerPerson) {
 
 namespace {
 std::unique_ptr<CFamilyTaxData> newTypicalFamily(void (*answers)(PPgDataNewReturnBasic&)) {
-    auto family = std::make_unique<CFamilyTaxData>(0);
     PPgDataNewReturnBasic d;
     answers(d);
-    family->NewData(&d);
+    auto family = familyFrom(d);
     addTypicalItems(*family);
     return family;
 }

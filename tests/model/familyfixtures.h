@@ -1,23 +1,63 @@
 #pragma once
 
-// Builders of families and of hand-written return files for the model's tests.
+// Builders of persons, families and hand-written return files for the model's tests and the
+// benchmarks.
 
 #include "cfamilytaxdata.h"
+#include "cmultiprovstaxmgr.h"
 #include "creservedarea.h"
 #include "cstring.h"
+#include "ctaxdata_form.h"
 #include "dependantinfostruct.h"
+#include "individualtaxdata.h"
 #include "mydatastream.h"
+#include "taxdataitems.h"
 
 #include <QByteArray>
 #include <QDate>
+#include <QList>
 
+#include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
-class CTaxData_Form;
 class PPgDataNewReturnBasic;
 
 namespace fixtures {
+
+// ---- Persons ----
+
+// Loads the real province modules of the build.
+void useBuiltModules();
+
+// A person as CFamilyTaxData::NewData makes one: single unless a marital status below 2 is
+// given.
+std::unique_ptr<IndividualTaxData> newPerson(DependantInfoStruct* deps, ENUMTYPE_PROVINCE province,
+                                             ENUMTYPE_MARITAL_STATUS marital = 5,
+                                             bool coupled = false);
+// An empty person whose province managers hold the province's manager.
+std::unique_ptr<IndividualTaxData> emptyPerson(DependantInfoStruct* deps,
+                                               ENUMTYPE_PROVINCE province);
+
+QList<int> formTypes(const IndividualTaxData& p);
+QList<int> formIds(const IndividualTaxData& p);
+QList<int> wizardTypes(const IndividualTaxData& p);
+
+// ---- Families for the calculation ----
+
+// A new return in the province, made the way the new-return wizard makes it: a single person
+// (marital status 5), or a married couple whose two returns are prepared together.
+std::unique_ptr<CFamilyTaxData> newFamily(bool coupled, unsigned province = 9);
+
+// Adds a slip of the type with the given box amounts; returns the slip.
+CTaxData_Form* addSlip(IndividualTaxData& person, unsigned type,
+                       std::initializer_list<std::pair<int, double>> boxes,
+                       const char* issuer = "Payer");
+// A T4 with employment income, CPP, EI and tax deducted.
+CTaxData_Form* addT4(IndividualTaxData& person, double income, const char* employer = "Acme");
+
+// ---- Families as a user leaves them, for the return file ----
 
 constexpr const char* kKey = "7305kel46918273";
 

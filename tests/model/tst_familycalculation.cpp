@@ -5,7 +5,7 @@
 #include "calctrace.h"
 #include "cmultiprovstaxmgr.h"
 #include "creditforms.h"
-#include "familytestutil.h"
+#include "familyfixtures.h"
 #include "interviews.h"
 #include "schedules.h"
 #include "scriptedprompter.h"
@@ -16,9 +16,9 @@
 #include <QRegularExpression>
 #include <QtTest>
 
-using familytest::addSlip;
-using familytest::addT4;
-using familytest::newFamily;
+using fixtures::addSlip;
+using fixtures::addT4;
+using fixtures::newFamily;
 
 namespace {
 // The driver's own entries of the trace: passes, person steps, exchanges, summary updates.

@@ -3,10 +3,10 @@
 
 #include "authforms.h"
 #include "creditforms.h"
+#include "familyfixtures.h"
 #include "formcatalogue.h"
 #include "interviews.h"
 #include "modelsettings.h"
-#include "persontestutil.h"
 #include "schedules.h"
 #include "scriptedprompter.h"
 #include "statements.h"
@@ -17,7 +17,7 @@
 
 #include <typeinfo>
 
-using namespace persontest;
+using namespace fixtures;
 using T1 = TaxData_T1New;
 
 class TstFormCatalog : public QObject {

@@ -3,8 +3,8 @@
 
 #include "authforms.h"
 #include "cprovincialtaxmanager.h"
+#include "familyfixtures.h"
 #include "formcatalogue.h"
-#include "persontestutil.h"
 #include "promptedmodeltest.h"
 #include "schedules.h"
 #include "slips.h"
@@ -13,7 +13,7 @@
 
 #include <QtTest>
 
-using namespace persontest;
+using namespace fixtures;
 
 class TstFormRules : public PromptedModelTest {
     Q_OBJECT

@@ -3,9 +3,9 @@
 
 #include "authforms.h"
 #include "cprovincialtaxmanager.h"
+#include "familyfixtures.h"
 #include "formcatalogue.h"
 #include "interviews.h"
-#include "persontestutil.h"
 #include "promptedmodeltest.h"
 #include "schedules.h"
 #include "slips.h"
@@ -14,7 +14,7 @@
 
 #include <QtTest>
 
-using namespace persontest;
+using namespace fixtures;
 
 class TstIndividualTaxData : public PromptedModelTest {
     Q_OBJECT

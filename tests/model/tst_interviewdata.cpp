@@ -3,15 +3,15 @@
 
 #include "cprovincialtaxmanager.h"
 #include "creditforms.h"
+#include "familyfixtures.h"
 #include "interviews.h"
-#include "persontestutil.h"
 #include "schedules.h"
 #include "scriptedprompter.h"
 #include "taxdata_t1new.h"
 
 #include <QtTest>
 
-using namespace persontest;
+using namespace fixtures;
 using T1 = TaxData_T1New;
 
 class TstInterviewData : public QObject {

@@ -1,8 +1,8 @@
 // What the return model needs of a person's filing data so far: the barcode section of the
 // person block (written empty, read back and skipped) and the preparation for re-filing.
 
+#include "familyfixtures.h"
 #include "mydatastream.h"
-#include "persontestutil.h"
 #include "promptedmodeltest.h"
 #include "taxdata_t1ksnew.h"
 #include "taxdata_t1new.h"
@@ -10,7 +10,7 @@
 #include <QBuffer>
 #include <QtTest>
 
-using namespace persontest;
+using namespace fixtures;
 
 class TstPersonFiling : public PromptedModelTest {
     Q_OBJECT

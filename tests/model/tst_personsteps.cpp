@@ -2,7 +2,7 @@
 // switches and entries that the calculation rules fix.
 
 #include "creditforms.h"
-#include "familytestutil.h"
+#include "familyfixtures.h"
 #include "promptedmodeltest.h"
 #include "schedules.h"
 #include "slips.h"
@@ -11,8 +11,8 @@
 
 #include <QtTest>
 
-using familytest::addSlip;
-using familytest::newFamily;
+using fixtures::addSlip;
+using fixtures::newFamily;
 using T1 = TaxData_T1New;
 using Step = IndividualTaxData::EnumCalculateStep;
 
@@ -267,7 +267,7 @@ private slots:
         IndividualTaxData& spouse = *family->getSpouseTaxData();
         auto* sch6 = formOf<TaxData_Sch6>(main, 119, true);
         QVERIFY(sch6 && !spouse.HasForm(119));
-        familytest::addT4(spouse, 12000.0);
+        fixtures::addT4(spouse, 12000.0);
         STRUCT_FORMDATA_ITEM_2004* business = spouse.NewFormDataItem(125, 0, true, 0, true);
         business->form->setFloat(TaxData_T2125_New::L9946, 3000.0);
         business->form->setFloat(TaxData_T2125_New::L8299, 3000.0);
@@ -284,7 +284,7 @@ private slots:
         auto family = newFamily(true);
         IndividualTaxData& main = *family->getMainTaxData();
         IndividualTaxData& spouse = *family->getSpouseTaxData();
-        familytest::addT4(spouse, 12000.0);
+        fixtures::addT4(spouse, 12000.0);
         STRUCT_FORMDATA_ITEM_2004* business = spouse.NewFormDataItem(125, 0, true, 0, true);
         business->form->setFloat(TaxData_T2125_New::L9946, 3000.0);
         business->form->setFloat(TaxData_T2125_New::L8299, 3000.0);

@@ -3,8 +3,8 @@
 
 #include "authforms.h"
 #include "creditforms.h"
+#include "familyfixtures.h"
 #include "modelsettings.h"
-#include "persontestutil.h"
 #include "schedules.h"
 #include "scriptedprompter.h"
 #include "taxdata_t1new.h"
@@ -12,7 +12,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 
-using namespace persontest;
+using namespace fixtures;
 using T1 = TaxData_T1New;
 
 class TstPersonValues : public QObject {

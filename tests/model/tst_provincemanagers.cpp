@@ -105,6 +105,7 @@ private:
 };
 
 void TstProvinceManagers::init() {
+    GenericFormPage::install();
     m_dir = std::make_unique<QTemporaryDir>();
     m_prompter = std::make_unique<ScriptedPrompter>();
     Prompter::install(m_prompter.get());

@@ -1,7 +1,7 @@
 // Slip totals, the forms the slips call for, and the calculation helpers of a person.
 
 #include "creditforms.h"
-#include "persontestutil.h"
+#include "familyfixtures.h"
 #include "promptedmodeltest.h"
 #include "schedules.h"
 #include "slips.h"
@@ -14,7 +14,7 @@
 #include <functional>
 #include <map>
 
-using namespace persontest;
+using namespace fixtures;
 
 class TstSlipCalculation : public PromptedModelTest {
     Q_OBJECT

@@ -1,6 +1,6 @@
 // The return summary and its benefit estimates, and the workers-benefit test of a couple.
 
-#include "familytestutil.h"
+#include "familyfixtures.h"
 #include "promptedmodeltest.h"
 #include "schedules.h"
 #include "summaryupdate.h"
@@ -9,8 +9,8 @@
 
 #include <QtTest>
 
-using familytest::addSlip;
-using familytest::newFamily;
+using fixtures::addSlip;
+using fixtures::newFamily;
 using KS = TaxData_T1KSNew;
 using T1 = TaxData_T1New;
 
@@ -117,7 +117,7 @@ private slots:
     void summaryCarriesT1Figures() {
         auto family = newFamily(false);
         IndividualTaxData& p = *family->getMainTaxData();
-        familytest::addT4(p, 40000.0);
+        fixtures::addT4(p, 40000.0);
         family->Calculate(-1, nullptr);
         KS* ks = summaryOf(p);
         const T1* t1 = p.GetMainFormData();

@@ -9,6 +9,7 @@
 #include "messages.h"
 #include "mydatastream.h"
 #include "scriptedprompter.h"
+#include "softassert.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -61,7 +62,86 @@ private slots:
     void configFileReader();
     void messagesGoThroughPrompter();
     void calcTrace();
+    void unknownFieldIdFailsSoftAssert_data();
+    void unknownFieldIdFailsSoftAssert();
+    void softAssertLogsEachFailureOnce();
 };
+
+namespace {
+QStringList g_softFailures;
+void recordSoftFailure(const QString& what) {
+    g_softFailures << what;
+}
+} // namespace
+
+void TstFormEngine::unknownFieldIdFailsSoftAssert_data() {
+    QTest::addColumn<int>("id");
+    QTest::addColumn<int>("failures");
+    // Every typed accessor is called once on the id: none may fail for a field of the form.
+    QTest::newRow("field of the form") << 1 << 0;
+    QTest::newRow("id the form lacks") << 6 << 10;
+    QTest::newRow("negative id") << -1 << 10;
+    QTest::newRow("large id") << 100000 << 10;
+}
+
+void TstFormEngine::unknownFieldIdFailsSoftAssert() {
+    QFETCH(int, id);
+    QFETCH(int, failures);
+    SampleForm form;
+    fill(form);
+    const QByteArray before = write(form);
+    g_softFailures.clear();
+    const SoftAssert::Handler previous = SoftAssert::setHandler(&recordSoftFailure);
+    const double f = form.getFloat(id);
+    form.setFloat(id, 5.0);
+    const int i = form.getInt(id);
+    form.setInt(id, 5);
+    const bool b = form.getBool(id);
+    form.setBool(id, false);
+    const CString t = form.getText(id);
+    form.setText(id, CString("x"));
+    const QDate d = form.getDate(id);
+    form.setDate(id, QDate(2000, 1, 1));
+    SoftAssert::setHandler(previous);
+
+    QCOMPARE(g_softFailures.size(), failures);
+    if (failures == 0)
+        return;
+    // The getters give the empty value, the setters change nothing, and the report names the
+    // form type and the id.
+    QCOMPARE(f, 0.0);
+    QCOMPARE(i, 0);
+    QCOMPARE(b, false);
+    QVERIFY(t.IsEmpty());
+    QVERIFY(d.isNull());
+    QCOMPARE(write(form), before);
+    QCOMPARE(g_softFailures.first(), QStringLiteral("form type 7 has no field %1").arg(id));
+}
+
+namespace {
+QStringList g_warnings;
+void recordWarning(QtMsgType type, const QMessageLogContext&, const QString& msg) {
+    if (type == QtWarningMsg)
+        g_warnings << msg;
+}
+} // namespace
+
+void TstFormEngine::softAssertLogsEachFailureOnce() {
+    // A running program is not stopped by a failed check; it logs each distinct one once.
+    const QByteArray mode = qgetenv("VARNOOK_SOFT_ASSERT");
+    qunsetenv("VARNOOK_SOFT_ASSERT");
+    g_warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(&recordWarning);
+    SampleForm form(31);
+    for (int n = 0; n < 3; ++n) {
+        form.setFloat(9, 1.0);
+        form.getFloat(10);
+    }
+    qInstallMessageHandler(previous);
+    qputenv("VARNOOK_SOFT_ASSERT", mode);
+    QCOMPARE(g_warnings, QStringList({"Soft assertion failed: form type 31 has no field 9",
+                                      "Soft assertion failed: form type 31 has no field 10"}));
+}
 
 void TstFormEngine::cstringOperations() {
     CString s;

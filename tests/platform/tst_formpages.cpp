@@ -140,6 +140,7 @@ private slots:
 };
 
 void TstFormPages::initTestCase() {
+    GenericFormPage::install();
     qRegisterMetaType<CTaxData_Form*>();
     qRegisterMetaType<CField*>();
 }

@@ -47,10 +47,8 @@ public:
                                         QMessageBox::StandardButtons buttons,
                                         QMessageBox::StandardButton defaultButton) override;
     int execDialog(QDialog* dialog) override;
-    QString openFileName(QWidget*, const QString& caption, const QString&,
-                         const QString&) override;
-    QString saveFileName(QWidget*, const QString& caption, const QString&,
-                         const QString&) override;
+    QString openFileName(QWidget*, const QString& caption, const QString&, const QString&) override;
+    QString saveFileName(QWidget*, const QString& caption, const QString&, const QString&) override;
     QString existingDirectory(QWidget*, const QString& caption, const QString&) override;
     QColor color(const QColor& initial, QWidget*, const QString& title) override;
     bool openUrl(const QUrl& url) override;

@@ -84,7 +84,11 @@ public:
 
     // The field table.
     const std::vector<std::unique_ptr<CField>>& fields() const { return m_fields; }
+    // Null when the object has no such field.
     CField* field(int id) const;
+    // The typed accessors take only ids of the object's own fields: another id is a fault of
+    // the caller and fails a soft assertion; the getters then give the empty value and the
+    // setters change nothing.
     double getFloat(int id) const;
     void setFloat(int id, double v);
     int getInt(int id) const;
@@ -99,14 +103,17 @@ public:
     // The field flagged Description, or null.
     CField* descriptionField() const;
 
-    // The generic page built from the field table (GenericFormPage).
+    // The generic page built from the field table. The core knows no widgets: the widgets
+    // library installs the builder (GenericFormPage::install); until then no page is built.
     static int buildGenericPages(CTaxData_Form* form, QList<BaseTaxPage*>& pages, QWidget* parent);
+    static void setGenericPageBuilder(PageFactory f);
     // Objects made inside a province module are given the program's own page builder, so that
     // their pages are the program's widgets and never code of a module that may be unloaded.
     void setPageFactory(PageFactory f) { m_pageFactory = f; }
 
 protected:
     void addFields(const FieldDef* defs, size_t n);
+    CField* knownField(int id) const;
     template <size_t N> void addFields(const FieldDef (&defs)[N]) { addFields(defs, N); }
 
 private:

@@ -8,8 +8,12 @@ QStringList s_entries;
 QMutex s_lock;
 } // namespace
 
-void CalcTrace::setEnabled(bool on) { s_on = on; }
-bool CalcTrace::enabled() { return s_on; }
+void CalcTrace::setEnabled(bool on) {
+    s_on = on;
+}
+bool CalcTrace::enabled() {
+    return s_on;
+}
 
 void CalcTrace::record(const QString& entry) {
     QMutexLocker l(&s_lock);

@@ -18,7 +18,9 @@ struct DependantInfo {
     bool infirm = false;
     double netIncome = 0.0;
 
-    bool isUsed() const { return !firstName.IsEmpty() || !lastName.IsEmpty() || birthDate.isValid(); }
+    bool isUsed() const {
+        return !firstName.IsEmpty() || !lastName.IsEmpty() || birthDate.isValid();
+    }
     bool isChild() const { return relationship == 1 || relationship == 2; }
     bool operator==(const DependantInfo& o) const;
 };
@@ -31,7 +33,9 @@ public:
     void AllocData(int n);
     void FreeData() { m_entries.clear(); }
     int GetCount() const { return int(m_entries.size()); }
-    DependantInfo* GetAt(int i) { return i >= 0 && i < GetCount() ? &m_entries[size_t(i)] : nullptr; }
+    DependantInfo* GetAt(int i) {
+        return i >= 0 && i < GetCount() ? &m_entries[size_t(i)] : nullptr;
+    }
     const DependantInfo* GetAt(int i) const {
         return i >= 0 && i < GetCount() ? &m_entries[size_t(i)] : nullptr;
     }

@@ -5,8 +5,12 @@
 
 CAppConfig::~CAppConfig() = default;
 
-void CAppConfig::registerText(const char* key, CString* member) { m_texts[key] = member; }
-void CAppConfig::registerSwitch(const char* key, bool* member) { m_switches[key] = member; }
+void CAppConfig::registerText(const char* key, CString* member) {
+    m_texts[key] = member;
+}
+void CAppConfig::registerSwitch(const char* key, bool* member) {
+    m_switches[key] = member;
+}
 
 void CAppConfig::afterReadConfigFile() {}
 

@@ -26,6 +26,10 @@ QString labelText(const CField& f) {
 }
 } // namespace
 
+void GenericFormPage::install() {
+    CTaxData_Form::setGenericPageBuilder(&GenericFormPage::createPages);
+}
+
 int GenericFormPage::createPages(CTaxData_Form* form, QList<BaseTaxPage*>& pages, QWidget* parent) {
     if (!form)
         return 0;

@@ -1,10 +1,11 @@
 #include "ctaxdata_form.h"
 
-#include "genericformpage.h"
 #include "mydatastream.h"
 #include "netfilegen.h"
+#include "softassert.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 std::unique_ptr<CField> makeField(const FieldDef& d) {
@@ -79,8 +80,15 @@ CField* CTaxData_Form::field(int id) const {
     return it != m_byId.end() && it->first == id ? it->second : nullptr;
 }
 
-double CTaxData_Form::getFloat(int id) const {
+CField* CTaxData_Form::knownField(int id) const {
     CField* f = field(id);
+    if (!f)
+        SoftAssert::fail(QStringLiteral("form type %1 has no field %2").arg(m_type).arg(id));
+    return f;
+}
+
+double CTaxData_Form::getFloat(int id) const {
+    CField* f = knownField(id);
     if (!f)
         return 0.0;
     switch (f->kind()) {
@@ -96,7 +104,7 @@ double CTaxData_Form::getFloat(int id) const {
 }
 
 void CTaxData_Form::setFloat(int id, double v) {
-    CField* f = field(id);
+    CField* f = knownField(id);
     if (!f)
         return;
     switch (f->kind()) {
@@ -114,20 +122,28 @@ void CTaxData_Form::setFloat(int id, double v) {
     }
 }
 
-int CTaxData_Form::getInt(int id) const { return int(getFloat(id)); }
-void CTaxData_Form::setInt(int id, int v) { setFloat(id, v); }
-bool CTaxData_Form::getBool(int id) const { return getFloat(id) != 0.0; }
-void CTaxData_Form::setBool(int id, bool v) { setFloat(id, v ? 1.0 : 0.0); }
+int CTaxData_Form::getInt(int id) const {
+    return int(getFloat(id));
+}
+void CTaxData_Form::setInt(int id, int v) {
+    setFloat(id, v);
+}
+bool CTaxData_Form::getBool(int id) const {
+    return getFloat(id) != 0.0;
+}
+void CTaxData_Form::setBool(int id, bool v) {
+    setFloat(id, v ? 1.0 : 0.0);
+}
 
 CString CTaxData_Form::getText(int id) const {
-    CField* f = field(id);
+    CField* f = knownField(id);
     if (f && f->kind() == CField::Text)
         return static_cast<CStringField*>(f)->get();
     return f ? CString(f->toText()) : CString();
 }
 
 void CTaxData_Form::setText(int id, const CString& v) {
-    CField* f = field(id);
+    CField* f = knownField(id);
     if (!f)
         return;
     if (f->kind() == CField::Text)
@@ -137,14 +153,14 @@ void CTaxData_Form::setText(int id, const CString& v) {
 }
 
 QDate CTaxData_Form::getDate(int id) const {
-    CField* f = field(id);
+    CField* f = knownField(id);
     if (f && f->kind() == CField::Date)
         return static_cast<CDateField*>(f)->get();
     return QDate();
 }
 
 void CTaxData_Form::setDate(int id, const QDate& v) {
-    CField* f = field(id);
+    CField* f = knownField(id);
     if (f && f->kind() == CField::Date)
         static_cast<CDateField*>(f)->set(v);
 }
@@ -161,9 +177,18 @@ CField* CTaxData_Form::descriptionField() const {
     return nullptr;
 }
 
+namespace {
+std::atomic<CTaxData_Form::PageFactory> g_genericPageBuilder{nullptr};
+} // namespace
+
+void CTaxData_Form::setGenericPageBuilder(PageFactory f) {
+    g_genericPageBuilder = f;
+}
+
 int CTaxData_Form::buildGenericPages(CTaxData_Form* form, QList<BaseTaxPage*>& pages,
                                      QWidget* parent) {
-    return GenericFormPage::createPages(form, pages, parent);
+    const PageFactory builder = g_genericPageBuilder;
+    return builder ? builder(form, pages, parent) : 0;
 }
 
 int CTaxData_Form::createTaxPages(QList<BaseTaxPage*>& pages, QWidget* parent) {
@@ -290,12 +315,20 @@ CString CTaxData_Form::getDescription() const {
     CString d = static_cast<const CStringField*>(f)->get();
     return d.Trim();
 }
-int CTaxData_Form::calculate() { return 0; }
+int CTaxData_Form::calculate() {
+    return 0;
+}
 void CTaxData_Form::prepareBeforeCalc() {}
-bool CTaxData_Form::anyMsgBeforeNetfile(unsigned char, std::list<CString>&) { return true; }
-int CTaxData_Form::validate(unsigned char, std::list<CString>&) { return 0; }
+bool CTaxData_Form::anyMsgBeforeNetfile(unsigned char, std::list<CString>&) {
+    return true;
+}
+int CTaxData_Form::validate(unsigned char, std::list<CString>&) {
+    return 0;
+}
 void CTaxData_Form::onCalculationStart() {}
-int CTaxData_Form::writeNetfileData(std::map<std::string, std::string>&) { return 0; }
+int CTaxData_Form::writeNetfileData(std::map<std::string, std::string>&) {
+    return 0;
+}
 
 int CTaxData_Form::fieldCode(const CField& f) {
     const char* line = f.line();
@@ -355,10 +388,8 @@ void CTaxData_Form::fillTestData() {
             continue;
         switch (f->kind()) {
         case CField::Text:
-            static_cast<CStringField*>(f.get())
-                ->set(CString(QStringLiteral("Test %1")
-                                  .arg(f->line()[0] ? QString::fromUtf8(f->line())
-                                                    : QString::number(f->id()))));
+            static_cast<CStringField*>(f.get())->set(CString(QStringLiteral("Test %1").arg(
+                f->line()[0] ? QString::fromUtf8(f->line()) : QString::number(f->id()))));
             break;
         case CField::Integer:
             static_cast<CIntField*>(f.get())->set(1);

@@ -42,7 +42,13 @@ QString dlgGeneralInput::msg(int index) const {
     return index >= 0 && index <= 3 ? m_msgs[index]->text() : QString();
 }
 
-QString dlgGeneralInput::getInput() const { return m_input->text(); }
-void dlgGeneralInput::setInput(const QString& text) { m_input->setText(text); }
+QString dlgGeneralInput::getInput() const {
+    return m_input->text();
+}
+void dlgGeneralInput::setInput(const QString& text) {
+    m_input->setText(text);
+}
 
-int dlgGeneralInput::exec() { return promptExec(this); }
+int dlgGeneralInput::exec() {
+    return promptExec(this);
+}

@@ -39,8 +39,10 @@ void DlgMsgWithLink::setMsg2(const QString& text) {
 void DlgMsgWithLink::setLink(const QString& url, const QString& text) {
     m_linkUrl = url;
     const QString shown = text.isEmpty() ? url : text;
-    m_link->setText(QStringLiteral("<a href=\"%1\">%2</a>")
-                        .arg(url.toHtmlEscaped(), shown.toHtmlEscaped()));
+    m_link->setText(
+        QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toHtmlEscaped(), shown.toHtmlEscaped()));
 }
 
-int DlgMsgWithLink::exec() { return promptExec(this); }
+int DlgMsgWithLink::exec() {
+    return promptExec(this);
+}

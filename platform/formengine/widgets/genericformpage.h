@@ -18,6 +18,8 @@ public:
 
     // Appends the pages of the object to the list; returns their number.
     static int createPages(CTaxData_Form* form, QList<BaseTaxPage*>& pages, QWidget* parent);
+    // Makes createPages the builder of every form that has no pages of its own.
+    static void install();
 
     GenericFormPage(CTaxData_Form* form, const std::vector<CField*>& fields, const QString& title,
                     QWidget* parent = nullptr);

@@ -7,7 +7,9 @@ constexpr qint32 kMaxSlots = 64;
 constexpr int kMaxSlotText = 64 * 1024;
 } // namespace
 
-void CReservedArea::setString(int index, const CString& value) { m_slots[index] = value; }
+void CReservedArea::setString(int index, const CString& value) {
+    m_slots[index] = value;
+}
 
 CString CReservedArea::getString(int index) const {
     auto it = m_slots.find(index);

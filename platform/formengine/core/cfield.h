@@ -176,7 +176,9 @@ public:
     bool read(MyDataStream& s) override;
     void copyFrom(const CField& other) override;
     bool sameValue(const CField& other) const override;
-    QString toText() const override { return m_value.isValid() ? m_value.toString(Qt::ISODate) : QString(); }
+    QString toText() const override {
+        return m_value.isValid() ? m_value.toString(Qt::ISODate) : QString();
+    }
     bool setText(const QString& text) override;
 
     QDate get() const { return m_value; }

@@ -5,8 +5,8 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QVariant>
 #include <QVBoxLayout>
+#include <QVariant>
 
 CYesNoContinueDlg::CYesNoContinueDlg(const QString& title, QWidget* parent) : QDialog(parent) {
     setWindowTitle(title);
@@ -50,7 +50,9 @@ QString CYesNoContinueDlg::msg(int line) const {
     return m_lines[line - 1]->property("plainText").toString();
 }
 
-int CYesNoContinueDlg::exec() { return promptExec(this); }
+int CYesNoContinueDlg::exec() {
+    return promptExec(this);
+}
 
 bool CYesNoContinueDlg::warnYesNoMsg(QWidget* parent, const QString& title, const QString& text) {
     return promptMessage(parent, QMessageBox::Warning, title, text,

@@ -16,12 +16,22 @@ void CStringField::setLargeSizeSerializeOption(int fromVersion, int size) {
     s_largeVersion = fromVersion;
     s_largeSize = size;
 }
-int CStringField::largeSizeVersion() { return s_largeVersion; }
-int CStringField::largeSizeLimit() { return s_largeSize; }
+int CStringField::largeSizeVersion() {
+    return s_largeVersion;
+}
+int CStringField::largeSizeLimit() {
+    return s_largeSize;
+}
 
-void CStringField::write(MyDataStream& s) const { s.writeCString(m_value); }
-bool CStringField::read(MyDataStream& s) { return s.readCString(m_value, 1024 * 1024); }
-void CStringField::copyFrom(const CField& o) { m_value = static_cast<const CStringField&>(o).m_value; }
+void CStringField::write(MyDataStream& s) const {
+    s.writeCString(m_value);
+}
+bool CStringField::read(MyDataStream& s) {
+    return s.readCString(m_value, 1024 * 1024);
+}
+void CStringField::copyFrom(const CField& o) {
+    m_value = static_cast<const CStringField&>(o).m_value;
+}
 bool CStringField::sameValue(const CField& o) const {
     return m_value == static_cast<const CStringField&>(o).m_value;
 }
@@ -36,14 +46,18 @@ CString CStringField::GetTrimedString() const {
     return CString(m_value.toQString().trimmed());
 }
 
-void CIntField::write(MyDataStream& s) const { s << qint32(m_value); }
+void CIntField::write(MyDataStream& s) const {
+    s << qint32(m_value);
+}
 bool CIntField::read(MyDataStream& s) {
     qint32 v = 0;
     s >> v;
     m_value = v;
     return s.ok();
 }
-void CIntField::copyFrom(const CField& o) { m_value = static_cast<const CIntField&>(o).m_value; }
+void CIntField::copyFrom(const CField& o) {
+    m_value = static_cast<const CIntField&>(o).m_value;
+}
 bool CIntField::sameValue(const CField& o) const {
     return m_value == static_cast<const CIntField&>(o).m_value;
 }
@@ -56,14 +70,18 @@ bool CIntField::setText(const QString& text) {
     return true;
 }
 
-void CBoolField::write(MyDataStream& s) const { s << qint8(m_value ? 1 : 0); }
+void CBoolField::write(MyDataStream& s) const {
+    s << qint8(m_value ? 1 : 0);
+}
 bool CBoolField::read(MyDataStream& s) {
     qint8 v = 0;
     s >> v;
     m_value = v != 0;
     return s.ok();
 }
-void CBoolField::copyFrom(const CField& o) { m_value = static_cast<const CBoolField&>(o).m_value; }
+void CBoolField::copyFrom(const CField& o) {
+    m_value = static_cast<const CBoolField&>(o).m_value;
+}
 bool CBoolField::sameValue(const CField& o) const {
     return m_value == static_cast<const CBoolField&>(o).m_value;
 }
@@ -73,15 +91,21 @@ bool CBoolField::setText(const QString& text) {
     return true;
 }
 
-bool CFloatField::isEmpty() const { return std::fabs(m_value) < 0.009; }
-void CFloatField::write(MyDataStream& s) const { s << m_value; }
+bool CFloatField::isEmpty() const {
+    return std::fabs(m_value) < 0.009;
+}
+void CFloatField::write(MyDataStream& s) const {
+    s << m_value;
+}
 bool CFloatField::read(MyDataStream& s) {
     s >> m_value;
     if (!std::isfinite(m_value))
         m_value = 0.0;
     return s.ok();
 }
-void CFloatField::copyFrom(const CField& o) { m_value = static_cast<const CFloatField&>(o).m_value; }
+void CFloatField::copyFrom(const CField& o) {
+    m_value = static_cast<const CFloatField&>(o).m_value;
+}
 bool CFloatField::sameValue(const CField& o) const {
     return m_value == static_cast<const CFloatField&>(o).m_value;
 }
@@ -106,9 +130,15 @@ bool CFloatField::setText(const QString& text) {
     return true;
 }
 
-void CDateField::write(MyDataStream& s) const { s.writeDate(m_value); }
-bool CDateField::read(MyDataStream& s) { return s.readDate(m_value); }
-void CDateField::copyFrom(const CField& o) { m_value = static_cast<const CDateField&>(o).m_value; }
+void CDateField::write(MyDataStream& s) const {
+    s.writeDate(m_value);
+}
+bool CDateField::read(MyDataStream& s) {
+    return s.readDate(m_value);
+}
+void CDateField::copyFrom(const CField& o) {
+    m_value = static_cast<const CDateField&>(o).m_value;
+}
 bool CDateField::sameValue(const CField& o) const {
     return m_value == static_cast<const CDateField&>(o).m_value;
 }

@@ -22,7 +22,9 @@ QMessageBox::StandardButton Prompter::message(QWidget* parent, QMessageBox::Icon
     return static_cast<QMessageBox::StandardButton>(r);
 }
 
-int Prompter::execDialog(QDialog* dialog) { return dialog->QDialog::exec(); }
+int Prompter::execDialog(QDialog* dialog) {
+    return dialog->QDialog::exec();
+}
 
 QString Prompter::openFileName(QWidget* parent, const QString& caption, const QString& dir,
                                const QString& filter) {
@@ -42,11 +44,17 @@ QColor Prompter::color(const QColor& initial, QWidget* parent, const QString& ti
     return QColorDialog::getColor(initial, parent, title);
 }
 
-bool Prompter::openUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
+bool Prompter::openUrl(const QUrl& url) {
+    return QDesktopServices::openUrl(url);
+}
 
-Prompter* Prompter::instance() { return s_current ? s_current : &s_default; }
+Prompter* Prompter::instance() {
+    return s_current ? s_current : &s_default;
+}
 
-void Prompter::install(Prompter* p) { s_current = p; }
+void Prompter::install(Prompter* p) {
+    s_current = p;
+}
 
 QMessageBox::StandardButton promptMessage(QWidget* parent, QMessageBox::Icon icon,
                                           const QString& title, const QString& text,
@@ -55,4 +63,6 @@ QMessageBox::StandardButton promptMessage(QWidget* parent, QMessageBox::Icon ico
     return Prompter::instance()->message(parent, icon, title, text, buttons, def);
 }
 
-int promptExec(QDialog* dialog) { return Prompter::instance()->execDialog(dialog); }
+int promptExec(QDialog* dialog) {
+    return Prompter::instance()->execDialog(dialog);
+}

@@ -13,8 +13,8 @@ QStringList take();
 void clear();
 } // namespace CalcTrace
 
-#define CALC_TRACE(text)                                                                       \
-    do {                                                                                       \
-        if (CalcTrace::enabled())                                                              \
-            CalcTrace::record(text);                                                           \
+#define CALC_TRACE(text)                                                                           \
+    do {                                                                                           \
+        if (CalcTrace::enabled())                                                                  \
+            CalcTrace::record(text);                                                               \
     } while (0)
