@@ -77,6 +77,7 @@ const FieldDef kT1212[] = {
     {TaxData_T1212New::fAddToT1, "", "Amount added to income", M, 0},
     {TaxData_T1212New::fResult, "", "Cumulative net investment loss to the end of 2022", M, 0},
     {TaxData_T1212New::F65210, "65210", "Line 4", M, 0},
+    {TaxData_T1212New::fGrossBusinessLoss, "21699", "Gross business investment loss", M, 0},
 };
 }
 TaxData_T1212New::TaxData_T1212New() : CTaxData_Form(kType) {
@@ -632,7 +633,7 @@ const FieldDef kT1170[] = {
     {CTaxData_T1170::fGain, "", "Capital gain on the gifts", M, 0},
     {CTaxData_T1170::fAmountA, "", "Capital gains", M, 0},
     {CTaxData_T1170::fAmountB, "", "Capital gains eligible for the exemption", M, 0},
-    {CTaxData_T1170::fForT1, "", "Amount for the T1", M, 0},
+    {CTaxData_T1170::fForT1, "12700", "Taxable capital gains on the gifts", M, 0},
 };
 }
 CTaxData_T1170::CTaxData_T1170() : CTaxData_Form(kType) {
@@ -641,6 +642,7 @@ CTaxData_T1170::CTaxData_T1170() : CTaxData_Form(kType) {
 int CTaxData_T1170::Calculate01() {
     FORM_TRACE("Calculate01");
     setFloat(fAmountA, getFloat(fGain));
+    setFloat(fForT1, taxcalc2022::taxableCapitalGains(getFloat(fAmountA)));
     return 0;
 }
 

@@ -49,7 +49,8 @@ public:
         fExpenses = 1,
         fIncome = 2,
         fAddToT1 = 3,
-        fResult = 4
+        fResult = 4,
+        fGrossBusinessLoss = 5
     };
     TaxData_T1212New();
     int Calculate01();

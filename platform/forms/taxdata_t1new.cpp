@@ -327,6 +327,9 @@ const FieldDef kKept[] = {
     {TaxData_T1New::fSplitIncomeDeduction, "23200", "Deduction for split income", M, H},
     {TaxData_T1New::fDeductionsFromForms, "23200",
      "Deduction for the refund of unused RRSP contributions", M, H},
+    {TaxData_T1New::fAllowableBusinessLoss, "21700", "Allowable business investment loss (T1212)",
+     M, H},
+    {TaxData_T1New::fT1170TaxableGain, "12700", "Taxable capital gains on gifts (T1170)", M, H},
     {TaxData_T1New::fSelfEmploymentF5532, "", "Net self-employment income", M, H},
     {TaxData_T1New::fSelfEmploymentForSch6, "", "Self-employment income for Schedule 6", M, H},
     {TaxData_T1New::fProvincialSpecialTax, "42800", "Provincial tax on excess EPSP amounts", M, H},
@@ -619,7 +622,7 @@ void TaxData_T1New::CalculateNetIncomeBeforeCCT() {
     FORM_TRACE("CalculateNetIncomeBeforeCCT");
     setFloat(L233, cents(sum(*this, {L207, L208, L20810, L210, L212, L213, L215, L217, L219, L220,
                                      L221, L222, L22215, L223, L224, L229, L231, L232}) +
-                         deductionsFromForms()));
+                         deductionsFromForms() + getFloat(fAllowableBusinessLoss)));
     setFloat(L234, atLeastZero(cents(getFloat(L150) - getFloat(L233))));
 }
 
@@ -627,7 +630,7 @@ void TaxData_T1New::CalculateNetIncomeAfterCCT(int) {
     FORM_TRACE("CalculateNetIncomeAfterCCT");
     setFloat(L233, cents(sum(*this, {L207, L208, L20810, L210, L212, L213, L214, L215, L217, L219,
                                      L220, L221, L222, L22215, L223, L224, L229, L231, L232}) +
-                         deductionsFromForms()));
+                         deductionsFromForms() + getFloat(fAllowableBusinessLoss)));
     setFloat(L234, atLeastZero(cents(getFloat(L150) - getFloat(L233))));
     // Social benefits repayment: the old age security recovery.
     setFloat(L235, taxcalc2022::oasRecovery(getFloat(L234), getFloat(L113)));

@@ -332,6 +332,10 @@ public:
         fConditionalSale = 756,
         // Income tax deducted on the slips, before the pension split moves part of it.
         fSlipTaxDeducted = 757,
+        // Allowable business investment loss worked out on the T1212, as part of line 21700.
+        fAllowableBusinessLoss = 758,
+        // Taxable capital gain on gifts of property (T1170); line 12700 without Schedule 3.
+        fT1170TaxableGain = 759,
         // Last year's amounts (paired with interview 2 by id).
         fRRSPLimit = 720,
         fUnusedRRSP = 721,

@@ -39,6 +39,7 @@ constexpr double kOtherGrossUp = 1.15;
 constexpr double kFederalDtcEligible = 0.150198;
 constexpr double kFederalDtcOther = 0.090301;
 constexpr double kCapitalGainsInclusion = 0.5;
+constexpr double kBusinessInvestmentLossAllowed = 0.5;
 constexpr double kQuebecAbatement = 0.165;
 
 // Gifts (Schedule 9).
@@ -399,6 +400,10 @@ double taxableOtherDividends(double actual) {
 
 double taxableCapitalGains(double netGain) {
     return roundCents(pos(netGain) * kCapitalGainsInclusion);
+}
+
+double allowableBusinessInvestmentLoss(double grossLoss) {
+    return roundCents(pos(grossLoss) * kBusinessInvestmentLossAllowed);
 }
 
 double federalDividendTaxCredit(double taxableEligible, double taxableOther) {

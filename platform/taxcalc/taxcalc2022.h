@@ -211,6 +211,8 @@ double taxableEligibleDividends(double actual);
 double taxableOtherDividends(double actual);
 // 12700: half of a net capital gain; nil for a net loss.
 double taxableCapitalGains(double netGain);
+// 21700: half of a gross business investment loss (21699).
+double allowableBusinessInvestmentLoss(double grossLoss);
 // Federal dividend tax credit on the taxable (grossed-up) amounts.
 double federalDividendTaxCredit(double taxableEligible, double taxableOther);
 // Ontario surtax on basic Ontario tax: 20 % over 4,991 plus 36 % over 6,387.

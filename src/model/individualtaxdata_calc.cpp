@@ -670,8 +670,13 @@ int PersonSteps::step1(bool fromInterview, int changedType) {
         add(t1, T1::L122, f.getFloat(CTaxData_T5013::fFurther));
     });
 
-    if (auto* t1212 = form<TaxData_T1212New>())
+    auto* t1212 = form<TaxData_T1212New>();
+    if (t1212)
         t1212->Calculate01();
+    t1.setFloat(T1::fAllowableBusinessLoss,
+                t1212 ? taxcalc2022::allowableBusinessInvestmentLoss(
+                            t1212->getFloat(TaxData_T1212New::fGrossBusinessLoss))
+                      : 0.0);
     auto* t2043 = form<TaxData_T2043>();
     if (t2043)
         t2043->Calculate01();
@@ -689,6 +694,7 @@ int PersonSteps::step1(bool fromInterview, int changedType) {
     auto* t1170 = form<CTaxData_T1170>();
     if (t1170)
         t1170->Calculate01();
+    t1.setFloat(T1::fT1170TaxableGain, t1170 ? t1170->getFloat(CTaxData_T1170::fForT1) : 0.0);
 
     if (auto* sch3 = form<CTaxData_Schedule_3>()) {
         sch3->setBool(CTaxData_Schedule_3::fDeceased, t1.IsDeceased());
@@ -709,9 +715,10 @@ int PersonSteps::step1(bool fromInterview, int changedType) {
         t1.setFloat(T1::fConditionalSale, conditionalSale);
         t1.setFloat(T1::L127, sch3->getFloat(CTaxData_Schedule_3::L12700));
     } else {
+        // Without Schedule 3 the gifts' gain is the only capital gain the T1 reports.
         t1.setFloat(T1::fMortgageForeclosure, 0.0);
         t1.setFloat(T1::fConditionalSale, 0.0);
-        t1.setFloat(T1::L127, 0.0);
+        t1.setFloat(T1::L127, t1.getFloat(T1::fT1170TaxableGain));
     }
 
     if (auto* sch4 = form<TaxData_Sch4>()) {

@@ -278,6 +278,42 @@ void TstFormLines2022::formReachesT1_data() {
     r.result = -650.93;
     QTest::newRow("T746 deduction") << r;
 
+    // Gross business investment loss of 4,000 on the T1212 (21699): half of it, 2,000, is the
+    // allowable loss deducted on 21700. NI = TI = 59,576.25 - 2,000 = 57,576.25; from there as
+    // the T746 row: 42000 = 6,127.84, 42800 = 3,221.23, balance -650.93.
+    r = Row{};
+    r.enter = [](IndividualTaxData& p) {
+        baseT4(p);
+        form(p, 18)->setFloat(TaxData_T1212New::fGrossBusinessLoss, 4000);
+    };
+    r.line = T1::fAllowableBusinessLoss, r.lineValue = 2000;
+    r.taxableIncome = 57576.25, r.federalTax = 6127.84, r.provincialTax = 3221.23;
+    r.result = -650.93;
+    QTest::newRow("T1212 allowable business investment loss") << r;
+
+    // Capital gain of 10,000 on gifts of property (T1170), no Schedule 3: half, 5,000, on 12700.
+    // NI = TI = 64,576.25. Fed: 7,529.55 + 20.5 % x 14,379.25 (2,947.75) = 10,477.30 -
+    //   2,914.46 = 7,562.84. ON: 2,334.41 + 9.15 % x 18,350.25 (1,679.05) = 4,013.46 - 751.73
+    //   = 3,261.73; premium 600; 42800 = 3,861.73. Balance 7,562.84 + 3,861.73 - 10,000 =
+    //   1,424.57.
+    r = Row{};
+    r.enter = [](IndividualTaxData& p) {
+        baseT4(p);
+        form(p, 113)->setFloat(CTaxData_T1170::fGain, 10000);
+    };
+    r.line = T1::L127, r.lineValue = 5000;
+    r.taxableIncome = 64576.25, r.federalTax = 7562.84, r.provincialTax = 3861.73;
+    r.result = 1424.57;
+    QTest::newRow("T1170 gain without Schedule 3") << r;
+
+    // With a Schedule 3 the gain reaches 12700 through it, once: the same figures.
+    r.enter = [](IndividualTaxData& p) {
+        baseT4(p);
+        form(p, 4);
+        form(p, 113)->setFloat(CTaxData_T1170::fGain, 10000);
+    };
+    QTest::newRow("T1170 gain with Schedule 3 counted once") << r;
+
     // Contributions of 3,000 to a foreign plan (RC267, RC268 or RC269): deducted on 20700.
     // NI = TI = 56,576.25. Fed: 20.5 % x 6,379.25 (1,307.75) = 8,837.30 - 2,914.46 =
     //   5,922.84. ON: 9.15 % x 10,350.25 (947.05) = 3,281.46 - 751.73 + 600 = 3,129.73.
