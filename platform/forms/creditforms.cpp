@@ -619,12 +619,26 @@ const FieldDef kT1229[] = {
     {CTaxData_T1229::fForT1, "22400", "Exploration and development expenses claimed", M, 0},
     {CTaxData_T1229::fT2038A, "", "Expenses eligible for the investment tax credit", M, 0},
     {CTaxData_T1229::fT2038B, "", "Flow-through mining expenditure", M, 0},
+    {CTaxData_T1229::fCDEPool, "", "Cumulative Canadian development expense", M, 0},
+    {CTaxData_T1229::fCDEClaim, "22400", "Canadian development expense claimed", M, 0},
+    {CTaxData_T1229::fCOGPEPool, "", "Cumulative Canadian oil and gas property expense", M, 0},
+    {CTaxData_T1229::fCOGPEClaim, "22400", "Canadian oil and gas property expense claimed", M, 0},
+    {CTaxData_T1229::fFEDEPool, "", "Cumulative foreign exploration and development expense", M, 0},
+    {CTaxData_T1229::fFEDEClaim, "22400", "Foreign exploration and development expense claimed", M,
+     0},
 };
 }
 CTaxData_T1229::CTaxData_T1229() : CTaxData_Form(kType) {
     addFields(kT1229);
 }
-SUM_ENTRY(CTaxData_T1229, Calculate01, fForT1, fExpenses, fDepletion)
+int CTaxData_T1229::Calculate01() {
+    FORM_TRACE("Calculate01");
+    setFloat(fForT1, getFloat(fExpenses) + getFloat(fDepletion));
+    setFloat(fCDEClaim, taxcalc2022::developmentExpenseClaim(getFloat(fCDEPool)));
+    setFloat(fCOGPEClaim, taxcalc2022::oilGasPropertyExpenseClaim(getFloat(fCOGPEPool)));
+    setFloat(fFEDEClaim, taxcalc2022::foreignResourceExpenseClaim(getFloat(fFEDEPool)));
+    return 0;
+}
 
 // ---- T1170 ----
 namespace {

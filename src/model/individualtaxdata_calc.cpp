@@ -790,6 +790,8 @@ void PersonSteps::step2() {
     if (t1229)
         t1229->Calculate01();
     t1.setFloat(T1::L224, t1229 ? t1229->getFloat(CTaxData_T1229::fForT1) : 0.0);
+    if (t1229)
+        add(t1, T1::L224, t1229->getFloat(CTaxData_T1229::fCDEClaim));
     if (auto* t2038 = form<TaxData_T2038New>()) {
         t2038->setFloat(TaxData_T2038New::fT1229A,
                         t1229 ? t1229->getFloat(CTaxData_T1229::fT2038A) : 0.0);
@@ -970,6 +972,10 @@ void PersonSteps::step2() {
         t1.setFloat(T1::L448, 0.0);
     }
 
+    if (auto* t1229 = form<CTaxData_T1229>()) {
+        add(t1, T1::L224, t1229->getFloat(CTaxData_T1229::fCOGPEClaim));
+        add(t1, T1::L224, t1229->getFloat(CTaxData_T1229::fFEDEClaim));
+    }
     p.CalculateT2209Adjust15Percent();
 
     if (auto* t1206 = form<TaxData_T1206New>()) {

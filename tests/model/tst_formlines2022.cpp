@@ -314,6 +314,40 @@ void TstFormLines2022::formReachesT1_data() {
     };
     QTest::newRow("T1170 gain with Schedule 3 counted once") << r;
 
+    // Resource pools of 10,000 on the T1229, each claimed on 22400 at its 2022 rate.
+    // Canadian development (30 %) and foreign exploration and development (30 %): 3,000.
+    //   NI = TI = 56,576.25; from there as the foreign plan rows: 42000 = 5,922.84,
+    //   42800 = 3,129.73, balance -947.43.
+    // Canadian oil and gas property (10 %): 1,000. NI = TI = 58,576.25.
+    //   Fed: 7,529.55 + 20.5 % x 8,379.25 (1,717.75) = 9,247.30 - 2,914.46 = 6,332.84.
+    //   ON: 2,334.41 + 9.15 % x 12,350.25 (1,130.05) = 3,464.46 - 751.73 = 2,712.73; premium
+    //   600; 42800 = 3,312.73. Balance 6,332.84 + 3,312.73 - 10,000 = -354.43.
+    struct Pool {
+        int field;
+        double claim, taxable, fed, prov, result;
+        const char* name;
+    };
+    const Pool pools[] = {
+        {CTaxData_T1229::fCDEPool, 3000, 56576.25, 5922.84, 3129.73, -947.43,
+         "T1229 Canadian development expense"},
+        {CTaxData_T1229::fCOGPEPool, 1000, 58576.25, 6332.84, 3312.73, -354.43,
+         "T1229 Canadian oil and gas property expense"},
+        {CTaxData_T1229::fFEDEPool, 3000, 56576.25, 5922.84, 3129.73, -947.43,
+         "T1229 foreign exploration and development expense"},
+    };
+    for (const Pool& pool : pools) {
+        r = Row{};
+        const int field = pool.field;
+        r.enter = [field](IndividualTaxData& p) {
+            baseT4(p);
+            form(p, 107)->setFloat(field, 10000);
+        };
+        r.line = T1::L224, r.lineValue = pool.claim;
+        r.taxableIncome = pool.taxable, r.federalTax = pool.fed, r.provincialTax = pool.prov;
+        r.result = pool.result;
+        QTest::newRow(pool.name) << r;
+    }
+
     // Contributions of 3,000 to a foreign plan (RC267, RC268 or RC269): deducted on 20700.
     // NI = TI = 56,576.25. Fed: 20.5 % x 6,379.25 (1,307.75) = 8,837.30 - 2,914.46 =
     //   5,922.84. ON: 9.15 % x 10,350.25 (947.05) = 3,281.46 - 751.73 + 600 = 3,129.73.
