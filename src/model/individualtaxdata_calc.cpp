@@ -56,6 +56,8 @@ const int kSlipFedLines[] = {T1::L101, T1::L10120, T1::L104,   T1::L113,   T1::L
 
 // The T1 lines that the partnerships and the business and property statements feed; cleared
 // just before the statements run (item 17).
+constexpr int kProvinceYukon = 13;
+
 const int kStatementLines[] = {T1::L122, T1::L160, T1::L126, T1::L162, T1::L135, T1::L164, T1::L137,
                                T1::L166, T1::L139, T1::L168, T1::L141, T1::L170, T1::L143};
 
@@ -1360,6 +1362,13 @@ void PersonSteps::step5(bool isSpouse) {
         t224->Calculate01();
         if (prov())
             prov()->afterCalcFormData(FormType::T224, t224);
+    }
+
+    // The Yukon First Nations tax and its abatement belong to Yukon residents only; an entry
+    // left from another province must not change the balance.
+    if (province() != kProvinceYukon) {
+        t1.setFloat(T1::L432, 0.0);
+        t1.setFloat(T1::L441, 0.0);
     }
 
     if (prov())

@@ -382,6 +382,31 @@ void TstFormLines2022::formReachesT1_data() {
     r.result = 403.67;
     QTest::newRow("RC359 federal and provincial tax") << r;
 
+    // Yukon First Nations tax 400 (43200) and abatement 300 (44100) typed on the T1 of a
+    // Yukon resident: 43500 rises by 400 and 48200 by 300.
+    // YT: 6.4 % x 50,197 (3,212.61) + 9 % x 9,379.25 (844.13) = 4,056.74; credits (14,398 +
+    //   CPP base 4.95 % x 56,500 (2,796.75) + EI 948 = 18,142.75) x 6.4 % = 1,161.14;
+    //   42800 = 2,895.60. Balance 6,537.84 + 2,895.60 + 400 - 10,000 - 300 = -466.56.
+    r = Row{};
+    r.province = 13;
+    r.enter = [](IndividualTaxData& p) {
+        baseT4(p);
+        p.GetMainFormData()->setFloat(T1::L432, 400);
+        p.GetMainFormData()->setFloat(T1::L441, 300);
+    };
+    r.line = T1::L432, r.lineValue = 400;
+    r.taxableIncome = 59576.25, r.federalTax = 6537.84, r.provincialTax = 2895.60;
+    r.result = -466.56;
+    QTest::newRow("Yukon First Nations tax in Yukon") << r;
+
+    // The same entries on an Ontario return are cleared: the base return's balance, -57.93.
+    r.province = 9;
+    r.lineValue = 0;
+    r.provincialTax = 3404.23, r.result = -57.93;
+    QTest::newRow("Yukon First Nations tax cleared outside Yukon") << r;
+    r.line = T1::L441;
+    QTest::newRow("Yukon First Nations abatement cleared outside Yukon") << r;
+
     // Ontario, capital gain 200,000 (taxable 100,000) and nothing else; T691 present.
     // Regular: 7,529.55 + 20.5 % x 49,803 (10,209.62) = 17,739.17 - 2,159.70 = 15,579.47.
     // Minimum: adjusted 100,000 + 3/5 x 100,000 = 160,000; 15 % x (160,000 - 40,000) =
