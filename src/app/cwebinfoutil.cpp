@@ -61,9 +61,14 @@ CWebInfoUtil::CWebInfoUtil() = default;
 CWebInfoUtil::~CWebInfoUtil() = default;
 
 int CWebInfoUtil::getInfoByTwoKeyWords(const char* kw1, const char* kw2, CString& answer) {
+    return getInfoByTwoKeyWords(webServerHost(), kw1, kw2, answer);
+}
+
+int CWebInfoUtil::getInfoByTwoKeyWords(const CString& host, const char* kw1, const char* kw2,
+                                       CString& answer) {
     try {
         CString url;
-        url.Format("https://%s%s", webServerHost().GetString(), kInfoPagePath);
+        url.Format("https://%s%s", host.GetString(), kInfoPagePath);
         QWebClient client(url, false);
         client.addQueryItem("kw1", kw1 ? kw1 : "");
         client.addQueryItem("kw2", kw2 ? kw2 : "");

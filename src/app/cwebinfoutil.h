@@ -22,6 +22,9 @@ public:
     // word only for 199, 200 and 201. -1 when the reply does not begin with a number (also when
     // the post failed, so that no reply came); -100 when the request raised an exception.
     int getInfoByTwoKeyWords(const char* kw1, const char* kw2, CString& answer);
+    // The same against the given host; safe to call from a worker thread.
+    int getInfoByTwoKeyWords(const CString& host, const char* kw1, const char* kw2,
+                             CString& answer);
 
     // Posts the return file at filePath to the support upload page as a multipart form: the
     // file as the part "file" under uploadName(filePath, now), then the items "email", "msg"

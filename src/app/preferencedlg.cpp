@@ -9,8 +9,11 @@
 #include "tabwndapp.h"
 
 #include <QDir>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -29,6 +32,38 @@ void takeContact(int& value, const QRadioButton* first, const QRadioButton* seco
         value = 0;
     else if (second->isChecked())
         value = 1;
+}
+
+// The layout, at any depth under the widget's own, that holds the item.
+QLayout* layoutHolding(QLayout* layout, QWidget* item) {
+    if (!layout)
+        return nullptr;
+    if (layout->indexOf(item) >= 0)
+        return layout;
+    for (int i = 0; i < layout->count(); ++i)
+        if (QLayout* found = layoutHolding(layout->itemAt(i)->layout(), item))
+            return found;
+    return nullptr;
+}
+
+// Puts the note under the password field, in the field's own grid cell.
+void addNoteBeside(QLineEdit* field, const QString& objectName) {
+    auto* grid = qobject_cast<QGridLayout*>(
+        layoutHolding(field->parentWidget() ? field->parentWidget()->layout() : nullptr, field));
+    if (!grid)
+        return;
+    int row = 0, column = 0, rows = 1, columns = 1;
+    grid->getItemPosition(grid->indexOf(field), &row, &column, &rows, &columns);
+    grid->removeWidget(field);
+    auto* cell = new QWidget(field->parentWidget());
+    auto* box = new QVBoxLayout(cell);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(field);
+    auto* note = new QLabel(PreferenceDlg::passwordNotKeptText(), cell);
+    note->setObjectName(objectName);
+    note->setWordWrap(true);
+    box->addWidget(note);
+    grid->addWidget(cell, row, column, rows, columns);
 }
 
 void chooseFolder(QWidget* parent, QLineEdit* edit) {
@@ -50,8 +85,19 @@ PreferenceDlg::PreferenceDlg(QWidget* parent) : QDialog(parent), ui(new Ui::Pref
     ui->setupUi(this);
     setWindowTitle(QStringLiteral("Preference"));
     loadFromConfig();
+    // Without a keychain the passwords live only as long as the program runs, and they are
+    // never written anywhere in the clear instead: the user is told so where they are typed.
+    if (TabWndApp::getMainApp()->secretStore().knownUnavailable()) {
+        addNoteBeside(ui->edtEFilerPswd, QStringLiteral("lblEFilerPswdNotKept"));
+        addNoteBeside(ui->edtUserPswd, QStringLiteral("lblUserPswdNotKept"));
+    }
     connect(ui->btnCheckPoints, &QPushButton::clicked, this,
             &PreferenceDlg::onBtnCheckPointsClicked);
+}
+
+QString PreferenceDlg::passwordNotKeptText() {
+    return QStringLiteral("No keychain service answers on this computer: this password will not "
+                          "be kept after the program closes.");
 }
 
 PreferenceDlg::~PreferenceDlg() {

@@ -19,6 +19,8 @@ public:
 
     // Each opened dialog sends at most this many account checks.
     static constexpr int kMaxAccountChecks = 3;
+    // The note shown beside each password field when no keychain service answers.
+    static QString passwordNotKeptText();
 
 private slots:
     void on_btnBrowseRetFilesFolder_clicked();

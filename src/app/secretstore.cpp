@@ -30,11 +30,15 @@ SecretStore::Status SecretStore::checked(Status s) {
 // Only a failed store is worth the run-log line: a read that finds no service just leaves the
 // value empty, as a first start on any machine does.
 SecretStore::Status SecretStore::read(const QString& name, QString& value) {
+    Status s = Status::Unavailable;
     try {
-        return doRead(name, value);
+        s = doRead(name, value);
     } catch (...) {
-        return Status::Unavailable;
+        s = Status::Unavailable;
     }
+    if (s == Status::Unavailable)
+        m_readUnavailable = true;
+    return s;
 }
 
 SecretStore::Status SecretStore::write(const QString& name, const QString& value) {

@@ -29,6 +29,9 @@ public:
     // never holds a value.
     void setNoticeHandler(std::function<void(const QString&)> handler);
     bool unavailableNoticed() const { return m_noticed; }
+    // True once any read or store found no keychain service: passwords then last for this run
+    // only.
+    bool knownUnavailable() const { return m_noticed || m_readUnavailable; }
 
     // The run-log line of an unavailable keychain.
     static QString unavailableNotice();
@@ -43,6 +46,7 @@ private:
 
     std::function<void(const QString&)> m_notice;
     bool m_noticed = false;
+    bool m_readUnavailable = false;
 };
 
 // The operating system's keychain through QtKeychain, under one service name. Each call waits

@@ -21,6 +21,7 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QThread>
 #include <QWidget>
 
 #include <cstdio>
@@ -51,6 +52,7 @@ TabWndApp::TabWndApp(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 TabWndApp::~TabWndApp() {
+    stopReleaseCheck();
     ExitInstance();
     if (s_app == this)
         s_app = nullptr;
@@ -430,12 +432,41 @@ void TabWndApp::setSecretStore(SecretStore* store) {
 // ---- Release check -----------------------------------------------------------------------------
 
 void TabWndApp::checkLatestVersion() {
-    if (m_config.MODEDEBUG)
+    if (m_config.MODEDEBUG || m_releaseCheck)
         return;
     const CString releaseKeyword = CString("VI1") + "E-" + "2022";
-    CString answer;
-    CWebInfoUtil info;
-    info.getInfoByTwoKeyWords(releaseKeyword, "latest", answer);
+    // The host is taken here: the worker touches nothing the GUI thread may change.
+    const CString host = m_config.VarnookWebServer;
+    auto answer = std::make_shared<CString>();
+    QThread* worker = QThread::create([host, releaseKeyword, answer]() {
+        CWebInfoUtil info;
+        info.getInfoByTwoKeyWords(host, releaseKeyword, "latest", *answer);
+    });
+    m_releaseCheck = worker;
+    connect(worker, &QThread::finished, this, [this, worker, answer]() {
+        if (m_releaseCheck != worker)
+            return;
+        m_releaseCheck = nullptr;
+        worker->wait();
+        delete worker;
+        showNewerRelease(*answer);
+    });
+    worker->start();
+}
+
+void TabWndApp::stopReleaseCheck() {
+    QThread* worker = m_releaseCheck;
+    if (!worker)
+        return;
+    m_releaseCheck = nullptr;
+    worker->disconnect(this);
+    // Ends the request's own event loop in the worker; the answer is dropped.
+    worker->quit();
+    worker->wait();
+    delete worker;
+}
+
+void TabWndApp::showNewerRelease(const CString& answer) {
     if (answer.IsEmpty() || answer.Compare("20230417") <= 0)
         return;
     const QString text = QStringLiteral("There is a new version of Varnook %1. You can go to ")
@@ -461,8 +492,10 @@ void TabWndApp::removeReturnEntry(const QModelIndex& index) {
     if (!m_returnEntries.getElementData(index.isValid() ? index.row() : -1))
         return;
     const QString path = m_returnEntries.getFilePath(index);
-    // The entry goes even when the file could not be deleted.
-    QFile::remove(path);
+    // The entry goes even when the file could not be removed. The file goes to the desktop's
+    // trash, so that a slip of the hand can be undone; only where there is none is it deleted.
+    if (!QFile::moveToTrash(path))
+        QFile::remove(path);
     m_dbManager.removeReturnFileItem(path.toUtf8().constData());
     m_returnEntries.remove(index);
 }

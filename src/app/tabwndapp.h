@@ -11,6 +11,7 @@
 #include <QRect>
 #include <QString>
 
+class QThread;
 class QWidget;
 
 // The application object: exactly one per process. Every subsystem reaches the folders, the
@@ -44,8 +45,11 @@ public:
     SecretStore& secretStore() { return *m_secretStore; }
 
     // Asks the product's web server for the latest release and tells the user when it is newer
-    // than this one; nothing in test mode and nothing on any failure.
+    // than this one; nothing in test mode and nothing on any failure. The request runs in a
+    // worker thread, so the event loop never waits for the server; the box comes when the
+    // answer does. A check asked for while one runs is not sent again.
     void checkLatestVersion();
+    bool releaseCheckRunning() const { return m_releaseCheck != nullptr; }
     QSqlDatabase& getDBHandle() { return m_dbManager.getDBHandle(); }
 
     // The recent return files. The model is the application's one copy of the list, refilled
@@ -55,7 +59,8 @@ public:
     ReturnFileEntriesModel* returnEntriesModel() { return &m_returnEntries; }
     // Records an opened or saved return: the row's id, 0 on failure.
     int saveReturnEntry(const CString& name1, const CString& name2, const CString& path);
-    // Deletes the return file of the model's row from disk, then its rows, then the model row.
+    // Moves the return file of the model's row to the trash (deletes it where there is none),
+    // then removes its rows and the model row.
     void removeReturnEntry(const QModelIndex& index);
     // A worker thread's own connection to the database file, opened and closed.
     bool openExtraDBHandle(QSqlDatabase& db);
@@ -122,6 +127,10 @@ private:
     KeychainSecretStore m_secrets;
     SecretStore* m_secretStore = &m_secrets;
     ReturnFileEntriesModel m_returnEntries;
+    QThread* m_releaseCheck = nullptr;
+    // Ends a release check still waiting for the server, at exit.
+    void stopReleaseCheck();
+    void showNewerRelease(const CString& answer);
 
     // Lets the return model read the preferences it needs.
     void installModelSettings();

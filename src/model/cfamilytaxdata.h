@@ -112,6 +112,11 @@ public:
     // Writes the family to the file whole or not at all: 0; -1 when main's province is 0
     // (nothing written); 107 when the file could not be written (the old file stays as it was).
     int saveToFile(const CString& path, unsigned char edition);
+    // Why the last read opened nothing: the main block's version was refused (the reader showed
+    // its box), or the file holds no return (no main block with a province). A refused family
+    // is discarded by the caller.
+    enum class ReadRefusal { None, Version, NotAReturn };
+    ReadRefusal readRefusal() const { return m_refusal; }
     bool shouldCheckReadPassword() const;
     bool checkReadPassword(const CString& text) const;
     int _extraSerialize(unsigned char edition, MyDataStream& s);
@@ -169,6 +174,7 @@ private:
     IndividualTaxData* m_dependantSlots[kDependantSlots] = {};
     DependantInfoStruct m_dependants;
     int m_current = kCurMain;
+    ReadRefusal m_refusal = ReadRefusal::None;
 };
 
 // "%s [Bal. Due: %.2f]" for an amount above 0, else "%s [Refund: %.2f]" with the amount negated.

@@ -59,6 +59,11 @@ int CFamilyTaxData::writeFamily(unsigned char edition, MyDataStream& s) {
     return 0;
 }
 
+namespace {
+// The person block's answer to a version it does not accept.
+constexpr int kVersionRefused = -1;
+} // namespace
+
 int CFamilyTaxData::readFamily(unsigned char edition, MyDataStream& s) {
     // A block that fails leaves the stream somewhere inside it: nothing after it is read. What
     // was read stays, completed, and the failure is reported; the password still guards it.
@@ -69,9 +74,17 @@ int CFamilyTaxData::readFamily(unsigned char edition, MyDataStream& s) {
         return kStopped;
     };
 
+    m_refusal = ReadRefusal::None;
     const int mainResult = m_main->serialize(edition, s);
-    if (m_main->GetProvince() == 0)
+    if (mainResult == kVersionRefused) {
+        m_refusal = ReadRefusal::Version;
         return kStopped;
+    }
+    if (m_main->GetProvince() == 0) {
+        // No writer makes a main block without a province: this is not a return.
+        m_refusal = ReadRefusal::NotAReturn;
+        return kStopped;
+    }
     if (mainResult < 0)
         return stopped();
     if (m_spouse->serialize(edition, s) < 0)
@@ -83,7 +96,12 @@ int CFamilyTaxData::readFamily(unsigned char edition, MyDataStream& s) {
         return kPasswordRefused;
     // Each person block completed its person at its end already; doing it again adds nothing.
     finishReading(edition, false);
-    return _extraSerialize(edition, s) == 0 ? 0 : kStopped;
+    const bool trailerRead = _extraSerialize(edition, s) == 0;
+    // A person read to its end but not as the file holds it (a province module missing, no T1)
+    // makes the whole read partial, so that it is never saved over its source.
+    if (!trailerRead || m_main->IsReadIncomplete() || m_spouse->IsReadIncomplete())
+        return kStopped;
+    return 0;
 }
 
 void CFamilyTaxData::finishReading(unsigned char edition, bool completePersons) {

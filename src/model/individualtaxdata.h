@@ -117,6 +117,9 @@ public:
 
     // ---- Ids and sharing ----
     int GetNextUniqueID();
+    // After a read: the block was read to its end, but the person is not what the file holds
+    // (its province module is missing, or it holds data without exactly one T1).
+    bool IsReadIncomplete() const { return m_readIncomplete; }
     int GetFormID(const CTaxData_Form* form) const;
     int GetSharedFormID(const CTaxData_Form* form) const;
     int GetSlipID(const CTaxData_Form* slip) const;
@@ -306,6 +309,9 @@ private:
     void releaseFormObject(CTaxData_Form* form);
     void releaseWizardItem(STRUCT_WIZDATA_ITEM_2004* item);
     void removeFormItem(STRUCT_FORMDATA_ITEM_2004* item);
+    // After a read: keeps the stored counter when it is in range and above every id read,
+    // otherwise puts it just above the highest id.
+    void settleNextId(bool storedInRange);
 
     double m_t1mCarryAmount = 0.0;
     CMultiProvsTaxMgr m_provMgrs;
@@ -322,6 +328,7 @@ private:
     CString m_readPassword;
     DependantInfoStruct* m_dependants = nullptr; // the family's, not owned
     bool m_coupled = false;
+    bool m_readIncomplete = false;
 };
 
 // The text by which a form item is listed: "S-" for a shared item when asked, then the

@@ -32,12 +32,36 @@ constexpr int kFormNotCreated = -3;
 constexpr int kSlipNotCreated = -4;
 constexpr int kNoteNotCreated = -5;
 
+// No person holds more records of one kind than this; a larger count is damage, and taking it
+// would let a small file fill the memory with empty records.
+constexpr qint32 kMaxRecordsPerList = 5000;
+// Ids are handed out one per item made; no return comes near these. An item id above the
+// first is damage; a stored counter above the second is recomputed, which leaves room for the
+// ids made afterwards, so the counter never overflows.
+constexpr qint32 kMaxUniqueId = 1 << 30;
+constexpr qint32 kMaxNextId = 1 << 29;
+
 constexpr int kMarkerLength = 8;
 constexpr char kBarcodeMarker = 0x62;
 
 void writeBarcodeMarker(MyDataStream& s) {
     for (int i = 0; i < kMarkerLength; ++i)
         s << qint8(kBarcodeMarker);
+}
+
+// A record count is believable when the bytes left can hold that many record headers and it
+// stays under the per-person maximum.
+bool plausibleCount(MyDataStream& s, qint32 count, int headerBytes) {
+    if (count < 0 || count > kMaxRecordsPerList)
+        return false;
+    const QIODevice* device = s.device();
+    if (!device || device->isSequential())
+        return true;
+    return qint64(count) * headerBytes <= device->bytesAvailable();
+}
+
+bool plausibleId(qint32 id) {
+    return id <= kMaxUniqueId;
 }
 
 bool readBarcodeMarker(MyDataStream& s) {
@@ -157,6 +181,7 @@ int IndividualTaxData::serialize(unsigned char edition, MyDataStream& s) {
     }
 
     // ---- Reading ----
+    m_readIncomplete = false;
     qint32 v = 0, year = 0;
     s >> v >> year;
     if (!s.ok())
@@ -194,16 +219,33 @@ int IndividualTaxData::serialize(unsigned char edition, MyDataStream& s) {
     s >> nextId >> province;
     if (!s.ok())
         return kDamaged;
-    m_nextId = nextId;
+    // A counter out of range is replaced once every id is known; until then ids made here
+    // (forms of old versions) start at the first id.
+    const bool nextIdInRange = nextId >= kFirstUniqueID && nextId <= kMaxNextId;
+    m_nextId = nextIdInRange ? nextId : kFirstUniqueID;
+    // However the block ends, the counter is settled against the ids read, so the items made
+    // afterwards take ids above every id read and the counter cannot overflow.
+    bool settled = false;
+    struct Settle {
+        IndividualTaxData* person;
+        bool inRange;
+        const bool& done;
+        ~Settle() {
+            if (!done)
+                person->settleNextId(inRange);
+        }
+    } settle{this, nextIdInRange, settled};
     m_province = ENUMTYPE_PROVINCE(province);
     m_provMgrs.setMainProvince(m_province);
     const bool provinceMissing = m_provMgrs.getProvMgr(m_province, true) == nullptr;
 
     // Forms.
+    const int formHeader = v >= kWithFormIds ? 12 : 4;
     qint32 count = 0;
     s >> count;
-    if (!s.ok() || count < 0)
+    if (!s.ok() || !plausibleCount(s, count, formHeader))
         return kDamaged;
+    const qint32 formRecords = count;
     bool summarySeen = false;
     for (qint32 i = 0; i < count; ++i) {
         qint32 rawType = 0, id = 0, sharedId = 0;
@@ -214,7 +256,7 @@ int IndividualTaxData::serialize(unsigned char edition, MyDataStream& s) {
             id = GetNextUniqueID();
             sharedId = 0;
         }
-        if (!s.ok())
+        if (!s.ok() || !plausibleId(id))
             return kDamaged;
         const ENUMTYPE_FORM type = ENUMTYPE_FORM(rawType);
         bool dropped = provinceMissing || isDataTypeSerializationSkipped(type);
@@ -262,14 +304,14 @@ int IndividualTaxData::serialize(unsigned char edition, MyDataStream& s) {
 
     // Slips.
     s >> count;
-    if (!s.ok() || count < 0)
+    if (!s.ok() || !plausibleCount(s, count, v >= kWithSlipSharedIds ? 12 : 8))
         return kDamaged;
     for (qint32 i = 0; i < count; ++i) {
         qint32 type = 0, id = 0, sharedId = 0;
         s >> type >> id;
         if (v >= kWithSlipSharedIds)
             s >> sharedId;
-        if (!s.ok())
+        if (!s.ok() || !plausibleId(id))
             return kDamaged;
         STRUCT_SLIPDATA_ITEM_2004* item = NewSlipData(ENUMTYPE_SLIP(type), id, sharedId);
         if (!item)
@@ -283,12 +325,12 @@ int IndividualTaxData::serialize(unsigned char edition, MyDataStream& s) {
     // Notes.
     if (v >= kWithNotes) {
         s >> count;
-        if (!s.ok() || count < 0)
+        if (!s.ok() || !plausibleCount(s, count, 8))
             return kDamaged;
         for (qint32 i = 0; i < count; ++i) {
             qint32 lead = 0, id = 0;
             s >> lead >> id;
-            if (!s.ok())
+            if (!s.ok() || !plausibleId(id))
                 return kDamaged;
             STRUCT_NOTEDATA_ITEM_2004* item = NewNoteData(id);
             if (!item || !item->note)
@@ -309,6 +351,29 @@ int IndividualTaxData::serialize(unsigned char edition, MyDataStream& s) {
             return kDamaged;
     }
 
+    // Every record of a person whose province module is missing was dropped: the person is
+    // not what the file holds. So is a person with data but not exactly one T1 (a damaged
+    // type byte turns the T1 into another form). Only the empty spouse block of a single
+    // return has province 0 and nothing in it.
+    const bool emptyBlock =
+        m_province == 0 && formRecords == 0 && m_slips.empty() && m_notes.empty();
+    if (!emptyBlock && (provinceMissing || GetCountOfForm(FormType::T1) != 1))
+        m_readIncomplete = true;
+
+    settleNextId(nextIdInRange);
+    settled = true;
     DoSthAfterReading(edition);
     return v;
+}
+
+void IndividualTaxData::settleNextId(bool storedInRange) {
+    int highest = 0;
+    for (const STRUCT_FORMDATA_ITEM_2004* i : m_forms)
+        highest = std::max(highest, i->id);
+    for (const STRUCT_SLIPDATA_ITEM_2004* i : m_slips)
+        highest = std::max(highest, i->id);
+    for (const STRUCT_NOTEDATA_ITEM_2004* i : m_notes)
+        highest = std::max(highest, i->id);
+    if (!storedInRange || m_nextId <= highest)
+        m_nextId = std::max(highest + 1, kFirstUniqueID);
 }

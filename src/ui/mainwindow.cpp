@@ -363,7 +363,29 @@ void MainWindow::actionOpenReturn() {
     openReturnFile(path);
 }
 
+Form_Return* MainWindow::viewOfFile(const QString& path) const {
+    const QString wanted = QFileInfo(path).canonicalFilePath();
+    if (wanted.isEmpty())
+        return nullptr;
+    for (int i = 0; i < ui->stackedWidget->count(); ++i) {
+        auto* view = qobject_cast<Form_Return*>(ui->stackedWidget->widget(i));
+        if (!view || !view->hasFileToSave())
+            continue;
+        QString own;
+        view->getFilepath(own);
+        if (QFileInfo(own).canonicalFilePath() == wanted)
+            return view;
+    }
+    return nullptr;
+}
+
 void MainWindow::openReturnFile(QString& path) {
+    // Two views of one file would save over each other: the open one is shown instead.
+    if (Form_Return* open = viewOfFile(path)) {
+        ui->stackedWidget->setCurrentWidget(open);
+        syncWndTitleAndStatus();
+        return;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         TabWndApp::gAppInformation(tr("Open return file failed!"), this);
@@ -388,6 +410,14 @@ void MainWindow::openReturnFile(QString& path) {
     } else if (code == 112) {
         discardFamily(family);
         TabWndApp::gAppInformation(tr("Open return file failed!"), this);
+        return;
+    } else if (family->readRefusal() != CFamilyTaxData::ReadRefusal::None) {
+        // A refused or foreign file opens nothing and takes no slot; the reader's version box,
+        // where it showed one, is the only message.
+        const bool told = family->readRefusal() == CFamilyTaxData::ReadRefusal::Version;
+        discardFamily(family);
+        if (!told)
+            TabWndApp::gAppInformation(tr("Open return file failed!"), this);
         return;
     } else {
         MyWaitCursor wait;

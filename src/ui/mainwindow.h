@@ -64,6 +64,8 @@ public:
     int fontSize() const { return m_fontSize; }
     // The return view shown, or null while the welcome view is shown.
     Form_Return* currentReturnView() const;
+    // The open view of the return file at the path (compared as canonical paths), or null.
+    Form_Return* viewOfFile(const QString& path) const;
     CFamilyTaxData* _getCurFamilyData() const;
 
     // The edition's name: "Varnook 2022 for EFile" or "Varnook 2022 for NetFile".

@@ -138,6 +138,8 @@ private slots:
     void atMostThreeChecksPerOpening();
     void accountCheckWithoutServer();
     void passwordsGoNowhereElse();
+    void noKeychainNoteBesidePasswords_data();
+    void noKeychainNoteBesidePasswords();
 
 private:
     void answer(int status, const QByteArray& body);
@@ -648,6 +650,50 @@ void TstPreferenceDlg::passwordsGoNowhereElse() {
     QCOMPARE(m_secrets.entries().at("BusinessEFilePassword"), efilePw);
     QCOMPARE(m_secrets.entries().at("TreskoPswd"), treskoPw);
     QCOMPARE(cfg().TreskoPswd.toQString(), treskoPw);
+}
+
+void TstPreferenceDlg::noKeychainNoteBesidePasswords_data() {
+    QTest::addColumn<bool>("keychain");
+    QTest::newRow("keychain answers") << true;
+    QTest::newRow("no keychain") << false;
+}
+
+void TstPreferenceDlg::noKeychainNoteBesidePasswords() {
+    QFETCH(bool, keychain);
+    const QString efilePw = QStringLiteral("N0-Ke7chain-Pw");
+    MemorySecretStore store;
+    store.setAvailable(keychain);
+    TestApp::app()->setSecretStore(&store);
+    // Start-up reads the passwords: that is where a missing keychain shows.
+    TestApp::app()->readConfigDB();
+    {
+        PreferenceDlg dlg(nullptr);
+        dlg.show();
+        for (const char* field : {"edtEFilerPswd", "edtUserPswd"}) {
+            QLineEdit* edit = child<QLineEdit>(&dlg, field);
+            const QString note = QString::fromLatin1(field) == "edtEFilerPswd"
+                                     ? "lblEFilerPswdNotKept"
+                                     : "lblUserPswdNotKept";
+            QLabel* label = dlg.findChild<QLabel*>(note);
+            QCOMPARE(label != nullptr, !keychain);
+            if (!label)
+                continue;
+            QCOMPARE(label->text(), PreferenceDlg::passwordNotKeptText());
+            // Beside the field: in the same cell, on the field's tab.
+            QCOMPARE(label->parentWidget(), edit->parentWidget());
+            QVERIFY(label->window() == &dlg);
+        }
+        // Still usable: the password lives for this run, never in the settings table.
+        child<QLineEdit>(&dlg, "edtEFilerPswd")->setText(efilePw);
+        click(&dlg, "btnApply");
+    }
+    QCOMPARE(cfg().BusinessEFilePassword.toQString(), efilePw);
+    QVERIFY(!settingsRows().join('\n').contains(efilePw));
+    QVERIFY(!fileBytes(TestApp::app()->m_dbManager.dbFilePath().toQString())
+                 .contains(efilePw.toUtf8()));
+    QCOMPARE(store.entries().count("BusinessEFilePassword"), size_t(keychain ? 1 : 0));
+    TestApp::app()->setSecretStore(&m_secrets);
+    cfg().BusinessEFilePassword = CString();
 }
 
 VARNOOK_TEST_MAIN_NOT_STARTED(TstPreferenceDlg)

@@ -37,11 +37,19 @@ private slots:
     void untrustedServerShowsNothing();
     void testModeSendsNothing();
     void eachShowOfTheMainWindowChecks();
+    void showingTheWindowDoesNotWaitForTheServer();
 
 private:
+    // Runs the release check and waits for its answer.
+    static void checkAndWait();
     void useServer(const FakeHttpsServer& server);
     void answer(int status, const QByteArray& body);
 };
+
+void TstWebInfoUtil::checkAndWait() {
+    TestApp::app()->checkLatestVersion();
+    QTRY_VERIFY(!TestApp::app()->releaseCheckRunning());
+}
 
 void TstWebInfoUtil::initTestCase() {
     const QString failed = startTrustedServer("VarnookWebServer");
@@ -168,7 +176,7 @@ void TstWebInfoUtil::releaseCheckBoxOnlyForNewerDate() {
     ScriptedPrompter prompter;
     if (box)
         prompter.answer(QMessageBox::Ok);
-    TestApp::app()->checkLatestVersion();
+    checkAndWait();
     QVERIFY2(prompter.problems().isEmpty(), qPrintable(prompter.problems()));
     if (box) {
         QCOMPARE(prompter.titles(), QStringList{kTitle});
@@ -196,7 +204,7 @@ void TstWebInfoUtil::noServerShowsNothing() {
     CWebInfoUtil info;
     QCOMPARE(info.getInfoByTwoKeyWords("VI1E-2022", "latest", out), -1);
     QVERIFY(out.IsEmpty());
-    TestApp::app()->checkLatestVersion();
+    checkAndWait();
     QVERIFY2(prompter.problems().isEmpty(), qPrintable(prompter.problems()));
 }
 
@@ -210,7 +218,7 @@ void TstWebInfoUtil::untrustedServerShowsNothing() {
     useServer(server);
 
     ScriptedPrompter prompter;
-    TestApp::app()->checkLatestVersion();
+    checkAndWait();
     QVERIFY2(prompter.problems().isEmpty(), qPrintable(prompter.problems()));
     // The client connected and refused the certificate before sending anything.
     QCOMPARE(server.connectionCount(), 1);
@@ -222,7 +230,7 @@ void TstWebInfoUtil::testModeSendsNothing() {
     TestApp::app()->m_config.MODEDEBUG = true;
     const int connections = m_server->connectionCount();
     ScriptedPrompter prompter;
-    TestApp::app()->checkLatestVersion();
+    checkAndWait();
     QVERIFY2(prompter.problems().isEmpty(), qPrintable(prompter.problems()));
     QCOMPARE(m_server->connectionCount(), connections);
     QVERIFY(m_server->requests().isEmpty());
@@ -236,9 +244,11 @@ void TstWebInfoUtil::eachShowOfTheMainWindowChecks() {
     ScriptedPrompter prompter;
     prompter.answer(QMessageBox::Ok).answer(QMessageBox::Ok);
     w->show();
+    QTRY_VERIFY(!TestApp::app()->releaseCheckRunning());
     QCOMPARE(m_server->requests().size(), 1);
     w->hide();
     w->show();
+    QTRY_VERIFY(!TestApp::app()->releaseCheckRunning());
     QCOMPARE(m_server->requests().size(), 2);
     QVERIFY2(prompter.problems().isEmpty(), qPrintable(prompter.problems()));
     QCOMPARE(prompter.texts().size(), 2);
@@ -247,8 +257,48 @@ void TstWebInfoUtil::eachShowOfTheMainWindowChecks() {
     w->hide();
     TestApp::app()->m_config.MODEDEBUG = true;
     w->show();
+    QVERIFY(!TestApp::app()->releaseCheckRunning());
     QCOMPARE(m_server->requests().size(), 2);
     QVERIFY2(prompter.problems().isEmpty(), qPrintable(prompter.problems()));
+    w->hide();
+}
+
+void TstWebInfoUtil::showingTheWindowDoesNotWaitForTheServer() {
+    // The server notes whether the window's show had already returned when the request came.
+    bool showReturned = false;
+    bool askedAfterShow = false;
+    m_server->setHandler([&](const FakeRequest&) {
+        askedAfterShow = showReturned;
+        return FakeResponse::text(200, "200 20991231");
+    });
+    MainWindow* w = MainWindow::getInstance(nullptr);
+    TestApp::app()->setMainWidget(w);
+    ScriptedPrompter prompter;
+    prompter.answer(QMessageBox::Ok);
+    w->show();
+    showReturned = true;
+    QVERIFY(w->isVisible());
+    QVERIFY(prompter.texts().isEmpty());
+    QTRY_VERIFY(!TestApp::app()->releaseCheckRunning());
+    QCOMPARE(m_server->requests().size(), 1);
+    QVERIFY(askedAfterShow);
+    // The box still comes, once the answer is in.
+    QCOMPARE(prompter.texts().size(), 1);
+    QVERIFY2(prompter.problems().isEmpty(), qPrintable(prompter.problems()));
+
+    // A second show while a check waits on a silent server sends nothing more.
+    m_server->clearRequests();
+    m_server->setHandler([](const FakeRequest&) { return FakeResponse::noAnswer(); });
+    QWebClient::setDefaultTimeout(1500);
+    w->hide();
+    w->show();
+    QVERIFY(TestApp::app()->releaseCheckRunning());
+    w->hide();
+    w->show();
+    QTRY_VERIFY_WITH_TIMEOUT(!TestApp::app()->releaseCheckRunning(), 20000);
+    QCOMPARE(m_server->requests().size(), 1);
+    QVERIFY2(prompter.problems().isEmpty(), qPrintable(prompter.problems()));
+    QWebClient::setDefaultTimeout(60000);
     w->hide();
 }
 

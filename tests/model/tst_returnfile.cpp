@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace fixtures;
@@ -91,6 +92,15 @@ private slots:
     void secondSummaryDropped();
     void repeatedSingleFormReadIntoFirst();
     void missingProvinceDropsForms();
+    void personNotAsFileHoldsIsPartial_data();
+    void personNotAsFileHoldsIsPartial();
+    void recordCountsBounded_data();
+    void recordCountsBounded();
+    void countAboveRemainingBytesIsDamage();
+    void nextIdSettled_data();
+    void nextIdSettled();
+    void itemIdAboveLimitIsDamage_data();
+    void itemIdAboveLimitIsDamage();
     void t1mCarryAmountRead();
     void keyTextIsConfigurable();
     void dependantRecordGrowsToTwelve();
@@ -570,11 +580,209 @@ void TestReturnFile::missingProvinceDropsForms() {
     main.notes = {{0, 4, 0, n.get()}};
     int code = 0;
     auto family = readFamily(buildFile(main, emptySpouse()), code);
-    QCOMPARE(code, 0);
+    // The person is not what the file holds, so the read is partial: never saved over its
+    // source as if complete.
+    QCOMPARE(code, -1);
+    QVERIFY(family->readRefusal() == CFamilyTaxData::ReadRefusal::None);
     IndividualTaxData* p = family->getMainTaxData();
     QCOMPARE(p->GetCountOfForm(0), 0);
     QCOMPARE(int(p->GetSlipList().size()), 1);
     QCOMPARE(int(p->GetNoteList().size()), 1);
+}
+
+void TestReturnFile::personNotAsFileHoldsIsPartial_data() {
+    QTest::addColumn<int>("mainProvince");
+    QTest::addColumn<int>("spouseProvince");
+    QTest::addColumn<int>("mainFirstType"); // the T1 record's type as the file has it
+    QTest::addColumn<bool>("spouseHasT1");
+    QTest::addColumn<int>("code");
+    QTest::newRow("both whole") << 9 << 9 << 1 << true << 0;
+    QTest::newRow("single, empty spouse block") << 9 << 0 << 1 << false << 0;
+    // A coupled return must not open as single with the spouse's forms gone.
+    QTest::newRow("spouse province 14") << 9 << 14 << 1 << true << -1;
+    QTest::newRow("spouse province -1") << 9 << -1 << 1 << true << -1;
+    QTest::newRow("spouse province 0 with forms") << 9 << 0 << 1 << true << -1;
+    QTest::newRow("main province 99") << 99 << 9 << 1 << true << -1;
+    // One changed byte turns the T1 record into another form.
+    QTest::newRow("main T1 became type 3") << 9 << 9 << 3 << true << -1;
+    QTest::newRow("spouse with slips but no T1") << 9 << 9 << 1 << false << -1;
+}
+
+void TestReturnFile::personNotAsFileHoldsIsPartial() {
+    QFETCH(int, mainProvince);
+    QFETCH(int, spouseProvince);
+    QFETCH(int, mainFirstType);
+    QFETCH(bool, spouseHasT1);
+    QFETCH(int, code);
+    auto t1 = form(1, 1);
+    auto t4 = slip(1, 2);
+    auto s3 = form(4, 3);
+    Block main;
+    main.province = mainProvince;
+    main.forms = {{mainFirstType, 150, 0, t1.get()}, {4, 151, 0, s3.get()}};
+    main.slips = {{1, 152, 0, t4.get()}};
+    Block spouse = emptySpouse();
+    spouse.province = spouseProvince;
+    if (spouseHasT1)
+        spouse.forms = {{1, 160, 0, t1.get()}};
+    if (spouseProvince != 0 || spouseHasT1)
+        spouse.slips = {{1, 161, 0, t4.get()}};
+
+    int read = -99;
+    auto family = readFamily(buildFile(main, spouse), read);
+    QCOMPARE(read, code);
+    // Partial, not refused: what was read is there to look at.
+    QVERIFY(family->readRefusal() == CFamilyTaxData::ReadRefusal::None);
+    QCOMPARE(int(family->getMainTaxData()->GetSlipList().size()), 1);
+}
+
+void TestReturnFile::recordCountsBounded_data() {
+    QTest::addColumn<int>("notes");
+    QTest::addColumn<int>("slips");
+    QTest::addColumn<int>("code");
+    QTest::newRow("5000 notes") << 5000 << 0 << 0;
+    QTest::newRow("5001 notes") << 5001 << 0 << -1;
+    QTest::newRow("5001 slips") << 0 << 5001 << -1;
+}
+
+void TestReturnFile::recordCountsBounded() {
+    // Small records that each cost far more memory than file: a count above the per-person
+    // maximum is damage, not a return.
+    QFETCH(int, notes);
+    QFETCH(int, slips);
+    QFETCH(int, code);
+    auto t1 = form(1, 1);
+    TaxData_TaxNote emptyNote;
+    std::unique_ptr<CTaxData_Form> emptySlip(AllocSlipObject(1));
+    Block main;
+    main.nextId = 100000;
+    main.forms = {{1, 150, 0, t1.get()}};
+    for (int i = 0; i < notes; ++i)
+        main.notes.push_back({0, 1000 + i, 0, &emptyNote});
+    for (int i = 0; i < slips; ++i)
+        main.slips.push_back({1, 20000 + i, 0, emptySlip.get()});
+    int read = -99;
+    auto family = readFamily(buildFile(main, emptySpouse()), read);
+    QCOMPARE(read, code);
+    if (code != 0)
+        QVERIFY(family->getMainTaxData()->GetNoteList().empty());
+}
+
+void TestReturnFile::countAboveRemainingBytesIsDamage() {
+    // A count the rest of the file cannot hold is damage found before any record is made, not
+    // after as many records as the file has room for.
+    auto t1 = form(1, 1);
+    std::unique_ptr<CTaxData_Form> emptySlip(AllocSlipObject(1));
+    Block main;
+    main.forms = {{1, 150, 0, t1.get()}};
+    for (int i = 0; i < 10; ++i)
+        main.slips.push_back({1, 300 + i, 0, emptySlip.get()});
+    QByteArray block;
+    {
+        MyDataStream s(&block, QIODevice::WriteOnly);
+        writeBlock(s, main);
+    }
+    // The slip count (10) and the first slip's type, id and shared id.
+    const QByteArray countAndFirst = QByteArray::fromHex("0000000a000000010000012c00000000");
+    const int at = block.indexOf(countAndFirst);
+    QVERIFY(at > 0);
+    for (quint32 count : {4000u, 100000000u}) {
+        QByteArray damaged = block;
+        for (int k = 0; k < 4; ++k)
+            damaged[at + k] = char(count >> (24 - 8 * k));
+        QBuffer buffer;
+        buffer.setData(damaged);
+        buffer.open(QIODevice::ReadOnly);
+        MyDataStream s(&buffer);
+        DependantInfoStruct deps;
+        IndividualTaxData person(0, &deps);
+        QVERIFY(person.serialize(1, s) < 0);
+        QVERIFY(person.GetSlipList().empty());
+    }
+}
+
+void TestReturnFile::nextIdSettled_data() {
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("expected");
+    // Items hold the ids 150 to 153.
+    QTest::newRow("above every id") << 200 << 200;
+    QTest::newRow("just above") << 154 << 154;
+    QTest::newRow("at the limit") << (1 << 29) << (1 << 29);
+    QTest::newRow("above the limit") << (1 << 29) + 1 << 154;
+    QTest::newRow("largest int") << 0x7FFFFFFF << 154;
+    QTest::newRow("equal to an id") << 153 << 154;
+    QTest::newRow("below the ids") << 120 << 154;
+    QTest::newRow("zero") << 0 << 154;
+    QTest::newRow("negative") << -5 << 154;
+}
+
+void TestReturnFile::nextIdSettled() {
+    QFETCH(int, stored);
+    QFETCH(int, expected);
+    auto t1 = form(1, 1);
+    auto t4 = slip(1, 2);
+    auto n = note("ids");
+    Block main;
+    main.nextId = stored;
+    main.forms = {{1, 150, 0, t1.get()}};
+    main.slips = {{1, 152, 0, t4.get()}, {1, 151, 0, t4.get()}};
+    main.notes = {{0, 153, 0, n.get()}};
+    int code = -99;
+    auto family = readFamily(buildFile(main, emptySpouse()), code);
+    QCOMPARE(code, 0);
+    IndividualTaxData* p = family->getMainTaxData();
+    // Reading completes the person with the forms it must hold: they take their ids from the
+    // settled counter, in order.
+    QList<int> made;
+    for (auto* i : p->GetFormList())
+        if (i->id != 150)
+            made << i->id;
+    std::sort(made.begin(), made.end());
+    QVERIFY(!made.isEmpty());
+    QCOMPARE(made.first(), expected);
+    QCOMPARE(made.last(), expected + made.size() - 1);
+    QCOMPARE(p->PeekNextUniqueID(), expected + made.size());
+    // Ids stay as the file has them, also through a save and a second read.
+    auto again = readFamily(writeFamily(*family), code);
+    QCOMPARE(code, 0);
+    QList<int> ids, idsAgain;
+    for (auto* i : p->GetSlipList())
+        ids << i->id;
+    for (auto* i : again->getMainTaxData()->GetSlipList())
+        idsAgain << i->id;
+    QCOMPARE(ids, (QList<int>{152, 151}));
+    QCOMPARE(idsAgain, ids);
+    QCOMPARE(again->getMainTaxData()->PeekNextUniqueID(), p->PeekNextUniqueID());
+    // The next item made takes the counter.
+    STRUCT_SLIPDATA_ITEM_2004* slipMade = again->getMainTaxData()->NewSlipData(1, 0, 0);
+    QCOMPARE(slipMade->id, p->PeekNextUniqueID());
+}
+
+void TestReturnFile::itemIdAboveLimitIsDamage_data() {
+    QTest::addColumn<int>("kind"); // 0 form, 1 slip, 2 note
+    QTest::newRow("form") << 0;
+    QTest::newRow("slip") << 1;
+    QTest::newRow("note") << 2;
+}
+
+void TestReturnFile::itemIdAboveLimitIsDamage() {
+    QFETCH(int, kind);
+    auto t1 = form(1, 1);
+    auto s3 = form(4, 2);
+    auto t4 = slip(1, 3);
+    auto n = note("ids");
+    const int huge = 0x7FFFFFFE;
+    Block main;
+    main.nextId = 0x7FFFFFFF;
+    main.forms = {{1, 150, 0, t1.get()}, {4, kind == 0 ? huge : 151, 0, s3.get()}};
+    main.slips = {{1, kind == 1 ? huge : 152, 0, t4.get()}};
+    main.notes = {{0, kind == 2 ? huge : 153, 0, n.get()}};
+    int code = -99;
+    auto family = readFamily(buildFile(main, emptySpouse()), code);
+    QCOMPARE(code, -1);
+    // Whatever was kept can take new ids without overflow.
+    IndividualTaxData* p = family->getMainTaxData();
+    QVERIFY(p->PeekNextUniqueID() > 0 && p->PeekNextUniqueID() <= (1 << 30) + 1);
 }
 
 void TestReturnFile::t1mCarryAmountRead() {

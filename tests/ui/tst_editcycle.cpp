@@ -449,30 +449,26 @@ void TstEditCycle::partialReadOpensUntitledAndNeverOverwritesSource() {
 }
 
 void TstEditCycle::failedSaveKeepsPreviousFileAndReportsIt() {
-    // A file damaged at its start opens with nothing a return file can hold.
-    const QString damaged = m_dir->filePath(QStringLiteral("Damaged.r22"));
-    {
-        QFile f(damaged);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray::fromHex("0000ffff000007e6"));
-    }
-    // The model's damaged-file box, then the open command's own.
-    openByCommand(damaged, 2);
+    // A return that cannot be written (its taxpayer has lost the province).
+    openByCommand(writeFixture(QStringLiteral("Source.r22"), false));
     QVERIFY(view());
+    view()->getFamily()->getMainTaxData()->SetProvince(0);
 
     // Saving it over a good file fails: the good file stays as it was.
     const QString good = writeFixture(QStringLiteral("Good.r22"), false);
     const QByteArray before = fileBytes(good);
     m_prompter->saveFile(good);
     m_prompter->answer(QMessageBox::Ok);
-    m_w->findChild<QAction*>(QStringLiteral("actionSave_Return"))->trigger();
+    m_w->findChild<QAction*>(QStringLiteral("actionSave_Return_As"))->trigger();
     QCOMPARE(m_prompter->texts().last(),
              Form_Return::saveFailedText(CString(QDir(m_dir->path()).filePath("Good.r22"))));
     QCOMPARE(m_w->statusBar()->currentMessage(), QStringLiteral("File save failed"));
     QCOMPARE(fileBytes(good), before);
 
     // A good return saved into a folder that does not exist: reported, nothing claimed.
+    m_prompter->answer(QMessageBox::No);
     m_w->findChild<QAction*>(QStringLiteral("actionClose_Return"))->trigger();
+    QCOMPARE(m_w->openReturnCount(), 0);
     openByCommand(good);
     typeValue(fieldInput(view(), TaxData_T1New::fPhone), QStringLiteral("416-555-0101"));
     m_prompter->saveFile(m_dir->filePath(QStringLiteral("missing/Other.r22")));
@@ -565,13 +561,18 @@ void TstEditCycle::welcomePageOpensRecentReturns() {
     QVERIFY(view());
     QCOMPARE(view()->getTitle(), QDir::toNativeSeparators(path));
 
-    // Shown again, the list is reloaded; a double click opens a second view of the file.
+    // Shown again, the list is reloaded; a double click on the file already open shows its
+    // view rather than a second one that would save over it.
+    Form_Return* first = view();
     m_w->findChild<QAction*>(QStringLiteral("actionWelcome"))->trigger();
     row = rowOfReturn();
     QVERIFY(row >= 0);
     const QPoint at = table->visualRect(table->model()->index(row, 1)).center();
     QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QCOMPARE(m_w->openReturnCount(), 1);
+    QCOMPARE(view(), first);
+    openByCommand(writeFixture(QStringLiteral("Other.r22"), false));
     QCOMPARE(m_w->openReturnCount(), 2);
 
     // The Return key with two returns open: the limit is told and nothing opens.

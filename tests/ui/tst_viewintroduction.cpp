@@ -3,12 +3,15 @@
 #include "testapp.h"
 #include "viewintroduction.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -34,6 +37,8 @@ private slots:
     void returnKey_data();
     void returnKey();
     void removeAfterConfirming();
+    void removeMovesFileToTrash_data();
+    void removeMovesFileToTrash();
     void removeDeclined_data();
     void removeDeclined();
     void removeWithoutSelection();
@@ -263,6 +268,45 @@ void TstViewIntroduction::removeAfterConfirming() {
     QCOMPARE(rowsOfPath(path("smith.r22")), 0);
     QCOMPARE(shownNames(), QStringList({"Brown", "O'Neil", "Sam Lee"}));
     QVERIFY(QFile::exists(path("brown.r22")));
+}
+
+void TstViewIntroduction::removeMovesFileToTrash_data() {
+    QTest::addColumn<bool>("trash");
+    QTest::newRow("desktop trash") << true;
+    QTest::newRow("no trash") << false;
+}
+
+void TstViewIntroduction::removeMovesFileToTrash() {
+    QFETCH(bool, trash);
+    // The desktop's trash of the (test) user; a plain file in its place means there is none.
+    const QString trashDir =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash";
+    QDir(trashDir).removeRecursively();
+    QFile::remove(trashDir);
+    QVERIFY(QDir().mkpath(QFileInfo(trashDir).path()));
+    if (!trash)
+        QVERIFY(QFile(trashDir).open(QIODevice::WriteOnly));
+    {
+        QFile f(path("smith.r22"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("client's return");
+    }
+
+    show();
+    m_prompter->answer(QMessageBox::Ok);
+    table()->selectRow(1);
+    click("delButton");
+    QVERIFY(!QFile::exists(path("smith.r22")));
+    QCOMPARE(rowsOfPath(path("smith.r22")), 0);
+    // Where a trash exists the file can be had back from it, whole.
+    QFile kept(trashDir + "/files/smith.r22");
+    QCOMPARE(kept.exists(), trash);
+    if (trash) {
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("client's return"));
+    }
+    QDir(trashDir).removeRecursively();
+    QFile::remove(trashDir);
 }
 
 void TstViewIntroduction::removeDeclined_data() {
