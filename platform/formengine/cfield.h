@@ -15,7 +15,21 @@ public:
     enum Kind { Text = 0, Integer = 1, Boolean = 2, Money = 3, Date = 4 };
     // Description: the text that names this object in lists (payer, business, property).
     // Secret: shown masked on a page.
-    enum Flag { None = 0, Shared = 1, CarryForward = 2, Hidden = 4, Description = 8, Secret = 16 };
+    // How an amount with a CRA code is filed: by default truncated and only when present;
+    // CodeRounded rounded and at least 1, CodeAtLeastOne truncated and at least 1.
+    // CodeDerived: the person's return files the code under its own conditions, never the
+    // form's writer.
+    enum Flag {
+        None = 0,
+        Shared = 1,
+        CarryForward = 2,
+        Hidden = 4,
+        Description = 8,
+        Secret = 16,
+        CodeRounded = 32,
+        CodeAtLeastOne = 64,
+        CodeDerived = 128
+    };
 
     CField(int id, const char* line, const char* label, int flags)
         : m_id(id), m_line(line ? line : ""), m_label(label ? label : ""), m_flags(flags) {}

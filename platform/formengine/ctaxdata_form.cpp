@@ -2,6 +2,7 @@
 
 #include "genericformpage.h"
 #include "mydatastream.h"
+#include "netfilegen.h"
 
 #include <algorithm>
 
@@ -295,6 +296,55 @@ bool CTaxData_Form::anyMsgBeforeNetfile(unsigned char, std::list<CString>&) { re
 int CTaxData_Form::validate(unsigned char, std::list<CString>&) { return 0; }
 void CTaxData_Form::onCalculationStart() {}
 int CTaxData_Form::writeNetfileData(std::map<std::string, std::string>&) { return 0; }
+
+int CTaxData_Form::fieldCode(const CField& f) {
+    const char* line = f.line();
+    if (!*line)
+        return 0;
+    int code = 0;
+    for (const char* c = line; *c; ++c) {
+        if (*c < '0' || *c > '9' || code > 9999999)
+            return 0;
+        code = code * 10 + (*c - '0');
+    }
+    return code;
+}
+
+int CTaxData_Form::writeNetfileData(unsigned char, NetfileGenObjParamStru& ctx) {
+    for (const auto& f : m_fields) {
+        const int code = fieldCode(*f);
+        if (code <= 0 || (f->flags() & CField::CodeDerived))
+            continue;
+        switch (f->kind()) {
+        case CField::Money: {
+            const double v = static_cast<const CFloatField&>(*f).get();
+            if (f->flags() & CField::CodeRounded)
+                netfile::writeRounded(ctx, code, v);
+            else
+                netfile::writeTruncated(ctx, code, v, !(f->flags() & CField::CodeAtLeastOne));
+            break;
+        }
+        case CField::Integer:
+            // Answers and counts; 0 and below stand for none or not answered yet.
+            if (const int n = static_cast<const CIntField&>(*f).get(); n > 0)
+                netfile::writeIndicator(ctx, code, n);
+            break;
+        case CField::Boolean:
+            if (static_cast<const CBoolField&>(*f).get())
+                netfile::writeIndicator(ctx, code, 1);
+            break;
+        case CField::Text: {
+            const CString& t = static_cast<const CStringField&>(*f).get();
+            if (!t.IsEmpty())
+                netfile::writeText(ctx, code, t);
+            break;
+        }
+        case CField::Date:
+            break;
+        }
+    }
+    return 0;
+}
 void CTaxData_Form::setDependantInfo(DependantInfoStruct*) {}
 // Test values for print tests, from the field table: each amount is its field id plus 0.25 so a
 // printed figure names its field; texts name their line or id. Secret fields stay empty, so a

@@ -16,6 +16,7 @@ class BaseTaxPage;
 class DependantInfoStruct;
 class MyDataStream;
 class QWidget;
+struct NetfileGenObjParamStru;
 
 // One row of a form class's field table.
 struct FieldDef {
@@ -71,9 +72,15 @@ public:
     virtual int validate(unsigned char fileKind, std::list<CString>& msgs);
     virtual void onCalculationStart();
     virtual int writeNetfileData(std::map<std::string, std::string>& keys);
+    // Writes the field-code lines of every field that carries a CRA line or box code, in table
+    // order, with its encoding; 0.
+    virtual int writeNetfileData(unsigned char fileKind, NetfileGenObjParamStru& ctx);
     virtual void setDependantInfo(DependantInfoStruct* deps);
     // Fills the fields with test values for print tests.
     virtual void fillTestData();
+
+    // The CRA code a field's line or box stands for; 0 when it carries none.
+    static int fieldCode(const CField& f);
 
     // The field table.
     const std::vector<std::unique_ptr<CField>>& fields() const { return m_fields; }

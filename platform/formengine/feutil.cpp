@@ -145,13 +145,6 @@ double roundDollar(double v) {
     return v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5);
 }
 
-double roundCents(double v) {
-    const double c = v * 100.0;
-    // A small allowance keeps amounts like 2.675 (held as 2.67499...) rounding up.
-    const double r = c < 0 ? -std::floor(-c + 0.5 + 1e-7) : std::floor(c + 0.5 + 1e-7);
-    return r / 100.0;
-}
-
 CPostCodeInfo& CPostCodeInfo::GetInstance() {
     static CPostCodeInfo info;
     return info;

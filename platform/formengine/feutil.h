@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cstring.h"
+#include "taxcalc2022.h"
 
 #include <map>
 #include <string>
@@ -37,15 +38,8 @@ CString expandTemplate(const CString& tmpl, const std::map<std::string, std::str
 
 // Rounds to whole dollars, half away from zero.
 double roundDollar(double v);
-// Rounds to cents, half away from zero.
-double roundCents(double v);
-// Present: at least 0.009. Non-zero: magnitude at least 0.009.
-inline bool isPresent(double v) {
-    return v >= 0.009;
-}
-inline bool isNonZero(double v) {
-    return v >= 0.009 || v <= -0.009;
-}
+// Rounds to cents, half away from zero: the tax rules' rounding.
+using taxcalc2022::roundCents;
 
 // Which province a postal code belongs to, by its first letter (the forward sortation area's
 // district letter).

@@ -580,7 +580,7 @@ int CppContributionForm::Calculate01() {
 void CppContributionForm::mockCPPQPPMonthIfNeeded() {
     const bool contributions = formhelp::present(getFloat(fBox16) + getFloat(fBox17));
     if (contributions && getInt(fCPPMonths) == 0 && getInt(fQPPMonths) == 0)
-        setInt(getFormType() == 148 ? fQPPMonths : fCPPMonths, 12);
+        setInt(getFormType() == FormType::RC381 ? fQPPMonths : fCPPMonths, 12);
 }
 
 void CppContributionForm::getCPPRelatedAmounts(double& a, double& b, double& c, double& d,

@@ -139,10 +139,10 @@ SLIP_TABLE(TaxData_Slip_T4A, {
 SLIP_TABLE(TaxData_Slip_T4AP, {
     FieldTable t = slipStart("Payer's name");
     t.boxes({14, 15, 16, 17, 18, 19, 20, 21, 22, 23})
-        .add(1001, "", "Retroactive payment", B)
-        .add(1002, "", "Benefit code", I)
-        .add(1003, "", "Other information amount", M)
-        .add(1004, "", "Exempt under the Indian Act", B);
+        .add(TaxData_Slip_T4AP::fFlag, "", "Retroactive payment", B)
+        .add(TaxData_Slip_T4AP::fCode, "", "Benefit code", I)
+        .add(TaxData_Slip_T4AP::fFurther, "", "Other information amount", M)
+        .add(TaxData_Slip_T4AP::fIndianExempt, "", "Exempt under the Indian Act", B);
     return t;
 })
 
@@ -150,8 +150,8 @@ SLIP_TABLE(TaxData_Slip_T4AP, {
 SLIP_TABLE(TaxData_Slip_T4RSP, {
     FieldTable t = slipStart("Issuer's name");
     t.boxes({16, 18, 20, 22, 25, 26, 27, 28, 30, 34, 35, 40})
-        .add(1001, "", "Annuity payments from a spousal plan", B)
-        .add(1002, "24", "Contributor spouse (box 24)", B);
+        .add(TaxData_Slip_T4RSP::fFlag, "", "Annuity payments from a spousal plan", B)
+        .add(TaxData_Slip_T4RSP::fBox24Flag, "24", "Contributor spouse (box 24)", B);
     return t;
 })
 
@@ -159,10 +159,10 @@ SLIP_TABLE(TaxData_Slip_T4RSP, {
 SLIP_TABLE(TaxData_Slip_T4E, {
     FieldTable t = slipStart("Payer's name");
     t.boxes({7, 14, 15, 17, 18, 20, 21, 22, 23, 24, 26, 30, 33, 37})
-        .add(1001, "", "Other information amount 1", M)
-        .add(1002, "", "Other information amount 2", M)
-        .add(1003, "", "Other information amount 3", M)
-        .add(1004, "", "Exempt under the Indian Act", B);
+        .add(TaxData_Slip_T4E::fFurther1, "", "Other information amount 1", M)
+        .add(TaxData_Slip_T4E::fFurther2, "", "Other information amount 2", M)
+        .add(TaxData_Slip_T4E::fFurther3, "", "Other information amount 3", M)
+        .add(TaxData_Slip_T4E::fIndianExempt, "", "Exempt under the Indian Act", B);
     return t;
 })
 
@@ -177,9 +177,9 @@ SLIP_TABLE(CSlipData_T4AOAS, {
 SLIP_TABLE(TaxData_Slip_T4RIF, {
     FieldTable t = slipStart("Issuer's name");
     t.boxes({16, 18, 20, 22, 24, 28, 35})
-        .add(1001, "", "Payments from a spousal fund", B)
-        .add(1002, "", "Qualifies for the pension amount", B)
-        .add(1003, "", "Other information amount", M);
+        .add(TaxData_Slip_T4RIF::fSpousal, "", "Payments from a spousal fund", B)
+        .add(TaxData_Slip_T4RIF::fPension, "", "Qualifies for the pension amount", B)
+        .add(TaxData_Slip_T4RIF::fFurther, "", "Other information amount", M);
     return t;
 })
 
@@ -187,10 +187,11 @@ SLIP_TABLE(TaxData_Slip_T4RIF, {
 SHARABLE_SLIP_TABLE(TaxData_Slip_T5, {
     FieldTable t = slipStart("Payer's name", S);
     t.boxes({10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 24, 25, 26}, S)
-        .add(1001, "", "Box 17 royalties from a work or invention", B, S)
-        .add(1002, "", "Annuity income qualifies for the pension amount", B, S);
+        .add(TaxData_Slip_T5::fRoyaltyFlag, "", "Box 17 royalties from a work or invention", B, S)
+        .add(TaxData_Slip_T5::fAnnuityFlag, "", "Annuity income qualifies for the pension amount",
+             B, S);
     for (int i = 0; i < 4; ++i)
-        t.addf(1003 + i, M, S, "", "Other information amount %d", i + 1);
+        t.addf(TaxData_Slip_T5::fFurther + i, M, S, "", "Other information amount %d", i + 1);
     return t;
 })
 
@@ -201,16 +202,17 @@ SHARABLE_SLIP_TABLE(TaxData_Slip_T3, {
              38, 39, 41, 42, 45, 46, 47, 48, 49, 50, 51},
             S);
     for (int i = 0; i < 5; ++i)
-        t.addf(1001 + i, B, S, "", "Indicator %d", i + 1);
+        t.addf(TaxData_Slip_T3::fFlag + i, B, S, "", "Indicator %d", i + 1);
     for (int i = 0; i < 7; ++i)
-        t.addf(1006 + i, M, S, "", "Other information amount %d", i + 1);
+        t.addf(TaxData_Slip_T3::fFurther + i, M, S, "", "Other information amount %d", i + 1);
     return t;
 })
 
 // ---- T5003 ----
 SHARABLE_SLIP_TABLE(CSlipData_T5003, {
     FieldTable t = slipStart("Tax shelter's name", S);
-    t.add(1001, "", "Tax shelter identification number", T, S).add(1002, "", "Amount", M, S);
+    t.add(CSlipData_T5003::fShelterId, "", "Tax shelter identification number", T, S)
+        .add(CSlipData_T5003::fAmount, "", "Amount", M, S);
     return t;
 })
 
@@ -218,9 +220,9 @@ SHARABLE_SLIP_TABLE(CSlipData_T5003, {
 SLIP_TABLE(CSlipData_T5007, {
     FieldTable t = slipStart("Payer's name");
     t.boxes({10, 11})
-        .add(1001, "", "Kind of benefit", I)
-        .add(1002, "", "Other value", M)
-        .add(1003, "", "Exempt under the Indian Act", B);
+        .add(CSlipData_T5007::fKind, "", "Kind of benefit", I)
+        .add(CSlipData_T5007::fValue, "", "Other value", M)
+        .add(CSlipData_T5007::fIndianExempt, "", "Exempt under the Indian Act", B);
     return t;
 })
 

@@ -153,7 +153,7 @@ public:
 class CSlipData_T5003 : public CSharableSlip {
 public:
     static constexpr ENUMTYPE_SLIP kType = SlipType::T5003;
-    enum Id { fAmount = 1002 };
+    enum Id { fShelterId = 1001, fAmount = 1002 };
     CSlipData_T5003();
 };
 

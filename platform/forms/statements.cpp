@@ -1,6 +1,8 @@
 #include "statements.h"
 
 #include "fieldtable.h"
+#include "netfilegen.h"
+#include "taxcalc2022.h"
 
 #include <algorithm>
 
@@ -31,7 +33,7 @@ const FieldDef kT776[] = {
     {TaxData_T776New::L9281, "9281", "Total expenses", M, S},
     {TaxData_T776New::L9369, "9369", "Net income (loss) before adjustments", M, S},
     {TaxData_T776New::L9936, "9936", "Capital cost allowance", M, 0},
-    {TaxData_T776New::L9946, "9946", "Your net income (loss)", M, 0},
+    {TaxData_T776New::L9946, "9946", "Your net income (loss)", M, CField::CodeRounded},
 };
 }
 TaxData_T776New::TaxData_T776New() : CTaxData_Form(kType) {
@@ -53,10 +55,10 @@ const FieldDef kT1163[] = {
     {TaxData_T1163New::fLastName, "", "Last name", T, 0},
     {TaxData_T1163New::fSIN, "", "Social insurance number", T, 0},
     {TaxData_T1163New::fFarm, "", "Farm name", T, DESC | S | C},
-    {TaxData_T1163New::fGross, "", "Gross farming income", M, S},
-    {TaxData_T1163New::fExpenses, "", "Farming expenses", M, S},
+    {TaxData_T1163New::fGross, "9659", "Gross farming income", M, S},
+    {TaxData_T1163New::fExpenses, "9898", "Farming expenses", M, S},
     {TaxData_T1163New::fShare, "", "Your percentage of the partnership", M, C},
-    {TaxData_T1163New::fNetIncome, "", "Your net income (loss)", M, 0},
+    {TaxData_T1163New::fNetIncome, "9946", "Your net income (loss)", M, CField::CodeRounded},
     {TaxData_T1163New::fFarmProvince, "", "Province of the main farmstead", I, 0},
     {TaxData_T1163New::fBusinessPostalCode, "", "Postal code of the farm", T, 0},
 };
@@ -81,7 +83,7 @@ const FieldDef kT2042[] = {
     {TaxData_T2042New::L9659, "9659", "Gross income", M, S},
     {TaxData_T2042New::L9898, "9898", "Total farm expenses", M, S},
     {TaxData_T2042New::L9899, "9899", "Net income (loss) before adjustments", M, S},
-    {TaxData_T2042New::L9946, "9946", "Your net income (loss)", M, 0},
+    {TaxData_T2042New::L9946, "9946", "Your net income (loss)", M, CField::CodeRounded},
     {TaxData_T2042New::fBusinessPostalCode, "", "Postal code of the farm", T, 0},
 };
 }
@@ -106,7 +108,7 @@ const FieldDef kT2121[] = {
     {TaxData_T2121New::L8299, "8299", "Gross income", M, S},
     {TaxData_T2121New::L9368, "9368", "Total expenses", M, S},
     {TaxData_T2121New::L9369, "9369", "Net income (loss) before adjustments", M, S},
-    {TaxData_T2121New::L9946, "9946", "Your net income (loss)", M, 0},
+    {TaxData_T2121New::L9946, "9946", "Your net income (loss)", M, CField::CodeRounded},
     {TaxData_T2121New::F5345, "5345", "Income with tax withheld", M, 0},
 };
 }
@@ -129,7 +131,7 @@ const FieldDef kT2125[] = {
     {TaxData_T2125_New::fBusiness, "", "Business name", T, DESC | S | C},
     {TaxData_T2125_New::fKind, "", "Kind of activity (0 business, 1 professional)", I, S | C},
     {TaxData_T2125_New::fSelector, "", "Income section", I, 0},
-    {TaxData_T2125_New::fIndustryCode, "", "Industry code", T, S | C},
+    {TaxData_T2125_New::fIndustryCode, "9000", "Industry code", T, S | C},
     {TaxData_T2125_New::fShare, "", "Your percentage of the partnership", M, C},
     {TaxData_T2125_New::fAlternativeFlag, "", "Use the adjusted net income", B, 0},
     {TaxData_T2125_New::fAlternative, "", "Adjusted net income", M, 0},
@@ -140,7 +142,7 @@ const FieldDef kT2125[] = {
     {TaxData_T2125_New::L8299, "8299", "Gross business or professional income", M, S},
     {TaxData_T2125_New::L9368, "9368", "Total business expenses", M, S},
     {TaxData_T2125_New::L9369, "9369", "Net income (loss) before adjustments", M, S},
-    {TaxData_T2125_New::L9946, "9946", "Your net income (loss)", M, 0},
+    {TaxData_T2125_New::L9946, "9946", "Your net income (loss)", M, CField::CodeRounded},
     {TaxData_T2125_New::fT4Income, "", "Income also reported on a T4 slip", I, 0},
 };
 }
@@ -164,11 +166,11 @@ namespace {
 const FieldDef kT2091[] = {
     {TaxData_T2091::fFullName, "", "Name", T, 0},
     {TaxData_T2091::fSIN, "", "Social insurance number", T, 0},
-    {TaxData_T2091::fProperty, "", "Description of the property", T, DESC},
-    {TaxData_T2091::fProceeds, "", "Proceeds of disposition", M, 0},
-    {TaxData_T2091::fCost, "", "Adjusted cost base", M, 0},
-    {TaxData_T2091::fYears, "", "Years designated as principal residence", I, 0},
-    {TaxData_T2091::fGain, "", "Capital gain", M, 0},
+    {TaxData_T2091::fProperty, "6030", "Description of the property", T, DESC},
+    {TaxData_T2091::fProceeds, "6040", "Proceeds of disposition", M, 0},
+    {TaxData_T2091::fCost, "6050", "Adjusted cost base", M, 0},
+    {TaxData_T2091::fYears, "6070", "Years designated as principal residence", I, 0},
+    {TaxData_T2091::fGain, "6060", "Capital gain", M, CField::CodeAtLeastOne},
 };
 }
 TaxData_T2091::TaxData_T2091(int type) : CTaxData_Form(type) {
@@ -242,6 +244,34 @@ int CTaxData_T5013::countKind(int kind) const {
     return n;
 }
 
+namespace {
+// The statement codes of one activity's record: gross income, expenses, net income.
+struct ActivityCodes {
+    int gross, expenses, net;
+};
+ActivityCodes activityCodes(int kind) {
+    switch (kind) {
+    case CTaxData_T5013::aFarming:
+        return {9659, 9898, 9946};
+    case CTaxData_T5013::aRental:
+        return {8299, 9281, 9946};
+    default:
+        return {8299, 9368, 9946};
+    }
+}
+} // namespace
+
+int CTaxData_T5013::ConvertToNetfile(unsigned char, int activity, NetfileGenObjParamStru& ctx) {
+    const int kind = activityKind(activity);
+    if (kind == aNone)
+        return 0;
+    const ActivityCodes c = activityCodes(kind);
+    netfile::writeTruncated(ctx, c.gross, getFloat(blockId(activity, bGross)), true);
+    netfile::writeTruncated(ctx, c.expenses, getFloat(blockId(activity, bExpenses)), true);
+    netfile::writeRounded(ctx, c.net, getFloat(blockId(activity, bNet)));
+    return 0;
+}
+
 int CTaxData_T5013::GetCountOfSFDForms() const {
     int n = 0;
     for (int a = 0; a < kActivities; ++a)
@@ -309,11 +339,11 @@ int TaxData_T777New::Calculate01() {
 namespace {
 const FieldDef kT777C[] = {
     {TaxData_T777Covid19::fDescription, "", "Employer", T, DESC},
-    {TaxData_T777Covid19::fDays, "", "Days worked from home", I, 0},
+    {TaxData_T777Covid19::fDays, "9935", "Days worked from home", I, 0},
     {TaxData_T777Covid19::fFlatRate, "", "Use the temporary flat rate method", B, 0},
     {TaxData_T777Covid19::fSlipTotal, "", "Amounts from slips", M, H},
     {TaxData_T777Covid19::fExpenses, "", "Detailed expenses", M, 0},
-    {TaxData_T777Covid19::fResult, "", "Home office expenses", M, 0},
+    {TaxData_T777Covid19::fResult, "9939", "Home office expenses", M, 0},
 };
 }
 TaxData_T777Covid19::TaxData_T777Covid19() : CTaxData_Form(kType) {
@@ -323,7 +353,9 @@ TaxData_T777Covid19::TaxData_T777Covid19() : CTaxData_Form(kType) {
 int TaxData_T777Covid19::Calculate01() {
     FORM_TRACE("Calculate01");
     // The flat rate is $2 a day, at most $500.
-    setFloat(fResult, getBool(fFlatRate) ? std::min(500.0, 2.0 * std::max(0, getInt(fDays)))
+    setFloat(fResult, getBool(fFlatRate) ? std::min(taxcalc2022::kHomeOfficeFlatRateMax,
+                                                    taxcalc2022::kHomeOfficeFlatRatePerDay *
+                                                        std::max(0, getInt(fDays)))
                                          : getFloat(fExpenses));
     return 0;
 }
@@ -335,9 +367,9 @@ const FieldDef kTL2[] = {
     {TaxData_TL2_New::fLastName, "", "Last name", T, 0},
     {TaxData_TL2_New::fSIN, "", "Social insurance number", T, 0},
     {TaxData_TL2_New::fEmployer, "", "Employer", T, DESC},
-    {TaxData_TL2_New::fMeals, "", "Meals", M, 0},
-    {TaxData_TL2_New::fLodging, "", "Lodging", M, 0},
-    {TaxData_TL2_New::fResult, "", "Total meals and lodging expenses", M, 0},
+    {TaxData_TL2_New::fMeals, "9180", "Meals", M, 0},
+    {TaxData_TL2_New::fLodging, "9200", "Lodging", M, 0},
+    {TaxData_TL2_New::fResult, "9945", "Total meals and lodging expenses", M, 0},
 };
 }
 TaxData_TL2_New::TaxData_TL2_New() : CTaxData_Form(kType) {

@@ -4,6 +4,7 @@
 #include "formtypes.h"
 
 class DependantInfoStruct;
+struct NetfileGenObjParamStru;
 
 // Statements of business, property and employment activities. The multiple ones name
 // themselves by a field flagged Description (business name, property, employer).
@@ -169,6 +170,8 @@ public:
     // Selected Financial Data records: one per activity in use.
     int GetCountOfSFDForms() const;
     bool IsThisSFD(int activity) const { return activityKind(activity) != aNone; }
+    // Writes the lines of one activity's Selected Financial Data record; 0.
+    int ConvertToNetfile(unsigned char fileKind, int activity, NetfileGenObjParamStru& ctx);
     // The barcode leaves out rental activities.
     int GetCountOfBarcodeSFDForms() const;
     // The self-employment net incomes of the activities, losses counted as 0.

@@ -94,3 +94,7 @@ int TaxData_T1KSNew::Calculate01() {
     FORM_TRACE("Calculate01");
     return 0;
 }
+
+int TaxData_T1KSNew::writeNetfileData(unsigned char, NetfileGenObjParamStru&) {
+    return 0;
+}

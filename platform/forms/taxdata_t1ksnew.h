@@ -46,5 +46,8 @@ public:
 
     // Clears the T1 part.
     void resetT1Part();
+    // Nothing: the T1 part repeats the T1's lines for display, and the T1 files them itself.
+    using CTaxData_Form::writeNetfileData;
+    int writeNetfileData(unsigned char fileKind, NetfileGenObjParamStru& ctx) override;
     int Calculate01();
 };

@@ -109,6 +109,7 @@ const FieldDef kIdentity[] = {
     {TaxData_T1New::fDeceasedFlag, "", "Deceased", I, H},
     {TaxData_T1New::fUnder18Flag, "", "Under 18", I, H},
     {TaxData_T1New::fSpouseRelatedFlag, "", "Spouse amounts apply", I, H},
+    {TaxData_T1New::fAnswer49000, "", "Return prepared for a fee (1 yes, 2 no)", I, 0},
     {TaxData_T1New::fBeneficiaryElection, "",
      "Elect to be taxed as beneficiary of a deceased person", B, 0},
     {TaxData_T1New::F52080, "52080", "Amount taxed as beneficiary", M, 0},
@@ -124,15 +125,16 @@ const FieldDef kIdentity[] = {
     {TaxData_T1New::fRC269Amount, "", "Amount from RC269", M, H},
     {TaxData_T1New::f31400Further, "", "Further amount limiting line 31400", M, H},
     {TaxData_T1New::fChildren30500, "", "Number of children claimed at line 30500", I, 0},
-    {TaxData_T1New::S67650, "67650", "Supporting amount 67650 (T5004)", M, 0},
-    {TaxData_T1New::S67820, "67820", "Supporting amount 67820 (T691)", M, 0},
-    {TaxData_T1New::S67830, "67830", "Supporting amount 67830 (T691)", M, 0},
-    {TaxData_T1New::S67840, "67840", "Supporting amount 67840 (T691)", M, 0},
-    {TaxData_T1New::S67860, "67860", "Supporting amount 67860 (T691)", M, 0},
-    {TaxData_T1New::S68080, "68080", "Supporting amount 68080 (T936)", M, 0},
-    {TaxData_T1New::S68100, "68100", "Supporting amount 68100 (T936)", M, 0},
-    {TaxData_T1New::S68110, "68110", "Supporting amount 68110 (T936)", M, 0},
-    {TaxData_T1New::S68150, "68150", "Supporting amount 68150 (T936)", M, 0},
+    {TaxData_T1New::S67650, "67650", "Supporting amount 67650 (T5004)", M, CField::CodeDerived},
+    {TaxData_T1New::S67820, "67820", "Supporting amount 67820 (T691)", M, CField::CodeDerived},
+    {TaxData_T1New::S67830, "67830", "Supporting amount 67830 (T691)", M, CField::CodeDerived},
+    {TaxData_T1New::S67840, "67840", "Supporting amount 67840 (T691)", M, CField::CodeDerived},
+    {TaxData_T1New::S67860, "67860", "Supporting amount 67860 (T691)", M, CField::CodeDerived},
+    {TaxData_T1New::S68080, "68080", "Supporting amount 68080 (T936)", M, CField::CodeDerived},
+    {TaxData_T1New::S68100, "68100", "Supporting amount 68100 (T936)", M, CField::CodeDerived},
+    {TaxData_T1New::S68110, "68110", "Supporting amount 68110 (T936)", M, CField::CodeDerived},
+    {TaxData_T1New::S68150, "68150", "Supporting amount 68150 (T936)", M, CField::CodeDerived},
+    {TaxData_T1New::S67890, "67890", "Supporting amount 67890 (T691)", M, CField::CodeDerived},
 };
 
 const FieldDef kLines[] = {
@@ -365,6 +367,9 @@ const FieldDef kKept[] = {
     {TaxData_T1New::fSpouseWorkingIncome, "", "Spouse's working income", M, H},
     {TaxData_T1New::fSpouseSelfEmploymentGrossed, "", "Spouse's self-employment income grossed up",
      M, H},
+    {TaxData_T1New::fFarmingLoss, "", "Farming income (loss) before the restricted farm loss", M,
+     H},
+    {TaxData_T1New::fL232Excluded, "", "Part of line 23200 outside the minimum-tax test", M, H},
 };
 
 const FieldTable& table() {

@@ -56,6 +56,7 @@ public:
         S68100 = 68100,
         S68110 = 68110,
         S68150 = 68150,
+        S67890 = 67890,
         // Identity, answers and filing record.
         fSIN = 1,
         fAmended = 2,
@@ -140,6 +141,7 @@ public:
         fDeceasedFlag = 89,
         fUnder18Flag = 90,
         fSpouseRelatedFlag = 91,
+        fAnswer49000 = 93,
 
         // Income.
         L101 = 101,
@@ -363,6 +365,9 @@ public:
         fSpouseNetBeforeAdjust = 749,
         fSpouseWorkingIncome = 750,
         fSpouseSelfEmploymentGrossed = 751,
+        // Figures the filing data reads.
+        fFarmingLoss = 766,  // farming income (loss) before the restricted farm loss
+        fL232Excluded = 768, // part of line 23200 left out of the minimum-tax test
         // Medical expenses of dependant entry e (0..11), value k (0..4): 800 + 5 e + k.
         fDependantMedical = 800
     };

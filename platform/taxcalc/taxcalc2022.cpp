@@ -18,9 +18,10 @@ struct Band {
 };
 
 constexpr Band kFederalBands[] = {
-    {50197, 0.15}, {100392, 0.205}, {155625, 0.26}, {221708, 0.29}, {kAbove, 0.33},
+    {50197, kFederalLowestRate}, {100392, 0.205}, {155625, 0.26}, {221708, 0.29},
+    {kAbove, kFederalTopRate},
 };
-constexpr double kFederalCreditRate = 0.15;
+constexpr double kFederalCreditRate = kFederalLowestRate;
 
 // Basic personal amount and its reduction for high net income.
 constexpr double kBpaMax = 14398;
@@ -29,7 +30,6 @@ constexpr double kBpaPhaseStart = 155625;
 constexpr double kBpaPhaseEnd = 221708;
 
 constexpr double kCanadaEmploymentMax = 1287;
-constexpr double kPensionAmountMax = 2000;
 constexpr double kOasThreshold = 81761;
 constexpr double kOasRate = 0.15;
 
@@ -58,7 +58,6 @@ constexpr double kMinTaxRate = 0.15;
 constexpr double kMinTaxGainsAddBack = 0.6;
 
 // CPP / QPP / EI / QPIP of 2022.
-constexpr double kYmpe = 64900;
 constexpr double kBasicExemption = 3500;
 constexpr double kCppRate = 0.057;
 constexpr double kCppMax = 3499.80;
@@ -386,7 +385,7 @@ double canadaEmploymentAmount(double employmentIncome) {
 }
 
 double pensionIncomeAmount(double eligiblePensionIncome) {
-    return std::min(kPensionAmountMax, pos(eligiblePensionIncome));
+    return std::min(kPensionIncomeAmountMax, pos(eligiblePensionIncome));
 }
 
 double oasRecovery(double netIncomeBeforeAdjustments, double oasPension) {
@@ -466,6 +465,90 @@ double peiSurtax(double peTax) {
 
 double quebecAbatement(double basicFederalTax) {
     return roundCents(pos(basicFederalTax) * kQuebecAbatement);
+}
+
+const double kCanadaWorkersBenefitLimits[14][8] = {
+    {0, 0, 0, 0, 0, 0, 0, 0},
+    {910, 910, 20817, 28183, 2760, 2760, 17733, 25100},
+    {2295, 2295, 21294, 29264, 4750, 4750, 18265, 26235},
+    {1150, 1150, 19750, 28783, 3000, 3000, 16667, 25700},
+    {1150, 1150, 19750, 28783, 3000, 3000, 16667, 25700},
+    {1150, 1150, 19750, 28783, 3000, 3000, 16667, 25700},
+    {1150, 1150, 19750, 28783, 3000, 3000, 16667, 25700},
+    {1150, 1150, 19750, 28783, 3000, 3000, 16667, 25700},
+    {4800, 4800, 36433, 41933, 6000, 6000, 34500, 40000},
+    {1150, 1150, 19750, 28783, 3000, 3000, 16667, 25700},
+    {1150, 1150, 19750, 28783, 3000, 3000, 16667, 25700},
+    {1150, 1150, 19750, 28783, 3000, 3000, 16667, 25700},
+    {1150, 1150, 19750, 28783, 3000, 3000, 16667, 25700},
+    {1150, 1150, 19750, 28783, 3000, 3000, 16667, 25700},
+};
+
+CanadaWorkersBenefitScreen canadaWorkersBenefitScreen(int province, bool disabled, bool spouse,
+                                                      bool children) {
+    const bool family = spouse || children;
+    CanadaWorkersBenefitScreen s;
+    double& minimum = s.minimumWorkingIncome;
+    double& limit = s.adjustedIncomeLimit;
+    switch (province) {
+    case 1:
+        minimum = disabled ? 910 : 2760;
+        limit = disabled ? (family ? 47720 : 37117) : (family ? 42920 : 32317);
+        break;
+    case 8:
+        minimum = disabled ? 4800 : 6000;
+        limit = disabled ? 64217 : 57550;
+        break;
+    case 11:
+        minimum = (spouse && !children) ? 3600 : 2400;
+        if (spouse)
+            limit = children ? 23718.79 : 31434.05;
+        else
+            limit = children ? 16974.03 : 20332.99;
+        break;
+    default:
+        minimum = disabled ? 1150 : 3000;
+        limit = disabled ? (family ? 46997 : 37044) : (family ? 42197 : 32244);
+        break;
+    }
+    return s;
+}
+
+double gstHstCredit(double income, bool hasSpouse, double spouseIncome, bool singleWithDependant,
+                    int n) {
+    double base = 0.0, supplement = 0.0;
+    if (hasSpouse) {
+        base = 598.0 + 161.0 * n;
+    } else {
+        n = std::max(n, 0);
+        base = 299.0;
+        if (singleWithDependant)
+            base += 299.0 + 161.0 * n;
+        supplement = n > 0 ? 157.0 : std::max(0.0, std::min(157.0, 0.02 * (income - 9686.0)));
+    }
+    const double reduction = 0.05 * std::max(0.0, income + spouseIncome - 38892.0);
+    return std::max(0.0, base + supplement - reduction);
+}
+
+double canadaChildBenefit(int a, int b, int d, double income) {
+    const int n = a + b;
+    if (n <= 0)
+        return 0.0;
+    const double base = 6997.0 * a + 5903.0 * b;
+    double reduction = 0.0;
+    if (income > 32797.0) {
+        static const double r1[] = {0.07, 0.135, 0.19, 0.23};
+        static const double r2[] = {0.032, 0.057, 0.08, 0.095};
+        const int row = std::min(n, 4) - 1;
+        reduction = std::min(std::max(income - 32797.0, 0.0), 38263.0) * r1[row];
+        if (income > 71060.0)
+            reduction += (income - 71060.0) * r2[row];
+    }
+    double benefit = std::max(0.0, base - reduction);
+    if (d >= 1)
+        benefit +=
+            std::max(0.0, 2915.0 * d - std::max(0.0, income - 69395.0) * (d == 1 ? 0.032 : 0.057));
+    return benefit;
 }
 
 double allowableDonations(double gifts, double netIncome, bool deceased) {

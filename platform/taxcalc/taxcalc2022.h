@@ -36,6 +36,64 @@ const char* jurisdictionCode(Jurisdiction j);
 // as 2.675.
 double roundCents(double v);
 
+// ---- 2022 figures that the forms and the return model use directly.
+
+constexpr double kFederalLowestRate = 0.15;      // the first bracket's rate and the credit rate
+constexpr double kFederalTopRate = 0.33;         // the last bracket's rate
+constexpr double kYmpe = 64900;                  // year's maximum pensionable earnings (CPP/QPP)
+constexpr double kPensionIncomeAmountMax = 2000; // line 31400
+constexpr double kAgeAmountMax = 7898;           // line 30100 before the reduction
+constexpr double kAgeAmountThreshold = 39826;    // net income where the reduction starts
+constexpr double kAgeAmountRate = 0.15;          // reduction per dollar above the threshold
+// Death benefits: the first 10,000 is not income (T4A(P) box 18, T4A box 106).
+constexpr double kDeathBenefitExclusion = 10000;
+// Scholarships (T4A box 105) that do not qualify for the full exemption: the first 500 is not
+// income.
+constexpr double kScholarshipBasicExemption = 500;
+// Restricted farm losses: the first 2,500 of the loss, half of the next 30,000, at most 17,500
+// (reached at a loss of 32,500).
+constexpr double kRestrictedFarmLossWhole = 2500;
+constexpr double kRestrictedFarmLossAtMaximum = 32500;
+constexpr double kRestrictedFarmLossMax = 17500;
+// Next year's RRSP deduction limit: 18 % of earned income, at most 30,780.
+constexpr double kRrspNextYearDollarLimit = 30780;
+constexpr double kRrspEarnedIncomeRate = 0.18;
+// Home office expenses at the flat rate (T777S): 2 a working day, at most 500.
+constexpr double kHomeOfficeFlatRatePerDay = 2;
+constexpr double kHomeOfficeFlatRateMax = 500;
+// A moving-expense amount carried from last year's T1M enters the T1 only below this figure.
+constexpr double kT1MCarryLimit = 20000;
+// Schedule 11 turns the T1 tax back into income at the lowest rate once the income of the
+// previous calculation was above this figure (the top of the first bracket).
+constexpr double kSchedule11SwitchIncome = 50197;
+constexpr double kSchedule11SwitchRate = 0.15;
+// The spouse's self-employment income grossed up as top-rate tax turned into lowest-rate income.
+constexpr double kSpouseSelfEmploymentGrossUp = 0.33;
+constexpr double kSpouseSelfEmploymentGrossUpBase = 0.15;
+
+// Canada workers benefit limits by province number 0..13. Columns, for a person with a
+// disability: minimum working income without and with eligible dependants, adjusted net income
+// limit single and family; then the same four for a person without a disability.
+extern const double kCanadaWorkersBenefitLimits[14][8];
+
+// The quick Canada workers benefit screen: working income must exceed the minimum and adjusted
+// family net income stay below the limit. Alberta (1), Nunavut (8) and Quebec (11) have their
+// own figures.
+struct CanadaWorkersBenefitScreen {
+    double minimumWorkingIncome = 0;
+    double adjustedIncomeLimit = 0;
+};
+CanadaWorkersBenefitScreen canadaWorkersBenefitScreen(int province, bool disabled, bool spouse,
+                                                      bool children);
+
+// The GST/HST credit estimate: n is the number of children (below 0 counts as none for a single
+// person).
+double gstHstCredit(double income, bool hasSpouse, double spouseIncome, bool singleWithDependant,
+                    int n);
+// The Canada child benefit estimate: a children under 6, b from 6 to 17, d of them eligible for
+// the child disability benefit; income is the adjusted family net income.
+double canadaChildBenefit(int a, int b, int d, double income);
+
 // ---- Employee contributions of 2022 (what an employer withholds; slips carry these figures).
 
 struct EmployeeDeductions {
@@ -196,8 +254,8 @@ double provincialTaxOnIncome(Jurisdiction j, double taxableIncome);
 // 30000: 14,398, reduced linearly to 12,719 for net income from 155,625 to 221,708.
 double basicPersonalAmount(double netIncome);
 // 30100 (caller checks the age of 65): maxAmount less rate x (net income - threshold), >= 0.
-double ageAmount(double netIncome, double maxAmount = 7898, double threshold = 39826,
-                 double rate = 0.15);
+double ageAmount(double netIncome, double maxAmount = kAgeAmountMax,
+                 double threshold = kAgeAmountThreshold, double rate = kAgeAmountRate);
 // 30300: the claimant's basic personal amount less the spouse's net income, >= 0.
 double spouseAmount(double claimantNetIncome, double spouseNetIncome);
 // 31260: the lesser of 1,287 and employment income.

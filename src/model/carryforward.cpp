@@ -7,13 +7,13 @@
 #include "ctaxdata_form.h"
 #include "formcatalogue.h"
 #include "interviews.h"
+#include "taxcalc2022.h"
 #include "taxdata_t1new.h"
 
 #include <utility>
 #include <vector>
 
 namespace {
-constexpr double kT1MCarryLimit = 20000.0;
 
 bool droppedEveryYear(ENUMTYPE_FORM type) {
     switch (type) {
@@ -113,7 +113,8 @@ void IndividualTaxData::Build2003DataTo2004(STRUCT_IMPORT_LASTYEAR_PARAM* params
         NewFormDataItem(FormType::Sch8, 0, true, 0, false);
 
     const double t1mCarry = m_t1mCarryAmount;
-    if (t1mCarry >= 0.009 && t1mCarry < kT1MCarryLimit && kT1MCarryLimit - t1mCarry >= 0.009) {
+    if (t1mCarry >= 0.009 && t1mCarry < taxcalc2022::kT1MCarryLimit &&
+        taxcalc2022::kT1MCarryLimit - t1mCarry >= 0.009) {
         if (TaxData_T1New* t1 = GetMainFormData())
             t1->setFloat(TaxData_T1New::fT1MCarryLastYear, t1mCarry);
     }

@@ -6,6 +6,7 @@
 #include "formtypes.h"
 #include "stru_slipdata_calculation.h"
 #include "struct_form_validate_info.h"
+#include "taxcalc2022.h"
 #include "taxdataitems.h"
 #include "taxtypes.h"
 
@@ -24,6 +25,7 @@ class TaxData_T1New;
 class TaxData_T2209_2036;
 class TaxData_TaxNote;
 struct DataAFR;
+struct NetfileGenObjParamStru;
 struct STRUCT_IMPORT_LASTYEAR_PARAM;
 struct TDDTaxDataOnePerson;
 
@@ -239,7 +241,8 @@ public:
     int GetCPPMonths(int unused, int monthsLeftOut);
     int GetQPPMonths(int unused, int monthsLeftOut);
     // Canada workers benefit limits, per province 0..13, eight columns (see the slip totals).
-    static const double s_S6BoundaryIncome[14][8];
+    static constexpr const double (&s_S6BoundaryIncome)[14][8] =
+        taxcalc2022::kCanadaWorkersBenefitLimits;
 
     // ---- Interviews ----
     void ReadDataFromWizards(int type);
@@ -286,6 +289,15 @@ public:
     void getNetfileDataInfo(std::map<std::string, std::string>& keys, int a, CString& text,
                             double& amount, int b);
     int prepareForReFile();
+    // Field-code lines and Selected Financial Data records; defined in the filing_records
+    // library, which the model does not link.
+    void WriteNetfileFreeFormatData(unsigned char fileKind, NetfileGenObjParamStru& ctx);
+    // The record count line (when at least one record is written), the statements' records
+    // (not for a bankrupt return) and the T2091 records; answers the records written.
+    unsigned WriteNetFileSFD(unsigned char fileKind, NetfileGenObjParamStru& ctx);
+    unsigned privateWriteNetFileSFD_ExceptT2091(unsigned char fileKind,
+                                                NetfileGenObjParamStru& ctx);
+    unsigned privateWriteNetFileSFD_T2091(unsigned char fileKind, NetfileGenObjParamStru& ctx);
     // The developer's test return for print tests: one form of every catalogue type up to
     // kLastTestPrintType but 8 and 46, federal and of every province, filled with test values.
     void CreateTestPrintFile();

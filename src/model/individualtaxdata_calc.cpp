@@ -70,10 +70,13 @@ void add(CTaxData_Form& f, int id, double v) {
 
 // Restricted farm losses: farming is not the taxpayer's chief source of income.
 double restrictedFarmLoss(T1& t1, double farming) {
-    if (farming < -2500.0 && -2500.0 - farming >= 0.009 && t1.getBool(T1::fRestrictedFarming)) {
-        if (farming <= -32500.0)
-            return -17500.0;
-        return std::max(farming, -(2500.0 + (-2500.0 - farming) * 0.5));
+    using namespace taxcalc2022;
+    if (farming < -kRestrictedFarmLossWhole && -kRestrictedFarmLossWhole - farming >= 0.009 &&
+        t1.getBool(T1::fRestrictedFarming)) {
+        if (farming <= -kRestrictedFarmLossAtMaximum)
+            return -kRestrictedFarmLossMax;
+        return std::max(farming,
+                        -(kRestrictedFarmLossWhole + (-kRestrictedFarmLossWhole - farming) * 0.5));
     }
     t1.setBool(T1::fRestrictedFarming, false);
     return farming;
@@ -314,8 +317,8 @@ void PersonSteps::feedSlipTotals(const STRU_SLIPDATA_CALCULATION& r) {
     if (auto* t1172 = form<TaxData_T1172New>())
         t1172->setFloat(TaxData_T1172New::fPayments, r.t4aBox40);
 
-    // Death benefits (T4A(P) box 18) are income only above the first 10,000.
-    const double deathBenefitsAbove = r.t4apBox18 - 10000.0;
+    // Death benefits (T4A(P) box 18) are income only above the first part.
+    const double deathBenefitsAbove = r.t4apBox18 - taxcalc2022::kDeathBenefitExclusion;
     if (present(deathBenefitsAbove))
         add(t1, T1::L130, deathBenefitsAbove);
 }
@@ -440,6 +443,7 @@ double PersonSteps::statements(double runningRental) {
         add(t1, T1::L168, f.getFloat(TaxData_T2042New::L9659));
         add(t1, T1::L141, f.getIncome());
     });
+    t1.setFloat(T1::fFarmingLoss, t1.getFloat(T1::L141));
     t1.setFloat(T1::L141, restrictedFarmLoss(t1, t1.getFloat(T1::L141)));
     calcutil::forEach<TaxData_T2121New>(p, [&](TaxData_T2121New& f) {
         bump(t1, T1::fFishingCount);
@@ -937,7 +941,7 @@ void PersonSteps::step2() {
     for (int id : {T1::L308, T1::L310, T1::L222, T1::L22215, T1::L421, T1::L448})
         t1.setFloat(id, 0.0);
     if (rc381) {
-        rc381->setFloat(CppContributionForm::fF5548, p.getF5548(64900.0));
+        rc381->setFloat(CppContributionForm::fF5548, p.getF5548(taxcalc2022::kYmpe));
         rc381->setFloat(CppContributionForm::fF50339, p.getF50339(0.0));
         rc381->Calculate01();
     } else if (sch8) {
@@ -995,8 +999,10 @@ void PersonSteps::step2() {
     // The spouse's working income, from the figures of the spouse exchange.
     t1.setFloat(T1::fSpouseWorkingIncome,
                 t1.getFloat(T1::fSpouseEmployment) + t1.getFloat(T1::fSpouseSelfEmployment));
-    t1.setFloat(T1::fSpouseSelfEmploymentGrossed,
-                div(t1.getFloat(T1::fSpouseSelfEmployment) * 0.33, 0.15, 0.0));
+    t1.setFloat(
+        T1::fSpouseSelfEmploymentGrossed,
+        div(t1.getFloat(T1::fSpouseSelfEmployment) * taxcalc2022::kSpouseSelfEmploymentGrossUp,
+            taxcalc2022::kSpouseSelfEmploymentGrossUpBase, 0.0));
 
     // Deductions that forms work out: refunds of unused RRSP contributions (23200) and
     // contributions to foreign plans (20700, with their pension adjustment on 20600).
@@ -1114,8 +1120,8 @@ void PersonSteps::step3() {
         const double a = t1.getFloat(T1::L404);
         sch11->setFloat(TaxData_Sch11::fT1AmountA, a);
         double income = sch11->getFloat(TaxData_Sch11::fIncomeValue);
-        if (income - 50197.0 >= 0.009)
-            income = a / 0.15;
+        if (income - taxcalc2022::kSchedule11SwitchIncome >= 0.009)
+            income = a / taxcalc2022::kSchedule11SwitchRate;
         else
             income = t1.getFloat(T1::L260);
         if (auto* t1206 = form<TaxData_T1206New>())
@@ -1156,9 +1162,11 @@ void PersonSteps::step4() {
         sch2->setBool(TaxData_Sch2::fCanClaim, t1.canClaimSch2());
         sch2->setInt(TaxData_Sch2::fDaysInYear, s.daysInYear);
         sch2->setInt(TaxData_Sch2::fDaysInCanada, s.daysInCanada);
-        sch2->setFloat(TaxData_Sch2::fAgeAmount,
-                       T1::CalculateAgeAmount(claim, t1.getSpouseNetIncForSpouseCredit(false),
-                                              s.daysInYear, s.daysInYear, 7898, 39826, 0.15));
+        sch2->setFloat(
+            TaxData_Sch2::fAgeAmount,
+            T1::CalculateAgeAmount(claim, t1.getSpouseNetIncForSpouseCredit(false), s.daysInYear,
+                                   s.daysInYear, taxcalc2022::kAgeAmountMax,
+                                   taxcalc2022::kAgeAmountThreshold, taxcalc2022::kAgeAmountRate));
         if (!(t1.IsSpouseImmigrant() && !sch2->isCoupledReturn()))
             sch2->setInt(TaxData_Sch2::fImmigrantMember, 0);
         sch2->Calculate01();

@@ -6,6 +6,7 @@
 #include "authforms.h"
 #include "creditforms.h"
 #include "feutil.h"
+#include "fieldtable.h"
 #include "modelsettings.h"
 #include "schedules.h"
 #include "taxdata_t1new.h"
@@ -77,7 +78,7 @@ bool IndividualTaxData::getFedAmountClaimed(int id, double& value) {
         return true;
     case 367:
         value = t1->getFloat(T1::L367);
-        return isPresent(value);
+        return formhelp::present(value);
     default:
         return false;
     }
@@ -242,7 +243,7 @@ CString IndividualTaxData::GetReturnStatusString(int) {
         return text;
     }
     const double balance = t1->getFloat(T1::L485);
-    if (isPresent(balance))
+    if (formhelp::present(balance))
         text.Format("[Total Income]=%.2f [Net Income]=%.2f [Taxable Income]=%.2f "
                     "[Balance Due]=%.2f",
                     t1->getFloat(T1::L150), t1->getFloat(T1::L236), t1->getFloat(T1::L260),

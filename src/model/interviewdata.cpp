@@ -6,6 +6,7 @@
 #include "creditforms.h"
 #include "dependantinfostruct.h"
 #include "feutil.h"
+#include "fieldtable.h"
 #include "interviews.h"
 #include "schedules.h"
 #include "taxdata_t1new.h"
@@ -50,8 +51,8 @@ void IndividualTaxData::ReadDataFromWizards(int type) {
         copyIds(w, t1,
                 {W::fCitizen, W::fElectionsConsent, W::fForeignProperty, W::fSoldResidence,
                  W::fFirstTimeFiler, W::fInstalments, W::fPoliticalContributions});
-        if (isNonZero(w->getFloat(W::fCharitable)) || isNonZero(w->getFloat(W::fGovernment)) ||
-            HasForm(FormType::Sch9)) {
+        if (formhelp::nonZero(w->getFloat(W::fCharitable)) ||
+            formhelp::nonZero(w->getFloat(W::fGovernment)) || HasForm(FormType::Sch9)) {
             createIfMissing(FormType::Sch9);
             copyIds(w, singleForm(FormType::Sch9), {W::fCharitable, W::fGovernment});
         }
@@ -108,13 +109,13 @@ void IndividualTaxData::ReadDataFromWizards(int type) {
         if (!w)
             return;
         using W = TaxData_RRSPContrib;
-        if (isNonZero(w->getFloat(W::fContribMarDec)) ||
-            isNonZero(w->getFloat(W::fContribJanMar)) || HasForm(FormType::Sch7)) {
+        if (formhelp::nonZero(w->getFloat(W::fContribMarDec)) ||
+            formhelp::nonZero(w->getFloat(W::fContribJanMar)) || HasForm(FormType::Sch7)) {
             createIfMissing(FormType::Sch7);
             copyIds(w, singleForm(FormType::Sch7),
                     {W::fContribMarDec, W::fContribJanMar, W::fHBP, W::fLLP, W::fTransfers});
         }
-        if (isNonZero(w->getFloat(W::fDesignated)))
+        if (formhelp::nonZero(w->getFloat(W::fDesignated)))
             copyById(w, singleForm(FormType::Sch7), W::fDesignated);
         break;
     }

@@ -12,29 +12,13 @@
 #include "schedules.h"
 #include "slips.h"
 #include "statements.h"
+#include "taxcalc2022.h"
 #include "taxdata_t1new.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
-
-const double IndividualTaxData::s_S6BoundaryIncome[14][8] = {
-    {0, 0, 0, 0, 0, 0, 0, 0},
-    {910, 910, 20817, 28183, 2760, 2760, 17733, 25100},
-    {2295, 2295, 21294, 29264, 4750, 4750, 18265, 26235},
-    {1150, 1150, 19750, 28783, 3000, 3000, 16667, 25700},
-    {1150, 1150, 19750, 28783, 3000, 3000, 16667, 25700},
-    {1150, 1150, 19750, 28783, 3000, 3000, 16667, 25700},
-    {1150, 1150, 19750, 28783, 3000, 3000, 16667, 25700},
-    {1150, 1150, 19750, 28783, 3000, 3000, 16667, 25700},
-    {4800, 4800, 36433, 41933, 6000, 6000, 34500, 40000},
-    {1150, 1150, 19750, 28783, 3000, 3000, 16667, 25700},
-    {1150, 1150, 19750, 28783, 3000, 3000, 16667, 25700},
-    {1150, 1150, 19750, 28783, 3000, 3000, 16667, 25700},
-    {1150, 1150, 19750, 28783, 3000, 3000, 16667, 25700},
-    {1150, 1150, 19750, 28783, 3000, 3000, 16667, 25700},
-};
 
 namespace {
 using T1 = TaxData_T1New;
@@ -319,7 +303,7 @@ void addT4A(STRU_SLIPDATA_CALCULATION& r, const TaxData_Slip_T4A& s, bool age65)
         double v = b(18);
         if (present(b(105))) {
             if (kind <= 0)
-                v += floor0(b(105) - 500.0);
+                v += floor0(b(105) - taxcalc2022::kScholarshipBasicExemption);
             else if (kind >= 2)
                 v += b(105);
         }
@@ -568,11 +552,11 @@ void IndividualTaxData::PrepareSlipsBeforeCalculate(STRU_SLIPDATA_CALCULATION& r
         }
     }
 
-    if (r.t4aBox105Kind0 > 500.0)
-        r.t4aTaxableScholarship += r.t4aBox105Kind0 - 500.0;
+    if (r.t4aBox105Kind0 > taxcalc2022::kScholarshipBasicExemption)
+        r.t4aTaxableScholarship += r.t4aBox105Kind0 - taxcalc2022::kScholarshipBasicExemption;
     r.t4aTaxableScholarship += r.t4aBox105Kind2;
-    if (r.t4aBox106 > 10000.0)
-        r.t4aBox28 += r.t4aBox106 - 10000.0;
+    if (r.t4aBox106 > taxcalc2022::kDeathBenefitExclusion)
+        r.t4aBox28 += r.t4aBox106 - taxcalc2022::kDeathBenefitExclusion;
 
     // The forms the slips require, in this order.
     auto need = [&](ENUMTYPE_FORM type) {
@@ -655,7 +639,7 @@ double IndividualTaxData::getF5548(double cap) {
 }
 
 double IndividualTaxData::getF50339(double) {
-    constexpr double kCap = 64900.0;
+    constexpr double kCap = taxcalc2022::kYmpe;
     auto* cpt20 = dynamic_cast<TaxData_CPT20_New*>(singleForm(FormType::CPT20));
     const bool elected = cpt20 && cpt20->hadElectedF399IncomeToPayCPP();
     double sum = 0.0;
@@ -862,32 +846,10 @@ bool IndividualTaxData::MaySchedule6Needed_v2() {
                     t1->getFloat(T1::fSpouseRDSP);
     }
     const bool children = m_dependants && m_dependants->GetDepChildrenNumberForLine305() > 0;
-    const bool family = spouse || children;
-    const bool disabled = IsDisabled();
-    double minimum = 0.0;
-    double limit = 0.0;
-    switch (m_province) {
-    case 1:
-        minimum = disabled ? 910 : 2760;
-        limit = disabled ? (family ? 47720 : 37117) : (family ? 42920 : 32317);
-        break;
-    case 8:
-        minimum = disabled ? 4800 : 6000;
-        limit = disabled ? 64217 : 57550;
-        break;
-    case 11:
-        minimum = (spouse && !children) ? 3600 : 2400;
-        if (spouse)
-            limit = children ? 23718.79 : 31434.05;
-        else
-            limit = children ? 16974.03 : 20332.99;
-        break;
-    default:
-        minimum = disabled ? 1150 : 3000;
-        limit = disabled ? (family ? 46997 : 37044) : (family ? 42197 : 32244);
-        break;
-    }
-    return working - minimum >= 0.009 && limit - adjusted >= 0.009;
+    const taxcalc2022::CanadaWorkersBenefitScreen screen =
+        taxcalc2022::canadaWorkersBenefitScreen(int(m_province), IsDisabled(), spouse, children);
+    return working - screen.minimumWorkingIncome >= 0.009 &&
+           screen.adjustedIncomeLimit - adjusted >= 0.009;
 }
 
 bool IndividualTaxData::isSpouseRelated() {

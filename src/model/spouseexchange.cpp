@@ -9,6 +9,7 @@
 #include "fieldtable.h"
 #include "schedules.h"
 #include "statements.h"
+#include "taxcalc2022.h"
 #include "taxdata_t1new.h"
 
 #include <algorithm>
@@ -305,12 +306,14 @@ void IndividualTaxData::_calculateT1032_step2() {
         t1032->CalculatePensionInc();
         t1032->CalculateIncomeTax();
         t1->setFloat(T1::fF5344, t1032->getF5344());
-        t1->setFloat(T1::L314, std::min(2000.0, t1032->getFloat(F::fPensionAmount)));
+        t1->setFloat(T1::L314, std::min(taxcalc2022::kPensionIncomeAmountMax,
+                                        t1032->getFloat(F::fPensionAmount)));
         t1->setFloat(T1::fTaxDeductedTransfer, t1032->getFloat(F::fTransfer));
     } else if (election == 0) {
         t1032->CalculatePensionInc();
         t1032->CalculateIncomeTax();
-        t1->setFloat(T1::L314, std::min(2000.0, t1032->getFloat(F::fPensionIncome)));
+        t1->setFloat(T1::L314, std::min(taxcalc2022::kPensionIncomeAmountMax,
+                                        t1032->getFloat(F::fPensionIncome)));
         t1->setFloat(T1::fTaxDeductedTransfer, -t1032->getFloat(F::fTransfer));
     }
 }

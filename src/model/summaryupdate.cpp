@@ -12,6 +12,7 @@
 #include "individualtaxdata.h"
 #include "schedules.h"
 #include "statements.h"
+#include "taxcalc2022.h"
 #include "taxdata_t1ksnew.h"
 #include "taxdata_t1new.h"
 
@@ -62,39 +63,11 @@ template <class F> void copyBlock(KS& ks, int firstId, F* form, std::initializer
 
 double CalculateGSTCredit(double income, bool hasSpouse, double spouseIncome,
                           bool singleWithDependant, int n) {
-    double base = 0.0, supplement = 0.0;
-    if (hasSpouse) {
-        base = 598.0 + 161.0 * n;
-    } else {
-        n = std::max(n, 0);
-        base = 299.0;
-        if (singleWithDependant)
-            base += 299.0 + 161.0 * n;
-        supplement = n > 0 ? 157.0 : std::max(0.0, std::min(157.0, 0.02 * (income - 9686.0)));
-    }
-    const double reduction = 0.05 * std::max(0.0, income + spouseIncome - 38892.0);
-    return std::max(0.0, base + supplement - reduction);
+    return taxcalc2022::gstHstCredit(income, hasSpouse, spouseIncome, singleWithDependant, n);
 }
 
 double CalculateCCB2016(int, int a, int b, int d, double income) {
-    const int n = a + b;
-    if (n <= 0)
-        return 0.0;
-    const double base = 6997.0 * a + 5903.0 * b;
-    double reduction = 0.0;
-    if (income > 32797.0) {
-        static const double r1[] = {0.07, 0.135, 0.19, 0.23};
-        static const double r2[] = {0.032, 0.057, 0.08, 0.095};
-        const int row = std::min(n, 4) - 1;
-        reduction = std::min(std::max(income - 32797.0, 0.0), 38263.0) * r1[row];
-        if (income > 71060.0)
-            reduction += (income - 71060.0) * r2[row];
-    }
-    double benefit = std::max(0.0, base - reduction);
-    if (d >= 1)
-        benefit +=
-            std::max(0.0, 2915.0 * d - std::max(0.0, income - 69395.0) * (d == 1 ? 0.032 : 0.057));
-    return benefit;
+    return taxcalc2022::canadaChildBenefit(a, b, d, income);
 }
 
 bool IsEligibleForGSTCredit() {
@@ -159,7 +132,9 @@ void IndividualTaxData::UpdateT1KS(bool isCurrent, IndividualTaxData* partner) {
                           t1->getFloat(T1::L229);
     ks->setFloat(
         KS::fRRSPLimitNextYear,
-        std::max(0.0, std::min(30780.0, 0.18 * std::max(0.0, earned)) - t1->getFloat(T1::L206)));
+        std::max(0.0, std::min(taxcalc2022::kRrspNextYearDollarLimit,
+                               taxcalc2022::kRrspEarnedIncomeRate * std::max(0.0, earned)) -
+                          t1->getFloat(T1::L206)));
 
     auto* sch3 = single<CTaxData_Schedule_3>(*this);
     auto* t1a = single<TaxData_T1ANew>(*this);

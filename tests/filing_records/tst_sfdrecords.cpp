@@ -1,0 +1,242 @@
+// Selected Financial Data records: the count line, the records of the statements in their groups
+// and the T2091 records.
+
+#include "filingfixture.h"
+
+using namespace filingtest;
+using T1 = TaxData_T1New;
+
+class TstSfdRecords : public QObject {
+    Q_OBJECT
+private slots:
+    void fixturePerson();
+    void groupsInOrder();
+    void employmentExpenses_data();
+    void employmentExpenses();
+    void countStatesWhatIsWritten();
+    void bankruptWritesT2091Only();
+    void noStatements();
+    void textValuesEscaped();
+};
+
+namespace {
+
+const QByteArray kOpen = "<sfd:SelectedFinancialData>\n";
+const QByteArray kClose = "</sfd:SelectedFinancialData>\n";
+
+QByteArray countLine(const char* n) {
+    return QByteArray("<t1:SelectedFinancialDataRecordCount>") + n +
+           "</t1:SelectedFinancialDataRecordCount>\n";
+}
+
+// The lines of each record, from a real XML parse.
+QList<QStringList> parsedRecords(const QByteArray& text, int* count, bool* ok) {
+    const QByteArray doc = "<Wrapper>\n" + text + "</Wrapper>\n";
+    TiXmlDocument xml;
+    xml.Parse(doc.constData(), nullptr, TIXML_ENCODING_UTF8);
+    *ok = !xml.Error();
+    *count = -1;
+    QList<QStringList> out;
+    if (!*ok)
+        return out;
+    for (const TiXmlElement* e = xml.RootElement()->FirstChildElement(); e;
+         e = e->NextSiblingElement()) {
+        if (e->ValueStr() == "t1:SelectedFinancialDataRecordCount") {
+            *count = QByteArray(e->GetText()).toInt();
+        } else if (e->ValueStr() == "sfd:SelectedFinancialData") {
+            QStringList lines;
+            collectLines(e->FirstChildElement(), lines);
+            out << lines;
+        }
+    }
+    return out;
+}
+
+STRUCT_FORMDATA_ITEM_2004* rawItem(IndividualTaxData& p, ENUMTYPE_FORM type, CTaxData_Form* form) {
+    auto* item = new STRUCT_FORMDATA_ITEM_2004;
+    item->formType = type;
+    item->id = p.GetNextUniqueID();
+    item->form = form;
+    p.GetFormList().push_back(item);
+    return item;
+}
+
+} // namespace
+
+void TstSfdRecords::fixturePerson() {
+    DependantInfoStruct deps;
+    auto p = filingtest::fixturePerson(&deps);
+    QVERIFY(p);
+    const Generation g = generate(*p, 1, true, Records);
+
+    // Group 2 (the T2125 of type 125), then group 3 (the T776); each statement's own lines in
+    // its table order. The two share 8299 and 9369: the map keeps the T2125's.
+    const QByteArray expected = countLine("02") + kOpen + line(9000, "541510") +
+                                line(8299, "48000") + line(9368, "27499") + line(9369, "20500") +
+                                line(9946, "20501") + kClose + kOpen + line(8141, "14400") +
+                                line(8299, "14400") + line(9281, "11199") + line(9369, "3200") +
+                                line(9946, "3201") + kClose;
+    QCOMPARE(g.text, expected);
+    QCOMPARE(g.counter, 10);
+    QCOMPARE(g.map.at(8299).dValue, 48000.0);
+    QCOMPARE(g.map.at(9946).dValue, 20500.50);
+    QCOMPARE(g.map.at(9000).type, 4);
+    QCOMPARE(QByteArray::fromStdString(g.map.at(9000).text), QByteArray("541510"));
+
+    // Without a file: the same codes enter the map and the counter, nothing is written.
+    const Generation quiet = generate(*p, 1, false, Records);
+    QVERIFY(quiet.text.isEmpty());
+    QCOMPARE(quiet.counter, g.counter);
+    QCOMPARE(quiet.map.size(), g.map.size());
+
+    int count = 0;
+    bool ok = false;
+    QCOMPARE(parsedRecords(g.text, &count, &ok).size(), 2);
+    QVERIFY(ok);
+    QCOMPARE(count, 2);
+}
+
+void TstSfdRecords::groupsInOrder() {
+    DependantInfoStruct deps;
+    auto p = emptyPerson(&deps);
+    addForm(*p, F::T1);
+    // Entered against the order of the groups.
+    for (ENUMTYPE_FORM type : {F::T2091, F::TL2, F::T777, F::T777S, F::T5013, F::T1163, F::T2042,
+                               F::T2121, F::T776, F::T2125, F::T2125Commission})
+        addForm(*p, type);
+    const int kind0 = CTaxData_T5013::blockId(0, CTaxData_T5013::bKind);
+    const int kind2 = CTaxData_T5013::blockId(2, CTaxData_T5013::bKind);
+    const int gross0 = CTaxData_T5013::blockId(0, CTaxData_T5013::bGross);
+    const int gross2 = CTaxData_T5013::blockId(2, CTaxData_T5013::bGross);
+    QVERIFY(applySetup(
+        *p,
+        {set(F::T1, T1::L229, "0.009"), set(F::T2091, TaxData_T2091::fProceeds, "147"),
+         set(F::TL2, TaxData_TL2_New::fMeals, "92"), set(F::T777, TaxData_T777New::fResult, "59"),
+         set(F::T777S, TaxData_T777Covid19::fDays, "179"), set(F::T5013, kind0, "3"),
+         set(F::T5013, gross0, "380"), set(F::T5013, kind2, "5"), set(F::T5013, gross2, "382"),
+         set(F::T1163, TaxData_T1163New::fGross, "15"),
+         set(F::T2042, TaxData_T2042New::L9659, "21"), set(F::T2121, TaxData_T2121New::L8299, "51"),
+         set(F::T776, TaxData_T776New::L8141, "12"),
+         set(F::T2125, TaxData_T2125_New::fIndustryCode, "125"),
+         set(F::T2125Commission, TaxData_T2125_New::fIndustryCode, "131")}));
+
+    // A statement type holding another class, and one with no object: neither gives a record.
+    rawItem(*p, F::T2125, IndividualTaxData::AllocFedFormData(F::T776));
+    rawItem(*p, F::T776, nullptr);
+
+    const Generation g = generate(*p, 1, true, Records);
+    int count = 0;
+    bool ok = false;
+    const QList<QStringList> records = parsedRecords(g.text, &count, &ok);
+    QVERIFY(ok);
+    QStringList first;
+    for (const QStringList& r : records)
+        first << (r.isEmpty() ? QString() : r.first());
+    QCOMPARE(first,
+             (QStringList{"9000=131", "9000=125", "8141=12", "8299=51", "9659=21", "9659=15",
+                          "9659=380", "8299=382", "9935=179", "22900=59", "9180=92", "6040=147"}));
+    QCOMPARE(count, records.size());
+    // The farming activity's record: gross, expenses (none), net income rounded, at least 1.
+    QCOMPARE(records.at(6), (QStringList{"9659=380", "9946=1"}));
+}
+
+void TstSfdRecords::employmentExpenses_data() {
+    QTest::addColumn<QString>("line22900");
+    QTest::addColumn<int>("records");
+    QTest::newRow("claimed") << "0.009" << 3;
+    QTest::newRow("not claimed") << "0.008" << 0;
+    QTest::newRow("negative") << "-50" << 0;
+}
+
+void TstSfdRecords::employmentExpenses() {
+    QFETCH(QString, line22900);
+    QFETCH(int, records);
+    DependantInfoStruct deps;
+    auto p = emptyPerson(&deps);
+    for (ENUMTYPE_FORM type : {F::T1, F::T777, F::T777S, F::TL2})
+        addForm(*p, type);
+    QVERIFY(applySetup(
+        *p, {set(F::T1, T1::L229, line22900), set(F::T777, TaxData_T777New::fResult, "40")}));
+    const Generation g = generate(*p, 1, true, Records);
+    int count = 0;
+    bool ok = false;
+    QCOMPARE(parsedRecords(g.text, &count, &ok).size(), records);
+    QVERIFY(ok);
+    // No count line without a record.
+    QCOMPARE(count, records ? records : -1);
+}
+
+void TstSfdRecords::countStatesWhatIsWritten() {
+    DependantInfoStruct deps;
+    auto p = emptyPerson(&deps);
+    // A T1273 counts two in the person's tally, an unclaimed T777 one, a T2091 one; only the
+    // T2125 and the T2091 give records.
+    for (ENUMTYPE_FORM type : {F::T1, F::T777, F::T2125, F::T1255})
+        addForm(*p, type);
+    rawItem(*p, F::T1273, nullptr); // no longer made; old files still hold it
+    QCOMPARE(p->GetCountOfSFDForms(), 5);
+    QVERIFY(applySetup(*p, {set(F::T2125, TaxData_T2125_New::L8299, "100"),
+                            set(F::T1255, TaxData_T2091::fYears, "3")}));
+    const Generation g = generate(*p, 1, true, Records);
+    QCOMPARE(g.text, countLine("02") + kOpen + line(8299, "100") + line(9946, "1") + kClose +
+                         kOpen + line(6070, "3") + line(6060, "1") + kClose);
+}
+
+void TstSfdRecords::bankruptWritesT2091Only() {
+    DependantInfoStruct deps;
+    auto p = emptyPerson(&deps);
+    for (ENUMTYPE_FORM type : {F::T1, F::T2091, F::T2125, F::T776, F::T1255})
+        addForm(*p, type);
+    QVERIFY(applySetup(*p, {set(F::T1, T1::fBankrupt, "1"),
+                            set(F::T2125, TaxData_T2125_New::L8299, "100"),
+                            set(F::T2091, TaxData_T2091::fGain, "2500.75"),
+                            set(F::T1255, TaxData_T2091::fProceeds, "300000")}));
+    const Generation g = generate(*p, 1, true, Records);
+    // The count line states the two records that follow.
+    QCOMPARE(g.text, countLine("02") + kOpen + line(6060, "2500") + kClose + kOpen +
+                         line(6040, "300000") + line(6060, "1") + kClose);
+    NetfileGenObjParamStru bare;
+    QCOMPARE(p->privateWriteNetFileSFD_T2091(1, bare), 2u);
+}
+
+void TstSfdRecords::noStatements() {
+    DependantInfoStruct deps;
+    auto p = emptyPerson(&deps);
+    for (ENUMTYPE_FORM type : {F::T1, F::Sch3, F::Sch11})
+        addForm(*p, type);
+    QVERIFY(applySetup(*p, {set(F::Sch3, 15199, "2501")}));
+    QByteArray text;
+    QBuffer buf(&text);
+    buf.open(QIODevice::WriteOnly);
+    int counter = 0;
+    NetfileFieldMap map;
+    NetfileGenObjParamStru ctx;
+    ctx.out = &buf;
+    ctx.lineCounter = &counter;
+    ctx.fieldMap = &map;
+    QCOMPARE(p->WriteNetFileSFD(1, ctx), 0u);
+    QVERIFY(text.isEmpty());
+    QCOMPARE(counter, 0);
+}
+
+void TstSfdRecords::textValuesEscaped() {
+    DependantInfoStruct deps;
+    auto p = emptyPerson(&deps);
+    for (ENUMTYPE_FORM type : {F::T1, F::T2125, F::T2091})
+        addForm(*p, type);
+    const QString industry = QStringLiteral("<541510> & \"541511\"");
+    const QString property = QStringLiteral("12 O'Brien & Sons Rd </sfd:SelectedFinancialData>");
+    QVERIFY(applySetup(*p, {set(F::T2125, TaxData_T2125_New::fIndustryCode, industry),
+                            set(F::T2091, TaxData_T2091::fProperty, property)}));
+    const Generation g = generate(*p, 1, true, FieldCodes | Records);
+    int count = 0;
+    bool ok = false;
+    const QList<QStringList> records = parsedRecords(g.text, &count, &ok);
+    QVERIFY2(ok, g.text.constData());
+    QCOMPARE(records,
+             (QList<QStringList>{{"9000=" + industry, "9946=1"}, {"6030=" + property, "6060=1"}}));
+    QCOMPARE(QString::fromStdString(g.map.at(6030).text), property);
+}
+
+QTEST_GUILESS_MAIN(TstSfdRecords)
+#include "tst_sfdrecords.moc"
