@@ -620,12 +620,13 @@ const FieldDef kT1229[] = {
     {CTaxData_T1229::fT2038A, "", "Expenses eligible for the investment tax credit", M, 0},
     {CTaxData_T1229::fT2038B, "", "Flow-through mining expenditure", M, 0},
     {CTaxData_T1229::fCDEPool, "", "Cumulative Canadian development expense", M, 0},
-    {CTaxData_T1229::fCDEClaim, "22400", "Canadian development expense claimed", M, 0},
+    {CTaxData_T1229::fCDEClaim, "", "Canadian development expense claimed (line 22400)", M, 0},
     {CTaxData_T1229::fCOGPEPool, "", "Cumulative Canadian oil and gas property expense", M, 0},
-    {CTaxData_T1229::fCOGPEClaim, "22400", "Canadian oil and gas property expense claimed", M, 0},
+    {CTaxData_T1229::fCOGPEClaim, "", "Canadian oil and gas property expense claimed (line 22400)",
+     M, 0},
     {CTaxData_T1229::fFEDEPool, "", "Cumulative foreign exploration and development expense", M, 0},
-    {CTaxData_T1229::fFEDEClaim, "22400", "Foreign exploration and development expense claimed", M,
-     0},
+    {CTaxData_T1229::fFEDEClaim, "",
+     "Foreign exploration and development expense claimed (line 22400)", M, 0},
 };
 }
 CTaxData_T1229::CTaxData_T1229() : CTaxData_Form(kType) {
@@ -647,7 +648,7 @@ const FieldDef kT1170[] = {
     {CTaxData_T1170::fGain, "", "Capital gain on the gifts", M, 0},
     {CTaxData_T1170::fAmountA, "", "Capital gains", M, 0},
     {CTaxData_T1170::fAmountB, "", "Capital gains eligible for the exemption", M, 0},
-    {CTaxData_T1170::fForT1, "12700", "Taxable capital gains on the gifts", M, 0},
+    {CTaxData_T1170::fForT1, "", "Taxable capital gains on the gifts (line 12700)", M, 0},
 };
 }
 CTaxData_T1170::CTaxData_T1170() : CTaxData_Form(kType) {
