@@ -26,8 +26,14 @@ bool CStringField::sameValue(const CField& o) const {
     return m_value == static_cast<const CStringField&>(o).m_value;
 }
 bool CStringField::setText(const QString& text) {
-    m_value = CString(text);
+    m_value = CString(m_maxLength > 0 ? text.left(m_maxLength) : text);
     return true;
+}
+bool CStringField::IsEmptyIfRemoveBlank() const {
+    return m_value.toQString().trimmed().isEmpty();
+}
+CString CStringField::GetTrimedString() const {
+    return CString(m_value.toQString().trimmed());
 }
 
 void CIntField::write(MyDataStream& s) const { s << qint32(m_value); }

@@ -84,6 +84,14 @@ public:
     const CString& get() const { return m_value; }
     void set(const CString& v) { m_value = v; }
 
+    // True when the text holds nothing but blanks.
+    bool IsEmptyIfRemoveBlank() const;
+    // The text without leading and trailing blanks.
+    CString GetTrimedString() const;
+    // The most characters setText keeps; 0 (the default) keeps any length.
+    void setMaxLength(int n) { m_maxLength = n; }
+    int maxLength() const { return m_maxLength; }
+
     // Files from the given version on may hold texts longer than the given size.
     static void setLargeSizeSerializeOption(int fromVersion, int size);
     static int largeSizeVersion();
@@ -91,6 +99,7 @@ public:
 
 private:
     CString m_value;
+    int m_maxLength = 0;
 };
 
 class CIntField : public CField {

@@ -34,8 +34,12 @@ void StyledDateEdit::setDateOrNull(const QDate& d) {
 }
 
 void CT1ComboBox::LoadProvs() {
+    // Filling picks nothing: a bound field keeps "no province" until the user chooses one.
+    const int before = currentIndex();
+    const QSignalBlocker quiet(this);
     for (ENUMTYPE_PROVINCE p = 1; p < ENUMTYPE_PROVINCE(PROVINCE_COUNT); ++p)
         addItem(QString::fromUtf8(Global_Provs_Info[p].name), int(p));
+    setCurrentIndex(before);
 }
 
 void CT1ComboBox::LoadTaxForms(unsigned char, const std::list<unsigned>& provinces) {

@@ -46,7 +46,8 @@ class CT1ComboBox : public QComboBox {
     Q_OBJECT
 public:
     explicit CT1ComboBox(QWidget* parent = nullptr) : QComboBox(parent) {}
-    // The thirteen provinces and territories, each with its number.
+    // Appends the thirteen provinces and territories, each with its number; the selection
+    // stays as it was and no change is signalled.
     void LoadProvs();
     // The forms a user may add: every federal form that is not expired and the forms of the
     // given provinces, each with its type number.

@@ -9,6 +9,11 @@ class PPgDataNewReturnBasic : public CWSBaseData {
 public:
     PPgDataNewReturnBasic();
 
+    // Married (0) or common-law (1): the wizard asks for the spouse. Compared as unsigned so
+    // that "none chosen" (-1) counts as no spouse.
+    bool shouldAskSpouseInfo() const { return unsigned(fld_MaritalStatus.get()) < 2; }
+    int Calculate() override;
+
     // Taxpayer.
     CStringField fld_FirstName{1, "", "First name", 0};
     CStringField fld_LastName{2, "", "Last name", 0};
@@ -22,10 +27,10 @@ public:
     CStringField fld_FirstNameSpouse{7, "", "Spouse's first name", 0};
     CStringField fld_LastNameSpouse{8, "", "Spouse's last name", 0};
     CBoolField fld_Coupled{9, "", "Prepare the spouse's return together", 0};
-    CStringField fld_sinSpouse{10, "", "Spouse's social insurance number", 0};
-    CDateField fld_dobSpouse{11, "", "Spouse's date of birth", 0};
-    CIntField fld_TaxPronvSpouse{12, "", "Spouse's province or territory of residence", 0};
-    CBoolField fld_SpouseNonResident{13, "", "Spouse is a non-resident", 0};
+    CBoolField fld_SpouseNonResident{10, "", "Spouse is a non-resident", 0};
+    CStringField fld_sinSpouse{11, "", "Spouse's social insurance number", 0};
+    CDateField fld_dobSpouse{12, "", "Spouse's date of birth", 0};
+    CIntField fld_TaxPronvSpouse{13, "", "Spouse's province or territory of residence", 0};
 
     // Optional schedules.
     CBoolField fld_bSch3{14, "", "Schedule 3", 0};
@@ -34,4 +39,7 @@ public:
     CBoolField fld_bSch7{17, "", "Schedule 7", 0};
     CBoolField fld_bSch11{18, "", "Schedule 11", 0};
     CBoolField fld_bT776{19, "", "T776", 0};
+
+    // The width of every text field: names and SINs longer than this are cut when stored.
+    static constexpr int kTextWidth = 50;
 };

@@ -8,14 +8,20 @@
 #include "dlgsendfileforhelp.h"
 #include "feutil.h"
 #include "form_return.h"
+#include "formcatalogue.h"
 #include "formtypes.h"
 #include "mydatastream.h"
 #include "mywaitcursor.h"
+#include "ppgdatanewreturnbasic.h"
+#include "ppgnewreturnbasic_formoption.h"
+#include "ppgnewreturnbasic_spouse.h"
+#include "ppgnewreturnbasic_tab1.h"
 #include "preferencedlg.h"
 #include "prompter.h"
 #include "struct_import_lastyear_param.h"
 #include "tabwndapp.h"
 #include "viewintroduction.h"
+#include "wizardbase.h"
 
 #include <QCloseEvent>
 #include <QColor>
@@ -348,7 +354,27 @@ void MainWindow::addSlipCommand(unsigned int slipType) {
 void MainWindow::actionNewReturn() {
     if (!canOpenMoreReturn())
         return;
-    // The new-return wizard belongs to the return-setup dialogs; nothing runs without them.
+    PPgDataNewReturnBasic answers;
+    answers.fld_dob.set(QDate(1980, 1, 1));
+    answers.fld_dobSpouse.set(QDate(1980, 1, 1));
+    {
+        WizardBase wizard(this, tr("Create a new tax return"));
+        wizard.addPage(new PpgNewReturnBasic_tab1(&answers, &wizard));
+        wizard.addPage(new PpgNewReturnBasic_Spouse(&answers, &wizard));
+        wizard.addPage(new PpgNewReturnBasic_FormOption(&answers, &wizard));
+        wizard.initUI(700, 470);
+        if (wizard.exec() != QDialog::Accepted)
+            return;
+    }
+    if (!IsProvinceSupported(ENUMTYPE_PROVINCE(answers.fld_TaxPronv.get()))) {
+        TabWndApp::gAppInformation(tr("Tax Province is not supported!"), this);
+        return;
+    }
+    MyWaitCursor wait;
+    auto* family = new CFamilyTaxData(0);
+    family->NewData(&answers);
+    family->Calculate(-1, nullptr);
+    _presentAReturn(nullptr, family);
 }
 
 void MainWindow::actionOpenReturn() {

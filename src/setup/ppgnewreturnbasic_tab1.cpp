@@ -1,0 +1,35 @@
+#include "ppgnewreturnbasic_tab1.h"
+
+#include "ppgdatanewreturnbasic.h"
+#include "ui_ppgnewreturnbasic_tab1.h"
+
+PpgNewReturnBasic_tab1::PpgNewReturnBasic_tab1(PPgDataNewReturnBasic* data, QWidget* parent)
+    : PpgWizardPage(data, nullptr, parent), ui(new Ui_PpgNewReturnBasic_tab1) {
+    ui->setupUi(this);
+}
+
+PpgNewReturnBasic_tab1::~PpgNewReturnBasic_tab1() {
+    delete ui;
+}
+
+void PpgNewReturnBasic_tab1::AssociateFormData() {
+    bindString(ui->fld_FirstName);
+    bindString(ui->fld_LastName);
+    bindString(ui->fld_sin);
+    bindDate(ui->fld_dob);
+    bindCombo(ui->fld_TaxPronv);
+    bindRadio(ui->fld_MaritalStatus, QStringLiteral("fld_MaritalStatus"));
+    ui->fld_TaxPronv->LoadProvs();
+}
+
+bool PpgNewReturnBasic_tab1::validatePage() {
+    PpgWizardPage::validatePage();
+    auto* d = dynamic_cast<PPgDataNewReturnBasic*>(data());
+    return d && !d->fld_FirstName.IsEmptyIfRemoveBlank() &&
+           !d->fld_LastName.IsEmptyIfRemoveBlank() && d->fld_TaxPronv.get() != 0;
+}
+
+int PpgNewReturnBasic_tab1::nextId() const {
+    auto* d = dynamic_cast<PPgDataNewReturnBasic*>(data());
+    return d && d->shouldAskSpouseInfo() ? 1 : 2;
+}
