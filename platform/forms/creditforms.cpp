@@ -77,6 +77,7 @@ const FieldDef kT1212[] = {
     {TaxData_T1212New::fAddToT1, "", "Amount added to income", M, 0},
     {TaxData_T1212New::fResult, "", "Cumulative net investment loss to the end of 2022", M, 0},
     {TaxData_T1212New::F65210, "65210", "Line 4", M, 0},
+    {TaxData_T1212New::fGrossBusinessLoss, "21699", "Gross business investment loss", M, 0},
 };
 }
 TaxData_T1212New::TaxData_T1212New() : CTaxData_Form(kType) {
@@ -618,12 +619,27 @@ const FieldDef kT1229[] = {
     {CTaxData_T1229::fForT1, "22400", "Exploration and development expenses claimed", M, 0},
     {CTaxData_T1229::fT2038A, "", "Expenses eligible for the investment tax credit", M, 0},
     {CTaxData_T1229::fT2038B, "", "Flow-through mining expenditure", M, 0},
+    {CTaxData_T1229::fCDEPool, "", "Cumulative Canadian development expense", M, 0},
+    {CTaxData_T1229::fCDEClaim, "", "Canadian development expense claimed (line 22400)", M, 0},
+    {CTaxData_T1229::fCOGPEPool, "", "Cumulative Canadian oil and gas property expense", M, 0},
+    {CTaxData_T1229::fCOGPEClaim, "", "Canadian oil and gas property expense claimed (line 22400)",
+     M, 0},
+    {CTaxData_T1229::fFEDEPool, "", "Cumulative foreign exploration and development expense", M, 0},
+    {CTaxData_T1229::fFEDEClaim, "",
+     "Foreign exploration and development expense claimed (line 22400)", M, 0},
 };
 }
 CTaxData_T1229::CTaxData_T1229() : CTaxData_Form(kType) {
     addFields(kT1229);
 }
-SUM_ENTRY(CTaxData_T1229, Calculate01, fForT1, fExpenses, fDepletion)
+int CTaxData_T1229::Calculate01() {
+    FORM_TRACE("Calculate01");
+    setFloat(fForT1, getFloat(fExpenses) + getFloat(fDepletion));
+    setFloat(fCDEClaim, taxcalc2022::developmentExpenseClaim(getFloat(fCDEPool)));
+    setFloat(fCOGPEClaim, taxcalc2022::oilGasPropertyExpenseClaim(getFloat(fCOGPEPool)));
+    setFloat(fFEDEClaim, taxcalc2022::foreignResourceExpenseClaim(getFloat(fFEDEPool)));
+    return 0;
+}
 
 // ---- T1170 ----
 namespace {
@@ -632,7 +648,7 @@ const FieldDef kT1170[] = {
     {CTaxData_T1170::fGain, "", "Capital gain on the gifts", M, 0},
     {CTaxData_T1170::fAmountA, "", "Capital gains", M, 0},
     {CTaxData_T1170::fAmountB, "", "Capital gains eligible for the exemption", M, 0},
-    {CTaxData_T1170::fForT1, "", "Amount for the T1", M, 0},
+    {CTaxData_T1170::fForT1, "", "Taxable capital gains on the gifts (line 12700)", M, 0},
 };
 }
 CTaxData_T1170::CTaxData_T1170() : CTaxData_Form(kType) {
@@ -641,6 +657,7 @@ CTaxData_T1170::CTaxData_T1170() : CTaxData_Form(kType) {
 int CTaxData_T1170::Calculate01() {
     FORM_TRACE("Calculate01");
     setFloat(fAmountA, getFloat(fGain));
+    setFloat(fForT1, taxcalc2022::taxableCapitalGains(getFloat(fAmountA)));
     return 0;
 }
 

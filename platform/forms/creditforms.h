@@ -49,7 +49,8 @@ public:
         fExpenses = 1,
         fIncome = 2,
         fAddToT1 = 3,
-        fResult = 4
+        fResult = 4,
+        fGrossBusinessLoss = 5
     };
     TaxData_T1212New();
     int Calculate01();
@@ -366,7 +367,20 @@ public:
 class CTaxData_T1229 : public CTaxData_Form {
 public:
     static constexpr ENUMTYPE_FORM kType = FormType::T1229;
-    enum Id { fExpenses = 1, fDepletion = 2, fForT1 = 3, fT2038A = 4, fT2038B = 5 };
+    enum Id {
+        fExpenses = 1,
+        fDepletion = 2,
+        fForT1 = 3,
+        fT2038A = 4,
+        fT2038B = 5,
+        // Cumulative pools at the end of 2022 and what may be claimed of them this year.
+        fCDEPool = 6,
+        fCDEClaim = 7,
+        fCOGPEPool = 8,
+        fCOGPEClaim = 9,
+        fFEDEPool = 10,
+        fFEDEClaim = 11
+    };
     CTaxData_T1229();
     int Calculate01();
 };

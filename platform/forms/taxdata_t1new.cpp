@@ -272,10 +272,12 @@ const FieldDef kLines[] = {
     {422, "42200", "Social benefits repayment", M, 0},
     {428, "42800", "Provincial or territorial tax", M, 0},
     {429, "42900", "Basic federal tax", M, 0},
+    {432, "43200", "Yukon First Nations tax", M, 0},
     {435, "43500", "Total payable", M, 0},
     {437, "43700", "Total income tax deducted", M, 0},
     {438, "43800", "Tax transfer for residents of Quebec", M, 0},
     {440, "44000", "Refundable Quebec abatement", M, 0},
+    {441, "44100", "Yukon First Nations abatement", M, 0},
     {448, "44800", "CPP or QPP overpayment", M, 0},
     {450, "45000", "Employment insurance overpayment", M, 0},
     {452, "45200", "Refundable medical expense supplement", M, 0},
@@ -329,6 +331,10 @@ const FieldDef kKept[] = {
     {TaxData_T1New::fSplitIncomeDeduction, "23200", "Deduction for split income", M, H},
     {TaxData_T1New::fDeductionsFromForms, "23200",
      "Deduction for the refund of unused RRSP contributions", M, H},
+    {TaxData_T1New::fAllowableBusinessLoss, "",
+     "Allowable business investment loss (T1212, line 21700)", M, H},
+    {TaxData_T1New::fT1170TaxableGain, "", "Taxable capital gains on gifts (T1170, line 12700)", M,
+     H},
     {TaxData_T1New::fSelfEmploymentF5532, "", "Net self-employment income", M, H},
     {TaxData_T1New::fSelfEmploymentForSch6, "", "Self-employment income for Schedule 6", M, H},
     {TaxData_T1New::fProvincialSpecialTax, "42800", "Provincial tax on excess EPSP amounts", M, H},
@@ -624,7 +630,7 @@ void TaxData_T1New::CalculateNetIncomeBeforeCCT() {
     FORM_TRACE("CalculateNetIncomeBeforeCCT");
     setFloat(L233, cents(sum(*this, {L207, L208, L20810, L210, L212, L213, L215, L217, L219, L220,
                                      L221, L222, L22215, L223, L224, L229, L231, L232}) +
-                         deductionsFromForms()));
+                         deductionsFromForms() + getFloat(fAllowableBusinessLoss)));
     setFloat(L234, atLeastZero(cents(getFloat(L150) - getFloat(L233))));
 }
 
@@ -632,7 +638,7 @@ void TaxData_T1New::CalculateNetIncomeAfterCCT(int) {
     FORM_TRACE("CalculateNetIncomeAfterCCT");
     setFloat(L233, cents(sum(*this, {L207, L208, L20810, L210, L212, L213, L214, L215, L217, L219,
                                      L220, L221, L222, L22215, L223, L224, L229, L231, L232}) +
-                         deductionsFromForms()));
+                         deductionsFromForms() + getFloat(fAllowableBusinessLoss)));
     setFloat(L234, atLeastZero(cents(getFloat(L150) - getFloat(L233))));
     // Social benefits repayment: the old age security recovery.
     setFloat(L235, taxcalc2022::oasRecovery(getFloat(L234), getFloat(L113)));
@@ -717,13 +723,13 @@ void TaxData_T1New::CalculateFedTax() {
 
 void TaxData_T1New::CalculateBeforeLine437(int) {
     FORM_TRACE("CalculateBeforeLine437");
-    setFloat(L435, cents(sum(*this, {L420, L421, L42120, L422, L428})));
+    setFloat(L435, cents(sum(*this, {L420, L421, L42120, L422, L428, L432})));
 }
 
 void TaxData_T1New::CalculateBalance(int) {
     FORM_TRACE("CalculateBalance");
-    setFloat(L482, cents(sum(*this, {L437, L438, L440, L448, L450, L452, L453, L45350, L45355, L454,
-                                     L456, L457, L469, L47555, L47556, L476, L479})));
+    setFloat(L482, cents(sum(*this, {L437, L438, L440, L441, L448, L450, L452, L453, L45350, L45355,
+                                     L454, L456, L457, L469, L47555, L47556, L476, L479})));
     // The signed result: balance owing when positive, refund when negative.
     const double balance = cents(getFloat(L435) - getFloat(L482));
     setFloat(L483, balance);

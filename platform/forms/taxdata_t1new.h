@@ -277,10 +277,12 @@ public:
         L422 = 422,
         L428 = 428,
         L429 = 429,
+        L432 = 432,
         L435 = 435,
         L437 = 437,
         L438 = 438,
         L440 = 440,
+        L441 = 441,
         L448 = 448,
         L450 = 450,
         L452 = 452,
@@ -334,6 +336,10 @@ public:
         fConditionalSale = 756,
         // Income tax deducted on the slips, before the pension split moves part of it.
         fSlipTaxDeducted = 757,
+        // Allowable business investment loss worked out on the T1212, as part of line 21700.
+        fAllowableBusinessLoss = 758,
+        // Taxable capital gain on gifts of property (T1170); line 12700 without Schedule 3.
+        fT1170TaxableGain = 759,
         // Last year's amounts (paired with interview 2 by id).
         fRRSPLimit = 720,
         fUnusedRRSP = 721,

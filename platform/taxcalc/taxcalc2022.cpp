@@ -39,6 +39,11 @@ constexpr double kOtherGrossUp = 1.15;
 constexpr double kFederalDtcEligible = 0.150198;
 constexpr double kFederalDtcOther = 0.090301;
 constexpr double kCapitalGainsInclusion = 0.5;
+constexpr double kBusinessInvestmentLossAllowed = 0.5;
+// Resource pools (T1229): the yearly claim rates.
+constexpr double kCDEClaimRate = 0.30;
+constexpr double kCOGPEClaimRate = 0.10;
+constexpr double kFEDEClaimRate = 0.30;
 constexpr double kQuebecAbatement = 0.165;
 
 // Gifts (Schedule 9).
@@ -398,6 +403,22 @@ double taxableOtherDividends(double actual) {
 
 double taxableCapitalGains(double netGain) {
     return roundCents(pos(netGain) * kCapitalGainsInclusion);
+}
+
+double allowableBusinessInvestmentLoss(double grossLoss) {
+    return roundCents(pos(grossLoss) * kBusinessInvestmentLossAllowed);
+}
+
+double developmentExpenseClaim(double cumulativeCDE) {
+    return roundCents(pos(cumulativeCDE) * kCDEClaimRate);
+}
+
+double oilGasPropertyExpenseClaim(double cumulativeCOGPE) {
+    return roundCents(pos(cumulativeCOGPE) * kCOGPEClaimRate);
+}
+
+double foreignResourceExpenseClaim(double cumulativeFEDE) {
+    return roundCents(pos(cumulativeFEDE) * kFEDEClaimRate);
 }
 
 double federalDividendTaxCredit(double taxableEligible, double taxableOther) {

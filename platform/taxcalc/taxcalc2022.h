@@ -269,6 +269,14 @@ double taxableEligibleDividends(double actual);
 double taxableOtherDividends(double actual);
 // 12700: half of a net capital gain; nil for a net loss.
 double taxableCapitalGains(double netGain);
+// 21700: half of a gross business investment loss (21699).
+double allowableBusinessInvestmentLoss(double grossLoss);
+// 22400: the most that may be claimed of a cumulative resource pool at the end of 2022 (none of
+// a negative pool): 30 % of Canadian development and of foreign exploration and development
+// expenses, 10 % of Canadian oil and gas property expenses.
+double developmentExpenseClaim(double cumulativeCDE);
+double oilGasPropertyExpenseClaim(double cumulativeCOGPE);
+double foreignResourceExpenseClaim(double cumulativeFEDE);
 // Federal dividend tax credit on the taxable (grossed-up) amounts.
 double federalDividendTaxCredit(double taxableEligible, double taxableOther);
 // Ontario surtax on basic Ontario tax: 20 % over 4,991 plus 36 % over 6,387.

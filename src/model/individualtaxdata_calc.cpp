@@ -54,6 +54,8 @@ const int kSlipFedLines[] = {T1::L101, T1::L10120, T1::L104,   T1::L113,   T1::L
                              T1::L206, T1::L207,   T1::L210,   T1::L212,   T1::L219, T1::L418,
                              T1::L437, T1::L47555, T1::L47556};
 
+constexpr int kProvinceYukon = 13;
+
 // The T1 lines that the partnerships and the business and property statements feed; cleared,
 // with the six activity counters, after the slip totals and just before the statements run, so
 // that each calculation adds the statements up from zero.
@@ -677,8 +679,13 @@ int PersonSteps::step1(bool fromInterview, int changedType) {
         add(t1, T1::L122, f.getFloat(CTaxData_T5013::fFurther));
     });
 
-    if (auto* t1212 = form<TaxData_T1212New>())
+    auto* t1212 = form<TaxData_T1212New>();
+    if (t1212)
         t1212->Calculate01();
+    t1.setFloat(T1::fAllowableBusinessLoss,
+                t1212 ? taxcalc2022::allowableBusinessInvestmentLoss(
+                            t1212->getFloat(TaxData_T1212New::fGrossBusinessLoss))
+                      : 0.0);
     auto* t2043 = form<TaxData_T2043>();
     if (t2043)
         t2043->Calculate01();
@@ -696,6 +703,7 @@ int PersonSteps::step1(bool fromInterview, int changedType) {
     auto* t1170 = form<CTaxData_T1170>();
     if (t1170)
         t1170->Calculate01();
+    t1.setFloat(T1::fT1170TaxableGain, t1170 ? t1170->getFloat(CTaxData_T1170::fForT1) : 0.0);
 
     if (auto* sch3 = form<CTaxData_Schedule_3>()) {
         sch3->setBool(CTaxData_Schedule_3::fDeceased, t1.IsDeceased());
@@ -716,9 +724,10 @@ int PersonSteps::step1(bool fromInterview, int changedType) {
         t1.setFloat(T1::fConditionalSale, conditionalSale);
         t1.setFloat(T1::L127, sch3->getFloat(CTaxData_Schedule_3::L12700));
     } else {
+        // Without Schedule 3 the gifts' gain is the only capital gain the T1 reports.
         t1.setFloat(T1::fMortgageForeclosure, 0.0);
         t1.setFloat(T1::fConditionalSale, 0.0);
-        t1.setFloat(T1::L127, 0.0);
+        t1.setFloat(T1::L127, t1.getFloat(T1::fT1170TaxableGain));
     }
 
     if (auto* sch4 = form<TaxData_Sch4>()) {
@@ -790,6 +799,8 @@ void PersonSteps::step2() {
     if (t1229)
         t1229->Calculate01();
     t1.setFloat(T1::L224, t1229 ? t1229->getFloat(CTaxData_T1229::fForT1) : 0.0);
+    if (t1229)
+        add(t1, T1::L224, t1229->getFloat(CTaxData_T1229::fCDEClaim));
     if (auto* t2038 = form<TaxData_T2038New>()) {
         t2038->setFloat(TaxData_T2038New::fT1229A,
                         t1229 ? t1229->getFloat(CTaxData_T1229::fT2038A) : 0.0);
@@ -970,6 +981,10 @@ void PersonSteps::step2() {
         t1.setFloat(T1::L448, 0.0);
     }
 
+    if (auto* t1229 = form<CTaxData_T1229>()) {
+        add(t1, T1::L224, t1229->getFloat(CTaxData_T1229::fCOGPEClaim));
+        add(t1, T1::L224, t1229->getFloat(CTaxData_T1229::fFEDEClaim));
+    }
     p.CalculateT2209Adjust15Percent();
 
     if (auto* t1206 = form<TaxData_T1206New>()) {
@@ -1358,6 +1373,13 @@ void PersonSteps::step5(bool isSpouse) {
         t224->Calculate01();
         if (prov())
             prov()->afterCalcFormData(FormType::T224, t224);
+    }
+
+    // The Yukon First Nations tax and its abatement belong to Yukon residents only; an entry
+    // left from another province must not change the balance.
+    if (province() != kProvinceYukon) {
+        t1.setFloat(T1::L432, 0.0);
+        t1.setFloat(T1::L441, 0.0);
     }
 
     if (prov())

@@ -278,6 +278,76 @@ void TstFormLines2022::formReachesT1_data() {
     r.result = -650.93;
     QTest::newRow("T746 deduction") << r;
 
+    // Gross business investment loss of 4,000 on the T1212 (21699): half of it, 2,000, is the
+    // allowable loss deducted on 21700. NI = TI = 59,576.25 - 2,000 = 57,576.25; from there as
+    // the T746 row: 42000 = 6,127.84, 42800 = 3,221.23, balance -650.93.
+    r = Row{};
+    r.enter = [](IndividualTaxData& p) {
+        baseT4(p);
+        form(p, 18)->setFloat(TaxData_T1212New::fGrossBusinessLoss, 4000);
+    };
+    r.line = T1::fAllowableBusinessLoss, r.lineValue = 2000;
+    r.taxableIncome = 57576.25, r.federalTax = 6127.84, r.provincialTax = 3221.23;
+    r.result = -650.93;
+    QTest::newRow("T1212 allowable business investment loss") << r;
+
+    // Capital gain of 10,000 on gifts of property (T1170), no Schedule 3: half, 5,000, on 12700.
+    // NI = TI = 64,576.25. Fed: 7,529.55 + 20.5 % x 14,379.25 (2,947.75) = 10,477.30 -
+    //   2,914.46 = 7,562.84. ON: 2,334.41 + 9.15 % x 18,350.25 (1,679.05) = 4,013.46 - 751.73
+    //   = 3,261.73; premium 600; 42800 = 3,861.73. Balance 7,562.84 + 3,861.73 - 10,000 =
+    //   1,424.57.
+    r = Row{};
+    r.enter = [](IndividualTaxData& p) {
+        baseT4(p);
+        form(p, 113)->setFloat(CTaxData_T1170::fGain, 10000);
+    };
+    r.line = T1::L127, r.lineValue = 5000;
+    r.taxableIncome = 64576.25, r.federalTax = 7562.84, r.provincialTax = 3861.73;
+    r.result = 1424.57;
+    QTest::newRow("T1170 gain without Schedule 3") << r;
+
+    // With a Schedule 3 the gain reaches 12700 through it, once: the same figures.
+    r.enter = [](IndividualTaxData& p) {
+        baseT4(p);
+        form(p, 4);
+        form(p, 113)->setFloat(CTaxData_T1170::fGain, 10000);
+    };
+    QTest::newRow("T1170 gain with Schedule 3 counted once") << r;
+
+    // Resource pools of 10,000 on the T1229, each claimed on 22400 at its 2022 rate.
+    // Canadian development (30 %) and foreign exploration and development (30 %): 3,000.
+    //   NI = TI = 56,576.25; from there as the foreign plan rows: 42000 = 5,922.84,
+    //   42800 = 3,129.73, balance -947.43.
+    // Canadian oil and gas property (10 %): 1,000. NI = TI = 58,576.25.
+    //   Fed: 7,529.55 + 20.5 % x 8,379.25 (1,717.75) = 9,247.30 - 2,914.46 = 6,332.84.
+    //   ON: 2,334.41 + 9.15 % x 12,350.25 (1,130.05) = 3,464.46 - 751.73 = 2,712.73; premium
+    //   600; 42800 = 3,312.73. Balance 6,332.84 + 3,312.73 - 10,000 = -354.43.
+    struct Pool {
+        int field;
+        double claim, taxable, fed, prov, result;
+        const char* name;
+    };
+    const Pool pools[] = {
+        {CTaxData_T1229::fCDEPool, 3000, 56576.25, 5922.84, 3129.73, -947.43,
+         "T1229 Canadian development expense"},
+        {CTaxData_T1229::fCOGPEPool, 1000, 58576.25, 6332.84, 3312.73, -354.43,
+         "T1229 Canadian oil and gas property expense"},
+        {CTaxData_T1229::fFEDEPool, 3000, 56576.25, 5922.84, 3129.73, -947.43,
+         "T1229 foreign exploration and development expense"},
+    };
+    for (const Pool& pool : pools) {
+        r = Row{};
+        const int field = pool.field;
+        r.enter = [field](IndividualTaxData& p) {
+            baseT4(p);
+            form(p, 107)->setFloat(field, 10000);
+        };
+        r.line = T1::L224, r.lineValue = pool.claim;
+        r.taxableIncome = pool.taxable, r.federalTax = pool.fed, r.provincialTax = pool.prov;
+        r.result = pool.result;
+        QTest::newRow(pool.name) << r;
+    }
+
     // Contributions of 3,000 to a foreign plan (RC267, RC268 or RC269): deducted on 20700.
     // NI = TI = 56,576.25. Fed: 20.5 % x 6,379.25 (1,307.75) = 8,837.30 - 2,914.46 =
     //   5,922.84. ON: 9.15 % x 10,350.25 (947.05) = 3,281.46 - 751.73 + 600 = 3,129.73.
@@ -311,6 +381,31 @@ void TstFormLines2022::formReachesT1_data() {
     r.taxableIncome = 59576.25, r.federalTax = 6867.84, r.provincialTax = 3535.83;
     r.result = 403.67;
     QTest::newRow("RC359 federal and provincial tax") << r;
+
+    // Yukon First Nations tax 400 (43200) and abatement 300 (44100) typed on the T1 of a
+    // Yukon resident: 43500 rises by 400 and 48200 by 300.
+    // YT: 6.4 % x 50,197 (3,212.61) + 9 % x 9,379.25 (844.13) = 4,056.74; credits (14,398 +
+    //   CPP base 4.95 % x 56,500 (2,796.75) + EI 948 = 18,142.75) x 6.4 % = 1,161.14;
+    //   42800 = 2,895.60. Balance 6,537.84 + 2,895.60 + 400 - 10,000 - 300 = -466.56.
+    r = Row{};
+    r.province = 13;
+    r.enter = [](IndividualTaxData& p) {
+        baseT4(p);
+        p.GetMainFormData()->setFloat(T1::L432, 400);
+        p.GetMainFormData()->setFloat(T1::L441, 300);
+    };
+    r.line = T1::L432, r.lineValue = 400;
+    r.taxableIncome = 59576.25, r.federalTax = 6537.84, r.provincialTax = 2895.60;
+    r.result = -466.56;
+    QTest::newRow("Yukon First Nations tax in Yukon") << r;
+
+    // The same entries on an Ontario return are cleared: the base return's balance, -57.93.
+    r.province = 9;
+    r.lineValue = 0;
+    r.provincialTax = 3404.23, r.result = -57.93;
+    QTest::newRow("Yukon First Nations tax cleared outside Yukon") << r;
+    r.line = T1::L441;
+    QTest::newRow("Yukon First Nations abatement cleared outside Yukon") << r;
 
     // Ontario, capital gain 200,000 (taxable 100,000) and nothing else; T691 present.
     // Regular: 7,529.55 + 20.5 % x 49,803 (10,209.62) = 17,739.17 - 2,159.70 = 15,579.47.
