@@ -24,24 +24,6 @@ using T1 = TaxData_T1New;
 
 namespace {
 
-// Self-employment statements, one each; a partnership form counts its activities.
-bool isSelfEmploymentForm(ENUMTYPE_FORM type) {
-    switch (type) {
-    case FormType::T1163:
-    case FormType::OldSelfEmployment19:
-    case FormType::T2042:
-    case FormType::OldSelfEmployment22:
-    case FormType::OldSelfEmployment33:
-    case FormType::T2121:
-    case FormType::T1273:
-    case FormType::T2125:
-    case FormType::T2125Commission:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Length of the text without blanks at either end, without making a copy of it (the text may
 // be a password).
 int trimmedLength(const CString& text) {
@@ -123,7 +105,7 @@ private:
 int ReturnRules::selfEmploymentForms() const {
     int n = 0;
     for (const STRUCT_FORMDATA_ITEM_2004* item : p.GetFormList()) {
-        if (isSelfEmploymentForm(item->formType))
+        if (IndividualTaxData::isSelfEmploymentForm(item->formType))
             ++n;
         else if (item->formType == FormType::T5013)
             if (auto* t5013 = dynamic_cast<const CTaxData_T5013*>(item->form))

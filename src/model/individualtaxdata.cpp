@@ -370,28 +370,31 @@ int IndividualTaxData::GetCountOfSlip(ENUMTYPE_SLIP type) const {
                              [type](const auto* i) { return i->slipType == type; }));
 }
 
+bool IndividualTaxData::isSelfEmploymentForm(ENUMTYPE_FORM type) {
+    switch (type) {
+    case FormType::T1163:
+    case FormType::OldSelfEmployment19:
+    case FormType::T2042:
+    case FormType::OldSelfEmployment22:
+    case FormType::OldSelfEmployment33:
+    case FormType::T2121:
+    case FormType::T1273:
+    case FormType::T2125:
+    case FormType::T2125Commission:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool IndividualTaxData::HaveSelfBusiness() const {
     int sum = 0;
     for (const STRUCT_FORMDATA_ITEM_2004* item : m_forms) {
-        switch (item->formType) {
-        case FormType::T1163:
-        case FormType::OldSelfEmployment19:
-        case FormType::T2042:
-        case FormType::OldSelfEmployment22:
-        case FormType::OldSelfEmployment33:
-        case FormType::T2121:
-        case FormType::T1273:
-        case FormType::T2125:
-        case FormType::T2125Commission:
+        if (isSelfEmploymentForm(item->formType))
             ++sum;
-            break;
-        case FormType::T5013:
+        else if (item->formType == FormType::T5013)
             if (auto* t5013 = dynamic_cast<const CTaxData_T5013*>(item->form))
                 sum += t5013->GetCountOfSFDForms();
-            break;
-        default:
-            break;
-        }
     }
     return sum > 0;
 }

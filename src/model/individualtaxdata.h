@@ -135,6 +135,8 @@ public:
     bool HasForm(ENUMTYPE_FORM type) const;
     int GetCountOfForm(ENUMTYPE_FORM type) const;
     int GetCountOfSlip(ENUMTYPE_SLIP type) const;
+    // Self-employment statements, one each; a partnership form counts its activities instead.
+    static bool isSelfEmploymentForm(ENUMTYPE_FORM type);
     bool HaveSelfBusiness() const;
     bool HaveFarmIncome() const;
     bool HaveRentalIncome() const;
