@@ -202,6 +202,34 @@ private slots:
                 -D1 - 1e-6);
     }
 
+    // The pension income amount (31400) of each spouse follows the split: the transferer's from
+    // the pension it keeps, the receiver's from its own pension and the split received.
+    void pensionAmountFollowsTheSplit_data() {
+        QTest::addColumn<double>("mainPension");
+        QTest::addColumn<double>("spousePension");
+        QTest::addColumn<double>("split");
+        QTest::addColumn<double>("main314");
+        QTest::addColumn<double>("spouse314");
+        QTest::newRow("no split, both above the cap")
+            << 40000.0 << 38000.0 << 0.0 << 2000.0 << 2000.0;
+        QTest::newRow("split, both above the cap")
+            << 40000.0 << 38000.0 << 5000.0 << 2000.0 << 2000.0;
+        QTest::newRow("no split, small pensions") << 1500.0 << 500.0 << 0.0 << 1500.0 << 500.0;
+        QTest::newRow("half of a small pension") << 1500.0 << 0.0 << 750.0 << 750.0 << 750.0;
+        QTest::newRow("split lifts the receiver") << 3000.0 << 600.0 << 1500.0 << 1500.0 << 2000.0;
+    }
+    void pensionAmountFollowsTheSplit() {
+        QFETCH(double, mainPension);
+        QFETCH(double, spousePension);
+        QFETCH(double, split);
+        QFETCH(double, main314);
+        QFETCH(double, spouse314);
+        auto family = pensionCouple(mainPension, spousePension);
+        balanceAtSplit(*family, split);
+        QCOMPARE(family->getMainTaxData()->GetMainFormData()->getFloat(T1::L314), main314);
+        QCOMPARE(family->getSpouseTaxData()->GetMainFormData()->getFloat(T1::L314), spouse314);
+    }
+
     // Without T1032 forms on both spouses no pension moves and no T1032 is flagged.
     void pensionNeedsBothForms() {
         auto family = pensionCouple();

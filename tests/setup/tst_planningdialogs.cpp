@@ -99,8 +99,11 @@ std::unique_ptr<CFamilyTaxData> expected(const CFamilyTaxData& before, double sp
 
 void saveShot(QWidget* w, const char* name) {
     const QByteArray folder = qgetenv("VARNOOK_SCREENSHOTS");
-    if (!folder.isEmpty())
-        w->grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name));
+    if (folder.isEmpty())
+        return;
+    // Let the layouts follow the texts set since the window was shown.
+    QCoreApplication::sendPostedEvents();
+    w->grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name));
 }
 
 template <class T> T* child(QWidget* w, const char* name) {
