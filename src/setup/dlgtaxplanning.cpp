@@ -138,12 +138,12 @@ void DlgTaxPlanning::calc() {
         sch7->setFloat(TaxData_Sch7::fContribJanMar, 0.0);
         m_pFamily->Calculate(0, sch7);
     }
-    if (m_curDonation > 0.0) {
-        if (CTaxData_Form* sch9 = person->GetFormData(FormType::Sch9, true)) {
-            sch9->setFloat(TaxData_Sch9::fCharitable, m_curDonation);
-            sch9->setFloat(TaxData_Sch9::fGovernment, 0.0);
-            m_pFamily->Calculate(0, sch9);
-        }
+    // A donation of 0 creates no Schedule 9, but clears one the copy has, so that the After
+    // results never keep a donation the slider no longer shows.
+    if (CTaxData_Form* sch9 = person->GetFormData(FormType::Sch9, m_curDonation > 0.0)) {
+        sch9->setFloat(TaxData_Sch9::fCharitable, m_curDonation);
+        sch9->setFloat(TaxData_Sch9::fGovernment, 0.0);
+        m_pFamily->Calculate(0, sch9);
     }
     if (CTaxData_Form* t1 = person->GetMainFormData()) {
         t1->setFloat(TaxData_T1New::fPlanningIncome, m_curIncome);

@@ -140,6 +140,7 @@ private slots:
     void taxPlanningMaxima_data();
     void taxPlanningMaxima();
     void taxPlanningWithoutSchedules();
+    void taxPlanningDonationBackToZero();
 
 private:
     void open(std::unique_ptr<CFamilyTaxData> family);
@@ -438,6 +439,39 @@ void TstPlanningDialogs::taxPlanningWithoutSchedules() {
     QCOMPARE(fam->getMainTaxData()->GetCountOfForm(FormType::Sch9), 0);
     QVERIFY(child<QLabel>(&dlg, "lblResult1_1")->text() !=
             child<QLabel>(&dlg, "lblResult1_2")->text());
+}
+
+// Sliding the donation back to 0 takes it out of the After results, without creating a
+// Schedule 9 where there was none.
+void TstPlanningDialogs::taxPlanningDonationBackToZero() {
+    auto fam = fixtures::newFamily(false);
+    fixtures::addT4(*fam->getMainTaxData(), 60000.0);
+    fam->GetFormData(FormType::Sch9, true)->setFloat(TaxData_Sch9::fCharitable, 1000.0);
+    fam->Calculate(-1, nullptr);
+    auto without = copyOf(*fam);
+    without->GetFormData(FormType::Sch9, false)->setFloat(TaxData_Sch9::fCharitable, 0.0);
+    without->Calculate(-1, nullptr);
+    const QString zeroDonation = without->getMainTaxData()->GetReturnStatusString(0).toQString();
+
+    DlgTaxPlanning dlg(fam.get(), nullptr);
+    QCOMPARE(child<QLineEdit>(&dlg, "edtDonationMax")->text(), QStringLiteral("1000"));
+    auto* slider = child<QSlider>(&dlg, "sldDonation");
+    QCOMPARE(slider->value(), 1000);
+    slider->setValue(400);
+    slider->setValue(0);
+    QCOMPARE(child<QLabel>(&dlg, "lblCurDonation")->text(), QStringLiteral("0"));
+    QCOMPARE(child<QLabel>(&dlg, "lblResult1_1")->text(),
+             QStringLiteral("Mary Smith - ") + zeroDonation);
+    QCOMPARE(fam->getMainTaxData()->GetCountOfForm(FormType::Sch9), 1);
+
+    auto bare = fixtures::newFamily(false);
+    fixtures::addT4(*bare->getMainTaxData(), 60000.0);
+    bare->Calculate(-1, nullptr);
+    DlgTaxPlanning plain(bare.get(), nullptr);
+    child<QSlider>(&plain, "sldDeduction")->setValue(0);
+    typeAmount(child<QLineEdit>(&plain, "edtDeductionMax"), QStringLiteral("100"));
+    child<QSlider>(&plain, "sldDeduction")->setValue(100);
+    QCOMPARE(bare->getMainTaxData()->GetCountOfForm(FormType::Sch9), 0);
 }
 
 VARNOOK_TEST_MAIN(TstPlanningDialogs)
