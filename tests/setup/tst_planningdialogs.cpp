@@ -128,6 +128,7 @@ private slots:
     void init();
     void cleanup();
 
+    void optimizeWritesOnlyTheSplit_data();
     void optimizeWritesOnlyTheSplit();
     void optimizeCancelKeepsOnlySchedule9_data();
     void optimizeCancelKeepsOnlySchedule9();
@@ -186,13 +187,27 @@ void TstPlanningDialogs::trigger(const char* action) {
     a->trigger();
 }
 
+void TstPlanningDialogs::optimizeWritesOnlyTheSplit_data() {
+    QTest::addColumn<QStringList>("typed"); // widget=amount
+    QTest::newRow("pension only") << QStringList{};
+    QTest::newRow("interest, gains and donations shared as well")
+        << QStringList{"fld_BankInterest_1=3000", "fld_BankInterest_3=1200", "fld_CapGain_2=800",
+                       "fld_Donation_1=400",      "fld_Donation_2=900",      "fld_Donation_3=600"};
+}
+
 void TstPlanningDialogs::optimizeWritesOnlyTheSplit() {
-    open(fixtures::pensionCouple());
+    QFETCH(QStringList, typed);
+    auto fam = fixtures::pensionCouple();
+    for (IndividualTaxData* p : {fam->getMainTaxData(), fam->getSpouseTaxData()})
+        dynamic_cast<TaxData_Sch9*>(p->GetFormData(FormType::Sch9, true))
+            ->setFloat(TaxData_Sch9::fCharitable, 500.0);
+    fam->Calculate(-1, nullptr);
+    open(std::move(fam));
     const auto before = copyOf(*family());
     double noSplit[3], shownBest = 0.0;
     before->GetFamilyReturnStatus(noSplit[0], noSplit[1], noSplit[2]);
     QString bestLine, currentLine;
-    m_prompter->dialog([](QDialog* d) {
+    m_prompter->dialog([&typed](QDialog* d) {
         auto* wizard = qobject_cast<QWizard*>(d);
         if (!wizard || wizard->windowTitle() != QLatin1String("Identify Shareable Amounts") ||
             wizard->buttonText(QWizard::FinishButton) != QLatin1String("Optimize"))
@@ -202,6 +217,10 @@ void TstPlanningDialogs::optimizeWritesOnlyTheSplit() {
         auto* pension = child<DoubleLineEdit>(wizard->currentPage(), "fld_Pension_1");
         if (pension->isEnabled() || qAbs(pension->value() - 45000.0) > 0.001)
             return int(QDialog::Rejected);
+        for (const QString& t : typed) {
+            const QStringList kv = t.split('=');
+            typeAmount(child<DoubleLineEdit>(wizard->currentPage(), qPrintable(kv[0])), kv[1]);
+        }
         saveShot(wizard, "shareamounts.png");
         wizard->button(QWizard::FinishButton)->click();
         return wizard->result();
@@ -229,8 +248,10 @@ void TstPlanningDialogs::optimizeWritesOnlyTheSplit() {
     family()->GetFamilyReturnStatus(after[0], after[1], after[2]);
     QVERIFY2(after[2] < noSplit[2] - 1000.0,
              qPrintable(QStringLiteral("%1 vs %2").arg(after[2]).arg(noSplit[2])));
-    // The dialog showed the family's result at the best split and the current one.
-    QCOMPARE(bestLine, family()->GetFamilyReturnStatusString().toQString());
+    // The dialog showed the family's result at the best split (with the shared amounts as the
+    // optimisation placed them, which never reach the return) and the current one.
+    if (typed.isEmpty())
+        QCOMPARE(bestLine, family()->GetFamilyReturnStatusString().toQString());
     QVERIFY(!currentLine.isEmpty());
     QVERIFY(view()->isChanged());
 }
@@ -339,6 +360,15 @@ void TstPlanningDialogs::bestResultShowsTheWrittenSplit() {
     QCOMPARE(child<QLabel>(&dlg, "lblFamilyBest")->text(), atBest);
     QCOMPARE(child<QLabel>(&dlg, "lblMaxPension")->text(), QStringLiteral("45000.00"));
     QCOMPARE(child<QSlider>(&dlg, "sldPensionSplit")->maximum(), 45000);
+
+    // A slider move recalculates the copy; Re-Calculate goes back to the best split, in whole
+    // dollars as the slider holds it.
+    child<QSlider>(&dlg, "sldPensionSplit")->setValue(1000);
+    QCOMPARE(t1032Of(copy->getSpouseTaxData())->getFloat(TaxData_T1032_New::fSplitAmount), 1000.0);
+    child<QPushButton>(&dlg, "btnReCalc")->click();
+    QCOMPARE(child<QSlider>(&dlg, "sldPensionSplit")->value(), 250);
+    QCOMPARE(t1032Of(copy->getMainTaxData())->getFloat(TaxData_T1032_New::fSplitAmount), 250.0);
+    QCOMPARE(dlg.bestPensionSplit(), 250.5);
 }
 
 void TstPlanningDialogs::taxPlanningLeavesTheReturnAlone() {
