@@ -144,18 +144,18 @@ struct FreshContext {
 
 // What a business statement puts into the items the Part leaves to each statement.
 struct BusinessItems {
-    const char* kind;         // item 3
-    const char* answer;       // item 5
-    CString code;             // item 6
-    bool codeUnchanged;       // item 6 as it stands (else right-padded with '0')
-    CString id;               // item 7
-    CString name;             // item 8
-    CString address;          // item 9
-    CString postcode;         // item 10
-    double percentage = 0.0;  // item 14
-    CString place;            // item 17
-    bool t2125 = false;       // items 18 to 21
-    bool partnership = false; // partners' items
+    const char* kind;           // item 3
+    const char* answer;         // item 5
+    CString code;               // item 6
+    bool codeUnchanged = false; // item 6 as it stands (else right-padded with '0')
+    CString id;                 // item 7
+    CString name;               // item 8
+    CString address;            // item 9
+    CString postcode;           // item 10
+    double percentage = 0.0;    // item 14
+    CString place;              // item 17
+    bool t2125 = false;         // items 18 to 21
+    bool partnership = false;   // partners' items
 };
 
 void fillBusiness(const BusinessItems& b, SFDBarcodeFixedData& d) {
@@ -358,9 +358,10 @@ void IndividualTaxData::FillT1BarcodeFixedData(T1ReturnBarcodeFixedData& d) {
     if (t.HasMaritalChange())
         d.item(48).setValue(barcodetext::dateText(t.getDate(T1::fMaritalChangeDate), 7));
     if (GetProvince() == 2) {
-        const bool onLands = answerOf(t, T1::fTsawwassenResidence) != 0;
-        d.item(49).setValue(onLands ? "2" : "1");
-        if (!onLands)
+        // Choice 0 (yes, on the lands) gives "1" and then the membership answer.
+        const bool onLands = answerOf(t, T1::fTsawwassenResidence) == 0;
+        d.item(49).setValue(onLands ? "1" : "2");
+        if (onLands)
             setFromAnswer(d.item(50), answerOf(t, T1::fTsawwassenFirstNation));
     }
     if (t.isDonorInfoNeeded())
