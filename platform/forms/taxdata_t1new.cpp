@@ -374,10 +374,10 @@ const FieldDef kKept[] = {
 };
 
 const FieldDef kAnswers[] = {
-    {TaxData_T1New::fRuralRoute, "", "Rural route", T, C},
+    {TaxData_T1New::fRuralRoute, "", "Rural route", T, 0},
     {TaxData_T1New::fDateOfMove, "", "Date of the move into the province of residence", D, 0},
     {TaxData_T1New::fHomeSameAsMailing, "", "Home address same as mailing address (1 yes, 2 no)", I,
-     C},
+     0},
     {TaxData_T1New::fSpouseUCCBRepayment, "", "Spouse's UCCB repayment", M, 0},
     {TaxData_T1New::fPostBankruptNetIncome, "", "Net income after the bankruptcy", M, 0},
     {TaxData_T1New::fPostBankruptProvAmount, "", "Manitoba: income after the bankruptcy", M, 0},
