@@ -238,6 +238,7 @@ private slots:
     void barcodeCount();
     void wholeSection_data();
     void wholeSection();
+    void countIsTheBlocksWritten();
 };
 
 void TstBarcodeData::initTestCase() {
@@ -689,6 +690,21 @@ void TstBarcodeData::wholeSection() {
     if (emigrant)
         t1->setDate(T1::fDepartureDate, QDate(2022, 7, 1));
     QCOMPARE(section(*p), bytes);
+}
+
+void TstBarcodeData::countIsTheBlocksWritten() {
+    // A rental item whose object is gone (a province move leaves such items) is counted but
+    // gives no block: the count written is the one block that follows.
+    DependantInfoStruct deps;
+    auto p = basePerson(&deps);
+    addCommission(*p);
+    auto* orphan = new STRUCT_FORMDATA_ITEM_2004;
+    orphan->formType = F::T776;
+    orphan->id = p->GetNextUniqueID();
+    p->GetFormList().push_back(orphan);
+    QCOMPARE(p->GetCountOfBarcodeSFDForms(), 2);
+    QCOMPARE(section(*p), lengthAndText(t1Fixed({{31, "02"}}) + kFreeTwo) + int32(1) +
+                              lengthAndText(commissionBlock("01")));
 }
 
 QTEST_MAIN(TstBarcodeData)
