@@ -142,10 +142,10 @@ struct FreshContext {
     }
 };
 
-// What a business statement puts into the items the Part leaves to each statement.
+// What a business statement puts into the items that differ from one statement to another.
 struct BusinessItems {
-    const char* kind;           // item 3
-    const char* answer;         // item 5
+    const char* kind = nullptr; // item 3; none leaves it unset
+    const char* answer = "2";   // item 5
     CString code;               // item 6
     bool codeUnchanged = false; // item 6 as it stands (else right-padded with '0')
     CString id;                 // item 7
@@ -155,7 +155,6 @@ struct BusinessItems {
     double percentage = 0.0;    // item 14
     CString place;              // item 17
     bool t2125 = false;         // items 18 to 21
-    bool partnership = false;   // partners' items
 };
 
 void fillBusiness(const BusinessItems& b, SFDBarcodeFixedData& d) {
@@ -516,7 +515,6 @@ void IndividualTaxData::GenerateT5013Barcode(CTaxData_T5013* form,
         b.answer = "2";
         b.id = text(*form, CTaxData_T5013::fSIN);
         b.name = text(*form, CTaxData_T5013::fPartnership);
-        b.partnership = true;
         SFDBarcodeFixedData d;
         d.item(2).setLeftPadded(zeroPadded(sequence, 2), '0');
         fillBusiness(b, d);
