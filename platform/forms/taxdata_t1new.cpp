@@ -378,10 +378,32 @@ const FieldDef kKept[] = {
     {TaxData_T1New::fPlanningDeduction, "", "Planned further deduction", M, H},
 };
 
+const FieldDef kAnswers[] = {
+    {TaxData_T1New::fRuralRoute, "", "Rural route", T, 0},
+    {TaxData_T1New::fDateOfMove, "", "Date of the move into the province of residence", D, 0},
+    {TaxData_T1New::fHomeSameAsMailing, "", "Home address same as mailing address (1 yes, 2 no)", I,
+     0},
+    {TaxData_T1New::fSpouseUCCBRepayment, "", "Spouse's UCCB repayment", M, 0},
+    {TaxData_T1New::fPostBankruptNetIncome, "", "Net income after the bankruptcy", M, 0},
+    {TaxData_T1New::fPostBankruptProvAmount, "", "Manitoba: income after the bankruptcy", M, 0},
+    {TaxData_T1New::fAborLandBC, "", "Resided on Nisga'a or treaty land in BC (1 yes, 2 no)", I, 0},
+    {TaxData_T1New::fAborLandNL, "", "Resided on Labrador Inuit lands (1 yes, 2 no)", I, 0},
+    {TaxData_T1New::fAborLandYT, "", "Resided on First Nation land in Yukon (1 yes, 2 no)", I, 0},
+    {TaxData_T1New::fTlicho, "", "Resided on Tlicho lands (1 yes, 2 no)", I, 0},
+    {TaxData_T1New::fDeline, "", "Resided on Deline lands (1 yes, 2 no)", I, 0},
+    {TaxData_T1New::fFirstNationId, "", "Member of that First Nation (1 yes, 2 no)", I, 0},
+    {TaxData_T1New::fYukonSettlement, "", "Resided on Yukon First Nation settlement land", I, 0},
+    {TaxData_T1New::fYukonFirstNation, "", "Yukon First Nation settlement number", T, 0},
+    {TaxData_T1New::fResidenceProvince, "", "Current province or territory of residence", I, 0},
+    {TaxData_T1New::fTsawwassenResidence, "", "Resided on Tsawwassen lands (1 yes, 2 no)", I, 0},
+    {TaxData_T1New::fTsawwassenFirstNation, "", "Member of Tsawwassen First Nation (1 yes, 2 no)",
+     I, 0},
+};
+
 const FieldTable& table() {
     static const FieldTable t = [] {
         FieldTable t;
-        t.add(kIdentity).add(kLines).add(kKept);
+        t.add(kIdentity).add(kLines).add(kKept).add(kAnswers);
         for (int e = 0; e < TaxData_T1New::kDependantEntries; ++e)
             for (int k = 0; k < TaxData_T1New::kMedicalValues; ++k)
                 t.addf(TaxData_T1New::dependantMedicalId(e, k), M, 0, "",

@@ -375,6 +375,25 @@ public:
         fCapGainAdjustment = 961,
         fPlanningIncome = 962,
         fPlanningDeduction = 963,
+        // Identity answers the barcode and the return XML read. The answers are stored
+        // 1 yes, 2 no, 0 not answered.
+        fRuralRoute = 770,
+        fDateOfMove = 771,        // into the province of residence
+        fHomeSameAsMailing = 772, // answer
+        fSpouseUCCBRepayment = 773,
+        fPostBankruptNetIncome = 774,
+        fPostBankruptProvAmount = 775, // Manitoba's post-bankruptcy amount
+        fAborLandBC = 776,             // answer: resided on settlement land in British Columbia
+        fAborLandNL = 777,             // answer: in Newfoundland and Labrador
+        fAborLandYT = 778,             // answer: in Yukon
+        fTlicho = 779,                 // answer
+        fDeline = 780,                 // answer
+        fFirstNationId = 781,          // answer
+        fYukonSettlement = 782,        // above 0: resided on Yukon First Nation settlement land
+        fYukonFirstNation = 783,       // the settlement number
+        fResidenceProvince = 784,      // current province of residence, 0 none
+        fTsawwassenResidence = 785,    // answer
+        fTsawwassenFirstNation = 786,  // answer
         // Medical expenses of dependant entry e (0..11), value k (0..4): 800 + 5 e + k.
         fDependantMedical = 800
     };
