@@ -368,6 +368,14 @@ public:
         // Figures the filing data reads.
         fFarmingLoss = 766,  // farming income (loss) before the restricted farm loss
         fL232Excluded = 768, // part of line 23200 left out of the minimum-tax test
+        // The preparer's own other deductions; line 23200 adds what forms work out to it.
+        fOtherDeductionsEntered = 769,
+        // Set while the CPP is paid through employment only: no contributions are payable on
+        // self-employment or other earnings (line 42100) and the return is not a Quebec one.
+        fCPPEmploymentOnly = 770,
+        // Net federal tax (line 42000) as the federal tax step left it, for the forms that
+        // the provincial and later steps fill.
+        fNetFederalTax = 771,
         // Medical expenses of dependant entry e (0..11), value k (0..4): 800 + 5 e + k.
         fDependantMedical = 800
     };
@@ -457,7 +465,10 @@ public:
     void CalculateBeforeLine437(int pass);
     void CalculateBalance(int pass);
 
+    // Reads the preparer's other deductions from line 23200 in a file written before the
+    // entry had a field of its own.
+    int serialize(int version, const CString& key, MyDataStream& s) override;
+
 private:
-    double deductionsFromForms() const;
     DependantInfoStruct* m_deps = nullptr;
 };
