@@ -1,5 +1,5 @@
 // The CRA codes the federal forms file through their field tables: one figure for each code in
-// a return. A figure that a form carries to another form's line (the T1's 35000 from Schedule 1,
+// a return. A figure that a form carries to another form's line (the T1's 34900 from Schedule 9,
 // 23200 from the T1206, ...) is filed by the form that owns the line, never by the carrier too.
 //
 // What is compared: the forms that the form pass writes (the summaries, the self-employment
@@ -14,6 +14,7 @@
 
 #include "cfield.h"
 #include "cmultiprovstaxmgr.h"
+#include "cnetfilegenobj.h"
 #include "ctaxdata_form.h"
 #include "dependantinfostruct.h"
 #include "fedformsfactory.h"
@@ -34,19 +35,10 @@ struct Filer {
     QString label;
 };
 
+// The form pass's own choice, and the summaries, whose writer files nothing.
 bool skippedByFormPass(ENUMTYPE_FORM type) {
-    switch (type) {
-    case FormType::OldSelfEmployment19:
-    case FormType::OldSelfEmployment22:
-    case FormType::OldSelfEmployment33:
-    case FormType::T1273:
-    case FormType::Summary:
-    case FormType::SummaryBeforeRefile:
-    case FormType::SummaryLastYear:
-        return true;
-    default:
-        return IsSFDForm(type);
-    }
+    return CNetfileGenObj::isSkipped(type) || type == FormType::Summary ||
+           type == FormType::SummaryBeforeRefile || type == FormType::SummaryLastYear;
 }
 
 // Forms of which a return holds one at a time share a slot.
@@ -133,7 +125,7 @@ void TstFieldCodeCatalogue::eachCodeByOneFormType() {
     QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join('\n')));
 }
 
-// The lines the issue of several figures was seen on: the T1 files each of them, and the form
+// Lines that were filed with several figures at once: the T1 files each of them, and the form
 // that works the figure out keeps showing the line on its page but does not file it.
 void TstFieldCodeCatalogue::carriedFiguresStayOnTheirLines() {
     const struct {
