@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 using namespace fld;
 using formhelp::atLeastZero;
@@ -194,6 +195,8 @@ const FieldDef kLines[] = {
     {213, "21300", "Universal child care benefit repayment", M, 0},
     {214, "21400", "Child care expenses", M, 0},
     {215, "21500", "Disability supports deduction", M, 0},
+    {TaxData_T1New::fBusinessLossEntered, "",
+     "Allowable business investment loss you enter (line 21700 adds the T1212's)", M, 0},
     {217, "21700", "Business investment loss (allowable)", M, 0},
     {219, "21900", "Moving expenses", M, 0},
     {220, "22000", "Support payments made (allowable)", M, 0},
@@ -622,13 +625,17 @@ double TaxData_T1New::CalculateAgeAmount(bool claim, double netIncome, int daysA
 int TaxData_T1New::serialize(int version, const CString& key, MyDataStream& s) {
     if (!s.IsLoading())
         return CTaxData_Form::serialize(version, key, s);
-    // Until the entry had a field of its own, line 23200 held the preparer's figure and the
-    // calculation kept the forms' parts beside it: a body without the field brings its entry
-    // on line 23200, which the calculation now works out.
-    setFloat(fOtherDeductionsEntered, std::numeric_limits<double>::quiet_NaN());
+    // Until the entries had fields of their own, lines 23200 and 21700 held the preparer's
+    // figures and the calculation kept the forms' parts beside them: a body without such a
+    // field brings its entry on the line, which the calculation now works out.
+    const std::pair<int, int> entries[] = {{fOtherDeductionsEntered, L232},
+                                           {fBusinessLossEntered, L217}};
+    for (const auto& [entry, line] : entries)
+        setFloat(entry, std::numeric_limits<double>::quiet_NaN());
     const int rc = CTaxData_Form::serialize(version, key, s);
-    if (std::isnan(getFloat(fOtherDeductionsEntered)))
-        setFloat(fOtherDeductionsEntered, rc == 0 ? getFloat(L232) : 0.0);
+    for (const auto& [entry, line] : entries)
+        if (std::isnan(getFloat(entry)))
+            setFloat(entry, rc == 0 ? getFloat(line) : 0.0);
     return rc;
 }
 
@@ -652,16 +659,14 @@ void TaxData_T1New::CalculateTotalIncome(int) {
 void TaxData_T1New::CalculateNetIncomeBeforeCCT() {
     FORM_TRACE("CalculateNetIncomeBeforeCCT");
     setFloat(L233, cents(sum(*this, {L207, L208, L20810, L210, L212, L213, L215, L217, L219, L220,
-                                     L221, L222, L22215, L223, L224, L229, L231, L232}) +
-                         getFloat(fAllowableBusinessLoss)));
+                                     L221, L222, L22215, L223, L224, L229, L231, L232})));
     setFloat(L234, atLeastZero(cents(getFloat(L150) - getFloat(L233))));
 }
 
 void TaxData_T1New::CalculateNetIncomeAfterCCT(int) {
     FORM_TRACE("CalculateNetIncomeAfterCCT");
     setFloat(L233, cents(sum(*this, {L207, L208, L20810, L210, L212, L213, L214, L215, L217, L219,
-                                     L220, L221, L222, L22215, L223, L224, L229, L231, L232}) +
-                         getFloat(fAllowableBusinessLoss)));
+                                     L220, L221, L222, L22215, L223, L224, L229, L231, L232})));
     setFloat(L234, atLeastZero(cents(getFloat(L150) - getFloat(L233))));
     // Social benefits repayment: the old age security recovery.
     setFloat(L235, taxcalc2022::oasRecovery(getFloat(L234), getFloat(L113)));

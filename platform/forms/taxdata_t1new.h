@@ -376,6 +376,8 @@ public:
         // Net federal tax (line 42000) as the federal tax step left it, for the forms that
         // the provincial and later steps fill.
         fNetFederalTax = 771,
+        // The preparer's own allowable business investment loss; line 21700 adds the T1212's.
+        fBusinessLossEntered = 772,
         // Medical expenses of dependant entry e (0..11), value k (0..4): 800 + 5 e + k.
         fDependantMedical = 800
     };
@@ -465,8 +467,9 @@ public:
     void CalculateBeforeLine437(int pass);
     void CalculateBalance(int pass);
 
-    // Reads the preparer's other deductions from line 23200 in a file written before the
-    // entry had a field of its own.
+    // Reads the preparer's other deductions (line 23200) and allowable business investment
+    // loss (line 21700) from the line in a file written before each entry had a field of its
+    // own.
     int serialize(int version, const CString& key, MyDataStream& s) override;
 
 private:

@@ -713,6 +713,9 @@ int PersonSteps::step1(bool fromInterview, int changedType) {
                 t1212 ? taxcalc2022::allowableBusinessInvestmentLoss(
                             t1212->getFloat(TaxData_T1212New::fGrossBusinessLoss))
                       : 0.0);
+    // Line 21700: the preparer's own entry and the T1212's allowable loss.
+    t1.setFloat(T1::L217,
+                t1.getFloat(T1::fBusinessLossEntered) + t1.getFloat(T1::fAllowableBusinessLoss));
     auto* t2043 = form<TaxData_T2043>();
     if (t2043)
         t2043->Calculate01();

@@ -295,6 +295,19 @@ void TstFormLines2022::formReachesT1_data() {
     r.result = -650.93;
     QTest::newRow("T1212 allowable business investment loss") << r;
 
+    // The same loss is line 21700 itself: the T1 files the figure it deducts.
+    r.line = T1::L217, r.lineValue = 2000;
+    QTest::newRow("T1212 allowable loss on line 21700") << r;
+
+    // An allowable loss of 1,000 entered on the T1 and a T1212 gross loss of 2,000 (allowable
+    // 1,000): 21700 = 2,000 and the same figures.
+    r.enter = [](IndividualTaxData& p) {
+        baseT4(p);
+        p.GetMainFormData()->setFloat(T1::fBusinessLossEntered, 1000);
+        form(p, 18)->setFloat(TaxData_T1212New::fGrossBusinessLoss, 2000);
+    };
+    QTest::newRow("entered and T1212 allowable losses on 21700") << r;
+
     // Capital gain of 10,000 on gifts of property (T1170), no Schedule 3: half, 5,000, on 12700.
     // NI = TI = 64,576.25. Fed: 7,529.55 + 20.5 % x 14,379.25 (2,947.75) = 10,477.30 -
     //   2,914.46 = 7,562.84. ON: 2,334.41 + 9.15 % x 18,350.25 (1,679.05) = 4,013.46 - 751.73
@@ -739,12 +752,13 @@ void TstFormLines2022::slipOfAnOlderFileGetsAShare() {
 }
 
 namespace {
-// A T1 as files wrote it before the preparer's other deductions had a field of their own: the
-// entry stood on line 23200 itself.
+// A T1 as files wrote it before the preparer's other deductions and business investment loss
+// had fields of their own: the entries stood on lines 23200 and 21700 themselves.
 class T1WithoutEntry : public CTaxData_Form {
 public:
     T1WithoutEntry() : CTaxData_Form(1) {
         static const FieldDef defs[] = {
+            {T1::L217, "21700", "Business investment loss (allowable)", CField::Money, 0},
             {T1::L232, "23200", "Other deductions", CField::Money, 0},
         };
         addFields(defs);
@@ -774,16 +788,19 @@ bool readBody(CTaxData_Form& form, QByteArray body) {
 void TstFormLines2022::otherDeductionsOfAnOlderFileKept() {
     T1WithoutEntry old;
     old.setFloat(T1::L232, 1500);
+    old.setFloat(T1::L217, 500);
     std::unique_ptr<CFamilyTaxData> family = newReturn(9, 1980);
     IndividualTaxData& p = *family->getMainTaxData();
     baseT4(p);
     T1& t1 = *p.GetMainFormData();
     QVERIFY(readBody(t1, bodyOf(old)));
     COMPARE_CENTS(t1.getFloat(T1::fOtherDeductionsEntered), 1500);
+    COMPARE_CENTS(t1.getFloat(T1::fBusinessLossEntered), 500);
     family->Calculate(-1, nullptr);
-    // NI = TI = 59,576.25 - 1,500 = 58,076.25.
+    // NI = TI = 59,576.25 - 1,500 - 500 = 57,576.25.
     COMPARE_CENTS(t1.getFloat(T1::L232), 1500);
-    COMPARE_CENTS(t1.getFloat(T1::L260), 58076.25);
+    COMPARE_CENTS(t1.getFloat(T1::L217), 500);
+    COMPARE_CENTS(t1.getFloat(T1::L260), 57576.25);
 
     // This version's file: entry 1,500 and a T746 refund of 2,000, 23200 = 3,500.
     form(p, 105)->setFloat(TaxData_T746New::fRefund, 2000);
@@ -798,6 +815,7 @@ void TstFormLines2022::otherDeductionsOfAnOlderFileKept() {
     T1 damaged;
     QVERIFY(!readBody(damaged, current.left(current.size() / 2)));
     QVERIFY(!std::isnan(damaged.getFloat(T1::fOtherDeductionsEntered)));
+    QVERIFY(!std::isnan(damaged.getFloat(T1::fBusinessLossEntered)));
 }
 
 // ---- Pension split ----
