@@ -390,6 +390,11 @@ const FieldDef kKept[] = {
     {TaxData_T1New::fL232Excluded, "", "Part of line 23200 outside the minimum-tax test", M, H},
     {TaxData_T1New::fCPPEmploymentOnly, "", "CPP contributions through employment only", I, H},
     {TaxData_T1New::fNetFederalTax, "", "Net federal tax (line 42000)", M, H},
+    {TaxData_T1New::fInterestAdjustment, "", "Interest moved from or to the spouse", M, H},
+    {TaxData_T1New::fCapGainAdjustment, "", "Taxable capital gains moved from or to the spouse", M,
+     H},
+    {TaxData_T1New::fPlanningIncome, "", "Planned further income", M, H},
+    {TaxData_T1New::fPlanningDeduction, "", "Planned further deduction", M, H},
 };
 
 const FieldTable& table() {
@@ -589,9 +594,8 @@ int TaxData_T1New::isField374Allowed(int electionState) const {
 }
 
 void TaxData_T1New::GetIncomeThresholds(std::list<double>& thresholds) const {
-    for (const auto& s : m_taxStairs.stairs)
-        if (s.from > 0.0)
-            thresholds.push_back(s.from);
+    for (double t : taxcalc2022::federalBracketThresholds())
+        thresholds.push_back(t);
 }
 
 void TaxData_T1New::clearSpouseInfo() {
@@ -639,6 +643,10 @@ int TaxData_T1New::serialize(int version, const CString& key, MyDataStream& s) {
     return rc;
 }
 
+double TaxData_T1New::whatIfIncome() const {
+    return getFloat(fInterestAdjustment) + getFloat(fCapGainAdjustment) + getFloat(fPlanningIncome);
+}
+
 // The steps compute the 2022 lines as the CRA's T1 and Schedule 1 do, each computed line
 // rounded to cents. The figures other forms feed (slip totals, Schedules 3, 4, 5, 7, 8, T2204,
 // the provincial tax) are in the T1 before the step that reads them runs.
@@ -653,20 +661,23 @@ void TaxData_T1New::CalculateTotalIncome(int) {
     // 12010 is the non-eligible part of 12000, not a further amount.
     setFloat(L150, cents(sum(*this, {L101, L104,   L113, L114, L115, L116, L117, L119,
                                      L120, L121,   L122, L125, L126, L127, L128, L129,
-                                     L130, L13010, L135, L137, L139, L141, L143, L147})));
+                                     L130, L13010, L135, L137, L139, L141, L143, L147}) +
+                         whatIfIncome()));
 }
 
 void TaxData_T1New::CalculateNetIncomeBeforeCCT() {
     FORM_TRACE("CalculateNetIncomeBeforeCCT");
     setFloat(L233, cents(sum(*this, {L207, L208, L20810, L210, L212, L213, L215, L217, L219, L220,
-                                     L221, L222, L22215, L223, L224, L229, L231, L232})));
+                                     L221, L222, L22215, L223, L224, L229, L231, L232}) +
+                         getFloat(fPlanningDeduction)));
     setFloat(L234, atLeastZero(cents(getFloat(L150) - getFloat(L233))));
 }
 
 void TaxData_T1New::CalculateNetIncomeAfterCCT(int) {
     FORM_TRACE("CalculateNetIncomeAfterCCT");
     setFloat(L233, cents(sum(*this, {L207, L208, L20810, L210, L212, L213, L214, L215, L217, L219,
-                                     L220, L221, L222, L22215, L223, L224, L229, L231, L232})));
+                                     L220, L221, L222, L22215, L223, L224, L229, L231, L232}) +
+                         getFloat(fPlanningDeduction)));
     setFloat(L234, atLeastZero(cents(getFloat(L150) - getFloat(L233))));
     // Social benefits repayment: the old age security recovery.
     setFloat(L235, taxcalc2022::oasRecovery(getFloat(L234), getFloat(L113)));

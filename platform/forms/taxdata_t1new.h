@@ -378,6 +378,13 @@ public:
         fNetFederalTax = 771,
         // The preparer's own allowable business investment loss; line 21700 adds the T1212's.
         fBusinessLossEntered = 772,
+        // What-if amounts of the couple optimisation and the tax planning, set only on a copy
+        // of the return: interest and taxable capital gains moved between the spouses (signed),
+        // and an extra income and an extra deduction.
+        fInterestAdjustment = 960,
+        fCapGainAdjustment = 961,
+        fPlanningIncome = 962,
+        fPlanningDeduction = 963,
         // Medical expenses of dependant entry e (0..11), value k (0..4): 800 + 5 e + k.
         fDependantMedical = 800
     };
@@ -473,5 +480,7 @@ public:
     int serialize(int version, const CString& key, MyDataStream& s) override;
 
 private:
+    // The what-if amounts of a planning copy that count as income.
+    double whatIfIncome() const;
     DependantInfoStruct* m_deps = nullptr;
 };
