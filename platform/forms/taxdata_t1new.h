@@ -368,6 +368,16 @@ public:
         // Figures the filing data reads.
         fFarmingLoss = 766,  // farming income (loss) before the restricted farm loss
         fL232Excluded = 768, // part of line 23200 left out of the minimum-tax test
+        // The preparer's own other deductions; line 23200 adds what forms work out to it.
+        fOtherDeductionsEntered = 769,
+        // Set while the CPP is paid through employment only: no contributions are payable on
+        // self-employment or other earnings (line 42100) and the return is not a Quebec one.
+        fCPPEmploymentOnly = 770,
+        // Net federal tax (line 42000) as the federal tax step left it, for the forms that
+        // the provincial and later steps fill.
+        fNetFederalTax = 771,
+        // The preparer's own allowable business investment loss; line 21700 adds the T1212's.
+        fBusinessLossEntered = 772,
         // What-if amounts of the couple optimisation and the tax planning, set only on a copy
         // of the return: interest and taxable capital gains moved between the spouses (signed),
         // and an extra income and an extra deduction.
@@ -483,8 +493,12 @@ public:
     void CalculateBeforeLine437(int pass);
     void CalculateBalance(int pass);
 
+    // Reads the preparer's other deductions (line 23200) and allowable business investment
+    // loss (line 21700) from the line in a file written before each entry had a field of its
+    // own.
+    int serialize(int version, const CString& key, MyDataStream& s) override;
+
 private:
-    double deductionsFromForms() const;
     // The what-if amounts of a planning copy that count as income.
     double whatIfIncome() const;
     DependantInfoStruct* m_deps = nullptr;
