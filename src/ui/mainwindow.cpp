@@ -4,6 +4,7 @@
 #include "cfamilytaxdata.h"
 #include "cmultiprovstaxmgr.h"
 #include "cwebinfoutil.h"
+#include "dlgfindfiles.h"
 #include "dlgmsgwithlink.h"
 #include "dlgsendfileforhelp.h"
 #include "feutil.h"
@@ -634,7 +635,15 @@ void MainWindow::on_actionFind_Return_Files_triggered() {
         TabWndApp::gAppInformation(tr("Please close a return file to proceed!"), this);
         return;
     }
-    // The find-files dialog belongs to the return-setup dialogs; nothing runs without it.
+    CString listPath;
+    m_app->getTDDLogFilePath(listPath, 2);
+    DlgFindFiles dlg(tr("Find Return Files"), listPath.toQString(), this);
+    // The dialog hands over the chosen file and closes; its result says nothing more.
+    connect(&dlg, &DlgFindFiles::openReturnRequested, this,
+            [this](QString path) { openReturnFile(path); });
+    connect(&dlg, &DlgFindFiles::importReturnRequested, this,
+            [this](QString path) { importReturnFile(path); });
+    promptExec(&dlg);
 }
 
 void MainWindow::on_actionPreference_triggered() {
