@@ -92,6 +92,7 @@ private slots:
     void filterNarrowsTheList_data();
     void filterNarrowsTheList();
     void filterLastsForTheRun();
+    void pensionSplitFormGoesToBothSpouses();
     void arrangeAroundTheSummaryForm();
 
 private:
@@ -217,6 +218,24 @@ void TstFormDialogs::filterLastsForTheRun() {
     QCOMPARE(last, cleared);
     QCOMPARE(typesOf(me()).last(), 12);
     QCOMPARE(m_prompter->seen().size(), size_t(3));
+}
+
+void TstFormDialogs::pensionSplitFormGoesToBothSpouses() {
+    // The T1032 chosen through the filter in a coupled return: one for each spouse.
+    openReturn(true);
+    CFamilyTaxData* family = view()->getFamily();
+    IndividualTaxData* spouse = family->getSpouseTaxData();
+    const int mine = me()->GetCountOfForm(118), theirs = spouse->GetCountOfForm(118);
+    QList<int> listed;
+    command("actionAdd_a_Tax_Form", [&](QDialog* dlg) {
+        QTest::keyClicks(filterEdit(dlg), QStringLiteral("T1032"));
+        listed = listedTypes(dlg);
+        return pressBox(dlg, QDialogButtonBox::Ok);
+    });
+    QCOMPARE(listed, QList<int>{118});
+    QCOMPARE(me()->GetCountOfForm(118), mine + 1);
+    QCOMPARE(spouse->GetCountOfForm(118), theirs + 1);
+    QCOMPARE(m_prompter->seen().size(), size_t(1));
 }
 
 // ---- Arrange the order of forms ---------------------------------------------------------------
