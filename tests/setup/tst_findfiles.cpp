@@ -36,6 +36,7 @@ const char* const kChooseOption = "Please choose search file option first!";
 const char* const kStopFirst = "Please stop the search process first";
 const char* const kCannotRead = "cannot read this file";
 const char* const kCloseOne = "Please close a return file to proceed!";
+const char* const kUntitled = "Untitled (unsaved)";
 const char* const kDamaged =
     "The file being opened may be damaged, please verify the data after opening.";
 
@@ -530,6 +531,12 @@ void TstFindFiles::openOrImportTheChosenRow() {
         list->setCurrentIndex(list->model()->index(1, 0));
         if (!message.isEmpty())
             m_prompter->answer(QMessageBox::Ok);
+        // An import asks its options first; "Import Return" takes them.
+        if (title == QLatin1String(kUntitled))
+            m_prompter->dialog([](QDialog* options) {
+                click(options, "btnImport");
+                return options->result();
+            });
         click(dlg, "btnOpen");
         stillOpen = dlg->isVisible();
         if (stillOpen)
