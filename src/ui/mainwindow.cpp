@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QStackedWidget>
@@ -41,6 +42,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <utility>
 
 static void initUiResources() {
     Q_INIT_RESOURCE(mainwindow);
@@ -49,6 +51,9 @@ static void initUiResources() {
 namespace {
 
 const char* const kReleaseDate = "20230417";
+
+// How long a temporary status message such as "File saved" stays.
+constexpr int kStatusMessageMs = 5000;
 
 // The release date as "2023-04-17".
 QString releaseDateText() {
@@ -144,9 +149,24 @@ MainWindow::MainWindow(TabWndApp* app, QWidget* parent)
         (*label)->setObjectName(QStringLiteral("statusLabel%1").arg(++n));
         (*label)->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     }
-    statusBar()->addPermanentWidget(m_statusLabel1, 1);
-    statusBar()->addPermanentWidget(m_statusLabel2, 1);
-    statusBar()->addPermanentWidget(m_statusLabel3, 2);
+    // No stretch: the labels take the room their texts need and leave the rest of the bar to
+    // temporary messages such as "File saved".
+    statusBar()->addPermanentWidget(m_statusLabel1);
+    statusBar()->addPermanentWidget(m_statusLabel2);
+    statusBar()->addPermanentWidget(m_statusLabel3);
+
+    // The platform's standard keys on the commands that have none of their own.
+    const std::pair<QAction*, QKeySequence::StandardKey> keys[] = {
+        {ui->actionNew, QKeySequence::New},
+        {ui->actionOpen_File, QKeySequence::Open},
+        {ui->actionSave_Return, QKeySequence::Save},
+        {ui->actionSave_Return_As, QKeySequence::SaveAs},
+        {ui->actionClose_Return, QKeySequence::Close},
+        {ui->actionQuit, QKeySequence::Quit},
+    };
+    for (const auto& k : keys)
+        if (k.first->shortcut().isEmpty())
+            k.first->setShortcuts(k.second);
 
     connect(ui->actionNew, &QAction::triggered, this, &MainWindow::actionNewReturn);
     connect(ui->actionOpen_File, &QAction::triggered, this, &MainWindow::actionOpenReturn);
@@ -199,7 +219,7 @@ CFamilyTaxData* MainWindow::_getCurFamilyData() const {
 void MainWindow::syncWndTitleAndStatus() {
     Form_Return* view = currentReturnView();
     if (view) {
-        setWindowTitle(QStringLiteral("%1 - %2").arg(TabWndApp::s_appTitle, view->getTitle()));
+        setWindowTitle(QStringLiteral("%1 - %2[*]").arg(TabWndApp::s_appTitle, view->getTitle()));
         QString status;
         view->refreshReturnStatus(status);
     } else {
@@ -207,6 +227,7 @@ void MainWindow::syncWndTitleAndStatus() {
             QStringLiteral("%1 - Release date: %2").arg(TabWndApp::s_appTitle, releaseDateText()));
         m_statusLabel3->setText(QString());
     }
+    setWindowModified(view && view->isChanged());
     const bool on = view != nullptr;
     QAction* const needReturn[] = {
         ui->actionSave_Return,
@@ -235,6 +256,9 @@ void MainWindow::syncWndTitleAndStatus() {
 
 void MainWindow::showReturnResultInStatus(const CString& text) {
     m_statusLabel3->setText(text.toQString());
+    // Called after every recalculation: the title follows whether the return has unsaved edits.
+    Form_Return* view = currentReturnView();
+    setWindowModified(view && view->isChanged());
 }
 
 void MainWindow::setupContextMenu(int kind, QMenu* menu) {
@@ -455,9 +479,9 @@ void MainWindow::openReturnFile(QString& path) {
     }
 
     if (!thrown && code == 0) {
-        statusBar()->showMessage(tr("File read successfully"));
+        statusBar()->showMessage(tr("File read successfully"), kStatusMessageMs);
     } else {
-        statusBar()->showMessage(tr("File open failed"));
+        statusBar()->showMessage(tr("File open failed"), kStatusMessageMs);
         TabWndApp::gAppInformation(tr("There are some problem in reading return file, some info "
                                       "may be lost.\nThis is the most recovered!"),
                                    this);
@@ -607,9 +631,10 @@ int MainWindow::doSaveReturn(Form_Return* view, bool saveAs) {
     }
     if (result == 0) {
         statusBar()->showMessage(view->backupFailed() ? tr("File saved, backup not written")
-                                                      : tr("File saved"));
+                                                      : tr("File saved"),
+                                 kStatusMessageMs);
     } else {
-        statusBar()->showMessage(tr("File save failed"));
+        statusBar()->showMessage(tr("File save failed"), kStatusMessageMs);
         TabWndApp::gAppInformation(Form_Return::saveFailedText(written), this);
     }
     syncWndTitleAndStatus();

@@ -349,7 +349,7 @@ void TstCoupleReturns::deCoupleKeepsOnePerson() {
     QVERIFY(switcher->itemText(0).contains(kept));
     QCOMPARE(v->currentForm(), static_cast<CTaxData_Form*>(main->GetMainFormData()));
     QCOMPARE(v->getTitle(), QStringLiteral("Untitled (unsaved)"));
-    QVERIFY(m_w->windowTitle().endsWith(QStringLiteral("Untitled (unsaved)")));
+    QVERIFY(m_w->windowTitle().endsWith(QStringLiteral("Untitled (unsaved)[*]")));
     // The edit cycle goes on over the rebuilt pages.
     uifixture::typeValue(uifixture::fieldInput(v, TaxData_T1New::fCity), QStringLiteral("Laval"));
     QCOMPARE(main->GetMainFormData()->getText(TaxData_T1New::fCity), CString("Laval"));

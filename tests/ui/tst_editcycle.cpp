@@ -10,6 +10,7 @@
 #include "uifixture.h"
 #include "viewintroduction.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -78,6 +79,7 @@ private slots:
     void openShowsT1OnRememberedSide_data();
     void openShowsT1OnRememberedSide();
     void wholeEditCycle();
+    void titleMarksUnsavedEditsAndSaveMessageIsVisible();
     void twoReturnsWindowsMenuAndThirdRefused();
     void closingReturnsAndNumbers();
     void closeWindowClosesOnlyShownReturn();
@@ -176,7 +178,8 @@ void TstEditCycle::openShowsT1OnRememberedSide() {
     QCOMPARE(m_w->statusBar()->currentMessage(), QStringLiteral("File read successfully"));
     QCOMPARE(m_w->windowTitle(), QStringLiteral("Varnook 2022 for EFile - ") +
                                      QDir::toNativeSeparators(m_dir->path()) + QDir::separator() +
-                                     QStringLiteral("Tremblay.r22"));
+                                     QStringLiteral("Tremblay.r22[*]"));
+    QVERIFY(!m_w->isWindowModified());
     QCOMPARE(view()->findChild<QLabel*>(QStringLiteral("lblFormDesc"))->text(),
              QStringLiteral("Return opened"));
     QCOMPARE(status3(), family->GetReturnStatusString(0).toQString());
@@ -294,6 +297,44 @@ void TstEditCycle::wholeEditCycle() {
     QVERIFY(!view()->isChanged());
 }
 
+// The title carries the unsaved mark from the first edit until the save, and the save's
+// message has room in the status bar beside the permanent labels.
+void TstEditCycle::titleMarksUnsavedEditsAndSaveMessageIsVisible() {
+    const QString path = writeFixture(QStringLiteral("Marked.r22"), false);
+    openByCommand(path);
+    QVERIFY(view());
+    m_w->resize(1024, 700);
+    m_w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
+    QVERIFY(m_w->windowTitle().endsWith(QStringLiteral("[*]")));
+    QVERIFY(!m_w->isWindowModified());
+
+    auto* tree = view()->findChild<FolderView*>(QStringLiteral("treeFolderView"));
+    QTreeWidgetItem* t4Row = childRow(tree->slipsRow(), QStringLiteral("T4"));
+    QVERIFY(t4Row);
+    tree->setCurrentItem(t4Row);
+    QLineEdit* box = fieldInput(view(), 14);
+    QVERIFY(box);
+    typeValue(box, QStringLiteral("41000"));
+    QVERIFY(m_w->isWindowModified());
+    // Typing the stored value again changes nothing, and the mark stays until a save.
+    typeValue(fieldInput(view(), 14), QStringLiteral("41000"));
+    QVERIFY(m_w->isWindowModified());
+
+    m_w->findChild<QAction*>(QStringLiteral("actionSave_Return"))->trigger();
+    QCOMPARE(m_w->statusBar()->currentMessage(), QStringLiteral("File saved"));
+    QVERIFY(!m_w->isWindowModified());
+    QApplication::processEvents();
+    int labelsLeft = m_w->statusBar()->width();
+    for (QLabel* label : m_w->statusBar()->findChildren<QLabel*>(
+             QRegularExpression(QStringLiteral("^statusLabel\\d$"))))
+        labelsLeft = qMin(labelsLeft, label->geometry().left());
+    const int needed =
+        m_w->statusBar()->fontMetrics().horizontalAdvance(QStringLiteral("File saved"));
+    QVERIFY2(labelsLeft > needed,
+             qPrintable(QStringLiteral("%1 <= %2").arg(labelsLeft).arg(needed)));
+}
+
 void TstEditCycle::twoReturnsWindowsMenuAndThirdRefused() {
     const QString a = writeFixture(QStringLiteral("Alpha.r22"), false);
     const QString b = writeFixture(QStringLiteral("Beta.r22"), true);
@@ -327,7 +368,8 @@ void TstEditCycle::twoReturnsWindowsMenuAndThirdRefused() {
     QCOMPARE(entries.at(2)->text(), QStringLiteral("Return 2 - ") + second->getTitle());
     entries.at(1)->trigger();
     QCOMPARE(view(), first);
-    QCOMPARE(m_w->windowTitle(), QStringLiteral("Varnook 2022 for EFile - ") + first->getTitle());
+    QCOMPARE(m_w->windowTitle(),
+             QStringLiteral("Varnook 2022 for EFile - ") + first->getTitle() + "[*]");
     entries.at(0)->trigger();
     QVERIFY(!view());
     QVERIFY(!m_w->findChild<QAction*>(QStringLiteral("actionClose_Return"))->isEnabled());
@@ -617,7 +659,8 @@ void TstEditCycle::saveProposalsAndCancel() {
     QCOMPARE(view()->menuAction()->text(), QStringLiteral("Return 1 - ") +
                                                QDir::toNativeSeparators(m_dir->path()) +
                                                QDir::separator() + QStringLiteral("Couple.r22"));
-    QCOMPARE(m_w->windowTitle(), QStringLiteral("Varnook 2022 for EFile - ") + view()->getTitle());
+    QCOMPARE(m_w->windowTitle(),
+             QStringLiteral("Varnook 2022 for EFile - ") + view()->getTitle() + "[*]");
     // The saved return is in the recent-return list.
     QSqlQuery q(TestApp::app()->getDBHandle());
     QVERIFY(q.prepare(QStringLiteral("select count(*) from tb_retfile where filepath=:p")));

@@ -29,6 +29,8 @@ private slots:
     void actionsByNameAndText_data();
     void actionsByNameAndText();
     void toolbarOrder();
+    void standardShortcuts_data();
+    void standardShortcuts();
     void startTitleStatusAndEnabledCommands();
     void fontSizeSetting_data();
     void fontSizeSetting();
@@ -70,6 +72,35 @@ void TstMainWindow::cleanup() {
     m_prompter.reset();
     TabWndApp::s_appPurpose = 1;
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
+}
+
+void TstMainWindow::standardShortcuts_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("key");
+    QTest::newRow("new") << "actionNew" << int(QKeySequence::New);
+    QTest::newRow("open") << "actionOpen_File" << int(QKeySequence::Open);
+    QTest::newRow("save") << "actionSave_Return" << int(QKeySequence::Save);
+    QTest::newRow("save as") << "actionSave_Return_As" << int(QKeySequence::SaveAs);
+    QTest::newRow("close") << "actionClose_Return" << int(QKeySequence::Close);
+    QTest::newRow("quit") << "actionQuit" << int(QKeySequence::Quit);
+}
+
+// The commands answer the platform's standard keys, and no key sequence serves two commands.
+void TstMainWindow::standardShortcuts() {
+    QFETCH(QString, name);
+    QFETCH(int, key);
+    QAction* a = action(qPrintable(name));
+    QVERIFY(a);
+    const QList<QKeySequence> expected = QKeySequence::keyBindings(QKeySequence::StandardKey(key));
+    if (expected.isEmpty())
+        QSKIP("the platform has no binding for this key");
+    QCOMPARE(a->shortcuts(), expected);
+    for (QAction* other : m_w->findChildren<QAction*>()) {
+        if (other == a)
+            continue;
+        for (const QKeySequence& k : other->shortcuts())
+            QVERIFY2(!expected.contains(k), qPrintable(other->objectName() + " " + k.toString()));
+    }
 }
 
 QAction* TstMainWindow::action(const char* name) const {
