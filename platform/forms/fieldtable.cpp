@@ -25,6 +25,14 @@ FieldTable& FieldTable::boxes(std::initializer_list<int> numbers, int flags) {
     return *this;
 }
 
+FieldTable& FieldTable::calculated(std::initializer_list<int> ids) {
+    for (int id : ids)
+        for (FieldDef& d : m_defs)
+            if (d.id == id)
+                d.flags |= CField::Calculated;
+    return *this;
+}
+
 FieldTable& FieldTable::addf(int id, CField::Kind kind, int flags, const char* line,
                              const char* fmt, ...) {
     char buf[256];

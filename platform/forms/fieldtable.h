@@ -14,7 +14,7 @@ namespace fld {
 constexpr CField::Kind T = CField::Text, I = CField::Integer, B = CField::Boolean,
                        M = CField::Money, D = CField::Date;
 constexpr int S = CField::Shared, C = CField::CarryForward, H = CField::Hidden,
-              DESC = CField::Description, SEC = CField::Secret;
+              DESC = CField::Description, SEC = CField::Secret, CALC = CField::Calculated;
 } // namespace fld
 
 // A field table put together from fixed rows and repeated patterns (slip boxes, rows of
@@ -26,6 +26,8 @@ public:
     template <size_t N> FieldTable& add(const FieldDef (&defs)[N]) { return add(defs, N); }
     // Money fields "Box N", id N.
     FieldTable& boxes(std::initializer_list<int> numbers, int flags = 0);
+    // Marks fields already added as worked out by the calculation.
+    FieldTable& calculated(std::initializer_list<int> ids);
     // One field whose line and label are made from printf formats.
     FieldTable& addf(int id, CField::Kind kind, int flags, const char* line, const char* fmt, ...)
 #if defined(__GNUC__)

@@ -423,6 +423,18 @@ const FieldTable& table() {
     static const FieldTable t = [] {
         FieldTable t;
         t.add(kIdentity).add(kLines).add(kKept).add(kAnswers);
+        using T1 = TaxData_T1New;
+        // Lines rebuilt from the slips and statements, and the totals and credits the return
+        // works out, on every calculation: what is typed there would not last.
+        t.calculated(
+            {T1::L101, T1::L10120, T1::L104,   T1::L113, T1::L114, T1::L11410, T1::L115,   T1::L116,
+             T1::L119, T1::L11905, T1::L125,   T1::L127, T1::L129, T1::L130,   T1::L13010, T1::L144,
+             T1::L145, T1::L146,   T1::L206,   T1::L207, T1::L210, T1::L212,   T1::L219,   T1::L418,
+             T1::L437, T1::L47555, T1::L47556, T1::L147, T1::L150, T1::L217,   T1::L232,   T1::L233,
+             T1::L234, T1::L235,   T1::L236,   T1::L257, T1::L260, T1::L300,   T1::L301,   T1::L335,
+             T1::L338, T1::L350,   T1::L363,   T1::L404, T1::L406, T1::L416,   T1::L417,   T1::L420,
+             T1::L422, T1::L428,   T1::L429,   T1::L435, T1::L479, T1::L482,   T1::L483,   T1::L484,
+             T1::L485});
         for (int e = 0; e < TaxData_T1New::kDependantEntries; ++e)
             for (int k = 0; k < TaxData_T1New::kMedicalValues; ++k)
                 t.addf(TaxData_T1New::dependantMedicalId(e, k), M, 0, "",

@@ -1,6 +1,8 @@
 #include "authforms.h"
 #include "cfield.h"
 #include "cwsbasedata.h"
+#include "fedformsfactory.h"
+#include "formcatalogue.h"
 #include "formwidgets.h"
 #include "genericformpage.h"
 #include "mydatastream.h"
@@ -16,11 +18,14 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 Q_DECLARE_METATYPE(CTaxData_Form*)
@@ -55,6 +60,19 @@ void show(CTaxData_Form& form, int fieldId, Shown& s) {
     s.window->resize(700, 500);
     s.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+}
+
+// One object of every federal form, slip and interview type the catalogue creates.
+std::vector<std::unique_ptr<CTaxData_Form>> everyCatalogueObject() {
+    std::vector<std::unique_ptr<CTaxData_Form>> all;
+    for (ENUMTYPE_FORM t : FederalFormTypes())
+        all.emplace_back(AllocFederalForm(t));
+    for (ENUMTYPE_SLIP t : SlipTypes())
+        all.emplace_back(AllocSlipObject(t));
+    for (int t = 1; t <= 5; ++t)
+        all.emplace_back(AllocInterviewObject(ENUMTYPE_TAXWIZARD(t)));
+    all.erase(std::remove(all.begin(), all.end(), nullptr), all.end());
+    return all;
 }
 
 void type(QLineEdit* line, const QString& text) {
@@ -133,6 +151,9 @@ private slots:
     void initTestCase();
     void typingChangesTheFieldAndSignalsOnce_data();
     void typingChangesTheFieldAndSignalsOnce();
+    void badInputKeptMarkedAndNotStored_data();
+    void badInputKeptMarkedAndNotStored();
+    void calculatedLinesAreReadOnlyAndSkipped();
     void checkBoxAndRefresh();
     void secretsAndHiddenFieldsOnPages();
     void longTablesSpreadOverPages();
@@ -148,7 +169,7 @@ void TstFormPages::initTestCase() {
 void TstFormPages::typingChangesTheFieldAndSignalsOnce_data() {
     QTest::addColumn<bool>("slip");
     QTest::addColumn<int>("fieldId");
-    QTest::newRow("T1 employment income") << false << int(TaxData_T1New::L101);
+    QTest::newRow("T1 digital news subscriptions") << false << int(TaxData_T1New::L31350);
     QTest::newRow("T4 box 14") << true << 14;
 }
 
@@ -177,15 +198,145 @@ void TstFormPages::typingChangesTheFieldAndSignalsOnce() {
     QTest::keyClick(s.line, Qt::Key_Return);
     QCOMPARE(spy.count(), 1);
 
-    // Text that is no amount is refused: the input shows the stored value again.
-    type(s.line, "abc");
+    // Text that is no amount is refused: the typed text stays for mending, the field is
+    // marked with the reason, and the stored value is unchanged.
+    type(s.line, "12a4");
     QCOMPARE(form->getFloat(fieldId), 1234.5);
-    QCOMPARE(s.line->text(), QStringLiteral("1234.50"));
+    QCOMPARE(s.line->text(), QStringLiteral("12a4"));
+    QCOMPARE(s.page->inputProblem(fieldId), GenericFormPage::rejectionText(CField::Money));
+    QCOMPARE(s.line->toolTip(), GenericFormPage::rejectionText(CField::Money));
+    QVERIFY(s.line->palette().color(QPalette::Base) != s.page->palette().color(QPalette::Base));
     QCOMPARE(spy.count(), 1);
+    // A refresh while the text is being mended keeps it.
+    s.page->refreshDataFromDoc();
+    QCOMPARE(s.line->text(), QStringLiteral("12a4"));
 
     type(s.line, "99");
     QCOMPARE(form->getFloat(fieldId), 99.0);
     QCOMPARE(spy.count(), 2);
+    QVERIFY(s.page->inputProblem(fieldId).isEmpty());
+    QVERIFY(s.line->toolTip().isEmpty());
+    QCOMPARE(s.line->palette().color(QPalette::Base), s.page->palette().color(QPalette::Base));
+    for (BaseTaxPage* p : s.pages)
+        if (p != s.page)
+            delete p;
+}
+
+void TstFormPages::badInputKeptMarkedAndNotStored_data() {
+    QTest::addColumn<int>("fieldId");
+    QTest::addColumn<QString>("good");
+    QTest::addColumn<QString>("bad");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letters in an amount") << int(TaxData_T1New::L31350) << "250"
+                                          << "two hundred" << int(CField::Money) << "250.00";
+    QTest::newRow("amount with two points") << int(TaxData_T1New::L31350) << "250"
+                                            << "2.5.0" << int(CField::Money) << "250.00";
+    QTest::newRow("date not in yyyy-mm-dd") << int(TaxData_T1New::fBirthDate) << "1970-05-04"
+                                            << "04/05/1970" << int(CField::Date) << "1970-05-04";
+    QTest::newRow("date that does not exist") << int(TaxData_T1New::fBirthDate) << "1970-05-04"
+                                              << "1970-02-30" << int(CField::Date) << "1970-05-04";
+    QTest::newRow("letters in a count") << int(TaxData_T1New::fChildren30500) << "2"
+                                        << "two" << int(CField::Integer) << "2";
+}
+
+// The status bar of a main window shows the reason too.
+void TstFormPages::badInputKeptMarkedAndNotStored() {
+    QFETCH(int, fieldId);
+    QFETCH(QString, good);
+    QFETCH(QString, bad);
+    QFETCH(int, kind);
+    QFETCH(QString, shown);
+    TaxData_T1New t1;
+    QMainWindow main;
+    QList<BaseTaxPage*> pages;
+    QVERIFY(t1.createTaxPages(pages, &main) >= 1);
+    GenericFormPage* page = nullptr;
+    for (BaseTaxPage* p : pages)
+        if (qobject_cast<GenericFormPage*>(p)->inputFor(fieldId))
+            page = qobject_cast<GenericFormPage*>(p);
+    QVERIFY(page);
+    main.setCentralWidget(page);
+    main.statusBar(); // made on first use
+    main.resize(900, 700);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    auto* line = qobject_cast<QLineEdit*>(page->inputFor(fieldId));
+    QVERIFY(line);
+    type(line, good);
+    QCOMPARE(line->text(), shown);
+    QByteArray before;
+    {
+        MyDataStream s(&before, QIODevice::WriteOnly);
+        t1.field(fieldId)->write(s);
+    }
+    QSignalSpy spy(page, &BaseTaxPage::signalCalc);
+
+    type(line, bad);
+    QByteArray after;
+    {
+        MyDataStream s(&after, QIODevice::WriteOnly);
+        t1.field(fieldId)->write(s);
+    }
+    QCOMPARE(after, before);
+    QCOMPARE(line->text(), bad);
+    const QString reason = GenericFormPage::rejectionText(CField::Kind(kind));
+    QCOMPARE(page->inputProblem(fieldId), reason);
+    QCOMPARE(line->toolTip(), reason);
+    QCOMPARE(main.statusBar()->currentMessage(), reason);
+    QCOMPARE(spy.count(), 0);
+    // Saving the page's inputs does not store the refused text either.
+    page->saveDataToDoc();
+    QCOMPARE(t1.field(fieldId)->toText(), shown);
+    for (BaseTaxPage* p : pages)
+        if (p != page)
+            delete p;
+}
+
+// Over every form and slip the catalogue builds: a calculated line is read-only, shaded and
+// out of the tab order, and typing into it changes nothing.
+void TstFormPages::calculatedLinesAreReadOnlyAndSkipped() {
+    int calculated = 0;
+    QWidget parent;
+    for (const auto& made : everyCatalogueObject()) {
+        QList<BaseTaxPage*> pages;
+        made->createTaxPages(pages, &parent);
+        for (BaseTaxPage* p : pages) {
+            auto* g = qobject_cast<GenericFormPage*>(p);
+            if (!g)
+                continue;
+            for (const auto& f : made->fields()) {
+                auto* line = qobject_cast<QLineEdit*>(g->inputFor(f->id()));
+                if (!line)
+                    continue;
+                const QString where = QStringLiteral("%1 field %2")
+                                          .arg(QString::fromUtf8(catalogueShortCode(made.get())))
+                                          .arg(f->id());
+                QCOMPARE(line->isReadOnly(), f->isCalculated());
+                QVERIFY2((line->focusPolicy() == Qt::NoFocus) == f->isCalculated(),
+                         qPrintable(where));
+                if (f->isCalculated()) {
+                    ++calculated;
+                    QVERIFY2(line->palette().color(QPalette::Base) !=
+                                 g->palette().color(QPalette::Base),
+                             qPrintable(where));
+                }
+            }
+        }
+        qDeleteAll(pages);
+    }
+    QVERIFY(calculated > 0);
+
+    // Typing into a shown total of the T1 does nothing.
+    TaxData_T1New t1;
+    t1.setFloat(TaxData_T1New::L150, 500.0);
+    Shown s;
+    show(t1, TaxData_T1New::L150, s);
+    QVERIFY(s.line);
+    QTest::keyClicks(s.line, "9");
+    QTest::keyClick(s.line, Qt::Key_Return);
+    QCOMPARE(t1.getFloat(TaxData_T1New::L150), 500.0);
+    QCOMPARE(s.line->text(), QStringLiteral("500.00"));
     for (BaseTaxPage* p : s.pages)
         if (p != s.page)
             delete p;

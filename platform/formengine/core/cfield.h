@@ -19,6 +19,7 @@ public:
     // CodeRounded rounded and at least 1, CodeAtLeastOne truncated and at least 1.
     // CodeDerived: the person's return files the code under its own conditions, never the
     // form's writer.
+    // Calculated: the calculation works the value out; a page shows it read-only.
     enum Flag {
         None = 0,
         Shared = 1,
@@ -28,7 +29,8 @@ public:
         Secret = 16,
         CodeRounded = 32,
         CodeAtLeastOne = 64,
-        CodeDerived = 128
+        CodeDerived = 128,
+        Calculated = 256
     };
 
     CField(int id, const char* line, const char* label, int flags)
@@ -44,6 +46,7 @@ public:
     bool isShared() const { return m_flags & Shared; }
     bool isCarried() const { return m_flags & CarryForward; }
     bool isHidden() const { return m_flags & Hidden; }
+    bool isCalculated() const { return m_flags & Calculated; }
     // The "fld_" name of a field of a wizard or dialog data object; empty on form fields.
     const char* name() const { return m_name; }
     void setName(const char* name) { m_name = name ? name : ""; }

@@ -5,9 +5,11 @@
 #include "mydatastream.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStatusTipEvent>
 
 namespace {
 // The stored bytes of a field: the exact test whether an edit changed the value.
@@ -24,7 +26,26 @@ QString labelText(const CField& f) {
         return label;
     return QStringLiteral("%1  %2").arg(QString::fromUtf8(f.line()), label);
 }
+
+// Shades of the two input states, mild enough to keep the text legible.
+const QColor kCalculatedBase(0xe8, 0xe8, 0xe8);
+const QColor kProblemBase(0xff, 0xd6, 0xd6);
+
+const char* const kProblemProperty = "inputProblem";
 } // namespace
+
+QString GenericFormPage::rejectionText(CField::Kind kind) {
+    switch (kind) {
+    case CField::Money:
+        return tr("Not an amount: enter digits with an optional decimal point, e.g. 1234.56");
+    case CField::Integer:
+        return tr("Not a whole number: enter digits only");
+    case CField::Date:
+        return tr("Not a date: enter it as yyyy-mm-dd, e.g. 2022-12-31");
+    default:
+        return tr("This entry cannot be taken");
+    }
+}
 
 void GenericFormPage::install() {
     CTaxData_Form::setGenericPageBuilder(&GenericFormPage::createPages);
@@ -75,6 +96,14 @@ GenericFormPage::GenericFormPage(CTaxData_Form* form, const std::vector<CField*>
                 in.line->setAlignment(Qt::AlignRight);
             if (f->kind() == CField::Date)
                 in.line->setPlaceholderText(QStringLiteral("yyyy-mm-dd"));
+            if (f->isCalculated()) {
+                in.line->setReadOnly(true);
+                in.line->setFocusPolicy(Qt::NoFocus); // out of the tab order
+                in.line->setToolTip(tr("Calculated"));
+                QPalette pal = in.line->palette();
+                pal.setColor(QPalette::Base, kCalculatedBase);
+                in.line->setPalette(pal);
+            }
             connect(in.line, &QLineEdit::editingFinished, this, [this, index] { onEdited(index); });
             layout->addRow(new QLabel(labelText(*f), this), in.line);
         }
@@ -100,29 +129,64 @@ void GenericFormPage::show(const Input& in) {
     }
 }
 
+QString GenericFormPage::inputProblem(int fieldId) const {
+    for (const Input& in : m_inputs)
+        if (in.field->id() == fieldId && in.line)
+            return in.line->property(kProblemProperty).toString();
+    return QString();
+}
+
+void GenericFormPage::markProblem(const Input& in, const QString& problem) {
+    if (!in.line || in.field->isCalculated())
+        return;
+    in.line->setProperty(kProblemProperty, problem);
+    in.line->setToolTip(problem);
+    QPalette pal = in.line->palette();
+    if (problem.isEmpty())
+        pal.setColor(QPalette::Base, palette().color(QPalette::Base));
+    else
+        pal.setColor(QPalette::Base, kProblemBase);
+    in.line->setPalette(pal);
+    if (!problem.isEmpty()) {
+        // The main window's status bar shows the reason, as it does any widget's status tip.
+        QStatusTipEvent tip(problem);
+        QCoreApplication::sendEvent(in.line, &tip);
+    }
+}
+
 bool GenericFormPage::store(const Input& in) {
+    if (in.field->isCalculated())
+        return false; // the calculation owns the value; the input only shows it
     const QByteArray before = snapshot(*in.field);
     const QString text =
         in.check ? QString(in.check->isChecked() ? QStringLiteral("1") : QStringLiteral("0"))
                  : in.line->text();
     if (!in.field->setText(text)) {
-        show(in); // not a value of this kind: the input goes back to the stored value
+        // Keep what was typed so the user can mend it; the stored value stays as it was.
+        markProblem(in, rejectionText(in.field->kind()));
         return false;
     }
+    markProblem(in, QString());
     return snapshot(*in.field) != before;
 }
 
 void GenericFormPage::onEdited(size_t index) {
     const Input& in = m_inputs[index];
     const bool changed = store(in);
+    if (in.line && !in.line->property(kProblemProperty).toString().isEmpty())
+        return;
     show(in); // the stored form of the value, e.g. "1,200" becomes "1200.00"
     if (changed)
         emit signalCalc(form(), in.field);
 }
 
 void GenericFormPage::refreshDataFromDoc() {
-    for (const Input& in : m_inputs)
+    for (const Input& in : m_inputs) {
+        // Text being mended stays until it is taken or the user leaves the page.
+        if (in.line && !in.line->property(kProblemProperty).toString().isEmpty())
+            continue;
         show(in);
+    }
 }
 
 void GenericFormPage::saveDataToDoc() {

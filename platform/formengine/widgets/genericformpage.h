@@ -1,15 +1,18 @@
 #pragma once
 
 #include "basetaxpage.h"
+#include "cfield.h"
 
 #include <vector>
 
-class CField;
 class QCheckBox;
 class QLineEdit;
 
 // A page built from an object's field table: one labelled input per visible field, in table
-// order. A change the user makes is written into its field at once and signalled once.
+// order. A change the user makes is written into its field at once and signalled once. A
+// calculated field is shown read-only, shaded and out of the tab order. Text its field cannot
+// take stays in the input, marked, with the reason in its tooltip and the status bar; the
+// stored value is kept until the input is valid.
 class GenericFormPage : public BaseTaxPage {
     Q_OBJECT
 public:
@@ -30,6 +33,11 @@ public:
 
     // The input of a field on this page, for tests and focus handling.
     QWidget* inputFor(int fieldId) const;
+    // Why the text in a field's input cannot be taken; empty when it can (or is not shown).
+    QString inputProblem(int fieldId) const;
+
+    // The reason shown when text cannot be taken by a field of the given kind.
+    static QString rejectionText(CField::Kind kind);
 
 private:
     struct Input {
@@ -40,6 +48,7 @@ private:
     // Writes the input into its field; true when the stored value changed.
     bool store(const Input& in);
     void show(const Input& in);
+    void markProblem(const Input& in, const QString& problem);
     void onEdited(size_t index);
 
     QString m_title;
