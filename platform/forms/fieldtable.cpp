@@ -18,10 +18,25 @@ const char* FieldTable::keep(std::string text) {
     return m_texts.back().c_str();
 }
 
-FieldTable& FieldTable::boxes(std::initializer_list<int> numbers, int flags) {
-    for (int n : numbers)
-        m_defs.push_back(FieldDef{n, keep(std::to_string(n)), keep("Box " + std::to_string(n)),
-                                  CField::Money, flags});
+FieldTable& FieldTable::boxes(std::initializer_list<int> numbers, int flags,
+                              const FieldChoice* captions) {
+    for (int n : numbers) {
+        const char* label = nullptr;
+        for (const FieldChoice* c = captions; c && c->text; ++c)
+            if (c->value == n)
+                label = c->text;
+        m_defs.push_back(FieldDef{n, keep(std::to_string(n)),
+                                  label ? label : keep("Box " + std::to_string(n)), CField::Money,
+                                  flags});
+    }
+    return *this;
+}
+
+FieldTable& FieldTable::choices(std::initializer_list<int> ids, const FieldChoice* list) {
+    for (int id : ids)
+        for (FieldDef& d : m_defs)
+            if (d.id == id)
+                d.choices = list;
     return *this;
 }
 
@@ -55,3 +70,36 @@ double formhelp::sum(const CTaxData_Form& f, std::initializer_list<int> ids) {
         s += f.getFloat(id);
     return s;
 }
+
+namespace choices {
+const FieldChoice kYesNo[] = {{1, "Yes"}, {2, "No"}, {0, nullptr}};
+const FieldChoice kNoYes[] = {{0, "No"}, {1, "Yes"}, {0, nullptr}};
+// The numbers of the province catalogue, in its order.
+const FieldChoice kProvinces[] = {{1, "Alberta"},
+                                  {2, "British Columbia"},
+                                  {3, "Manitoba"},
+                                  {4, "New Brunswick"},
+                                  {5, "Newfoundland and Labrador"},
+                                  {6, "Northwest Territories"},
+                                  {7, "Nova Scotia"},
+                                  {8, "Nunavut"},
+                                  {9, "Ontario"},
+                                  {10, "Prince Edward Island"},
+                                  {11, "Quebec"},
+                                  {12, "Saskatchewan"},
+                                  {13, "Yukon"},
+                                  {0, nullptr}};
+const FieldChoice kMaritalStatus[] = {{0, "Married"},  {1, "Living common-law"}, {2, "Widowed"},
+                                      {3, "Divorced"}, {4, "Separated"},         {5, "Single"},
+                                      {0, nullptr}};
+const FieldChoice kLanguage[] = {{0, "English"}, {1, "French"}, {0, nullptr}};
+const FieldChoice kT4EmploymentCode[] = {
+    {11, "11 Placement or employment agency workers"},
+    {12, "12 Taxi drivers and drivers of other passenger-carrying vehicles"},
+    {13, "13 Barbers or hairdressers"},
+    {14, "14 Withdrawal from a prescribed salary deferral arrangement plan"},
+    {15, "15 Seasonal agricultural workers program"},
+    {16, "16 Detached employee \u2013 Social security agreement"},
+    {17, "17 Fishers \u2013 Self-employed"},
+    {0, nullptr}};
+} // namespace choices

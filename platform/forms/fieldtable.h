@@ -24,8 +24,12 @@ public:
     FieldTable& add(int id, const char* line, const char* label, CField::Kind kind, int flags = 0);
     FieldTable& add(const FieldDef* defs, size_t n);
     template <size_t N> FieldTable& add(const FieldDef (&defs)[N]) { return add(defs, N); }
-    // Money fields "Box N", id N.
-    FieldTable& boxes(std::initializer_list<int> numbers, int flags = 0);
+    // Money fields "Box N", id N; a box the captions list gets its caption as printed on the
+    // slip instead.
+    FieldTable& boxes(std::initializer_list<int> numbers, int flags = 0,
+                      const FieldChoice* captions = nullptr);
+    // Gives fields already added their list of values.
+    FieldTable& choices(std::initializer_list<int> ids, const FieldChoice* list);
     // Marks fields already added as worked out by the calculation.
     FieldTable& calculated(std::initializer_list<int> ids);
     // One field whose line and label are made from printf formats.
@@ -47,6 +51,16 @@ private:
     std::vector<FieldDef> m_defs;
     std::deque<std::string> m_texts; // stable storage for made-up labels
 };
+
+// Value lists of code fields; each stores the numbers the field always held.
+namespace choices {
+extern const FieldChoice kYesNo[];     // 1 yes, 2 no
+extern const FieldChoice kNoYes[];     // 0 no, 1 yes
+extern const FieldChoice kProvinces[]; // the catalogue's province numbers
+extern const FieldChoice kMaritalStatus[];
+extern const FieldChoice kLanguage[];
+extern const FieldChoice kT4EmploymentCode[];
+} // namespace choices
 
 namespace formhelp {
 // Records "<short code>:<entry>" in the calculation trace when it is on.

@@ -79,16 +79,69 @@ int CSharableSlip::serialize(int version, const CString& key, MyDataStream& s) {
 }
 
 // ---- T4 ----
+// The boxes' captions as the slip prints them.
+const FieldChoice kT4Boxes[] = {
+    {14, "Employment income"},
+    {16, "Employee's CPP contributions"},
+    {17, "Employee's QPP contributions"},
+    {18, "Employee's EI premiums"},
+    {20, "RPP contributions"},
+    {22, "Income tax deducted"},
+    {24, "EI insurable earnings"},
+    {26, "CPP/QPP pensionable earnings"},
+    {30, "Housing, board and lodging"},
+    {32, "Travel in a prescribed zone"},
+    {34, "Personal use of employer's automobile or motor vehicle"},
+    {36, "Interest-free and low-interest loans"},
+    {38, "Security options benefits"},
+    {39, "Security options deduction 110(1)(d)"},
+    {40, "Other taxable allowances and benefits"},
+    {41, "Security options deduction 110(1)(d.1)"},
+    {42, "Employment commissions"},
+    {43, "Canadian Armed Forces personnel and police deduction"},
+    {44, "Union dues"},
+    {46, "Charitable donations"},
+    {52, "Pension adjustment"},
+    {55, "Employee's PPIP premiums"},
+    {56, "PPIP insurable earnings"},
+    {57, "Employment income \u2013 March 15 to May 9"},
+    {58, "Employment income \u2013 May 10 to July 4"},
+    {59, "Employment income \u2013 July 5 to August 29"},
+    {60, "Employment income \u2013 August 30 to September 26"},
+    {66, "Eligible retiring allowances"},
+    {67, "Non-eligible retiring allowances"},
+    {68, "Indian (exempt income) \u2013 Eligible retiring allowances"},
+    {69, "Indian (exempt income) \u2013 Non-eligible retiring allowances"},
+    {71, "Indian (exempt income) \u2013 Employment"},
+    {74, "Pensionable service periods before 1990 \u2013 Contributor"},
+    {75, "Pensionable service periods before 1990 \u2013 Non-contributor"},
+    {77, "Workers' compensation benefits repaid to the employer"},
+    {78, "Fishers \u2013 Gross income"},
+    {79, "Fishers \u2013 Net partnership amount"},
+    {80, "Fishers \u2013 Shareperson amount"},
+    {81, "Placement or employment agency workers \u2013 Gross income"},
+    {82, "Drivers of taxis and other passenger-carrying vehicles \u2013 Gross income"},
+    {83, "Barbers or hairdressers \u2013 Gross income"},
+    {84, "Public transit pass"},
+    {85, "Employee-paid premiums for private health services plans"},
+    {86, "Security options election"},
+    {87, "Emergency services volunteer exempt amount"},
+    {88, "Indian (exempt income) \u2013 Self-employment"},
+    {0, nullptr}};
+
 SLIP_TABLE(CSlipData_T4, {
     FieldTable t = slipStart("Employer's name");
-    t.add(CSlipData_T4::fProvince, "10", "Province of employment (number)", I)
+    t.add(CSlipData_T4::fProvince, "10", "Province of employment", I)
         .add(CSlipData_T4::fEmploymentCode, "29", "Employment code", I)
-        .add(CSlipData_T4::fCPPExempt, "28", "Exempt: CPP/QPP", B)
-        .add(CSlipData_T4::fEIExempt, "28", "Exempt: EI", B)
-        .add(CSlipData_T4::fPPIPExempt, "28", "Exempt: PPIP", B)
+        .add(CSlipData_T4::fCPPExempt, "28", "Exempt \u2013 CPP/QPP", B)
+        .add(CSlipData_T4::fEIExempt, "28", "Exempt \u2013 EI", B)
+        .add(CSlipData_T4::fPPIPExempt, "28", "Exempt \u2013 PPIP", B)
         .boxes({14, 16, 17, 18, 20, 22, 24, 26, 30, 32, 34, 36, 38, 39, 40, 41,
                 42, 43, 44, 46, 52, 55, 56, 57, 58, 59, 60, 66, 67, 68, 69, 71,
-                74, 75, 77, 78, 79, 80, 81, 82, 83, 84, 85, 86, 87, 88})
+                74, 75, 77, 78, 79, 80, 81, 82, 83, 84, 85, 86, 87, 88},
+               0, kT4Boxes)
+        .choices({CSlipData_T4::fProvince}, choices::kProvinces)
+        .choices({CSlipData_T4::fEmploymentCode}, choices::kT4EmploymentCode)
         .add(CSlipData_T4::fKindCode, "", "Kind of income (0 placement agency, 1, 2)", I)
         .add(CSlipData_T4::fKindAmount, "", "Amount of that kind", M)
         .add(CSlipData_T4::fCode, "", "Second code (0 or 1)", I)

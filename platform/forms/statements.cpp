@@ -59,7 +59,8 @@ const FieldDef kT1163[] = {
     {TaxData_T1163New::fExpenses, "9898", "Farming expenses", M, S},
     {TaxData_T1163New::fShare, "", "Your percentage of the partnership", M, C},
     {TaxData_T1163New::fNetIncome, "9946", "Your net income (loss)", M, CField::CodeRounded},
-    {TaxData_T1163New::fFarmProvince, "", "Province of the main farmstead", I, 0},
+    {TaxData_T1163New::fFarmProvince, "", "Province of the main farmstead", I, 0,
+     choices::kProvinces},
     {TaxData_T1163New::fBusinessPostalCode, "", "Postal code of the farm", T, 0},
 };
 }
@@ -137,7 +138,8 @@ const FieldDef kT2125[] = {
     {TaxData_T2125_New::fAlternative, "", "Adjusted net income", M, 0},
     {TaxData_T2125_New::fBusinessAddress, "", "Business address", T, 0},
     {TaxData_T2125_New::fBusinessCity, "", "Business city", T, 0},
-    {TaxData_T2125_New::fBusinessProvince, "", "Business province or territory", I, 0},
+    {TaxData_T2125_New::fBusinessProvince, "", "Business province or territory", I, 0,
+     choices::kProvinces},
     {TaxData_T2125_New::fBusinessPostalCode, "", "Business postal code", T, 0},
     {TaxData_T2125_New::L8299, "8299", "Gross business or professional income", M, S},
     {TaxData_T2125_New::L9368, "9368", "Total business expenses", M, S},

@@ -50,7 +50,8 @@ const FieldTable& table() {
         const TaxData_T1New t1;
         for (const auto& f : t1.fields())
             if (inT1Part(*f))
-                t.add(f->id(), f->line(), f->label(), f->kind(), shownOnSummary(f->id()) ? 0 : H);
+                t.add(f->id(), f->line(), f->label(), f->kind(),
+                      shownOnSummary(f->id()) ? CALC : H);
         t.add(kOwn);
         for (int i = 0; i < 6; ++i)
             t.addf(TaxData_T1KSNew::fSch2 + i, M, H, "", "Schedule 2 amount %d", i + 1);

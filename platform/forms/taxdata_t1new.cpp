@@ -33,13 +33,11 @@ const FieldDef kIdentity[] = {
     {TaxData_T1New::fBankruptcyDate, "", "Date of bankruptcy", D, 0},
     {TaxData_T1New::fDeceasedDate, "", "Date of death", D, 0},
     {TaxData_T1New::fBirthDate, "", "Date of birth", D, C},
-    {TaxData_T1New::fMaritalStatus, "",
-     "Marital status (0 married, 1 common-law, 2 widowed, 3 divorced, 4 separated, 5 single)", I,
-     C},
+    {TaxData_T1New::fMaritalStatus, "", "Marital status on December 31, 2022", I, C},
     {TaxData_T1New::fFirstName, "", "First name and initial", T, C},
     {TaxData_T1New::fLastName, "", "Last name", T, C},
     {TaxData_T1New::fCareOf, "", "Care of", T, C},
-    {TaxData_T1New::fLanguage, "", "Language of correspondence (0 English, 1 French)", I, C},
+    {TaxData_T1New::fLanguage, "", "Language of correspondence", I, C},
     {TaxData_T1New::fEmail, "", "Email address", T, C},
     {TaxData_T1New::fEmail2, "", "Email address (confirmation)", T, C},
     {TaxData_T1New::fEmailConsent, "", "Consent to receive email notifications", B, C},
@@ -47,7 +45,7 @@ const FieldDef kIdentity[] = {
     {TaxData_T1New::fStreet, "", "Mailing address: apt. no. - street no. and street name", T, C},
     {TaxData_T1New::fAddressLine2, "", "PO box, RR", T, C},
     {TaxData_T1New::fCity, "", "City", T, C},
-    {TaxData_T1New::fMailProvince, "", "Province or territory code of the mailing address", I, C},
+    {TaxData_T1New::fMailProvince, "", "Province or territory of the mailing address", I, C},
     {TaxData_T1New::fPostalCode, "", "Postal code", T, C},
     {TaxData_T1New::fNonCanadianAddress, "", "Mailing address is outside Canada", B, C},
     {TaxData_T1New::fCountry, "", "Country of the mailing address", T, C},
@@ -114,7 +112,7 @@ const FieldDef kIdentity[] = {
     {TaxData_T1New::fDeceasedFlag, "", "Deceased", I, H},
     {TaxData_T1New::fUnder18Flag, "", "Under 18", I, H},
     {TaxData_T1New::fSpouseRelatedFlag, "", "Spouse amounts apply", I, H},
-    {TaxData_T1New::fAnswer49000, "", "Return prepared for a fee (1 yes, 2 no)", I, 0},
+    {TaxData_T1New::fAnswer49000, "", "Was a fee charged for preparing this return?", I, 0},
     {TaxData_T1New::fBeneficiaryElection, "",
      "Elect to be taxed as beneficiary of a deceased person", B, 0},
     {TaxData_T1New::F52080, "52080", "Amount taxed as beneficiary", M, 0},
@@ -400,23 +398,21 @@ const FieldDef kKept[] = {
 const FieldDef kAnswers[] = {
     {TaxData_T1New::fRuralRoute, "", "Rural route", T, 0},
     {TaxData_T1New::fDateOfMove, "", "Date of the move into the province of residence", D, 0},
-    {TaxData_T1New::fHomeSameAsMailing, "", "Home address same as mailing address (1 yes, 2 no)", I,
-     0},
+    {TaxData_T1New::fHomeSameAsMailing, "", "Home address same as mailing address", I, 0},
     {TaxData_T1New::fSpouseUCCBRepayment, "", "Spouse's UCCB repayment", M, 0},
     {TaxData_T1New::fPostBankruptNetIncome, "", "Net income after the bankruptcy", M, 0},
     {TaxData_T1New::fPostBankruptProvAmount, "", "Manitoba: income after the bankruptcy", M, 0},
-    {TaxData_T1New::fAborLandBC, "", "Resided on Nisga'a or treaty land in BC (1 yes, 2 no)", I, 0},
-    {TaxData_T1New::fAborLandNL, "", "Resided on Labrador Inuit lands (1 yes, 2 no)", I, 0},
-    {TaxData_T1New::fAborLandYT, "", "Resided on First Nation land in Yukon (1 yes, 2 no)", I, 0},
-    {TaxData_T1New::fTlicho, "", "Resided on Tlicho lands (1 yes, 2 no)", I, 0},
-    {TaxData_T1New::fDeline, "", "Resided on Deline lands (1 yes, 2 no)", I, 0},
-    {TaxData_T1New::fFirstNationId, "", "Member of that First Nation (1 yes, 2 no)", I, 0},
+    {TaxData_T1New::fAborLandBC, "", "Resided on Nisga'a or treaty land in BC", I, 0},
+    {TaxData_T1New::fAborLandNL, "", "Resided on Labrador Inuit lands", I, 0},
+    {TaxData_T1New::fAborLandYT, "", "Resided on First Nation land in Yukon", I, 0},
+    {TaxData_T1New::fTlicho, "", "Resided on Tlicho lands", I, 0},
+    {TaxData_T1New::fDeline, "", "Resided on Deline lands", I, 0},
+    {TaxData_T1New::fFirstNationId, "", "Member of that First Nation", I, 0},
     {TaxData_T1New::fYukonSettlement, "", "Resided on Yukon First Nation settlement land", I, 0},
     {TaxData_T1New::fYukonFirstNation, "", "Yukon First Nation settlement number", T, 0},
     {TaxData_T1New::fResidenceProvince, "", "Current province or territory of residence", I, 0},
-    {TaxData_T1New::fTsawwassenResidence, "", "Resided on Tsawwassen lands (1 yes, 2 no)", I, 0},
-    {TaxData_T1New::fTsawwassenFirstNation, "", "Member of Tsawwassen First Nation (1 yes, 2 no)",
-     I, 0},
+    {TaxData_T1New::fTsawwassenResidence, "", "Resided on Tsawwassen lands", I, 0},
+    {TaxData_T1New::fTsawwassenFirstNation, "", "Member of Tsawwassen First Nation", I, 0},
 };
 
 const FieldTable& table() {
@@ -424,6 +420,13 @@ const FieldTable& table() {
         FieldTable t;
         t.add(kIdentity).add(kLines).add(kKept).add(kAnswers);
         using T1 = TaxData_T1New;
+        t.choices({T1::fMaritalStatus}, choices::kMaritalStatus)
+            .choices({T1::fLanguage}, choices::kLanguage)
+            .choices({T1::fMailProvince, T1::fResidenceProvince}, choices::kProvinces)
+            .choices({T1::fAnswer49000, T1::fHomeSameAsMailing, T1::fAborLandBC, T1::fAborLandNL,
+                      T1::fAborLandYT, T1::fTlicho, T1::fDeline, T1::fFirstNationId,
+                      T1::fTsawwassenResidence, T1::fTsawwassenFirstNation},
+                     choices::kYesNo);
         // Lines rebuilt from the slips and statements, and the totals and credits the return
         // works out, on every calculation: what is typed there would not last.
         t.calculated(

@@ -17,6 +17,9 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QRadioButton>
@@ -154,6 +157,9 @@ private slots:
     void badInputKeptMarkedAndNotStored_data();
     void badInputKeptMarkedAndNotStored();
     void calculatedLinesAreReadOnlyAndSkipped();
+    void captionsAndCodeListsOnEveryPage();
+    void codeListStoresTheSameNumbers_data();
+    void codeListStoresTheSameNumbers();
     void checkBoxAndRefresh();
     void secretsAndHiddenFieldsOnPages();
     void longTablesSpreadOverPages();
@@ -342,6 +348,112 @@ void TstFormPages::calculatedLinesAreReadOnlyAndSkipped() {
             delete p;
 }
 
+// Over every catalogue form, slip and interview: each input has a caption that names it once
+// on its page and carries the CRA line or box number where the field has one, and each code
+// field is a list whose entries cover its values.
+void TstFormPages::captionsAndCodeListsOnEveryPage() {
+    QWidget parent;
+    int lists = 0;
+    for (const auto& made : everyCatalogueObject()) {
+        QList<BaseTaxPage*> pages;
+        made->createTaxPages(pages, &parent);
+        const QString code = QString::fromUtf8(catalogueShortCode(made.get()));
+        for (BaseTaxPage* p : pages) {
+            auto* g = qobject_cast<GenericFormPage*>(p);
+            if (!g)
+                continue;
+            QVERIFY2(!g->getTitle().isEmpty(), qPrintable(code));
+            auto* layout = qobject_cast<QFormLayout*>(g->layout());
+            QVERIFY(layout);
+            QSet<QString> seen;
+            for (const auto& f : made->fields()) {
+                QWidget* input = g->inputFor(f->id());
+                if (!input)
+                    continue;
+                const QString where = QStringLiteral("%1 field %2").arg(code).arg(f->id());
+                auto* label = qobject_cast<QLabel*>(layout->labelForField(input));
+                QVERIFY2(label, qPrintable(where));
+                const QString text = label->text().trimmed();
+                QVERIFY2(!text.isEmpty(), qPrintable(where));
+                if (f->line()[0] != '\0')
+                    QVERIFY2(text.startsWith(QString::fromUtf8(f->line())), qPrintable(where));
+                QVERIFY2(!seen.contains(text), qPrintable(where + ": " + text));
+                seen.insert(text);
+                auto* combo = qobject_cast<QComboBox*>(input);
+                QCOMPARE(combo != nullptr, f->choices() != nullptr);
+                if (!combo)
+                    continue;
+                ++lists;
+                for (const FieldChoice* c = f->choices(); c->text; ++c) {
+                    const int at = combo->findData(c->value);
+                    QVERIFY2(at >= 0, qPrintable(where));
+                    QCOMPARE(combo->itemText(at), QString::fromUtf8(c->text));
+                    QVERIFY2(!combo->itemText(at).isEmpty(), qPrintable(where));
+                }
+                QVERIFY2(combo->findData(0) >= 0, qPrintable(where)); // the empty value
+            }
+        }
+        qDeleteAll(pages);
+    }
+    QVERIFY(lists > 0);
+}
+
+void TstFormPages::codeListStoresTheSameNumbers_data() {
+    QTest::addColumn<bool>("slip");
+    QTest::addColumn<int>("fieldId");
+    QTest::addColumn<QString>("pick");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("marital status")
+        << false << int(TaxData_T1New::fMaritalStatus) << "Living common-law" << 1;
+    QTest::newRow("language") << false << int(TaxData_T1New::fLanguage) << "French" << 1;
+    QTest::newRow("mailing province")
+        << false << int(TaxData_T1New::fMailProvince) << "Ontario" << 9;
+    QTest::newRow("fee question, no") << false << int(TaxData_T1New::fAnswer49000) << "No" << 2;
+    QTest::newRow("T4 province") << true << int(CSlipData_T4::fProvince) << "Yukon" << 13;
+    QTest::newRow("T4 employment code")
+        << true << int(CSlipData_T4::fEmploymentCode) << "13 Barbers or hairdressers" << 13;
+}
+
+// Picking a text stores the number the field always held, signals once, and a stored number
+// outside the list is shown and kept, not replaced.
+void TstFormPages::codeListStoresTheSameNumbers() {
+    QFETCH(bool, slip);
+    QFETCH(int, fieldId);
+    QFETCH(QString, pick);
+    QFETCH(int, stored);
+    std::unique_ptr<CTaxData_Form> form;
+    if (slip)
+        form = std::make_unique<CSlipData_T4>();
+    else
+        form = std::make_unique<TaxData_T1New>();
+    QList<BaseTaxPage*> pages;
+    QWidget parent;
+    form->createTaxPages(pages, &parent);
+    QComboBox* combo = nullptr;
+    GenericFormPage* page = nullptr;
+    for (BaseTaxPage* p : pages)
+        if (QWidget* w = qobject_cast<GenericFormPage*>(p)->inputFor(fieldId)) {
+            combo = qobject_cast<QComboBox*>(w);
+            page = qobject_cast<GenericFormPage*>(p);
+        }
+    QVERIFY(combo);
+    QSignalSpy spy(page, &BaseTaxPage::signalCalc);
+    const int at = combo->findText(pick);
+    QVERIFY(at >= 0);
+    combo->setCurrentIndex(at);
+    emit combo->activated(at);
+    QCOMPARE(form->getInt(fieldId), stored);
+    QCOMPARE(spy.count(), 1);
+
+    form->setInt(fieldId, 77);
+    page->refreshDataFromDoc();
+    QCOMPARE(combo->currentText(), QStringLiteral("77"));
+    page->saveDataToDoc();
+    QCOMPARE(form->getInt(fieldId), 77);
+    QCOMPARE(spy.count(), 1);
+    qDeleteAll(pages);
+}
+
 void TstFormPages::checkBoxAndRefresh() {
     TaxData_T1New t1;
     Shown s;
@@ -410,8 +522,9 @@ void TstFormPages::longTablesSpreadOverPages() {
     int inputs = 0;
     for (BaseTaxPage* p : pages) {
         QCOMPARE(p->form(), &t1);
-        const int here =
-            p->findChildren<QLineEdit*>().size() + p->findChildren<QCheckBox*>().size();
+        const int here = p->findChildren<QLineEdit*>().size() +
+                         p->findChildren<QCheckBox*>().size() +
+                         p->findChildren<QComboBox*>().size();
         QVERIFY(here <= GenericFormPage::kFieldsPerPage);
         inputs += here;
     }

@@ -7,6 +7,13 @@
 
 class MyDataStream;
 
+// One value of a code field and the text a user picks it by. A list of them ends with an entry
+// whose text is null.
+struct FieldChoice {
+    int value;
+    const char* text;
+};
+
 // One typed value of a form, slip or interview object. A field knows its numeric id, the CRA
 // line or box it stands for (may be empty), its label, and whether it belongs to the part a
 // form shares with the spouse or carries into next year.
@@ -50,6 +57,9 @@ public:
     // The "fld_" name of a field of a wizard or dialog data object; empty on form fields.
     const char* name() const { return m_name; }
     void setName(const char* name) { m_name = name ? name : ""; }
+    // The values a code field takes, shown as a list on pages; null for other fields.
+    const FieldChoice* choices() const { return m_choices; }
+    void setChoices(const FieldChoice* choices) { m_choices = choices; }
 
     virtual Kind kind() const = 0;
     virtual void clear() = 0;
@@ -69,6 +79,7 @@ private:
     const char* m_label;
     int m_flags;
     const char* m_name = "";
+    const FieldChoice* m_choices = nullptr;
 };
 
 class CStringField : public CField {

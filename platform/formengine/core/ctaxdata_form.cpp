@@ -43,6 +43,7 @@ void CTaxData_Form::addFields(const FieldDef* defs, size_t n) {
     bool sortLarge = false;
     for (size_t i = 0; i < n; ++i) {
         auto f = makeField(defs[i]);
+        f->setChoices(defs[i].choices);
         const int id = defs[i].id;
         const size_t position = m_fields.size() + 1;
         // Look-ups run by the thousand in every calculation: small ids index a table, the rest

@@ -24,7 +24,8 @@ struct FieldDef {
     const char* line; // CRA line or box; "" where none
     const char* label;
     CField::Kind kind;
-    int flags; // CField::Flag
+    int flags;                            // CField::Flag
+    const FieldChoice* choices = nullptr; // code fields: the values and their texts
 };
 
 // Base of every form, slip, note and interview object. A class declares its fields once in a

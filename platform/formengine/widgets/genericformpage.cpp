@@ -5,6 +5,7 @@
 #include "mydatastream.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFormLayout>
 #include <QLabel>
@@ -87,6 +88,19 @@ GenericFormPage::GenericFormPage(CTaxData_Form* form, const std::vector<CField*>
             in.check->setObjectName(QStringLiteral("fld_%1").arg(f->id()));
             connect(in.check, &QCheckBox::toggled, this, [this, index] { onEdited(index); });
             layout->addRow(new QLabel(labelText(*f), this), in.check);
+        } else if (f->choices()) {
+            in.combo = new QComboBox(this);
+            in.combo->setObjectName(QStringLiteral("fld_%1").arg(f->id()));
+            bool hasZero = false;
+            for (const FieldChoice* c = f->choices(); c->text; ++c) {
+                in.combo->addItem(QString::fromUtf8(c->text), c->value);
+                hasZero = hasZero || c->value == 0;
+            }
+            if (!hasZero) // 0 is a field's empty value: no choice made yet
+                in.combo->insertItem(0, QString(), 0);
+            connect(in.combo, QOverload<int>::of(&QComboBox::activated), this,
+                    [this, index] { onEdited(index); });
+            layout->addRow(new QLabel(labelText(*f), this), in.combo);
         } else {
             in.line = new QLineEdit(this);
             in.line->setObjectName(QStringLiteral("fld_%1").arg(f->id()));
@@ -115,7 +129,9 @@ GenericFormPage::GenericFormPage(CTaxData_Form* form, const std::vector<CField*>
 QWidget* GenericFormPage::inputFor(int fieldId) const {
     for (const Input& in : m_inputs)
         if (in.field->id() == fieldId)
-            return in.line ? static_cast<QWidget*>(in.line) : in.check;
+            return in.line    ? static_cast<QWidget*>(in.line)
+                   : in.combo ? static_cast<QWidget*>(in.combo)
+                              : static_cast<QWidget*>(in.check);
     return nullptr;
 }
 
@@ -123,6 +139,17 @@ void GenericFormPage::show(const Input& in) {
     if (in.check) {
         const QSignalBlocker block(in.check);
         in.check->setChecked(in.field->toText() == QLatin1String("1"));
+    } else if (in.combo) {
+        const QSignalBlocker block(in.combo);
+        const int value = in.field->toText().toInt();
+        int at = in.combo->findData(value);
+        if (at < 0) {
+            // A value outside the list (an older file, a value set by the program) is shown
+            // as its number and kept as it is.
+            in.combo->addItem(QString::number(value), value);
+            at = in.combo->count() - 1;
+        }
+        in.combo->setCurrentIndex(at);
     } else {
         const QSignalBlocker block(in.line);
         in.line->setText(in.field->toText());
@@ -158,9 +185,13 @@ bool GenericFormPage::store(const Input& in) {
     if (in.field->isCalculated())
         return false; // the calculation owns the value; the input only shows it
     const QByteArray before = snapshot(*in.field);
-    const QString text =
-        in.check ? QString(in.check->isChecked() ? QStringLiteral("1") : QStringLiteral("0"))
-                 : in.line->text();
+    QString text;
+    if (in.check)
+        text = in.check->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    else if (in.combo)
+        text = QString::number(in.combo->currentData().toInt());
+    else
+        text = in.line->text();
     if (!in.field->setText(text)) {
         // Keep what was typed so the user can mend it; the stored value stays as it was.
         markProblem(in, rejectionText(in.field->kind()));

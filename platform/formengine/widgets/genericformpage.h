@@ -6,6 +6,7 @@
 #include <vector>
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 
 // A page built from an object's field table: one labelled input per visible field, in table
@@ -44,6 +45,7 @@ private:
         CField* field;
         QLineEdit* line = nullptr;
         QCheckBox* check = nullptr;
+        QComboBox* combo = nullptr; // a code field: its values as a list
     };
     // Writes the input into its field; true when the stored value changed.
     bool store(const Input& in);
