@@ -40,6 +40,15 @@ FieldTable& FieldTable::choices(std::initializer_list<int> ids, const FieldChoic
     return *this;
 }
 
+FieldTable& FieldTable::section(int id, const char* heading) {
+    for (FieldDef& d : m_defs)
+        if (d.id == id) {
+            d.section = heading;
+            break;
+        }
+    return *this;
+}
+
 FieldTable& FieldTable::calculated(std::initializer_list<int> ids) {
     for (int id : ids)
         for (FieldDef& d : m_defs)

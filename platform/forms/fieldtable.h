@@ -30,6 +30,8 @@ public:
                       const FieldChoice* captions = nullptr);
     // Gives fields already added their list of values.
     FieldTable& choices(std::initializer_list<int> ids, const FieldChoice* list);
+    // Starts a headed part of the form at a field already added.
+    FieldTable& section(int id, const char* heading);
     // Marks fields already added as worked out by the calculation.
     FieldTable& calculated(std::initializer_list<int> ids);
     // One field whose line and label are made from printf formats.

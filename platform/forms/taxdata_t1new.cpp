@@ -420,6 +420,16 @@ const FieldTable& table() {
         FieldTable t;
         t.add(kIdentity).add(kLines).add(kKept).add(kAnswers);
         using T1 = TaxData_T1New;
+        // The steps of the return, in the order the CRA prints them.
+        t.section(T1::fSIN, "Step 1 \u2013 Identification and other information")
+            .section(T1::L101, "Step 2 \u2013 Total income")
+            .section(T1::L206, "Step 3 \u2013 Net income")
+            .section(T1::L244, "Step 4 \u2013 Taxable income")
+            .section(T1::L300, "Step 5 \u2013 Federal tax: Federal non-refundable tax credits")
+            .section(T1::L404, "Step 5 \u2013 Federal tax: Net federal tax")
+            .section(T1::L421, "Step 6 \u2013 Refund or balance owing")
+            .section(T1::fT1MCarryLastYear, "Carry-forward amounts and other information")
+            .section(T1::fRuralRoute, "Additional questions");
         t.choices({T1::fMaritalStatus}, choices::kMaritalStatus)
             .choices({T1::fLanguage}, choices::kLanguage)
             .choices({T1::fMailProvince, T1::fResidenceProvince}, choices::kProvinces)

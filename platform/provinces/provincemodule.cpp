@@ -63,19 +63,25 @@ public:
     };
     explicit ProvTaxForm(int type) : CTaxData_Form(type) {
         static const FieldDef defs[] = {
-            {fTaxable, "", "Taxable income", M, 0},
-            {fTaxOnIncome, "", "Tax on taxable income", M, 0},
-            {fBasicPersonal, "", "Basic personal amount", M, 0},
-            {fCredits, "", "Non-refundable tax credit amounts", M, 0},
-            {fCreditsAtRate, "", "Non-refundable tax credits at the lowest rate", M, 0},
-            {fDividendCredit, "", "Dividend tax credit", M, 0},
-            {fBasicTax, "", "Basic provincial or territorial tax", M, 0},
-            {fSurtax, "", "Surtax", M, 0},
-            {fReduction, "", "Tax reduction", M, 0},
-            {fHealthPremium, "", "Health premium", M, 0},
+            // Worked out from the T1 but for the two amounts the preparer enters.
+            {fTaxable, "", "Taxable income from line 26000 of your return", M, CField::Calculated,
+             nullptr, "Part A \u2013 Tax on taxable income"},
+            {fTaxOnIncome, "", "Tax on taxable income", M, CField::Calculated},
+            {fBasicPersonal, "", "Basic personal amount", M, CField::Calculated, nullptr,
+             "Part B \u2013 Non-refundable tax credits"},
+            {fCredits, "", "Non-refundable tax credit amounts", M, CField::Calculated},
+            {fCreditsAtRate, "", "Non-refundable tax credits at the lowest rate", M,
+             CField::Calculated},
+            {fDividendCredit, "", "Dividend tax credit", M, CField::Calculated},
+            {fBasicTax, "", "Basic provincial or territorial tax", M, CField::Calculated, nullptr,
+             "Part C \u2013 Provincial or territorial tax"},
+            {fSurtax, "", "Surtax", M, CField::Calculated},
+            {fReduction, "", "Tax reduction", M, CField::Calculated},
+            {fHealthPremium, "", "Health premium", M, CField::Calculated},
             {fForeignCredit, "", "Provincial foreign tax credit", M, 0},
             {fMinimumTax, "", "Provincial minimum tax", M, 0},
-            {fTax, "42800", "Provincial or territorial tax", M, CField::CodeDerived},
+            {fTax, "42800", "Provincial or territorial tax", M,
+             CField::CodeDerived | CField::Calculated},
         };
         addFields(defs);
     }
@@ -126,7 +132,8 @@ public:
             {fCreditA, "", "Property or rent credit", M, 0},
             {fCreditB, "", "Low-income credit", M, 0},
             {fCreditC, "", "Other credits", M, 0},
-            {fTotal, "47900", "Provincial or territorial credits", M, CField::CodeDerived},
+            {fTotal, "47900", "Provincial or territorial credits", M,
+             CField::CodeDerived | CField::Calculated},
         };
         addFields(defs);
     }

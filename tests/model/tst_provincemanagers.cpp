@@ -9,7 +9,10 @@
 #include "taxdata_t1new.h"
 
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <dlfcn.h>
@@ -93,6 +96,7 @@ private slots:
     void unsupportedProvinceGivesNullAndUnloadsNothing();
     void missingModuleShowsItsPathEachTime();
     void moduleWithoutGetTaxManagerGivesNull();
+    void provincialTaxPageInPartsWithCalculatedLinesReadOnly();
     void exclusiveLoadFreesOtherProvincesBeforeUnloading();
     void forwardingRules();
     void spouseExchangeNeedsBothManagers();
@@ -234,6 +238,60 @@ void TstProvinceManagers::missingModuleShowsItsPathEachTime() {
     std::list<double> thresholds;
     QVERIFY(!set.GetIncomeThresholds(thresholds));
     QVERIFY(set.AnyMsgBeforeNetfile(nullptr, nullptr));
+}
+
+// The ON428 page, as every province's tax form: headed by its parts, the worked-out lines
+// read-only, the two amounts the preparer enters editable. The picture is kept in the folder
+// VARNOOK_SCREENSHOT_DIR names, when set.
+void TstProvinceManagers::provincialTaxPageInPartsWithCalculatedLinesReadOnly() {
+    DependantInfoStruct deps;
+    CMultiProvsTaxMgr set(0, &deps);
+    set.setMainProvince(9);
+    QVERIFY(set.getProvMgr(9, true));
+    CTaxData_Form* form = nullptr;
+    const PROV_FORMS_INFO& list = Province_Forms_Info[9];
+    for (int i = 0; i < list.count && !form; ++i) {
+        CTaxData_Form* f = set.NewFormData(list.entries[i].type, true);
+        if (f && QByteArray(catalogueShortCode(f)).contains("428"))
+            form = f;
+        else if (f)
+            QVERIFY(set.FreeFormData(f, true));
+    }
+    QVERIFY(form);
+    QList<BaseTaxPage*> pages;
+    QWidget window;
+    QCOMPARE(form->createTaxPages(pages, &window), 1);
+    auto* page = qobject_cast<GenericFormPage*>(pages.first());
+    QVERIFY(page);
+    QStringList headings;
+    for (QLabel* l : page->findChildren<QLabel*>(QStringLiteral("sectionHeading")))
+        headings << l->text();
+    QCOMPARE(headings.size(), 3);
+    QVERIFY(headings[0].startsWith(QStringLiteral("Part A")));
+    QVERIFY(headings[1].startsWith(QStringLiteral("Part B")));
+    QVERIFY(headings[2].startsWith(QStringLiteral("Part C")));
+    int editable = 0;
+    for (const auto& f : form->fields()) {
+        auto* line = qobject_cast<QLineEdit*>(page->inputFor(f->id()));
+        QVERIFY(line);
+        QCOMPARE(line->isReadOnly(), f->isCalculated());
+        editable += line->isReadOnly() ? 0 : 1;
+    }
+    QCOMPARE(editable, 2); // the foreign tax credit and the minimum tax
+
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(page);
+    page->refreshDataFromDoc();
+    window.resize(800, 560);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QImage shot = window.grab().toImage();
+    QVERIFY(!shot.isNull());
+    const QString dir = qEnvironmentVariable("VARNOOK_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        QVERIFY(shot.save(dir + QStringLiteral("/on428-page.png")));
+    delete page;
+    QVERIFY(set.FreeFormData(form, true));
 }
 
 void TstProvinceManagers::moduleWithoutGetTaxManagerGivesNull() {

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMap>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -29,6 +30,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 
 Q_DECLARE_METATYPE(CTaxData_Form*)
@@ -160,6 +162,8 @@ private slots:
     void captionsAndCodeListsOnEveryPage();
     void codeListStoresTheSameNumbers_data();
     void codeListStoresTheSameNumbers();
+    void t1ReadsInTheOrderOfItsSteps();
+    void screenshots();
     void checkBoxAndRefresh();
     void secretsAndHiddenFieldsOnPages();
     void longTablesSpreadOverPages();
@@ -452,6 +456,95 @@ void TstFormPages::codeListStoresTheSameNumbers() {
     QCOMPARE(form->getInt(fieldId), 77);
     QCOMPARE(spy.count(), 1);
     qDeleteAll(pages);
+}
+
+// The T1's pages carry the CRA steps as headings in the form's order, each step's lines
+// under it; a page that starts inside a step repeats its heading.
+void TstFormPages::t1ReadsInTheOrderOfItsSteps() {
+    TaxData_T1New t1;
+    QList<BaseTaxPage*> pages;
+    QWidget parent;
+    t1.createTaxPages(pages, &parent);
+    QStringList headings;
+    QString current;
+    // The step each line must sit under.
+    const QMap<int, QString> stepOf = {
+        {TaxData_T1New::L31350, "Step 5"}, {TaxData_T1New::L150, "Step 2"},
+        {TaxData_T1New::L236, "Step 3"},   {TaxData_T1New::L260, "Step 4"},
+        {TaxData_T1New::L485, "Step 6"},   {TaxData_T1New::fSIN, "Step 1"}};
+    int checked = 0;
+    for (int i = 0; i < pages.size(); ++i) {
+        auto* layout = qobject_cast<QFormLayout*>(pages[i]->layout());
+        QVERIFY(layout);
+        for (int row = 0; row < layout->rowCount(); ++row) {
+            QLayoutItem* item = layout->itemAt(row, QFormLayout::SpanningRole);
+            if (item && item->widget() &&
+                item->widget()->objectName() == QLatin1String("sectionHeading")) {
+                const QString text = qobject_cast<QLabel*>(item->widget())->text();
+                if (text.endsWith(QStringLiteral(" (continued)")))
+                    QCOMPARE(text, current + QStringLiteral(" (continued)"));
+                else
+                    headings << (current = text);
+                continue;
+            }
+            QLayoutItem* field = layout->itemAt(row, QFormLayout::FieldRole);
+            if (!field || !field->widget())
+                continue;
+            const int id = field->widget()->objectName().mid(4).toInt();
+            if (stepOf.contains(id)) {
+                QVERIFY2(current.startsWith(stepOf[id]), qPrintable(current));
+                ++checked;
+            }
+        }
+    }
+    QCOMPARE(checked, stepOf.size());
+    const QStringList steps = {"Step 1", "Step 2", "Step 3", "Step 4",
+                               "Step 5", "Step 5", "Step 6"};
+    QVERIFY(headings.size() >= steps.size());
+    for (int i = 0; i < steps.size(); ++i)
+        QVERIFY2(headings[i].startsWith(steps[i]), qPrintable(headings.join(" | ")));
+    qDeleteAll(pages);
+}
+
+// Pictures of the T4 slip and the first T1 pages; kept in the folder VARNOOK_SCREENSHOT_DIR
+// names, when set.
+void TstFormPages::screenshots() {
+    CSlipData_T4 t4;
+    t4.setText(fSlipIssuer, "Maple Works");
+    t4.setInt(CSlipData_T4::fProvince, 9);
+    t4.setFloat(14, 60000.0);
+    t4.setFloat(16, 3499.80);
+    t4.setFloat(18, 952.00);
+    t4.setFloat(22, 9000.0);
+    TaxData_T1New t1;
+    t1.setText(TaxData_T1New::fFirstName, "Alice");
+    t1.setText(TaxData_T1New::fLastName, "Tremblay");
+    t1.setInt(TaxData_T1New::fMailProvince, 9);
+    t1.setFloat(TaxData_T1New::L101, 60000.0);
+    t1.setFloat(TaxData_T1New::L150, 60000.0);
+    const QString dir = qEnvironmentVariable("VARNOOK_SCREENSHOT_DIR");
+    // The T1's second page shows where one step ends and the next begins.
+    const std::pair<CTaxData_Form*, int> shots[] = {{&t4, 0}, {&t1, 1}};
+    const char* const names[] = {"t4-slip.png", "t1-page.png"};
+    for (size_t i = 0; i < std::size(shots); ++i) {
+        QList<BaseTaxPage*> pages;
+        QWidget window;
+        shots[i].first->createTaxPages(pages, &window);
+        QVERIFY(pages.size() > shots[i].second);
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(new ScrollTaxForm("#fafad2", &window, pages[shots[i].second]));
+        pages[shots[i].second]->syncData();
+        window.resize(1100, 900);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage shot = window.grab().toImage();
+        QVERIFY(!shot.isNull());
+        if (!dir.isEmpty())
+            QVERIFY(shot.save(dir + QLatin1Char('/') + QLatin1String(names[i])));
+        for (BaseTaxPage* p : pages)
+            if (p != pages[shots[i].second])
+                delete p;
+    }
 }
 
 void TstFormPages::checkBoxAndRefresh() {

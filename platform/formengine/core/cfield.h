@@ -60,6 +60,10 @@ public:
     // The values a code field takes, shown as a list on pages; null for other fields.
     const FieldChoice* choices() const { return m_choices; }
     void setChoices(const FieldChoice* choices) { m_choices = choices; }
+    // The heading of the part of the form this field begins (a CRA step or part); null when
+    // the field continues the part before it.
+    const char* section() const { return m_section; }
+    void setSection(const char* heading) { m_section = heading; }
 
     virtual Kind kind() const = 0;
     virtual void clear() = 0;
@@ -80,6 +84,7 @@ private:
     int m_flags;
     const char* m_name = "";
     const FieldChoice* m_choices = nullptr;
+    const char* m_section = nullptr;
 };
 
 class CStringField : public CField {

@@ -44,6 +44,7 @@ void CTaxData_Form::addFields(const FieldDef* defs, size_t n) {
     for (size_t i = 0; i < n; ++i) {
         auto f = makeField(defs[i]);
         f->setChoices(defs[i].choices);
+        f->setSection(defs[i].section);
         const int id = defs[i].id;
         const size_t position = m_fields.size() + 1;
         // Look-ups run by the thousand in every calculation: small ids index a table, the rest

@@ -26,6 +26,7 @@ struct FieldDef {
     CField::Kind kind;
     int flags;                            // CField::Flag
     const FieldChoice* choices = nullptr; // code fields: the values and their texts
+    const char* section = nullptr;        // heading of the part of the form this field begins
 };
 
 // Base of every form, slip, note and interview object. A class declares its fields once in a

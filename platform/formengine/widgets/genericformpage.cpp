@@ -65,32 +65,58 @@ int GenericFormPage::createPages(CTaxData_Form* form, QList<BaseTaxPage*>& pages
     }
     const QString code = QString::fromUtf8(catalogueShortCode(form));
     const int n = int(groups.size());
+    const char* section = nullptr; // the part the previous page ended in
     for (int i = 0; i < n; ++i) {
         const QString title =
             n == 1 ? code : QStringLiteral("%1 (%2/%3)").arg(code).arg(i + 1).arg(n);
-        pages.append(new GenericFormPage(form, groups[size_t(i)], title, parent));
+        const auto& group = groups[size_t(i)];
+        pages.append(
+            new GenericFormPage(form, group, title, parent,
+                                group.empty() || group.front()->section() ? nullptr : section));
+        for (CField* f : group)
+            if (f->section())
+                section = f->section();
     }
     return n;
 }
 
 GenericFormPage::GenericFormPage(CTaxData_Form* form, const std::vector<CField*>& fields,
-                                 const QString& title, QWidget* parent)
+                                 const QString& title, QWidget* parent,
+                                 const char* continuedSection)
     : BaseTaxPage(form, parent), m_title(title) {
     setWindowTitle(title);
     auto* layout = new QFormLayout(this);
     layout->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    const auto captionFor = [this](const CField& f) { return new QLabel(labelText(f), this); };
+    const auto addHeading = [this, layout](const QString& text) {
+        auto* heading = new QLabel(text, this);
+        heading->setObjectName(QStringLiteral("sectionHeading"));
+        QFont font = heading->font();
+        font.setBold(true);
+        font.setPointSizeF(font.pointSizeF() * 1.15);
+        heading->setFont(font);
+        heading->setContentsMargins(0, layout->rowCount() ? 10 : 0, 0, 2);
+        layout->addRow(heading);
+    };
+    if (continuedSection)
+        addHeading(tr("%1 (continued)").arg(QString::fromUtf8(continuedSection)));
     m_inputs.reserve(fields.size());
     for (CField* f : fields) {
+        if (f->section())
+            addHeading(QString::fromUtf8(f->section()));
         Input in{f};
         const size_t index = m_inputs.size();
         if (f->kind() == CField::Boolean) {
             in.check = new QCheckBox(this);
             in.check->setObjectName(QStringLiteral("fld_%1").arg(f->id()));
             connect(in.check, &QCheckBox::toggled, this, [this, index] { onEdited(index); });
-            layout->addRow(new QLabel(labelText(*f), this), in.check);
+            layout->addRow(captionFor(*f), in.check);
         } else if (f->choices()) {
             in.combo = new QComboBox(this);
             in.combo->setObjectName(QStringLiteral("fld_%1").arg(f->id()));
+            // A long choice text must not widen the page past its window; the list shows it.
+            in.combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            in.combo->setMinimumContentsLength(24);
             bool hasZero = false;
             for (const FieldChoice* c = f->choices(); c->text; ++c) {
                 in.combo->addItem(QString::fromUtf8(c->text), c->value);
@@ -100,7 +126,7 @@ GenericFormPage::GenericFormPage(CTaxData_Form* form, const std::vector<CField*>
                 in.combo->insertItem(0, QString(), 0);
             connect(in.combo, QOverload<int>::of(&QComboBox::activated), this,
                     [this, index] { onEdited(index); });
-            layout->addRow(new QLabel(labelText(*f), this), in.combo);
+            layout->addRow(captionFor(*f), in.combo);
         } else {
             in.line = new QLineEdit(this);
             in.line->setObjectName(QStringLiteral("fld_%1").arg(f->id()));
@@ -108,6 +134,10 @@ GenericFormPage::GenericFormPage(CTaxData_Form* form, const std::vector<CField*>
                 in.line->setEchoMode(QLineEdit::Password);
             if (f->kind() == CField::Money || f->kind() == CField::Integer)
                 in.line->setAlignment(Qt::AlignRight);
+            if (f->kind() == CField::Money || f->kind() == CField::Date)
+                // Room for a seven-figure amount or a full date, however long the caption.
+                in.line->setMinimumWidth(
+                    in.line->fontMetrics().horizontalAdvance(QStringLiteral("0,000,000.00")) + 16);
             if (f->kind() == CField::Date)
                 in.line->setPlaceholderText(QStringLiteral("yyyy-mm-dd"));
             if (f->isCalculated()) {
@@ -119,7 +149,7 @@ GenericFormPage::GenericFormPage(CTaxData_Form* form, const std::vector<CField*>
                 in.line->setPalette(pal);
             }
             connect(in.line, &QLineEdit::editingFinished, this, [this, index] { onEdited(index); });
-            layout->addRow(new QLabel(labelText(*f), this), in.line);
+            layout->addRow(captionFor(*f), in.line);
         }
         m_inputs.push_back(in);
     }

@@ -25,8 +25,10 @@ public:
     // Makes createPages the builder of every form that has no pages of its own.
     static void install();
 
+    // A page that starts inside a headed part of the form repeats its heading, marked as
+    // continued.
     GenericFormPage(CTaxData_Form* form, const std::vector<CField*>& fields, const QString& title,
-                    QWidget* parent = nullptr);
+                    QWidget* parent = nullptr, const char* continuedSection = nullptr);
 
     QString getTitle() const override { return m_title; }
     void refreshDataFromDoc() override;
