@@ -200,9 +200,24 @@ SLIP_TABLE(TaxData_Slip_T4AP, {
 })
 
 // ---- T4RSP ----
+const FieldChoice kT4RSPBoxes[] = {
+    {16, "Annuity payments"},
+    {18, "Refund of premiums"},
+    {20, "Refund of excess contributions"},
+    {22, "Withdrawal and commutation payments"},
+    {25, "LLP withdrawal"},
+    {26, "Amounts deemed received on deregistration"},
+    {27, "HBP withdrawal"},
+    {28, "Other income or deductions"},
+    {30, "Income tax deducted"},
+    {34, "Amounts deemed received on death"},
+    {35, "Transfers on breakdown of marriage or common-law partnership"},
+    {40, "Tax-paid amount"},
+    {0, nullptr}};
+
 SLIP_TABLE(TaxData_Slip_T4RSP, {
     FieldTable t = slipStart("Issuer's name");
-    t.boxes({16, 18, 20, 22, 25, 26, 27, 28, 30, 34, 35, 40})
+    t.boxes({16, 18, 20, 22, 25, 26, 27, 28, 30, 34, 35, 40}, 0, kT4RSPBoxes)
         .add(TaxData_Slip_T4RSP::fFlag, "", "Annuity payments from a spousal plan", B)
         .add(TaxData_Slip_T4RSP::fBox24Flag, "24", "Contributor spouse (box 24)", B);
     return t;
@@ -227,9 +242,19 @@ SLIP_TABLE(CSlipData_T4AOAS, {
 })
 
 // ---- T4RIF ----
+const FieldChoice kT4RIFBoxes[] = {
+    {16, "Taxable amounts"},
+    {18, "Amounts deemed received on death"},
+    {20, "Excess amount"},
+    {22, "Other income or deductions"},
+    {24, "Excess amount or amount transferred"},
+    {28, "Income tax deducted"},
+    {35, "Transfers on breakdown of marriage or common-law partnership"},
+    {0, nullptr}};
+
 SLIP_TABLE(TaxData_Slip_T4RIF, {
     FieldTable t = slipStart("Issuer's name");
-    t.boxes({16, 18, 20, 22, 24, 28, 35})
+    t.boxes({16, 18, 20, 22, 24, 28, 35}, 0, kT4RIFBoxes)
         .add(TaxData_Slip_T4RIF::fSpousal, "", "Payments from a spousal fund", B)
         .add(TaxData_Slip_T4RIF::fPension, "", "Qualifies for the pension amount", B)
         .add(TaxData_Slip_T4RIF::fFurther, "", "Other information amount", M);
@@ -237,9 +262,25 @@ SLIP_TABLE(TaxData_Slip_T4RIF, {
 })
 
 // ---- T5 ----
+const FieldChoice kT5Boxes[] = {
+    {10, "Actual amount of dividends other than eligible dividends"},
+    {11, "Taxable amount of dividends other than eligible dividends"},
+    {12, "Dividend tax credit for dividends other than eligible dividends"},
+    {13, "Interest from Canadian sources"},
+    {14, "Other income from Canadian sources"},
+    {15, "Foreign income"},
+    {16, "Foreign tax paid"},
+    {17, "Royalties from Canadian sources"},
+    {18, "Capital gains dividends"},
+    {19, "Accrued income: Annuities"},
+    {24, "Actual amount of eligible dividends"},
+    {25, "Taxable amount of eligible dividends"},
+    {26, "Dividend tax credit for eligible dividends"},
+    {0, nullptr}};
+
 SHARABLE_SLIP_TABLE(TaxData_Slip_T5, {
     FieldTable t = slipStart("Payer's name", S);
-    t.boxes({10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 24, 25, 26}, S)
+    t.boxes({10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 24, 25, 26}, S, kT5Boxes)
         .add(TaxData_Slip_T5::fRoyaltyFlag, "", "Box 17 royalties from a work or invention", B, S)
         .add(TaxData_Slip_T5::fAnnuityFlag, "", "Annuity income qualifies for the pension amount",
              B, S);

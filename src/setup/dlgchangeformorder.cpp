@@ -9,6 +9,7 @@
 DlgChangeFormOrder::DlgChangeFormOrder(IndividualTaxData* person, QWidget* parent)
     : BaseDialog(parent), ui(new Ui::DlgChangeFormOrder), m_person(person) {
     ui->setupUi(this);
+    setWindowTitle(tr("Arrange Order of Tax Forms"));
     if (!m_person)
         return;
     m_pFormItems.reserve(m_person->GetFormList().size());

@@ -367,6 +367,9 @@ void TstFormPages::captionsAndCodeListsOnEveryPage() {
             if (!g)
                 continue;
             QVERIFY2(!g->getTitle().isEmpty(), qPrintable(code));
+            // No internal code names a page: an interview's tab shows its name.
+            QVERIFY2(!g->getTitle().contains(QRegularExpression(QStringLiteral("^WIZ\\d"))),
+                     qPrintable(g->getTitle()));
             auto* layout = qobject_cast<QFormLayout*>(g->layout());
             QVERIFY(layout);
             QSet<QString> seen;

@@ -448,7 +448,9 @@ void TstItemCommands::arrangeFormOrder() {
 
     // Several moves, then Cancel: nothing changes.
     QStringList shown;
-    m_prompter->dialog([&shown](QDialog* dlg) {
+    QString title;
+    m_prompter->dialog([&shown, &title](QDialog* dlg) {
+        title = dlg->windowTitle();
         auto* list = dlg->findChild<QListWidget*>(QStringLiteral("listFormsWgt"));
         for (int i = 0; i < list->count(); ++i)
             shown << list->item(i)->text();
@@ -460,6 +462,7 @@ void TstItemCommands::arrangeFormOrder() {
     const QString firstRowText = tree()->formsRow()->child(0)->text(0);
     menuCommand(QStringLiteral("actionArrange_Order_of_Tax_Forms"));
     QCOMPARE(order(), before);
+    QCOMPARE(title, QStringLiteral("Arrange Order of Tax Forms"));
     QCOMPARE(shown.size(), n); // the summary form is not listed
     QCOMPARE(shown.first(), firstRowText);
     QCOMPARE(tree()->formsRow()->child(0)->text(0), firstRowText);

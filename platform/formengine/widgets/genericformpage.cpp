@@ -63,7 +63,10 @@ int GenericFormPage::createPages(CTaxData_Form* form, QList<BaseTaxPage*>& pages
             groups.emplace_back();
         groups.back().push_back(f.get());
     }
-    const QString code = QString::fromUtf8(catalogueShortCode(form));
+    // An interview has no CRA form number: its tab shows its name, not the internal code.
+    const QString code = form->getKind() == CTaxData_Form::KindWizard
+                             ? catalogueName(form)
+                             : QString::fromUtf8(catalogueShortCode(form));
     const int n = int(groups.size());
     const char* section = nullptr; // the part the previous page ended in
     for (int i = 0; i < n; ++i) {
