@@ -1,19 +1,14 @@
 package varnook.report;
 
-import com.google.zxing.BarcodeFormat;
-import com.google.zxing.EncodeHintType;
 import com.google.zxing.WriterException;
-import com.google.zxing.common.BitMatrix;
-import com.google.zxing.pdf417.PDF417Writer;
 import com.google.zxing.pdf417.encoder.Compaction;
+import com.google.zxing.pdf417.encoder.PDF417;
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Path;
 import java.util.ArrayList;
-import java.util.EnumMap;
 import java.util.List;
 import java.util.Locale;
-import java.util.Map;
 import org.apache.pdfbox.pdmodel.PDDocument;
 import org.apache.pdfbox.pdmodel.PDPage;
 import org.apache.pdfbox.pdmodel.PDPageContentStream;
@@ -56,7 +51,7 @@ public final class Report {
     private final boolean header;
     private final String name;
     private final String sin;
-    private final Map<String, Double> t1Lines = new java.util.HashMap<>();
+    private final java.util.Map<String, Double> t1Lines = new java.util.HashMap<>();
 
     private PDDocument doc;
     private PDPageContentStream out;
@@ -155,20 +150,17 @@ public final class Report {
             int n = 0;
             for (byte[] block : person.barcodeBlocks) {
                 ++n;
-                BitMatrix m = symbol(block);
-                float module = 1.2f;
-                float h = m.getHeight() * module * 0.75f;
-                float w = m.getWidth() * module;
-                if (y - h - 2 * ROW < MARGIN + 30) {
+                byte[][] m = symbol(block);
+                float module = 1.0f;
+                float h = m.length * module;
+                if (y - h - 2 * ROW < MARGIN) {
                     finishPage();
                     newPage("Condensed Barcode Print (continued)");
                 }
                 text(FONT, 8, MARGIN, "Block " + n + " of " + person.barcodeBlocks.size());
-                y -= 4;
-                drawMatrix(m, MARGIN, y, module, module * 0.75f);
-                y -= h + ROW;
-                if (w > 0)
-                    y -= 4;
+                y -= 2 * module + 10;
+                drawMatrix(m, MARGIN + 10, y, module, module);
+                y -= h + 2 * ROW;
             }
             finishPage();
             d.save(pdf.toFile());
@@ -178,34 +170,36 @@ public final class Report {
         }
     }
 
-    static BitMatrix symbol(byte[] block) throws IOException {
-        Map<EncodeHintType, Object> hints = new EnumMap<>(EncodeHintType.class);
-        hints.put(EncodeHintType.PDF417_COMPACTION, Compaction.BYTE);
-        hints.put(EncodeHintType.CHARACTER_SET, "ISO-8859-1");
-        hints.put(EncodeHintType.ERROR_CORRECTION, 2);
-        hints.put(EncodeHintType.MARGIN, 2);
+    /** The symbol of one block: rows of modules, 1 for a dark module, each row three high. */
+    static byte[][] symbol(byte[] block) throws IOException {
+        PDF417 encoder = new PDF417();
+        encoder.setCompaction(Compaction.BYTE);
+        encoder.setEncoding(StandardCharsets.ISO_8859_1);
+        // Wide rather than tall, so that a block fits the page's width and never turns.
+        encoder.setDimensions(12, 2, 90, 3);
         try {
             // The block's bytes one for one as ISO-8859-1 characters; byte compaction keeps them.
-            String content = new String(block, StandardCharsets.ISO_8859_1);
-            return new PDF417Writer().encode(content, BarcodeFormat.PDF_417, 1, 1, hints);
+            encoder.generateBarcodeLogic(new String(block, StandardCharsets.ISO_8859_1), 2);
         } catch (WriterException | IllegalArgumentException e) {
             throw new IOException("barcode block cannot be drawn: " + e.getMessage(), e);
         }
+        return encoder.getBarcodeMatrix().getScaledMatrix(1, 3);
     }
 
-    private void drawMatrix(BitMatrix m, float x0, float top, float mw, float mh)
+    private void drawMatrix(byte[][] m, float x0, float top, float mw, float mh)
             throws IOException {
-        for (int r = 0; r < m.getHeight(); ++r) {
+        for (int r = 0; r < m.length; ++r) {
             int c = 0;
-            while (c < m.getWidth()) {
-                if (!m.get(c, r)) {
+            while (c < m[r].length) {
+                if (m[r][c] != 1) {
                     ++c;
                     continue;
                 }
                 int start = c;
-                while (c < m.getWidth() && m.get(c, r))
+                while (c < m[r].length && m[r][c] == 1)
                     ++c;
-                out.addRect(x0 + start * mw, top - (r + 1) * mh, (c - start) * mw, mh);
+                // The matrix holds its rows bottom up.
+                out.addRect(x0 + start * mw, top - (m.length - r) * mh, (c - start) * mw, mh);
             }
         }
         out.fill();
