@@ -172,6 +172,11 @@ private slots:
             QVERIFY2(!amount.isEmpty(), line);
             QVERIFY2(hasLine(text, QLatin1String(line), amount),
                      qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(line), amount)));
+            // The result summary shows the same figure.
+            const QString summary = text.mid(text.indexOf(QLatin1String("Result summary")));
+            QVERIFY2(hasLine(summary.left(summary.indexOf(QLatin1Char('\f'))), QLatin1String(line),
+                             amount),
+                     line);
         }
         const QString refund = t1Amount(person, "48400");
         const QString owing = t1Amount(person, "48500");

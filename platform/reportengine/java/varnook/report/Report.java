@@ -73,8 +73,13 @@ public final class Report {
         FieldLayout[] t1Layout = layouts.form(PersonFields.T1_TYPE);
         if (t1 != null && t1Layout != null)
             for (FieldLayout f : t1Layout)
-                if (f.kind == FieldLayout.MONEY && !f.line.isEmpty())
-                    t1Lines.put(f.line, t1.money(f.id));
+                if (f.kind == FieldLayout.MONEY && !f.line.isEmpty()) {
+                    // Of several fields of one line (a working figure and the line itself),
+                    // the first that holds an amount.
+                    Double seen = t1Lines.get(f.line);
+                    if (seen == null || Math.abs(seen) < 0.009)
+                        t1Lines.put(f.line, t1.money(f.id));
+                }
     }
 
     private ReturnFile.Record find(int type) {
