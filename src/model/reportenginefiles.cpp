@@ -99,7 +99,9 @@ void writeTaxFormType(const CString& folder) {
     line(*f, "{");
     line(*f, QByteArray("for (int j=0; j<") + QByteArray::number(kTypeRows + 1) + "; j++)");
     for (const char* l :
-         {"{", "if ((s_taxformtype.pdfFiles[j]!=null) && (s_taxformtype.pdfFiles[j].nFormType == nType))",
+         {"{",
+          "if ((s_taxformtype.pdfFiles[j]!=null) && (s_taxformtype.pdfFiles[j].nFormType == "
+          "nType))",
           "{", "return s_taxformtype.pdfFiles[j];", "}", "}", "return null;", "}", "", "}", ""})
         line(*f, l);
 }
@@ -124,8 +126,9 @@ void writeNoteDataType(const CString& folder) {
     auto f = openTypeFile(folder, "NoteDataType.java");
     if (!f)
         return;
-    for (const char* l : {"public class NoteDataType", "{", "static final int CONST_NOTE_GENERAL= 1;",
-                          "", "NoteDataType()", "{", "}", "}"})
+    for (const char* l :
+         {"public class NoteDataType", "{", "static final int CONST_NOTE_GENERAL= 1;", "",
+          "NoteDataType()", "{", "}", "}"})
         line(*f, l);
 }
 

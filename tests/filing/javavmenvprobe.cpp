@@ -8,9 +8,9 @@
 #include "tabwndapp.h"
 #include "testapp.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QDir>
 #include <QMap>
 
 #include <cstdio>
@@ -51,8 +51,8 @@ int main(int argc, char** argv) {
     CString pdfPath(a.value("pdfpath"));
     const QByteArray out = a.value("out").toUtf8();
     code = env->doJob(returnPath, a.value("spouse") == "1", a.value("mode", "0").toInt(),
-                      a.value("form", "0").toInt(), a.value("flags", "0").toInt(),
-                      out.constData(), pdfPath);
+                      a.value("form", "0").toInt(), a.value("flags", "0").toInt(), out.constData(),
+                      pdfPath);
     std::printf("job %d %s\n", code, pdfPath.GetString());
     return 0;
 }

@@ -102,7 +102,8 @@ private slots:
         QTest::newRow("class path over 2,029 bytes")
             << kJvm << QString(2030, QLatin1Char('x')) << -11 << "report engine takes at most";
         QTest::newRow("no engine on the class path") << kJvm << kLibraryJars << -101 << "";
-        QTest::newRow("engine without its constructor") << kJvm << variant("init___V") << -102 << "";
+        QTest::newRow("engine without its constructor")
+            << kJvm << variant("init___V") << -102 << "";
         QTest::newRow("engine without if(String)")
             << kJvm << variant("if__Ljava_lang_String__V") << -103 << "";
         QTest::newRow("engine without a(String)")
@@ -139,10 +140,9 @@ private slots:
         QVERIFY(QDir().mkpath(folder));
         const QString engineClass =
             kTraceVariants + QStringLiteral("/a___Ljava_lang_String_/a/b/gs.class");
-        const ProbeResult r =
-            runProbe({"jvm=" + kJvm, "classpath=" + folder + ':' + kLibraryJars,
-                      QStringLiteral("inits=2"),
-                      "copy=" + engineClass + ':' + folder + QStringLiteral("/a/b/gs.class")});
+        const ProbeResult r = runProbe(
+            {"jvm=" + kJvm, "classpath=" + folder + ':' + kLibraryJars, QStringLiteral("inits=2"),
+             "copy=" + engineClass + ':' + folder + QStringLiteral("/a/b/gs.class")});
         QCOMPARE(r.inits, (QList<int>{-101, 0}));
     }
 
@@ -171,10 +171,10 @@ private slots:
         QFETCH(int, code);
         // The real engine answers a file that is no return with a failure: a job that passes
         // every look-up ends with -116.
-        const ProbeResult r = runProbe({"jvm=" + kJvm, "classpath=" + variant(missing),
-                                        "return=" + m_returnFile, "out=" + m_dir.path(),
-                                        QStringLiteral("mode=%1").arg(mode),
-                                        QStringLiteral("header=%1").arg(header ? 1 : 0)});
+        const ProbeResult r =
+            runProbe({"jvm=" + kJvm, "classpath=" + variant(missing), "return=" + m_returnFile,
+                      "out=" + m_dir.path(), QStringLiteral("mode=%1").arg(mode),
+                      QStringLiteral("header=%1").arg(header ? 1 : 0)});
         QCOMPARE(r.inits, QList<int>{0});
         QCOMPARE(r.job, code);
     }
@@ -186,15 +186,21 @@ private slots:
         QTest::addColumn<QString>("classPath");
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("pdfPath");
-        QTest::newRow("read") << "0" << "0" << kTraceJar << 0 << "/traced/return.pdf";
-        QTest::newRow("read, 5166") << "5166" << "0" << kTraceJar << 0 << "/traced/return.pdf";
-        QTest::newRow("read, 5167") << "5167" << "0" << kTraceJar << 0 << "/traced/return.pdf";
-        QTest::newRow("not read") << "5165" << "0" << kTraceJar << -116 << "before";
-        QTest::newRow("not read, 1") << "1" << "0" << kTraceJar << -116 << "before";
-        QTest::newRow("PDF not written") << "0" << "2" << kTraceJar << -117 << "before";
+        QTest::newRow("read") << "0"
+                              << "0" << kTraceJar << 0 << "/traced/return.pdf";
+        QTest::newRow("read, 5166") << "5166"
+                                    << "0" << kTraceJar << 0 << "/traced/return.pdf";
+        QTest::newRow("read, 5167") << "5167"
+                                    << "0" << kTraceJar << 0 << "/traced/return.pdf";
+        QTest::newRow("not read") << "5165"
+                                  << "0" << kTraceJar << -116 << "before";
+        QTest::newRow("not read, 1") << "1"
+                                     << "0" << kTraceJar << -116 << "before";
+        QTest::newRow("PDF not written") << "0"
+                                         << "2" << kTraceJar << -117 << "before";
         QTest::newRow("no path method: the path stays")
-            << "0" << "0" << kTraceVariants + QStringLiteral("/a___Ljava_lang_String_") << 0
-            << "before";
+            << "0"
+            << "0" << kTraceVariants + QStringLiteral("/a___Ljava_lang_String_") << 0 << "before";
     }
     void engineAnswers() {
         QFETCH(QString, loadAnswer);
@@ -205,10 +211,10 @@ private slots:
         QProcessEnvironment env;
         env.insert(QStringLiteral("VARNOOK_TRACE_LOAD_ANSWER"), loadAnswer);
         env.insert(QStringLiteral("VARNOOK_TRACE_WRITE_ANSWER"), writeAnswer);
-        const ProbeResult r = runProbe({"jvm=" + kJvm, "classpath=" + classPath,
-                                        "return=" + m_returnFile, "out=" + m_dir.path(),
-                                        QStringLiteral("pdfpath=before")},
-                                       env);
+        const ProbeResult r =
+            runProbe({"jvm=" + kJvm, "classpath=" + classPath, "return=" + m_returnFile,
+                      "out=" + m_dir.path(), QStringLiteral("pdfpath=before")},
+                     env);
         QCOMPARE(r.inits, QList<int>{0});
         QCOMPARE(r.job, code);
         QCOMPARE(r.pdfPath, pdfPath);
@@ -223,14 +229,31 @@ private slots:
         auto hex = [](const QString& s) { return QString::fromLatin1(s.toUtf8().toHex()); };
         QTest::newRow("client copy of the spouse, one form")
             << QStringList{"return=" + ret, "out=" + out, "spouse=1", "form=123", "flags=60"}
-            << QStringList{"<init>()V", "if(Ljava/lang/String;)V /pdf", "a(Ljava/lang/String;)V /xml",
-                           "a([B)V " + hex(out), "if(I)V 60", "if()V", "int()V", "for()V",
-                           "if([B)I " + hex(ret), "a(II)I 1 123", "a()Ljava/lang/String;"};
+            << QStringList{"<init>()V",
+                           "if(Ljava/lang/String;)V /pdf",
+                           "a(Ljava/lang/String;)V /xml",
+                           "a([B)V " + hex(out),
+                           "if(I)V 60",
+                           "if()V",
+                           "int()V",
+                           "for()V",
+                           "if([B)I " + hex(ret),
+                           "a(II)I 1 123",
+                           "a()Ljava/lang/String;"};
         QTest::newRow("condensed print, header off, folder from RetPdfPath")
             << QStringList{"return=" + ret, "out=", "mode=1", "header=0", "retpdfpath=/ret/pdf"}
-            << QStringList{"<init>()V", "if(Ljava/lang/String;)V /pdf", "a(Ljava/lang/String;)V /xml",
-                           "a([B)V " + hex("/ret/pdf"), "if(I)V 0", "if()V", "int()V", "new()V",
-                           "for()V", "a(I)V 1", "if([B)I " + hex(ret), "a(II)I 0 0",
+            << QStringList{"<init>()V",
+                           "if(Ljava/lang/String;)V /pdf",
+                           "a(Ljava/lang/String;)V /xml",
+                           "a([B)V " + hex("/ret/pdf"),
+                           "if(I)V 0",
+                           "if()V",
+                           "int()V",
+                           "new()V",
+                           "for()V",
+                           "a(I)V 1",
+                           "if([B)I " + hex(ret),
+                           "a(II)I 0 0",
                            "a()Ljava/lang/String;"};
     }
     void callOrder() {
@@ -240,11 +263,11 @@ private slots:
         QFile::remove(traceFile);
         QProcessEnvironment env;
         env.insert(QStringLiteral("VARNOOK_TRACE_FILE"), traceFile);
-        const ProbeResult r =
-            runProbe(QStringList{"jvm=" + kJvm, "classpath=" + kTraceJar,
-                                 QStringLiteral("pdffolder=/pdf"), QStringLiteral("xmlfolder=/xml")} +
-                         args,
-                     env);
+        const ProbeResult r = runProbe(QStringList{"jvm=" + kJvm, "classpath=" + kTraceJar,
+                                                   QStringLiteral("pdffolder=/pdf"),
+                                                   QStringLiteral("xmlfolder=/xml")} +
+                                           args,
+                                       env);
         QCOMPARE(r.inits, QList<int>{0});
         QCOMPARE(r.job, 0);
         QFile f(traceFile);

@@ -94,7 +94,7 @@ private:
         CString result(pdf);
         const QByteArray out = folder.toUtf8();
         const int code = JavaVMEnv::getInstance()->doJob(path, spouse, mode, formId, flags,
-                                                          out.constData(), result);
+                                                         out.constData(), result);
         pdf = result.toQString();
         return code;
     }
@@ -119,6 +119,9 @@ private slots:
         m_coupledFamily = fixtures::newFamily(true, 9);
         fixtures::addT4(*m_coupledFamily->getMainTaxData(), 95000.0);
         fixtures::addT4(*m_coupledFamily->getSpouseTaxData(), 31000.0, "Beta");
+        // Capital gains bring Schedule 3, whose body holds more than its fields.
+        fixtures::addSlip(*m_coupledFamily->getMainTaxData(), 9, {{21, 2000.0}, {23, 80.0}},
+                          "Trust");
         m_coupledFamily->Calculate(-1, nullptr);
         m_coupled = save(*m_coupledFamily, QStringLiteral("coupled.r22"));
         QVERIFY(!m_coupled.isEmpty());
@@ -147,11 +150,18 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("sinShown");
         QTest::addColumn<QString>("sinHidden");
-        QTest::newRow("single") << false << false << "Mary Smith" << "*** *** 286" << "046454286";
-        QTest::newRow("coupled, main") << true << false << "Mary Smith" << "*** *** 286"
-                                       << "046454286";
-        QTest::newRow("coupled, spouse") << true << true << "John Smith" << "*** *** 787"
-                                         << "193456787";
+        QTest::addColumn<QString>("title");
+        const QString t1 = QStringLiteral("T1 General Income Tax and Benefit Return");
+        QTest::newRow("single") << false << false << "Mary Smith"
+                                << "*** *** 286"
+                                << "046454286" << t1;
+        QTest::newRow("coupled, main") << true << false << "Mary Smith"
+                                       << "*** *** 286"
+                                       << "046454286"
+                                       << "Schedule 3 - Capital Gains (or Losses)";
+        QTest::newRow("coupled, spouse") << true << true << "John Smith"
+                                         << "*** *** 787"
+                                         << "193456787" << t1;
     }
     void amountsMatchTheReturn() {
         QFETCH(bool, coupled);
@@ -159,9 +169,9 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, sinShown);
         QFETCH(QString, sinHidden);
+        QFETCH(QString, title);
         CFamilyTaxData& family = coupled ? *m_coupledFamily : *m_singleFamily;
-        IndividualTaxData& person =
-            spouse ? *family.getSpouseTaxData() : *family.getMainTaxData();
+        IndividualTaxData& person = spouse ? *family.getSpouseTaxData() : *family.getMainTaxData();
         QString pdf;
         QCOMPARE(print(coupled ? m_coupled : m_single, spouse, 0, 0, 0, m_dir.path(), pdf), 0);
         QVERIFY(QFileInfo(pdf).isAbsolute());
@@ -186,7 +196,7 @@ private slots:
         QVERIFY(text.contains(sinShown));
         QVERIFY(!text.contains(sinHidden));
         QVERIFY(text.contains(QLatin1String("Result summary")));
-        QVERIFY(text.contains(QLatin1String("T1 General Income Tax and Benefit Return")));
+        QVERIFY2(text.contains(title), qPrintable(title));
     }
 
     // The print flags choose the client letter, the invoice and the full SIN.
@@ -196,16 +206,14 @@ private slots:
         QTest::addColumn<QStringList>("absent");
         QTest::newRow("none") << 0 << QStringList{"*** *** 286"}
                               << QStringList{"Dear Mary Smith", "Invoice", "046 454 286"};
-        QTest::newRow("client letter") << 36 << QStringList{"Dear Mary Smith", "Client Letter"}
-                                       << QStringList{"Invoice"};
-        QTest::newRow("only one of the letter's bits") << 4 << QStringList{}
-                                                       << QStringList{"Dear Mary Smith"};
+        QTest::newRow("client letter")
+            << 36 << QStringList{"Dear Mary Smith", "Client Letter"} << QStringList{"Invoice"};
+        QTest::newRow("only one of the letter's bits")
+            << 4 << QStringList{} << QStringList{"Dear Mary Smith"};
         QTest::newRow("invoice") << 8 << QStringList{"Invoice", "Preparation of the 2022 return"}
                                  << QStringList{"Dear Mary Smith"};
-        QTest::newRow("full SIN") << 16 << QStringList{"046 454 286"}
-                                  << QStringList{"*** *** 286"};
-        QTest::newRow("all three") << 60
-                                   << QStringList{"Dear Mary Smith", "Invoice", "046 454 286"}
+        QTest::newRow("full SIN") << 16 << QStringList{"046 454 286"} << QStringList{"*** *** 286"};
+        QTest::newRow("all three") << 60 << QStringList{"Dear Mary Smith", "Invoice", "046 454 286"}
                                    << QStringList{"*** *** 286"};
     }
     void printFlags() {
@@ -273,7 +281,8 @@ private slots:
         out.close();
         // The program reads the section back the same way.
         int code = -1;
-        std::unique_ptr<CFamilyTaxData> read(CFamilyTaxData::serializeFromFile(CString(file), code, 1));
+        std::unique_ptr<CFamilyTaxData> read(
+            CFamilyTaxData::serializeFromFile(CString(file), code, 1));
         QCOMPARE(code, 0);
 
         QString pdf;

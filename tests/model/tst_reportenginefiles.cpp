@@ -40,9 +40,9 @@ private slots:
 
     void formTypeFile() {
         const QStringList l = lines(java("TaxFormType.java"));
-        QCOMPARE(l.mid(0, 6), (QStringList{"package varnook.makereport;", "import java.io.*;",
-                                            "import java.util.Vector;", "", "public class TaxFormType",
-                                            "{"}));
+        QCOMPARE(l.mid(0, 6),
+                 (QStringList{"package varnook.makereport;", "import java.io.*;",
+                              "import java.util.Vector;", "", "public class TaxFormType", "{"}));
         QCOMPARE(l.value(6), QStringLiteral("static final int CONST_T1 = 1;"));
         QCOMPARE(l.filter(QRegularExpression("^static final int CONST_ON428 = \\d+;$")).size(), 1);
         QVERIFY(l.contains("pdfFiles = new InfoFileItem[201];"));
@@ -101,8 +101,14 @@ private slots:
         const QString text = lines(java("T1.java")).join('\n');
         QVERIFY(text.startsWith("package varnook.makereport;"));
         QVERIFY(text.contains("public final class T1"));
-        QVERIFY(text.contains(QRegularExpression("new FieldLayout\\(\\d+, 3, \"15000\", \"[^\"]+\", \\d+\\),")));
+        QVERIFY(text.contains(
+            QRegularExpression("new FieldLayout\\(\\d+, 3, \"15000\", \"[^\"]+\", \\d+\\),")));
         QVERIFY(!text.contains(QRegularExpression("[^\\x01-\\x7f]")));
+        QVERIFY(text.contains("public static final int BODY_LEAD = 0;"));
+        // Schedule 3 writes its row count before the fields: the engine skips those bytes.
+        const QString s3 = lines(java("S3.java")).join('\n');
+        QVERIFY(s3.contains("public static final int BODY_LEAD = 4;"));
+        QVERIFY(s3.contains("public static final int BODY_TRAIL = 0;"));
     }
 
     void nothingWithoutJavaFolder() {

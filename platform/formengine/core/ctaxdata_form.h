@@ -82,8 +82,8 @@ public:
     virtual void writeBFormXmlFile(const CString& folder, const CString& javaId,
                                    const CString& fileName, int fileVersion);
     virtual int writeJavaFile(const CString& folder, const CString& javaId, int reserved);
-    virtual void writeXmlFile(const CString& folder, const CString& javaId,
-                              const CString& fileName, int fileVersion);
+    virtual void writeXmlFile(const CString& folder, const CString& javaId, const CString& fileName,
+                              int fileVersion);
     // Fills the fields with test values for print tests.
     virtual void fillTestData();
 

@@ -3,6 +3,8 @@
 // a field added to a table reaches the print without a second list to keep in step.
 #include "ctaxdata_form.h"
 
+#include "mydatastream.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTextStream>
@@ -74,6 +76,25 @@ void CTaxData_Form::writeXmlFile(const CString& folder, const CString& javaId,
 int CTaxData_Form::writeJavaFile(const CString& folder, const CString& javaId, int) {
     if (folder.IsEmpty() || javaId.IsEmpty())
         return -1;
+    // A class may write more than its fields around the body (a row count before it): the
+    // engine skips that many bytes, found by writing this object both ways.
+    QByteArray whole, fieldsOnly;
+    {
+        MyDataStream s(&whole, QIODevice::WriteOnly);
+        serialize(0, CString(), s);
+    }
+    {
+        MyDataStream s(&fieldsOnly, QIODevice::WriteOnly);
+        CTaxData_Form::serialize(0, CString(), s);
+    }
+    int lead = 0, trail = 0;
+    if (whole.endsWith(fieldsOnly))
+        lead = whole.size() - fieldsOnly.size();
+    else if (whole.startsWith(fieldsOnly))
+        trail = whole.size() - fieldsOnly.size();
+    else
+        return -1;
+
     QDir().mkpath(folder.toQString());
     QFile file(QDir(folder.toQString()).filePath(javaId.toQString() + QStringLiteral(".java")));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
@@ -85,6 +106,8 @@ int CTaxData_Form::writeJavaFile(const CString& folder, const CString& javaId, i
         << "public final class " << name << "\n{\n"
         << "public static final int TYPE = " << m_type << ";\n"
         << "public static final int KIND = " << m_kind << ";\n"
+        << "public static final int BODY_LEAD = " << lead << ";\n"
+        << "public static final int BODY_TRAIL = " << trail << ";\n"
         << "public static final FieldLayout[] FIELDS = {\n";
     for (const auto& f : m_fields)
         out << "new FieldLayout(" << f->id() << ", " << int(f->kind()) << ", "

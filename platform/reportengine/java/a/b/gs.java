@@ -97,8 +97,10 @@ public class gs {
         if (path == null)
             return READ_FAILED;
         returnPath = Paths.get(new String(path, StandardCharsets.UTF_8));
+        if (layouts == null)
+            kw_int();
         try {
-            returnFile = ReturnFile.read(returnPath);
+            returnFile = ReturnFile.read(returnPath, layouts);
         } catch (IOException | RuntimeException e) {
             System.err.println("Report engine: " + e.getMessage());
             returnFile = null;
@@ -131,10 +133,10 @@ public class gs {
             name.append("_form").append(formId);
         name.append(".pdf");
         Path pdf = dir.resolve(name.toString());
+        // Written beside and moved into place, so a reader never sees half a PDF.
+        Path part = dir.resolve(name + ".part");
         try {
             Files.createDirectories(dir);
-            // Written beside and moved into place, so a reader never sees half a PDF.
-            Path part = dir.resolve(name + ".part");
             Report report = new Report(layouts, p, person != 0, flags, header);
             if (mode != 0)
                 report.writeCondensed(part);
@@ -143,6 +145,11 @@ public class gs {
             Files.move(part, pdf, java.nio.file.StandardCopyOption.REPLACE_EXISTING);
         } catch (IOException | RuntimeException e) {
             System.err.println("Report engine: " + e.getMessage());
+            try {
+                Files.deleteIfExists(part);
+            } catch (IOException ignored) {
+                // Nothing more to undo.
+            }
             return formId != 0 && mode == 0 && String.valueOf(e.getMessage()).startsWith("no form")
                        ? FORM_MISSING
                        : WRITE_FAILED;

@@ -12,13 +12,17 @@ import java.util.Map;
 public final class Layouts {
     private final Map<Integer, FieldLayout[]> forms = new HashMap<>();
     private final Map<Integer, FieldLayout[]> slips = new HashMap<>();
+    // Bytes a class writes before and after the fields of its body.
+    private final Map<Integer, int[]> formFrames = new HashMap<>();
+    private final Map<Integer, int[]> slipFrames = new HashMap<>();
 
     public Layouts() {
-        collect(TaxFormType.class, forms);
-        collect(SlipDataType.class, slips);
+        collect(TaxFormType.class, forms, formFrames);
+        collect(SlipDataType.class, slips, slipFrames);
     }
 
-    private static void collect(Class<?> types, Map<Integer, FieldLayout[]> into) {
+    private static void collect(Class<?> types, Map<Integer, FieldLayout[]> into,
+                                Map<Integer, int[]> frames) {
         for (Field f : types.getDeclaredFields()) {
             if (!Modifier.isStatic(f.getModifiers()) || f.getType() != int.class
                     || !f.getName().startsWith("CONST_"))
@@ -29,6 +33,8 @@ public final class Layouts {
                 int type = f.getInt(null);
                 Class<?> layout = Class.forName("varnook.makereport." + id);
                 into.put(type, (FieldLayout[]) layout.getField("FIELDS").get(null));
+                frames.put(type, new int[] {layout.getField("BODY_LEAD").getInt(null),
+                                            layout.getField("BODY_TRAIL").getInt(null)});
             } catch (ReflectiveOperationException e) {
                 // A row whose form writes no layout: printed without one.
             }
@@ -42,6 +48,17 @@ public final class Layouts {
 
     public FieldLayout[] slip(int type) {
         return slips.get(type);
+    }
+
+    private static final int[] NO_FRAME = {0, 0};
+
+    /** The bytes before and after the fields in a form's body. */
+    public int[] formFrame(int type) {
+        return formFrames.getOrDefault(type, NO_FRAME);
+    }
+
+    public int[] slipFrame(int type) {
+        return slipFrames.getOrDefault(type, NO_FRAME);
     }
 
     public static InfoFileItem formInfo(int type) {

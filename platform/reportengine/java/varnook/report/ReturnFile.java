@@ -11,6 +11,7 @@ import java.util.ArrayList;
 import java.util.HashMap;
 import java.util.List;
 import java.util.Map;
+import varnook.makereport.Layouts;
 
 /**
  * A saved return file, read as far as the print needs: each person's forms and slips with their
@@ -77,14 +78,14 @@ public final class ReturnFile {
         this.spouse = spouse;
     }
 
-    public static ReturnFile read(Path path) throws IOException {
+    public static ReturnFile read(Path path, Layouts layouts) throws IOException {
         byte[] bytes = Files.readAllBytes(path);
         DataInputStream in = new DataInputStream(new ByteArrayInputStream(bytes));
-        Person main = readPerson(in);
+        Person main = readPerson(in, layouts);
         Person spouse = null;
         if (in.available() > 0) {
             try {
-                spouse = readPerson(in);
+                spouse = readPerson(in, layouts);
             } catch (EOFException e) {
                 spouse = null;
             }
@@ -92,7 +93,7 @@ public final class ReturnFile {
         return new ReturnFile(main, spouse);
     }
 
-    private static Person readPerson(DataInputStream in) throws IOException {
+    private static Person readPerson(DataInputStream in, Layouts layouts) throws IOException {
         Person p = new Person();
         int v = in.readInt();
         in.readInt(); // tax year
@@ -122,7 +123,7 @@ public final class ReturnFile {
                 in.readInt(); // shared id
             }
             Record r = new Record(type, id);
-            readBody(in, r);
+            readBody(in, r, layouts.formFrame(type));
             p.forms.add(r);
         }
         count = in.readInt();
@@ -133,7 +134,7 @@ public final class ReturnFile {
             if (v >= WITH_SLIP_SHARED_IDS)
                 in.readInt();
             Record r = new Record(type, id);
-            readBody(in, r);
+            readBody(in, r, layouts.slipFrame(type));
             p.slips.add(r);
         }
         if (v >= WITH_NOTES) {
@@ -142,7 +143,7 @@ public final class ReturnFile {
             for (int i = 0; i < count; ++i) {
                 in.readInt();
                 Record r = new Record(0, in.readInt());
-                readBody(in, r);
+                readBody(in, r, new int[] {0, 0});
             }
         }
         if (v >= WITH_BARCODE) {
@@ -179,7 +180,8 @@ public final class ReturnFile {
             check(in.readByte() == 0x62, "barcode marker");
     }
 
-    private static void readBody(DataInputStream in, Record r) throws IOException {
+    private static void readBody(DataInputStream in, Record r, int[] frame) throws IOException {
+        in.readFully(new byte[frame[0]]);
         in.readByte(); // auto-fill mark
         int count = in.readInt();
         check(count >= 0 && count <= MAX_FIELDS, "field count");
@@ -210,6 +212,7 @@ public final class ReturnFile {
             }
             r.values.put(id, value);
         }
+        in.readFully(new byte[frame[1]]);
     }
 
     private static String readText(DataInputStream in) throws IOException {
