@@ -2,6 +2,7 @@
 // their lines, which objects write which files, and nothing at all without a Java folder.
 #include "familyfixtures.h"
 #include "individualtaxdata.h"
+#include "modelsettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -109,6 +110,28 @@ private slots:
         const QString s3 = lines(java("S3.java")).join('\n');
         QVERIFY(s3.contains("public static final int BODY_LEAD = 4;"));
         QVERIFY(s3.contains("public static final int BODY_TRAIL = 0;"));
+    }
+
+    // The developer action's writers take their folders from the configuration.
+    void configuredFolders_data() {
+        QTest::addColumn<bool>("withJavaFolder");
+        QTest::newRow("configured") << true;
+        QTest::newRow("no Java folder") << false;
+    }
+    void configuredFolders() {
+        QFETCH(bool, withJavaFolder);
+        QTemporaryDir other;
+        setModelSettingsProvider([&](ModelSettings& m) {
+            m.JAVAPROJPATH = withJavaFolder ? CString(other.filePath("java")) : CString();
+            m.XMLPATH = CString(other.filePath("xml"));
+            m.BFORM_XMLPATH = CString(other.filePath("bform"));
+        });
+        IndividualTaxData::WriteJavaSlipFile();
+        IndividualTaxData::WriteJavaNoteFile();
+        setModelSettingsProvider({});
+        QCOMPARE(QFile::exists(other.filePath("java/SlipDataType.java")), withJavaFolder);
+        QCOMPARE(QFile::exists(other.filePath("java/NoteData_General.java")), withJavaFolder);
+        QCOMPARE(QFile::exists(other.filePath("bform/T4.xml")), withJavaFolder);
     }
 
     void nothingWithoutJavaFolder() {
