@@ -2,6 +2,7 @@
 // return, the print flags, one form alone, the condensed print's barcodes read back, and paths
 // with non-ASCII characters. One machine per process, so everything here shares one.
 #include "cfamilytaxdata.h"
+#include "creservedarea.h"
 #include "familyfixtures.h"
 #include "formcatalogue.h"
 #include "formtypes.h"
@@ -318,6 +319,39 @@ private slots:
         QCOMPARE(print(m_single, false, 0, 0, 0, QString(), pdf), 0);
         QCOMPARE(QFileInfo(pdf).dir().absolutePath(),
                  QDir(m_dir.filePath(QStringLiteral("retpdf"))).absolutePath());
+    }
+
+    // The developer's test-print return holds one form of every type, each filled: the engine
+    // reads every form's body and prints a page for each.
+    void testPrintReturn() {
+        const QString old = QDir::currentPath();
+        QDir::setCurrent(m_dir.path());
+        TabWndApp::createTestPrintFile();
+        QDir::setCurrent(old);
+        const QString file = m_dir.filePath(QStringLiteral("testprint.r22"));
+        QVERIFY(QFile::exists(file));
+        QString pdf;
+        QCOMPARE(print(file, false, 0, 0, 0, m_dir.path(), pdf), 0);
+        // The number of form records, from the file's head.
+        QFile in(file);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        MyDataStream s(&in);
+        qint32 version = 0, year = 0, marker = 0, reserved = 0, nextId = 0, province = 0;
+        qint32 forms = 0;
+        s >> version >> year >> marker >> reserved;
+        CReservedArea area;
+        QVERIFY(area.readFromArchive(s));
+        s >> nextId >> province >> forms;
+        QVERIFY(s.ok());
+        QVERIFY(forms > 100);
+
+        const QString text = pdfText(pdf);
+        int titled = 0;
+        for (int type = 1; type < FORM_TYPE_COUNT; ++type)
+            if (const FORM_INFO* info = getFormInfo(type))
+                titled += text.contains(QString::fromUtf8(info->name)) ? 1 : 0;
+        QCOMPARE(titled, int(forms));
+        QVERIFY(pdfPages(pdf) >= forms);
     }
 
     // What the engine cannot print ends the job with its code, and the next job still prints.

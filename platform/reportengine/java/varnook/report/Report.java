@@ -333,7 +333,15 @@ public final class Report {
             rightText(FONT, 8, PDRectangle.LETTER.getWidth() - MARGIN, "Page " + pageNumber);
             y -= ROW;
         }
-        text(BOLD, 13, MARGIN, title);
+        // A long form name is set smaller to stay on the page, and cut only past that.
+        float width = PDRectangle.LETTER.getWidth() - 2 * MARGIN;
+        String shown = printable(title);
+        float size = 13;
+        while (size > 8 && BOLD.getStringWidth(shown) / 1000f * size > width)
+            size -= 0.5f;
+        while (shown.length() > 4 && BOLD.getStringWidth(shown) / 1000f * size > width)
+            shown = shown.substring(0, shown.length() - 4) + "...";
+        text(BOLD, size, MARGIN, shown);
         y -= ROW + 4;
         String who = "Taxpayer: " + (name.isEmpty() ? "(no name)" : name);
         String shownSin = maskedSin(sin, (flags & FULL_SIN) != 0);
