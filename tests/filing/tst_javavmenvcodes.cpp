@@ -220,6 +220,31 @@ private slots:
         QCOMPARE(r.pdfPath, pdfPath);
     }
 
+    // An engine call that throws ends the job; the exception is cleared, not left pending.
+    void engineThrows_data() {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<int>("code");
+        QTest::newRow("constructor") << "<init>()V" << -108;
+        QTest::newRow("a setter") << "if(I)V" << -125;
+        QTest::newRow("a step") << "for()V" << -125;
+        QTest::newRow("reading the return") << "if([B)I" << -116;
+        QTest::newRow("writing the PDF") << "a(II)I" << -117;
+        QTest::newRow("giving the path") << "a()Ljava/lang/String;" << -117;
+    }
+    void engineThrows() {
+        QFETCH(QString, call);
+        QFETCH(int, code);
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("VARNOOK_TRACE_THROW"), call);
+        const ProbeResult r =
+            runProbe({"jvm=" + kJvm, "classpath=" + kTraceJar, "return=" + m_returnFile,
+                      "out=" + m_dir.path(), QStringLiteral("pdfpath=before")},
+                     env);
+        QCOMPARE(r.inits, QList<int>{0});
+        QCOMPARE(r.job, code);
+        QCOMPARE(r.pdfPath, QStringLiteral("before"));
+    }
+
     // The calls of one job, in order, with what each was given.
     void callOrder_data() {
         QTest::addColumn<QStringList>("args");

@@ -6,11 +6,15 @@ import java.nio.charset.StandardCharsets;
 
 /**
  * A stand-in engine for the bridge's tests: it records every call, in order, into the file
- * named by VARNOOK_TRACE_FILE, and answers the return file and the PDF with the numbers in
- * VARNOOK_TRACE_LOAD_ANSWER and VARNOOK_TRACE_WRITE_ANSWER (0 by default).
+ * named by VARNOOK_TRACE_FILE, answers the return file and the PDF with the numbers in
+ * VARNOOK_TRACE_LOAD_ANSWER and VARNOOK_TRACE_WRITE_ANSWER (0 by default), and throws from the
+ * call whose name and descriptor VARNOOK_TRACE_THROW gives.
  */
 public class gs {
     private static void trace(String call) {
+        String thrower = System.getenv("VARNOOK_TRACE_THROW");
+        if (thrower != null && call.startsWith(thrower))
+            throw new IllegalStateException("thrown by " + thrower);
         String file = System.getenv("VARNOOK_TRACE_FILE");
         if (file == null)
             return;
