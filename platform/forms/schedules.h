@@ -219,6 +219,7 @@ public:
         fContribMarDec = 801,
         fContribJanMar = 802,
         fDesignated = 803,
+        L24500 = 24500,
         L24600 = 24600,
         L24620 = 24620,
         L24640 = 24640,
@@ -256,11 +257,15 @@ public:
         fT1Amount = 7,
         fTaxableIncome = 8,
         fTotal = 9,
+        // Donations moved from or to the spouse (signed), set only on a planning copy.
+        fAdjustment = 10,
         L340 = 34000,
         L349 = 34900
     };
     TaxData_Sch9();
     int Calculate01();
+    // The gifts entered on the schedule (charitable and government), slips left out.
+    double donationsAmount() const { return getFloat(fCharitable) + getFloat(fGovernment); }
 };
 
 // Tuition. Id 722 pairs with the last-year interview.
