@@ -1,6 +1,7 @@
 // Printing with the real report engine in a real virtual machine: the PDF's text against the
 // return, the print flags, one form alone, the condensed print's barcodes read back, and paths
 // with non-ASCII characters. One machine per process, so everything here shares one.
+#include "barcodedata.h"
 #include "cfamilytaxdata.h"
 #include "creservedarea.h"
 #include "familyfixtures.h"
@@ -48,27 +49,72 @@ bool hasLine(const QString& text, const QString& line, const QString& amount) {
     return re.match(text).hasMatch();
 }
 
-// Puts barcode blocks into the main person's barcode section of a saved return file: the
-// section's fixed part, then each block with its length.
+// A barcode section as the return file holds it: 0 without blocks, else the T1 block, the
+// number of statement blocks and those blocks, each block with its length.
+QByteArray barcodeSection(const QList<QByteArray>& blocks) {
+    QByteArray section;
+    MyDataStream s(&section, QIODevice::WriteOnly);
+    if (blocks.isEmpty()) {
+        s << qint32(0);
+        return section;
+    }
+    auto block = [&s](const QByteArray& b) {
+        s << qint32(b.size());
+        s.writeRawData(b.constData(), b.size());
+    };
+    block(blocks.first());
+    s << qint32(blocks.size() - 1);
+    for (int i = 1; i < blocks.size(); ++i)
+        block(blocks[i]);
+    return section;
+}
+
+// The blocks of a barcode section.
+QList<QByteArray> sectionBlocks(QByteArray section) {
+    QList<QByteArray> blocks;
+    MyDataStream s(&section, QIODevice::ReadOnly);
+    auto block = [&s, &blocks]() {
+        qint32 n = 0;
+        s >> n;
+        QByteArray b(n, '\0');
+        s.readRawData(b.data(), n);
+        blocks << b;
+    };
+    qint32 t1 = 0;
+    s >> t1;
+    if (t1 < 1)
+        return blocks;
+    s.device()->seek(0);
+    block();
+    qint32 count = 0;
+    s >> count;
+    for (qint32 i = 0; i < count; ++i)
+        block();
+    return blocks;
+}
+
+// Replaces the main person's barcode section of a saved return file.
 QByteArray withBarcodeBlocks(QByteArray file, const QList<QByteArray>& blocks) {
     const QByteArray marker(8, 'b');
-    const QByteArray empty = marker + QByteArray(4, '\0') + marker;
-    const int at = file.indexOf(empty);
-    if (at < 0)
+    const int at = file.indexOf(marker);
+    const int end = at < 0 ? -1 : file.indexOf(marker, at + 8);
+    if (end < 0)
         return QByteArray();
-    QByteArray section;
-    {
-        MyDataStream s(&section, QIODevice::WriteOnly);
-        const QByteArray fixed("FIXED");
-        s << qint32(fixed.size());
-        s.writeRawData(fixed.constData(), fixed.size());
-        s << qint32(blocks.size());
-        for (const QByteArray& b : blocks) {
-            s << qint32(b.size());
-            s.writeRawData(b.constData(), b.size());
-        }
-    }
-    return file.replace(at, empty.size(), marker + section + marker);
+    return file.replace(at + 8, end - at - 8, barcodeSection(blocks));
+}
+
+QList<QByteArray> decodeBarcodes(const QString& pdf) {
+    QProcess decode;
+    decode.start(QStringLiteral(JAVA_EXECUTABLE),
+                 {QStringLiteral("-cp"), QStringLiteral(DECODER_CLASSPATH),
+                  QStringLiteral("DecodeBarcodes"), pdf});
+    QList<QByteArray> decoded;
+    if (!decode.waitForFinished(120000) || decode.exitCode() != 0)
+        return {QByteArrayLiteral("decoder failed")};
+    for (const QByteArray& line : decode.readAllStandardOutput().split('\n'))
+        if (!line.isEmpty())
+            decoded << QByteArray::fromHex(line);
+    return decoded;
 }
 } // namespace
 
@@ -104,6 +150,8 @@ private slots:
     void initTestCase() {
         QVERIFY(m_dir.isValid());
         fixtures::useBuiltModules();
+        // Saved files carry the barcode data, as the program saves them.
+        barcode::install();
         CT1AppConfig& c = TabWndApp::getMainApp()->m_config;
         c.JVMPATH = CString(QStringLiteral(JVM_LIBRARY));
         c.JAVACLASSPATH = CString(QStringLiteral(ENGINE_JAR ":" LIBRARY_JARS));
@@ -112,6 +160,10 @@ private slots:
         c.RetPdfPath = CString(m_dir.filePath(QStringLiteral("retpdf")));
 
         m_singleFamily = fixtures::newFamily(false, 9);
+        // A SIN that can be filed on paper, so the return has barcode data.
+        m_singleFamily->getMainTaxData()
+            ->GetFormData(FormType::T1, false)
+            ->setText(TaxData_T1New::fSIN, CString("527000004"));
         fixtures::addT4(*m_singleFamily->getMainTaxData(), 72000.0);
         m_singleFamily->Calculate(-1, nullptr);
         m_single = save(*m_singleFamily, QStringLiteral("single.r22"));
@@ -154,8 +206,8 @@ private slots:
         QTest::addColumn<QString>("title");
         const QString t1 = QStringLiteral("T1 General Income Tax and Benefit Return");
         QTest::newRow("single") << false << false << "Mary Smith"
-                                << "*** *** 286"
-                                << "046454286" << t1;
+                                << "*** *** 004"
+                                << "527000004" << t1;
         QTest::newRow("coupled, main") << true << false << "Mary Smith"
                                        << "*** *** 286"
                                        << "046454286"
@@ -205,17 +257,17 @@ private slots:
         QTest::addColumn<int>("flags");
         QTest::addColumn<QStringList>("present");
         QTest::addColumn<QStringList>("absent");
-        QTest::newRow("none") << 0 << QStringList{"*** *** 286"}
-                              << QStringList{"Dear Mary Smith", "Invoice", "046 454 286"};
+        QTest::newRow("none") << 0 << QStringList{"*** *** 004"}
+                              << QStringList{"Dear Mary Smith", "Invoice", "527 000 004"};
         QTest::newRow("client letter")
             << 36 << QStringList{"Dear Mary Smith", "Client Letter"} << QStringList{"Invoice"};
         QTest::newRow("only one of the letter's bits")
             << 4 << QStringList{} << QStringList{"Dear Mary Smith"};
         QTest::newRow("invoice") << 8 << QStringList{"Invoice", "Preparation of the 2022 return"}
                                  << QStringList{"Dear Mary Smith"};
-        QTest::newRow("full SIN") << 16 << QStringList{"046 454 286"} << QStringList{"*** *** 286"};
-        QTest::newRow("all three") << 60 << QStringList{"Dear Mary Smith", "Invoice", "046 454 286"}
-                                   << QStringList{"*** *** 286"};
+        QTest::newRow("full SIN") << 16 << QStringList{"527 000 004"} << QStringList{"*** *** 004"};
+        QTest::newRow("all three") << 60 << QStringList{"Dear Mary Smith", "Invoice", "527 000 004"}
+                                   << QStringList{"*** *** 004"};
     }
     void printFlags() {
         QFETCH(int, flags);
@@ -262,7 +314,7 @@ private slots:
     void condensedBarcodes_data() {
         QTest::addColumn<QList<QByteArray>>("blocks");
         QTest::newRow("none") << QList<QByteArray>{};
-        QTest::newRow("one") << QList<QByteArray>{"T1 2022 046454286 15000=72000.00"};
+        QTest::newRow("the T1's alone") << QList<QByteArray>{"T1 2022 527000004 15000=72000.00"};
         QByteArray binary;
         for (int i = 0; i < 256; ++i)
             binary.append(char(i));
@@ -288,20 +340,40 @@ private slots:
 
         QString pdf;
         QCOMPARE(print(file, false, 1, 0, 0, m_dir.path(), pdf), 0);
-        QProcess decode;
-        decode.start(QStringLiteral(JAVA_EXECUTABLE),
-                     {QStringLiteral("-cp"), QStringLiteral(DECODER_CLASSPATH),
-                      QStringLiteral("DecodeBarcodes"), pdf});
-        QVERIFY(decode.waitForFinished(120000));
-        QCOMPARE(decode.exitCode(), 0);
-        QList<QByteArray> decoded;
-        for (const QByteArray& line : decode.readAllStandardOutput().split('\n'))
-            if (!line.isEmpty())
-                decoded << QByteArray::fromHex(line);
+        const QList<QByteArray> decoded = decodeBarcodes(pdf);
         QCOMPARE(decoded, blocks);
         const QString text = pdfText(pdf);
         QVERIFY(text.contains(QLatin1String("Condensed Barcode Print")));
-        QVERIFY(text.contains(QLatin1String("*** *** 286")));
+        QVERIFY(text.contains(QLatin1String("*** *** 004")));
+    }
+
+    // The condensed print of returns as the program saves them: one symbol per block of each
+    // person's barcode data, read back equal.
+    void condensedBarcodesOfSavedReturns_data() {
+        QTest::addColumn<bool>("coupled");
+        QTest::addColumn<bool>("spouse");
+        QTest::addColumn<bool>("withoutBarcode");
+        QTest::newRow("single") << false << false << false;
+        // A SIN starting with 0 cannot be filed on paper: no data, no symbol.
+        QTest::newRow("coupled, main, no barcode data") << true << false << true;
+        QTest::newRow("coupled, spouse") << true << true << false;
+    }
+    void condensedBarcodesOfSavedReturns() {
+        QFETCH(bool, coupled);
+        QFETCH(bool, spouse);
+        QFETCH(bool, withoutBarcode);
+        CFamilyTaxData& family = coupled ? *m_coupledFamily : *m_singleFamily;
+        IndividualTaxData& person = spouse ? *family.getSpouseTaxData() : *family.getMainTaxData();
+        QByteArray section;
+        {
+            MyDataStream s(&section, QIODevice::WriteOnly);
+            barcode::writeSection(person, s);
+        }
+        const QList<QByteArray> blocks = sectionBlocks(section);
+        QCOMPARE(blocks.isEmpty(), withoutBarcode);
+        QString pdf;
+        QCOMPARE(print(coupled ? m_coupled : m_single, spouse, 1, 0, 0, m_dir.path(), pdf), 0);
+        QCOMPARE(decodeBarcodes(pdf), blocks);
     }
 
     // Folders and file names with non-ASCII characters reach the engine whole; an empty output

@@ -154,14 +154,16 @@ public final class ReturnFile {
         return p;
     }
 
-    // The barcode section: the length and bytes of its fixed part, then the number of blocks
-    // and each block with its length.
+    // The barcode section: 0 when the return has no barcode data, else the T1 block with its
+    // length, then the number of statement blocks and each with its length.
     private static void readBarcode(DataInputStream in, Person p) throws IOException {
         int length = in.readInt();
         if (length < 1)
             return;
         check(length <= MAX_TEXT, "barcode section");
-        in.readFully(new byte[length]);
+        byte[] t1 = new byte[length];
+        in.readFully(t1);
+        p.barcodeBlocks.add(t1);
         int count = in.readInt();
         if (count < 1)
             return;
