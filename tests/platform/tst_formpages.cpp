@@ -2,6 +2,7 @@
 #include "cfield.h"
 #include "cwsbasedata.h"
 #include "fedformsfactory.h"
+#include "fieldtable.h"
 #include "formcatalogue.h"
 #include "formwidgets.h"
 #include "genericformpage.h"
@@ -160,6 +161,7 @@ private slots:
     void badInputKeptMarkedAndNotStored();
     void calculatedLinesAreReadOnlyAndSkipped();
     void captionsAndCodeListsOnEveryPage();
+    void provinceListFollowsTheCatalogue();
     void codeListStoresTheSameNumbers_data();
     void codeListStoresTheSameNumbers();
     void t1ReadsInTheOrderOfItsSteps();
@@ -403,6 +405,16 @@ void TstFormPages::captionsAndCodeListsOnEveryPage() {
         qDeleteAll(pages);
     }
     QVERIFY(lists > 0);
+}
+
+// A province list stores the catalogue's province numbers, every one of them.
+void TstFormPages::provinceListFollowsTheCatalogue() {
+    int n = 0;
+    for (const FieldChoice* c = choices::kProvinces; c->text; ++c, ++n) {
+        QVERIFY(c->value >= 1 && c->value < int(PROVINCE_COUNT));
+        QCOMPARE(QByteArray(c->text), QByteArray(Global_Provs_Info[size_t(c->value)].name));
+    }
+    QCOMPARE(n, int(PROVINCE_COUNT) - 1);
 }
 
 void TstFormPages::codeListStoresTheSameNumbers_data() {
