@@ -495,7 +495,7 @@ void TstNewReturnWizard::newReturnIsUntitledRecalculatedAndSavesWhole() {
     Form_Return* view = m_w->currentReturnView();
     QVERIFY(view);
     QCOMPARE(view->getTitle(), QStringLiteral("Untitled (unsaved)"));
-    QVERIFY(m_w->windowTitle().endsWith(QStringLiteral("Untitled (unsaved)")));
+    QVERIFY(m_w->windowTitle().endsWith(QStringLiteral("Untitled (unsaved)[*]")));
 
     // Recalculated: one more run changes nothing, and the status line shows its result.
     CFamilyTaxData* family = view->getFamily();
