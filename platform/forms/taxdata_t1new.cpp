@@ -373,10 +373,48 @@ const FieldDef kKept[] = {
     {TaxData_T1New::fL232Excluded, "", "Part of line 23200 outside the minimum-tax test", M, H},
 };
 
+// Answers of the filing header; the choices start unanswered (-1, set in the constructor).
+const FieldDef kFilingAnswers[] = {
+    {TaxData_T1New::fForeignAddress, "", "Resident of Canada with a foreign mailing address", B, 0},
+    {TaxData_T1New::fState, "", "State (United States address)", T, 0},
+    {TaxData_T1New::fHomeSameAsMailing, "", "Home address same as mailing (0 yes, 1 no)", I, 0},
+    {TaxData_T1New::fCurrentProvince, "", "Province or territory of current residence", I, 0},
+    {TaxData_T1New::fDateOfMove, "", "Date of moving into the province of residence", D, 0},
+    {TaxData_T1New::fNetfileAccessCode, "", "NETFILE access code", T, 0},
+    {TaxData_T1New::fSpouseUCCBRepayment, "", "Spouse's UCCB repayment", M, 0},
+    {TaxData_T1New::fPostBankruptNetIncome, "", "Net income after the bankruptcy", M, 0},
+    {TaxData_T1New::fPostBankruptAdjNetIncome, "", "Adjusted net income after the bankruptcy", M,
+     0},
+    {TaxData_T1New::fNameChanged, "", "Name changed since the last return", B, 0},
+    {TaxData_T1New::fBCAboriginalLand, "", "Resides on Aboriginal land (0 yes, 1 no)", I, 0},
+    {TaxData_T1New::fBCFirstNation, "", "Member of a First Nation (0 yes, 1 no)", I, 0},
+    {TaxData_T1New::fBCTsawwassenLand, "", "Resides on Tsawwassen land (0 yes, 1 no)", I, 0},
+    {TaxData_T1New::fBCTsawwassenFirstNation, "", "Tsawwassen First Nation member (0 yes, 1 no)", I,
+     0},
+    {TaxData_T1New::fNLAboriginalLand, "", "Resides on Aboriginal land (0 yes, 1 no)", I, 0},
+    {TaxData_T1New::fTlichoLand, "", "Resides on Tlicho land (0 yes, 1 no)", I, 0},
+    {TaxData_T1New::fDelineLand, "", "Resides on Deline land (0 yes, 1 no)", I, 0},
+    {TaxData_T1New::fDelineFirstNation, "", "Member of a First Nation (0 yes, 1 no)", I, 0},
+    {TaxData_T1New::fYTAboriginalLand, "", "Resides on Aboriginal land (0 yes, 1 no)", I, 0},
+    {TaxData_T1New::fYTFirstNation, "", "Member of a First Nation (0 yes, 1 no)", I, 0},
+    {TaxData_T1New::fYTSettlementNumber, "", "First Nations settlement number", T, 0},
+};
+constexpr int kFilingChoices[] = {TaxData_T1New::fHomeSameAsMailing,
+                                  TaxData_T1New::fBCAboriginalLand,
+                                  TaxData_T1New::fBCFirstNation,
+                                  TaxData_T1New::fBCTsawwassenLand,
+                                  TaxData_T1New::fBCTsawwassenFirstNation,
+                                  TaxData_T1New::fNLAboriginalLand,
+                                  TaxData_T1New::fTlichoLand,
+                                  TaxData_T1New::fDelineLand,
+                                  TaxData_T1New::fDelineFirstNation,
+                                  TaxData_T1New::fYTAboriginalLand,
+                                  TaxData_T1New::fYTFirstNation};
+
 const FieldTable& table() {
     static const FieldTable t = [] {
         FieldTable t;
-        t.add(kIdentity).add(kLines).add(kKept);
+        t.add(kIdentity).add(kLines).add(kKept).add(kFilingAnswers);
         for (int e = 0; e < TaxData_T1New::kDependantEntries; ++e)
             for (int k = 0; k < TaxData_T1New::kMedicalValues; ++k)
                 t.addf(TaxData_T1New::dependantMedicalId(e, k), M, 0, "",
@@ -405,6 +443,8 @@ double STRUCT_TAX_STAIRS_JURISDICTION::CalcAlgoForSpouseF260S2(double, double&) 
 
 TaxData_T1New::TaxData_T1New() : CTaxData_Form(kType) {
     addFields(table().data(), table().size());
+    for (int id : kFilingChoices)
+        setInt(id, -1);
 }
 
 CString TaxData_T1New::ConstructFullName() const {

@@ -368,6 +368,29 @@ public:
         // Figures the filing data reads.
         fFarmingLoss = 766,  // farming income (loss) before the restricted farm loss
         fL232Excluded = 768, // part of line 23200 left out of the minimum-tax test
+        // Answers only the filing header reads. A choice holds the index of the answer (0 the
+        // first, 1 the second) and -1 while unanswered.
+        fForeignAddress = 770,           // a foreign address although resident in Canada
+        fState = 771,                    // state of a United States mailing address
+        fHomeSameAsMailing = 772,        // choice: 0 yes, 1 no
+        fCurrentProvince = 773,          // province number of the current residence, 0 none
+        fDateOfMove = 774,               // date of moving into the province of residence
+        fNetfileAccessCode = 775,        // the NETFILE access code of a returning filer
+        fSpouseUCCBRepayment = 776,      // spouse's UCCB repayment
+        fPostBankruptNetIncome = 777,    // net income after the bankruptcy
+        fPostBankruptAdjNetIncome = 778, // adjusted net income after the bankruptcy
+        fNameChanged = 779,              // the name changed since the last return
+        fBCAboriginalLand = 780,         // province 2, choice: resides on Aboriginal land
+        fBCFirstNation = 781,            // province 2, choice: First Nation member
+        fBCTsawwassenLand = 782,         // province 2, choice: resides on Tsawwassen land
+        fBCTsawwassenFirstNation = 783,  // province 2, choice: Tsawwassen First Nation member
+        fNLAboriginalLand = 784,         // province 5, choice
+        fTlichoLand = 785,               // province 7, choice
+        fDelineLand = 786,               // province 7, choice
+        fDelineFirstNation = 787,        // province 7, choice
+        fYTAboriginalLand = 788,         // province 13, choice
+        fYTFirstNation = 789,            // province 13, choice
+        fYTSettlementNumber = 790,       // province 13, First Nations settlement number
         // Medical expenses of dependant entry e (0..11), value k (0..4): 800 + 5 e + k.
         fDependantMedical = 800
     };

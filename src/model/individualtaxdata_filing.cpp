@@ -61,11 +61,6 @@ void IndividualTaxData::ReadBarcode(MyDataStream& s) {
     }
 }
 
-void IndividualTaxData::getEfileDataInfo(std::map<std::string, std::string>&, ENUMTYPE_FORM) {}
-
-void IndividualTaxData::getNetfileDataInfo(std::map<std::string, std::string>&, int, CString&,
-                                           double&, int) {}
-
 void IndividualTaxData::CreateTestPrintFile() {
     // Every supported province's manager, so that each province's forms can be made; they stay
     // loaded. A module that does not load leaves its province without forms.
