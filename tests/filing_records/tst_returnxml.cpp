@@ -194,6 +194,8 @@ private slots:
     void envelopes();
     void requestKeys_data();
     void requestKeys();
+    void netfileNames_data();
+    void netfileNames();
     void passwordStaysInMemory();
     void workFile();
 };
@@ -631,6 +633,54 @@ void TstReturnXml::requestKeys() {
     }
     QVERIFY(it != keys.end());
     QCOMPARE(QString::fromStdString(it->second), value);
+}
+
+void TstReturnXml::netfileNames_data() {
+    QTest::addColumn<QString>("firstName");
+    QTest::addColumn<bool>("firstTime");
+    QTest::addColumn<QString>("accessCode");
+    QTest::addColumn<QString>("expected"); // the name and code keys, "key=value;" in key order
+
+    QTest::newRow("two words") << "Marie Claire" << true << "AB12CD"
+                               << "familyname=Tremblay;givenname=Marie;secondname=Claire;";
+    QTest::newRow("three words split at the last blank")
+        << "Anne Marie Claire" << true << ""
+        << "familyname=Tremblay;givenname=Anne Marie;"
+           "secondname=Claire;";
+    QTest::newRow("one word") << "Jean" << true << ""
+                              << "familyname=Tremblay;givenname=Jean;"
+                                 "secondname=X;";
+    QTest::newRow("no first name") << "" << true << ""
+                                   << "familyname=Tremblay;givenname=X;"
+                                      "secondname=X;";
+    QTest::newRow("returning filer") << "Marie Claire" << false << "AB12CD"
+                                     << "accesscode=AB12CD;";
+    QTest::newRow("returning filer without a code") << "Marie" << false << "   "
+                                                    << "";
+}
+
+void TstReturnXml::netfileNames() {
+    QFETCH(QString, firstName);
+    QFETCH(bool, firstTime);
+    QFETCH(QString, accessCode);
+    QFETCH(QString, expected);
+    DependantInfoStruct deps;
+    auto p =
+        person(&deps, 9,
+               baseSteps() + QStringList{set(F::T1, T1::fFirstName, firstName),
+                                         set(F::T1, T1::fLastName, "Tremblay"),
+                                         set(F::T1, T1::fFirstTimeFiler, firstTime ? "1" : "0"),
+                                         set(F::T1, T1::fNetfileAccessCode, accessCode)});
+    Keys keys;
+    CString email;
+    double amount = 0;
+    p->getNetfileDataInfo(keys, 1, email, amount, 0);
+    QString names;
+    for (const char* key : {"accesscode", "familyname", "givenname", "secondname"})
+        if (keys.count(key))
+            names += QString::fromLatin1(key) + "=" + QString::fromStdString(keys.at(key)) + ";";
+    QCOMPARE(names, expected);
+    QCOMPARE(QString::fromStdString(keys.at("firsttime")), QString(firstTime ? "1" : "0"));
 }
 
 void TstReturnXml::passwordStaysInMemory() {
