@@ -368,29 +368,16 @@ public:
         // Figures the filing data reads.
         fFarmingLoss = 766,  // farming income (loss) before the restricted farm loss
         fL232Excluded = 768, // part of line 23200 left out of the minimum-tax test
-        // Answers only the filing header reads. A choice holds the index of the answer (0 the
-        // first, 1 the second) and -1 while unanswered.
-        fForeignAddress = 770,           // a foreign address although resident in Canada
-        fState = 771,                    // state of a United States mailing address
-        fHomeSameAsMailing = 772,        // choice: 0 yes, 1 no
-        fCurrentProvince = 773,          // province number of the current residence, 0 none
-        fDateOfMove = 774,               // date of moving into the province of residence
-        fNetfileAccessCode = 775,        // the NETFILE access code of a returning filer
-        fSpouseUCCBRepayment = 776,      // spouse's UCCB repayment
-        fPostBankruptNetIncome = 777,    // net income after the bankruptcy
-        fPostBankruptAdjNetIncome = 778, // adjusted net income after the bankruptcy
-        fNameChanged = 779,              // the name changed since the last return
-        fBCAboriginalLand = 780,         // province 2, choice: resides on Aboriginal land
-        fBCFirstNation = 781,            // province 2, choice: First Nation member
-        fBCTsawwassenLand = 782,         // province 2, choice: resides on Tsawwassen land
-        fBCTsawwassenFirstNation = 783,  // province 2, choice: Tsawwassen First Nation member
-        fNLAboriginalLand = 784,         // province 5, choice
-        fTlichoLand = 785,               // province 7, choice
-        fDelineLand = 786,               // province 7, choice
-        fDelineFirstNation = 787,        // province 7, choice
-        fYTAboriginalLand = 788,         // province 13, choice
-        fYTFirstNation = 789,            // province 13, choice
-        fYTSettlementNumber = 790,       // province 13, First Nations settlement number
+        // The preparer's own other deductions; line 23200 adds what forms work out to it.
+        fOtherDeductionsEntered = 769,
+        // Set while the CPP is paid through employment only: no contributions are payable on
+        // self-employment or other earnings (line 42100) and the return is not a Quebec one.
+        fCPPEmploymentOnly = 787,
+        // Net federal tax (line 42000) as the federal tax step left it, for the forms that
+        // the provincial and later steps fill.
+        fNetFederalTax = 788,
+        // The preparer's own allowable business investment loss; line 21700 adds the T1212's.
+        fBusinessLossEntered = 789,
         // What-if amounts of the couple optimisation and the tax planning, set only on a copy
         // of the return: interest and taxable capital gains moved between the spouses (signed),
         // and an extra income and an extra deduction.
@@ -398,6 +385,31 @@ public:
         fCapGainAdjustment = 961,
         fPlanningIncome = 962,
         fPlanningDeduction = 963,
+        // Identity answers the barcode and the return XML read. The answers are stored
+        // 1 yes, 2 no, 0 not answered.
+        fRuralRoute = 770,
+        fDateOfMove = 771,        // into the province of residence
+        fHomeSameAsMailing = 772, // answer
+        fSpouseUCCBRepayment = 773,
+        fPostBankruptNetIncome = 774,
+        fPostBankruptProvAmount = 775, // Manitoba's post-bankruptcy amount
+        fAborLandBC = 776,             // answer: resided on settlement land in British Columbia
+        fAborLandNL = 777,             // answer: in Newfoundland and Labrador
+        fAborLandYT = 778,             // answer: in Yukon
+        fTlicho = 779,                 // answer
+        fDeline = 780,                 // answer
+        fFirstNationId = 781,          // answer
+        fYukonSettlement = 782,        // above 0: resided on Yukon First Nation settlement land
+        fYukonFirstNation = 783,       // the settlement number
+        fResidenceProvince = 784,      // current province of residence, 0 none
+        fTsawwassenResidence = 785,    // answer
+        fTsawwassenFirstNation = 786,  // answer
+        // Entries only the return XML's header reads.
+        fForeignAddress = 790,           // a foreign address although resident in Canada
+        fState = 791,                    // state of a United States mailing address
+        fNetfileAccessCode = 792,        // the NETFILE access code of a returning filer
+        fPostBankruptAdjNetIncome = 793, // adjusted net income after the bankruptcy
+        fNameChanged = 794,              // the name changed since the last return
         // Medical expenses of dependant entry e (0..11), value k (0..4): 800 + 5 e + k.
         fDependantMedical = 800
     };
@@ -487,8 +499,12 @@ public:
     void CalculateBeforeLine437(int pass);
     void CalculateBalance(int pass);
 
+    // Reads the preparer's other deductions (line 23200) and allowable business investment
+    // loss (line 21700) from the line in a file written before each entry had a field of its
+    // own.
+    int serialize(int version, const CString& key, MyDataStream& s) override;
+
 private:
-    double deductionsFromForms() const;
     // The what-if amounts of a planning copy that count as income.
     double whatIfIncome() const;
     DependantInfoStruct* m_deps = nullptr;

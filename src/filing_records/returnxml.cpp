@@ -115,36 +115,41 @@ CString leftChars(const CString& text, int n) {
     return CString(s);
 }
 
+// An answer of the T1 as a choice: stored 1 yes, 2 no, 0 unanswered; choice 0, 1 or -1.
+int answerOf(const T1& t1, int id) {
+    return t1.getInt(id) - 1;
+}
+
 void provinceKeys(const T1& t1, int province, Keys& keys) {
     switch (province) {
     case 2: {
-        const int land = t1.getInt(T1::fBCAboriginalLand);
+        const int land = answerOf(t1, T1::fAborLandBC);
         setChoice(keys, "AborLandResidence", land);
         if (land == 0)
-            setChoice(keys, "firstnationIDInd", t1.getInt(T1::fBCFirstNation));
-        const int tsawwassen = t1.getInt(T1::fBCTsawwassenLand);
+            setChoice(keys, "firstnationIDInd", answerOf(t1, T1::fFirstNationId));
+        const int tsawwassen = answerOf(t1, T1::fTsawwassenResidence);
         keys["TsawwassenResidence"] = tsawwassen == 0 ? "1" : "2";
         if (tsawwassen == 0)
-            setChoice(keys, "TsawwassenFirstNation", t1.getInt(T1::fBCTsawwassenFirstNation));
+            setChoice(keys, "TsawwassenFirstNation", answerOf(t1, T1::fTsawwassenFirstNation));
         break;
     }
     case 5:
-        setChoice(keys, "AborLandResidence", t1.getInt(T1::fNLAboriginalLand));
+        setChoice(keys, "AborLandResidence", answerOf(t1, T1::fAborLandNL));
         break;
     case 7: {
-        setChoice(keys, "tlicho", t1.getInt(T1::fTlichoLand));
-        const int deline = t1.getInt(T1::fDelineLand);
+        setChoice(keys, "tlicho", answerOf(t1, T1::fTlicho));
+        const int deline = answerOf(t1, T1::fDeline);
         setChoice(keys, "deline", deline);
         if (deline == 0)
-            keys["firstnationIDInd"] = num(t1.getInt(T1::fDelineFirstNation) + 1);
+            keys["firstnationIDInd"] = num(answerOf(t1, T1::fFirstNationId) + 1);
         break;
     }
     case 13: {
-        const int land = t1.getInt(T1::fYTAboriginalLand);
+        const int land = answerOf(t1, T1::fAborLandYT);
         setChoice(keys, "AborLandResidence", land);
         if (land == 0) {
-            keys["ytfirstnation"] = str(t1.getText(T1::fYTSettlementNumber));
-            setChoice(keys, "firstnationIDInd", t1.getInt(T1::fYTFirstNation));
+            keys["ytfirstnation"] = str(t1.getText(T1::fYukonFirstNation));
+            setChoice(keys, "firstnationIDInd", answerOf(t1, T1::fFirstNationId));
         }
         break;
     }
@@ -221,7 +226,7 @@ void IndividualTaxData::privateGenerateXmlFilePartAddrDataEFile(CString& out, un
                        convertToXMLString(GetRawPostcode(t1->getText(T1::fPostalCode))));
         writeXMLCloseTagString(out, "comm:CanadianMailingAddress");
     }
-    const int same = t1->getInt(T1::fHomeSameAsMailing);
+    const int same = answerOf(*t1, T1::fHomeSameAsMailing);
     if (same == 0 || same == 1)
         writeXMLString(out, "tp:HomeAddressSameAsMailingAddressIndicator", same == 0 ? "1" : "2");
     writeXMLCloseTagString(out, "tp:TaxpayerMailingAddress");
@@ -261,7 +266,7 @@ bool IndividualTaxData::buildXmlHeaderKeys(unsigned char fileKind, Keys& keys) {
         keys["maritalchgdate"] = date2(t1.getDate(T1::fMaritalChangeDate));
     keys["spouseselfemp"] = t1.HasSpouse() && t1.getInt(T1::fSpouseHasBusiness) != 0 ? "1" : "0";
     keys["taxprov"] = str(provinceCode(GetProvince()));
-    const int current = t1.getInt(T1::fCurrentProvince);
+    const int current = t1.getInt(T1::fResidenceProvince);
     if (current > 0)
         keys["resprov"] = str(provinceCode(current));
 
@@ -289,7 +294,7 @@ bool IndividualTaxData::buildXmlHeaderKeys(unsigned char fileKind, Keys& keys) {
         if (!t1.getBool(T1::fNonCanadianAddress))
             keys["prov"] = str(provinceCode(t1.getInt(T1::fMailProvince)));
         keys["postcode"] = str(GetRawPostcode(t1.getText(T1::fPostalCode)));
-        setChoice(keys, "homeaddrsamemailaddr", t1.getInt(T1::fHomeSameAsMailing));
+        setChoice(keys, "homeaddrsamemailaddr", answerOf(t1, T1::fHomeSameAsMailing));
     }
 
     // 5. Move, entry, rural supplement, contact, spouse.

@@ -44,11 +44,11 @@ QStringList baseSteps() {
             set(F::T1, T1::fCity, "Ottawa"),
             set(F::T1, T1::fMailProvince, "9"),
             set(F::T1, T1::fPostalCode, "k1a 0b1"),
-            set(F::T1, T1::fHomeSameAsMailing, "0"),
+            set(F::T1, T1::fHomeSameAsMailing, "1"),
             set(F::T1, T1::fCitizen, "1"),
             set(F::T1, T1::fElectionsConsent, "1"),
             set(F::T1, T1::fOrganDonor, "1"),
-            set(F::T1, T1::fCurrentProvince, "9"),
+            set(F::T1, T1::fResidenceProvince, "9"),
             set(F::T1, T1::fDateOfMove, "2021-06-01")};
 }
 
@@ -63,8 +63,8 @@ QStringList refileSteps() {
             set(F::T1, T1::fMaritalChange, "1"),
             set(F::T1, T1::fMaritalChangeDate, "2022-07-01"),
             set(F::T1, T1::fSpouseHasBusiness, "1"),
-            set(F::T1, T1::fBCAboriginalLand, "0"),
-            set(F::T1, T1::fBCFirstNation, "1"),
+            set(F::T1, T1::fAborLandBC, "1"),
+            set(F::T1, T1::fFirstNationId, "2"),
             set(F::T1, T1::fFirstName, "   "),
             set(F::T1, T1::fLastName, "Tremblay"),
             set(F::T1, T1::fNameChanged, "1"),
@@ -243,7 +243,7 @@ void TstReturnXml::documents_data() {
                                                        set(F::T1, T1::fPostalCode, " 10001 "),
                                                        set(F::T1, T1::fStreet, "350 Fifth Ave"),
                                                        set(F::T1, T1::fCity, "New York"),
-                                                       set(F::T1, T1::fHomeSameAsMailing, "1")}
+                                                       set(F::T1, T1::fHomeSameAsMailing, "2")}
                                  << 0;
     QTest::newRow("other foreign address")
         << "efile_foreign.xml" << 1 << 9
@@ -255,7 +255,7 @@ void TstReturnXml::documents_data() {
                               set(F::T1, T1::fCity, "Paris"),
                               set(F::T1, T1::fPostalCode, "75004"),
                               set(F::T1, T1::fCareOf, "Atelier \"Rivoli\""),
-                              set(F::T1, T1::fHomeSameAsMailing, "-1")}
+                              set(F::T1, T1::fHomeSameAsMailing, "0")}
         << 0;
     QTest::newRow("NETFILE of a deceased bankrupt")
         << "netfile_document.xml" << 2 << 9
@@ -346,49 +346,41 @@ void TstReturnXml::headerKeys_data() {
     QTest::newRow("EFILE first filing has no amended line") << 1 << 9 << b << "amended" << absent;
     QTest::newRow("never multiple jurisdictions") << 1 << 9 << b << "multijuris" << absent;
     QTest::newRow("province 9 has no land answers")
-        << 1 << 9 << with({set(F::T1, T1::fBCAboriginalLand, "0")}) << "AborLandResidence"
-        << absent;
+        << 1 << 9 << with({set(F::T1, T1::fAborLandBC, "1")}) << "AborLandResidence" << absent;
     QTest::newRow("province 5 land")
-        << 1 << 5 << with({set(F::T1, T1::fNLAboriginalLand, "1")}) << "AborLandResidence"
+        << 1 << 5 << with({set(F::T1, T1::fAborLandNL, "2")}) << "AborLandResidence"
         << "2";
     QTest::newRow("province 5 asks no First Nation")
-        << 1 << 5
-        << with({set(F::T1, T1::fNLAboriginalLand, "0"), set(F::T1, T1::fBCFirstNation, "0")})
+        << 1 << 5 << with({set(F::T1, T1::fAborLandNL, "1"), set(F::T1, T1::fFirstNationId, "1")})
         << "firstnationIDInd" << absent;
     QTest::newRow("province 2 First Nation only on the land")
-        << 1 << 2
-        << with({set(F::T1, T1::fBCAboriginalLand, "1"), set(F::T1, T1::fBCFirstNation, "0")})
+        << 1 << 2 << with({set(F::T1, T1::fAborLandBC, "2"), set(F::T1, T1::fFirstNationId, "1")})
         << "firstnationIDInd" << absent;
     QTest::newRow("province 2 Tsawwassen unanswered") << 1 << 2 << b << "TsawwassenResidence"
                                                       << "2";
     QTest::newRow("province 2 Tsawwassen member")
         << 1 << 2
-        << with({set(F::T1, T1::fBCTsawwassenLand, "0"),
-                 set(F::T1, T1::fBCTsawwassenFirstNation, "1")})
+        << with({set(F::T1, T1::fTsawwassenResidence, "1"),
+                 set(F::T1, T1::fTsawwassenFirstNation, "2")})
         << "TsawwassenFirstNation"
         << "2";
     QTest::newRow("province 7 First Nation is choice plus 1")
-        << 1 << 7
-        << with({set(F::T1, T1::fDelineLand, "0"), set(F::T1, T1::fDelineFirstNation, "1")})
+        << 1 << 7 << with({set(F::T1, T1::fDeline, "1"), set(F::T1, T1::fFirstNationId, "2")})
         << "firstnationIDInd"
         << "2";
-    QTest::newRow("province 7 Tlicho")
-        << 1 << 7 << with({set(F::T1, T1::fTlichoLand, "0")}) << "tlicho"
-        << "1";
+    QTest::newRow("province 7 Tlicho") << 1 << 7 << with({set(F::T1, T1::fTlicho, "1")}) << "tlicho"
+                                       << "1";
     QTest::newRow("province 7 off Deline land")
-        << 1 << 7
-        << with({set(F::T1, T1::fDelineLand, "1"), set(F::T1, T1::fDelineFirstNation, "1")})
+        << 1 << 7 << with({set(F::T1, T1::fDeline, "2"), set(F::T1, T1::fFirstNationId, "2")})
         << "firstnationIDInd" << absent;
     QTest::newRow("province 13 settlement number")
         << 1 << 13
-        << with({set(F::T1, T1::fYTAboriginalLand, "0"),
-                 set(F::T1, T1::fYTSettlementNumber, "YT-12")})
+        << with({set(F::T1, T1::fAborLandYT, "1"), set(F::T1, T1::fYukonFirstNation, "YT-12")})
         << "ytfirstnation"
         << "YT-12";
     QTest::newRow("province 13 off the land")
         << 1 << 13
-        << with({set(F::T1, T1::fYTAboriginalLand, "1"),
-                 set(F::T1, T1::fYTSettlementNumber, "YT-12")})
+        << with({set(F::T1, T1::fAborLandYT, "2"), set(F::T1, T1::fYukonFirstNation, "YT-12")})
         << "ytfirstnation" << absent;
     QTest::newRow("moved in 2023")
         << 1 << 9 << with({set(F::T1, T1::fDateOfMove, "2023-01-05")}) << "dateofmove"
