@@ -99,6 +99,10 @@ public:
     int prepareForReFile();
     void UnsetReFile();
     int DoSurveyBeforeReFile(std::list<CString>& messages);
+    // The current person's T1013, T1135 and pre-authorised debit checks.
+    int ValidateT1013(unsigned char fileKind, std::list<_STRUCT_FORM_VALIDATE_INFO*>& records);
+    int ValidateT1135(unsigned char fileKind, std::list<_STRUCT_FORM_VALIDATE_INFO*>& records);
+    int ValidateT185PAD(unsigned char fileKind, std::list<_STRUCT_FORM_VALIDATE_INFO*>& records);
 
     // ---- Return file ----
     // Reads a whole return file into a new family (the caller owns it, whatever the code);

@@ -285,6 +285,12 @@ public:
     int IsEligibleForReFile(unsigned char fileKind, std::list<CString>& messages);
     void UnsetReFile();
     int DoSurveyBeforeReFile(std::list<CString>& messages);
+    // The checks of the single T1013, T1135 and pre-authorised debit form: the form's answer
+    // (0 without the form); a record of kind 2 goes to the caller's list when the form reported
+    // messages (defined in the filing_records library).
+    int ValidateT1013(unsigned char fileKind, std::list<_STRUCT_FORM_VALIDATE_INFO*>& records);
+    int ValidateT1135(unsigned char fileKind, std::list<_STRUCT_FORM_VALIDATE_INFO*>& records);
+    int ValidateT185PAD(unsigned char fileKind, std::list<_STRUCT_FORM_VALIDATE_INFO*>& records);
     void WriteBarcode(bool flag, MyDataStream& s);
     void ReadBarcode(MyDataStream& s);
     void getEfileDataInfo(std::map<std::string, std::string>& keys, ENUMTYPE_FORM type);

@@ -1,4 +1,4 @@
-// Pre-filing warnings, barcode and filing data of a person. Only what the return model itself
+// Barcode and filing data of a person. Only what the return model itself
 // needs is here so far; the rest answers "nothing to report". Validation, eligibility and
 // re-filing live in the filing_records library.
 
@@ -12,10 +12,6 @@
 #include "taxdata_t1new.h"
 
 #include <QIODevice>
-
-bool IndividualTaxData::AnyMsgBeforeNetfile(unsigned char, bool) {
-    return true;
-}
 
 void IndividualTaxData::WriteBarcode(bool, MyDataStream& s) {
     // No barcode data yet: the section holds the "not eligible" mark alone.

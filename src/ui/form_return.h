@@ -120,6 +120,11 @@ public:
     int unshareSelectedSlip();
     void removeSelected();
 
+    // Validation of the return (one person or the couple) and of a form filed on its own
+    // (T1135 101, T1013 117); each answers the number of problems, the filing gate.
+    int ValidateTaxReturn(unsigned char fileKind, bool askWarnings, bool askErrors);
+    int ValidateTaxForm(unsigned char fileKind, ENUMTYPE_FORM form, bool askPass, bool askErrors);
+
     void forwardTaxFormThere(ENUMTYPE_FORM type);
     int onSyncAddrToFormData(CTaxData_Form* form);
 
