@@ -1,0 +1,27 @@
+#pragma once
+
+#include "cstring.h"
+
+#include <QDate>
+
+// Texts of the filing documents: element writers, escaping with a length limit, the XML date
+// form and the raw forms of postal codes and telephone numbers.
+
+// The text XML-escaped; with a limit above 0, cut to that many characters first (never
+// inside a UTF-8 sequence or an entity).
+CString convertToXMLString(const CString& text, int limit = 0);
+// Appends "<tag>text</tag>"; the text goes in as given (escape it beforehand).
+void writeXMLString(CString& out, const char* tag, const CString& text);
+void writeXMLOpenTagString(CString& out, const char* tag);
+void writeXMLCloseTagString(CString& out, const char* tag);
+
+// Format 2 is the XML date form "yyyy-MM-dd"; 0 "yyyyMMdd", 1 "MM/dd/yyyy". Empty for an
+// invalid date.
+CString GetDateStr(const QDate& date, int format);
+// The postal code upper-cased with blanks and hyphens removed.
+CString GetRawPostcode(const CString& postcode);
+// The digits of a telephone number; with the flag, a leading long-distance 1 of an
+// eleven-digit number is dropped.
+CString GetRawPhoneStr(const CString& phone, bool dropLongDistance);
+// True when the telephone number holds at least one digit.
+bool ChkPhoneStrHasSomething(const CString& phone);
