@@ -16,6 +16,7 @@ class CTaxData_Form;
 class MyDataStream;
 class PPgDataNewReturnBasic;
 class QComboBox;
+class QIODevice;
 struct DataAFR;
 struct STRUCT_IMPORT_LASTYEAR_PARAM;
 struct TDDTaxDataOnePerson;
@@ -103,6 +104,11 @@ public:
     int ValidateT1013(unsigned char fileKind, std::list<_STRUCT_FORM_VALIDATE_INFO*>& records);
     int ValidateT1135(unsigned char fileKind, std::list<_STRUCT_FORM_VALIDATE_INFO*>& records);
     int ValidateT185PAD(unsigned char fileKind, std::list<_STRUCT_FORM_VALIDATE_INFO*>& records);
+    // The current person's T1013, T1135 and pre-authorised debit documents.
+    int getT1013XMLContent(QIODevice* out);
+    int getT1135XMLContent(QIODevice* out);
+    int getT185PADXMLContent(QIODevice* out, CString& summary);
+    bool getT185PADDueAmount(CString& text);
 
     // ---- Return file ----
     // Reads a whole return file into a new family (the caller owns it, whatever the code);

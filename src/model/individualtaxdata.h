@@ -21,6 +21,7 @@
 class CTaxData_Form;
 class DependantInfoStruct;
 class MyDataStream;
+class QIODevice;
 class TaxData_T1New;
 class TaxData_T2209_2036;
 class TaxData_TaxNote;
@@ -291,6 +292,18 @@ public:
     int ValidateT1013(unsigned char fileKind, std::list<_STRUCT_FORM_VALIDATE_INFO*>& records);
     int ValidateT1135(unsigned char fileKind, std::list<_STRUCT_FORM_VALIDATE_INFO*>& records);
     int ValidateT185PAD(unsigned char fileKind, std::list<_STRUCT_FORM_VALIDATE_INFO*>& records);
+    // The request documents of those forms, written into an open file: 0 when written, -100
+    // when the person lacks the form, else the form's or the template expander's code
+    // (defined in the filing_records library).
+    int getT1013XMLContent(QIODevice* out);
+    int getT1135XMLContent(QIODevice* out);
+    int getT1135XMLPart1(QIODevice* out, std::map<std::string, std::string>& keys);
+    int getT1135XMLPartEnd(QIODevice* out, std::map<std::string, std::string>& keys);
+    int getT185PADXMLContent(QIODevice* out, CString& summary);
+    // A request to confirm the debit of the PAD form's amount; false when there is nothing to
+    // withdraw or no PAD form.
+    bool getT185PADDueAmount(CString& text);
+    static constexpr int kNoSuchForm = -100;
     void WriteBarcode(bool flag, MyDataStream& s);
     void ReadBarcode(MyDataStream& s);
     void getEfileDataInfo(std::map<std::string, std::string>& keys, ENUMTYPE_FORM type);
