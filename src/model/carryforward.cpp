@@ -73,10 +73,10 @@ void carryObject(IndividualTaxData& person, CTaxData_Form* object, bool isSlip, 
 void IndividualTaxData::Build2003DataTo2004(STRUCT_IMPORT_LASTYEAR_PARAM* params) {
     if (!params || (!HasForm(FormType::T1) && !HasForm(FormType::NonResident)))
         return;
-    const bool keepNotes = params->keepNotes != 0;
-    const bool copySelfBusiness = params->copySelfBusiness != 0;
-    const bool keepAll = params->keepAllFormsSlips != 0;
-    const bool copyAll = params->copyAllOldData != 0;
+    const bool keepNotes = params->bKeepNotes != 0;
+    const bool copySelfBusiness = params->bIncludeSFD != 0;
+    const bool keepAll = params->bKeepForms != 0;
+    const bool copyAll = params->bCopyData != 0;
 
     // Last year's results stay visible in the prior-year summary.
     CTaxData_Form* summary = GetFormData(FormType::Summary, true);
@@ -144,7 +144,7 @@ void CFamilyTaxData::Build2003DataTo2004(STRUCT_IMPORT_LASTYEAR_PARAM* params) {
         return;
     m_main->Build2003DataTo2004(params);
     const bool wasCoupled = IsCoupledReturn();
-    if (params->makeCoupled != 0) {
+    if (params->bMakeCoupled != 0) {
         m_main->SetMaritalStatus(0);
         m_main->SetCoupledReturn(true);
         if (wasCoupled) {

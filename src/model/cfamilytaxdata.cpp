@@ -129,11 +129,30 @@ bool CFamilyTaxData::CoupleTaxReturn(CFamilyTaxData* other) {
 
 int CFamilyTaxData::ChangeProvince(ENUMTYPE_PROVINCE from, ENUMTYPE_PROVINCE to, int both) {
     if (both != 0 && IsCoupledReturn()) {
-        m_main->ChangeProvince(from, to);
-        return m_spouse->ChangeProvince(from, to);
+        // Each spouse leaves the province of its own return: a spouse who lived elsewhere must
+        // not keep that province's forms.
+        m_main->ChangeProvince(m_main->GetProvince(), to);
+        return m_spouse->ChangeProvince(m_spouse->GetProvince(), to);
     }
     IndividualTaxData* cur = getCurIndvTaxData();
     return cur ? cur->ChangeProvince(from, to) : 0;
+}
+
+std::unique_ptr<IndividualTaxData> CFamilyTaxData::DeCoupleTaxReturn(bool keepSpouse) {
+    std::unique_ptr<IndividualTaxData> discarded;
+    if (keepSpouse) {
+        discarded.reset(m_main);
+        m_main = m_spouse;
+    } else {
+        // Emptied alone, the record would keep its province and counters, and the saved single
+        // return could not be read back: it is replaced whole, like the one above.
+        discarded.reset(m_spouse);
+    }
+    // The new empty spouse shares the family's dependant record, as every person does.
+    m_spouse = new IndividualTaxData(0, &m_dependants);
+    m_main->SetCoupledReturn(false);
+    setCurIndv(kCurMain);
+    return discarded;
 }
 
 namespace {

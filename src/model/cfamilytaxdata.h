@@ -10,6 +10,7 @@
 
 #include <list>
 #include <map>
+#include <memory>
 #include <string>
 
 class CTaxData_Form;
@@ -68,7 +69,13 @@ public:
 
     // ---- Couple operations ----
     bool CoupleTaxReturn(CFamilyTaxData* other);
+    // With both set in a coupled return each spouse moves from its own province; otherwise the
+    // current person moves from the given one.
     int ChangeProvince(ENUMTYPE_PROVINCE from, ENUMTYPE_PROVINCE to, int both);
+    // Makes the return single: keeping the spouse, the spouse's return becomes the main
+    // taxpayer's. The person taken out is replaced by a new empty record and handed back (the
+    // caller releases it once nothing shows it). The main taxpayer becomes the current person.
+    std::unique_ptr<IndividualTaxData> DeCoupleTaxReturn(bool keepSpouse);
     int NewData(PPgDataNewReturnBasic* data);
     bool IsTaxFormSharedWithSpouse(CTaxData_Form* form) const;
     bool ShareTaxFormWithSpouse(CTaxData_Form* form, int spouseFormId);

@@ -21,7 +21,8 @@ CFamilyTaxData* CFamilyTaxData::serializeFromFile(const CString& path, int& code
     try {
         MyDataStream s(&file);
         code = family->serialize(edition, s);
-    } catch (const std::bad_alloc&) {
+    } catch (...) {
+        // A damaged file must never take the program down: it reads as stopped.
         code = kStopped;
     }
     file.close();

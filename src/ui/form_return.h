@@ -125,6 +125,10 @@ public:
     int ValidateTaxReturn(unsigned char fileKind, bool askWarnings, bool askErrors);
     int ValidateTaxForm(unsigned char fileKind, ENUMTYPE_FORM form, bool askPass, bool askErrors);
 
+    // Setup commands that change the open family in place; each rebuilds the shown pages.
+    void taxReturnChangeProvince();
+    void deCoupleReturn();
+
     void forwardTaxFormThere(ENUMTYPE_FORM type);
     int onSyncAddrToFormData(CTaxData_Form* form);
 
@@ -151,6 +155,9 @@ private:
     // no longer listed go, and the view forgets the object.
     void dropShownObjectIfGone();
     void refreshResultAfterSharing();
+    // After the family changed under the view: recalculates, lists the current person again
+    // (refilling the switcher when asked) and shows its T1.
+    void rebuildAfterFamilyChange(bool refillSwitcher);
     // The record of the row selected in the form tree when the row is of the given kind
     // (0 form, 1 slip), else null.
     void* selectedRecord(int wantedKind) const;

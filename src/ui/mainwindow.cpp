@@ -4,6 +4,8 @@
 #include "cfamilytaxdata.h"
 #include "cmultiprovstaxmgr.h"
 #include "cwebinfoutil.h"
+#include "dlgcouplereturn_tab1.h"
+#include "dlgimportoption_info.h"
 #include "dlgmsgwithlink.h"
 #include "dlgsendfileforhelp.h"
 #include "feutil.h"
@@ -486,17 +488,20 @@ void MainWindow::importReturnFile(QString& path) {
             tr("Import prior year's return file failed, error = %1.").arg(code), this);
         return;
     }
+    // Remembered before the options are asked, so a cancelled import keeps the folder too.
     m_app->LastImportPath = CString(canonicalFolder(path));
 
     STRUCT_IMPORT_LASTYEAR_PARAM options;
-    options.keepNotes = 1;
-    options.copySelfBusiness = 0;
-    options.keepAllFormsSlips = 0;
-    options.copyAllOldData = 0;
-    options.makeCoupled = 0;
-    options.spare = 0;
-    // The options dialog of the return-setup dialogs asks the user here once it exists; until
-    // then the import runs with the preset options, which is what that dialog starts from.
+    options.bKeepNotes = 1;
+    options.bIncludeSFD = 0;
+    options.bKeepForms = 0;
+    options.bCopyData = 0;
+    options.bMakeCoupled = 0;
+    {
+        DlgImportOption_Info dlg(&options, this);
+        if (promptExec(&dlg) != QDialog::Accepted)
+            return;
+    }
 
     family->Build2003DataTo2004(&options);
     family->Calculate(-1, nullptr);
@@ -506,8 +511,20 @@ void MainWindow::importReturnFile(QString& path) {
 void MainWindow::on_actionCouple_Returns_2to1_triggered() {
     if (!canOpenMoreReturn())
         return;
-    // The couple wizard of the return-setup dialogs picks the two files and then calls
-    // coupleReturnFiles; nothing runs without it.
+    QString first, second;
+    {
+        WizardBase wizard(this, tr("Couple Two Returns Together"));
+        wizard.setWizardStyle(QWizard::ModernStyle);
+        wizard.setOptions(QWizard::NoBackButtonOnStartPage);
+        auto* page = new DlgCoupleReturn_tab1(m_app, &wizard);
+        wizard.addPage(page);
+        wizard.initUI(700, 370);
+        if (wizard.exec() != 1)
+            return;
+        first = page->m_strFile1;
+        second = page->m_strFile2;
+    }
+    coupleReturnFiles(first, second);
 }
 
 void MainWindow::coupleReturnFiles(const QString& first, const QString& second) {
@@ -675,13 +692,13 @@ void MainWindow::on_actionExpress_NOA_triggered() {
 }
 
 void MainWindow::on_actionChange_Tax_Province_triggered() {
-    perReturnView();
-    // Form_Return::taxReturnChangeProvince comes with the return-setup dialogs.
+    onShownReturn(&Form_Return::taxReturnChangeProvince);
+    syncWndTitleAndStatus();
 }
 
 void MainWindow::on_actionDe_Couple_Return_1to2_triggered() {
-    perReturnView();
-    // Form_Return::deCoupleReturn comes with the return-setup dialogs.
+    onShownReturn(&Form_Return::deCoupleReturn);
+    syncWndTitleAndStatus();
 }
 
 // ---- Slips/Notes and Forms menus ----------------------------------------------------------------

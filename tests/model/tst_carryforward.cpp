@@ -112,7 +112,7 @@ std::unique_ptr<CFamilyTaxData> readPriorYear(const QByteArray& bytes) {
 
 STRUCT_IMPORT_LASTYEAR_PARAM options(std::initializer_list<int> set) {
     STRUCT_IMPORT_LASTYEAR_PARAM p;
-    p.keepNotes = 0;
+    p.bKeepNotes = 0;
     for (int o : set) {
         unsigned char* bytes = reinterpret_cast<unsigned char*>(&p);
         bytes[o] = 1;

@@ -662,6 +662,11 @@ void TstEditCycle::importPriorYear() {
 
     const QString lastYear = writeFixture(QStringLiteral("Tremblay.r21"), false);
     m_prompter->openFile(lastYear);
+    // The import options as preset.
+    m_prompter->dialog([](QDialog* options) {
+        options->findChild<QPushButton*>(QStringLiteral("btnImport"))->click();
+        return options->result();
+    });
     m_w->findChild<QAction*>(QStringLiteral("actionImport_Prior_Year_s_Return"))->trigger();
     QCOMPARE(m_w->openReturnCount(), 1);
     QCOMPARE(view()->getTitle(), QStringLiteral("Untitled (unsaved)"));

@@ -1,0 +1,71 @@
+#include "setupfixture.h"
+
+#include "cfamilytaxdata.h"
+#include "mainwindow.h"
+#include "scriptedprompter.h"
+#include "tabwndapp.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QPixmap>
+
+namespace setupfixture {
+
+bool saveFamily(CFamilyTaxData& family, const QString& path) {
+    return family.saveToFile(CString(path), TabWndApp::s_appPurpose) == 0;
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+void scriptDialog(ScriptedPrompter& prompter, const std::function<int(QDialog*)>& drive) {
+    prompter.dialog([drive](QDialog* dlg) {
+        dlg->show();
+        QCoreApplication::processEvents();
+        int result = drive(dlg);
+        if (result < 0)
+            result = dlg->isVisible() ? int(QDialog::Rejected) : dlg->result();
+        dlg->hide();
+        return result;
+    });
+}
+
+QStringList messages(const ScriptedPrompter& prompter) {
+    QStringList out;
+    for (const ScriptedPrompter::Seen& s : prompter.seen())
+        if (s.kind == ScriptedPrompter::Kind::Message)
+            out << s.text;
+    return out;
+}
+
+void trigger(MainWindow* w, const char* action) {
+    w->findChild<QAction*>(QString::fromLatin1(action))->trigger();
+}
+
+void openByCommand(MainWindow* w, ScriptedPrompter& prompter, const QString& path) {
+    prompter.openFile(path);
+    trigger(w, "actionOpen_File");
+}
+
+bool screenshot(QWidget* widget, const QString& name) {
+    QCoreApplication::processEvents();
+    const QPixmap shot = widget->grab();
+    if (shot.isNull() || shot.size() != widget->size())
+        return false;
+    const QString keep = qEnvironmentVariable("VARNOOK_SCREENSHOT_DIR");
+    if (!keep.isEmpty())
+        shot.save(QDir(keep).filePath(name + QStringLiteral(".png")));
+    return true;
+}
+
+} // namespace setupfixture
