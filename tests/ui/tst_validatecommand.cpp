@@ -183,16 +183,18 @@ void TstValidateCommand::coupledShowsTheCurrentPersonFirst() {
 
     // The command asks nothing before the dialog.
     Shown shown;
+    bool grabbed = false;
     m_prompter->dialog([&](QDialog* d) {
         shown = inspect(d);
-        if (current == CFamilyTaxData::kCurMain) {
-            d->show();
-            QCoreApplication::processEvents();
-            const QString folder = QStringLiteral(VARNOOK_SOURCE_DIR "/docs/screenshots");
-            QDir().mkpath(folder);
-            d->grab().save(folder + QStringLiteral("/validation-coupled.png"));
-            d->hide();
-        }
+        // The picture of the dialog; set VARNOOK_SCREENSHOT_DIR to keep it.
+        d->show();
+        QCoreApplication::processEvents();
+        const QPixmap shot = d->grab();
+        grabbed = !shot.isNull() && shot.size() == QSize(750, 650);
+        const QString keep = qEnvironmentVariable("VARNOOK_SCREENSHOT_DIR");
+        if (!keep.isEmpty() && current == CFamilyTaxData::kCurMain)
+            shot.save(QDir(keep).filePath(QStringLiteral("validation-coupled.png")));
+        d->hide();
         return int(QDialog::Accepted);
     });
     validateAction()->trigger();
@@ -200,6 +202,7 @@ void TstValidateCommand::coupledShowsTheCurrentPersonFirst() {
     QCOMPARE(shown.title, QStringLiteral("Validation Result"));
     QCOMPARE(shown.size, QSize(750, 650));
     QCOMPARE(shown.tabs, tabs);
+    QVERIFY(grabbed);
     // Each tab is its own person's: the T4 check on both, the form check on Alice's.
     const int alice = tabs.indexOf("Alice Tremblay");
     const int bob = tabs.indexOf("Bob Tremblay");
