@@ -240,11 +240,11 @@ void TstAuthDocuments::statementStopsAtTheFirstFailure_data() {
     QTest::addColumn<qint64>("limit");
     QTest::addColumn<QByteArray>("written");
     // The first part fails: nothing of the rest is tried.
-    QTest::newRow("first part") << qint64(part1 - 1) << QByteArray();
+    QTest::newRow("t1135part1") << qint64(part1 - 1) << QByteArray();
     // The form's own parts fail: the first part stays, without the end part.
-    QTest::newRow("form's part 2") << qint64(part1 + 10) << whole.left(part1);
-    QTest::newRow("form's part 3") << qint64(part3 + 10) << whole.left(part3);
-    QTest::newRow("end part") << qint64(end + 10) << whole.left(end);
+    QTest::newRow("t1135part2 by the form") << qint64(part1 + 10) << whole.left(part1);
+    QTest::newRow("t1135part3 by the form") << qint64(part3 + 10) << whole.left(part3);
+    QTest::newRow("t1135partend") << qint64(end + 10) << whole.left(end);
 }
 
 void TstAuthDocuments::statementStopsAtTheFirstFailure() {

@@ -34,7 +34,7 @@ struct Records {
     }
 };
 
-struct Spec {
+struct Row {
     int kind;
     int type;
     QStringList msgs;
@@ -66,7 +66,7 @@ const QString kSpouse = "------- Spouse-Return Validation -------";
 
 } // namespace
 
-Q_DECLARE_METATYPE(QList<Spec>)
+Q_DECLARE_METATYPE(QList<Row>)
 
 class TstValidationDialog : public QObject {
     Q_OBJECT
@@ -108,25 +108,25 @@ void TstValidationDialog::form() {
 }
 
 void TstValidationDialog::personTab_data() {
-    QTest::addColumn<QList<Spec>>("records");
+    QTest::addColumn<QList<Row>>("records");
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("no records")
-        << QList<Spec>()
+        << QList<Row>()
         << QStringList{
                "There are no validation errors found in this return, Please check spouse's side."};
 
     // Only an empty couple record: nothing is listed, not even the "no errors" line.
     QTest::newRow("empty records are skipped")
-        << QList<Spec>{{Record::KindCoupled, 0, {}}} << QStringList();
+        << QList<Row>{{Record::KindCoupled, 0, {}}} << QStringList();
 
     QTest::newRow("kinds 1, 1, 2, 4, 5")
-        << QList<Spec>{{Record::KindSlip, SlipType::T4, {"box 10"}},
-                       {Record::KindSlip, SlipType::T5, {"payer", "amount"}},
-                       {Record::KindForm, FormType::T1DD, {"bank"}},
-                       {Record::KindForm, FormType::Sch9, {}},
-                       {Record::KindReturn, 0, {"cross one", "cross two"}},
-                       {Record::KindCoupled, 0, {"spouse one"}}}
+        << QList<Row>{{Record::KindSlip, SlipType::T4, {"box 10"}},
+                      {Record::KindSlip, SlipType::T5, {"payer", "amount"}},
+                      {Record::KindForm, FormType::T1DD, {"bank"}},
+                      {Record::KindForm, FormType::Sch9, {}},
+                      {Record::KindReturn, 0, {"cross one", "cross two"}},
+                      {Record::KindCoupled, 0, {"spouse one"}}}
         << QStringList{kSlips,
                        QString("[%1] - 1 errors found").arg(slipName(SlipType::T4)),
                        " 1 - box 10",
@@ -150,11 +150,11 @@ void TstValidationDialog::personTab_data() {
     // A header each time the kind changes, also back to one seen before; an empty record in
     // between changes nothing.
     QTest::newRow("kind changes back")
-        << QList<Spec>{{Record::KindForm, FormType::T1DD, {"a"}},
-                       {Record::KindSlip, SlipType::T4, {}},
-                       {Record::KindForm, FormType::T1DD, {"b"}},
-                       {Record::KindSlip, SlipType::T4, {"c"}},
-                       {Record::KindForm, FormType::T1DD, {"d"}}}
+        << QList<Row>{{Record::KindForm, FormType::T1DD, {"a"}},
+                      {Record::KindSlip, SlipType::T4, {}},
+                      {Record::KindForm, FormType::T1DD, {"b"}},
+                      {Record::KindSlip, SlipType::T4, {"c"}},
+                      {Record::KindForm, FormType::T1DD, {"d"}}}
         << QStringList{kForms,
                        QString("[%1] - 1 errors found").arg(formName(FormType::T1DD)),
                        " 1 - a",
@@ -176,19 +176,19 @@ void TstValidationDialog::personTab_data() {
         twelve << QString("m%1").arg(i);
         numbered << QString("%1 - m%2").arg(i, 2).arg(i);
     }
-    QTest::newRow("twelve messages") << QList<Spec>{{Record::KindReturn, 0, twelve}}
+    QTest::newRow("twelve messages") << QList<Row>{{Record::KindReturn, 0, twelve}}
                                      << (QStringList{kCross} + numbered + QStringList{""});
 
     // A kind without a header or a title line.
-    QTest::newRow("other kind") << QList<Spec>{{3, 0, {"x"}}} << QStringList{" 1 - x", ""};
+    QTest::newRow("other kind") << QList<Row>{{3, 0, {"x"}}} << QStringList{" 1 - x", ""};
 }
 
 void TstValidationDialog::personTab() {
-    QFETCH(QList<Spec>, records);
+    QFETCH(QList<Row>, records);
     QFETCH(QStringList, expected);
 
     Records r;
-    for (const Spec& s : records)
+    for (const Row& s : records)
         r.add(s.kind, s.type, s.msgs);
     DlgValidationMsgs dlg;
     dlg.loadValErrors("Alice Tremblay", r.list, false, QString(), {});
