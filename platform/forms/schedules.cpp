@@ -385,6 +385,7 @@ const FieldDef kSch9[] = {
     {TaxData_Sch9::fT1Amount, "", "Taxable capital gains", M, H},
     {TaxData_Sch9::fTaxableIncome, "26000", "Taxable income", M, H},
     {TaxData_Sch9::fTotal, "", "Total gifts", M, 0},
+    {TaxData_Sch9::fAdjustment, "", "Gifts moved from or to the spouse", M, H},
     {TaxData_Sch9::L340, "34000", "Allowable charitable donations and government gifts", M, 0},
     {TaxData_Sch9::L349, "34900", "Donations and gifts", M, 0},
     {TaxData_Sch9::L33700, "33700", "Gifts of certified property", M, 0},
@@ -397,7 +398,8 @@ TaxData_Sch9::TaxData_Sch9() : CTaxData_Form(kType) {
 
 int TaxData_Sch9::Calculate01() {
     FORM_TRACE("Calculate01");
-    setFloat(fTotal, roundCents(sum(*this, {fCharitable, fGovernment, fSlipT4, fSlipT4A})));
+    setFloat(fTotal, atLeastZero(roundCents(
+                         sum(*this, {fCharitable, fGovernment, fSlipT4, fSlipT4A, fAdjustment}))));
     setFloat(L340, taxcalc2022::allowableDonations(getFloat(fTotal), getFloat(fNetIncome),
                                                    getBool(fDeceased)));
     // The credit, not the gifts, is what line 34900 of the T1 adds to line 35000.

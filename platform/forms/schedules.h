@@ -256,11 +256,15 @@ public:
         fT1Amount = 7,
         fTaxableIncome = 8,
         fTotal = 9,
+        // Donations moved from or to the spouse (signed), set only on a planning copy.
+        fAdjustment = 10,
         L340 = 34000,
         L349 = 34900
     };
     TaxData_Sch9();
     int Calculate01();
+    // The gifts entered on the schedule (charitable and government), slips left out.
+    double donationsAmount() const { return getFloat(fCharitable) + getFloat(fGovernment); }
 };
 
 // Tuition. Id 722 pairs with the last-year interview.

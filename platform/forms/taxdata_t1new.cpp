@@ -377,6 +377,11 @@ const FieldDef kKept[] = {
     {TaxData_T1New::fFarmingLoss, "", "Farming income (loss) before the restricted farm loss", M,
      H},
     {TaxData_T1New::fL232Excluded, "", "Part of line 23200 outside the minimum-tax test", M, H},
+    {TaxData_T1New::fInterestAdjustment, "", "Interest moved from or to the spouse", M, H},
+    {TaxData_T1New::fCapGainAdjustment, "", "Taxable capital gains moved from or to the spouse", M,
+     H},
+    {TaxData_T1New::fPlanningIncome, "", "Planned further income", M, H},
+    {TaxData_T1New::fPlanningDeduction, "", "Planned further deduction", M, H},
 };
 
 const FieldTable& table() {
@@ -576,9 +581,8 @@ int TaxData_T1New::isField374Allowed(int electionState) const {
 }
 
 void TaxData_T1New::GetIncomeThresholds(std::list<double>& thresholds) const {
-    for (const auto& s : m_taxStairs.stairs)
-        if (s.from > 0.0)
-            thresholds.push_back(s.from);
+    for (double t : taxcalc2022::federalBracketThresholds())
+        thresholds.push_back(t);
 }
 
 void TaxData_T1New::clearSpouseInfo() {
@@ -609,10 +613,15 @@ double TaxData_T1New::CalculateAgeAmount(bool claim, double netIncome, int daysA
     return daysA == daysB ? amount : cents(amount * double(daysA) / double(daysB));
 }
 
+double TaxData_T1New::whatIfIncome() const {
+    return getFloat(fInterestAdjustment) + getFloat(fCapGainAdjustment) + getFloat(fPlanningIncome);
+}
+
 // The parts of line 23200 that forms work out (split income, refunds of unused RRSP
-// contributions); the preparer's own entry stays on line 23200 itself.
+// contributions) and a planned deduction; the preparer's own entry stays on line 23200 itself.
 double TaxData_T1New::deductionsFromForms() const {
-    return getFloat(fSplitIncomeDeduction) + getFloat(fDeductionsFromForms);
+    return getFloat(fSplitIncomeDeduction) + getFloat(fDeductionsFromForms) +
+           getFloat(fPlanningDeduction);
 }
 
 // The steps compute the 2022 lines as the CRA's T1 and Schedule 1 do, each computed line
@@ -629,7 +638,8 @@ void TaxData_T1New::CalculateTotalIncome(int) {
     // 12010 is the non-eligible part of 12000, not a further amount.
     setFloat(L150, cents(sum(*this, {L101, L104,   L113, L114, L115, L116, L117, L119,
                                      L120, L121,   L122, L125, L126, L127, L128, L129,
-                                     L130, L13010, L135, L137, L139, L141, L143, L147})));
+                                     L130, L13010, L135, L137, L139, L141, L143, L147}) +
+                         whatIfIncome()));
 }
 
 void TaxData_T1New::CalculateNetIncomeBeforeCCT() {

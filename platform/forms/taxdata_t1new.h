@@ -377,6 +377,13 @@ public:
         // Figures the filing data reads.
         fFarmingLoss = 766,  // farming income (loss) before the restricted farm loss
         fL232Excluded = 768, // part of line 23200 left out of the minimum-tax test
+        // What-if amounts of the couple optimisation and the tax planning, set only on a copy
+        // of the return: interest and taxable capital gains moved between the spouses (signed),
+        // and an extra income and an extra deduction.
+        fInterestAdjustment = 960,
+        fCapGainAdjustment = 961,
+        fPlanningIncome = 962,
+        fPlanningDeduction = 963,
         // Medical expenses of dependant entry e (0..11), value k (0..4): 800 + 5 e + k.
         fDependantMedical = 800
     };
@@ -468,5 +475,7 @@ public:
 
 private:
     double deductionsFromForms() const;
+    // The what-if amounts of a planning copy that count as income.
+    double whatIfIncome() const;
     DependantInfoStruct* m_deps = nullptr;
 };

@@ -367,6 +367,13 @@ public:
         return int(texts.size() - before);
     }
 
+    std::list<double>* GetIncomeThresholds(std::list<double>& thresholds) override {
+        for (double t : taxcalc2022::provincialBracketThresholds(
+                 taxcalc2022::jurisdictionFromNumber(int(kProvince))))
+            thresholds.push_back(t);
+        return &thresholds;
+    }
+
     int IsEligibleForElectronicFile() override {
         // Each provincial form is filed once: a return holding two of a type cannot be sent.
         std::set<int> seen;

@@ -358,6 +358,25 @@ double federalTaxOnIncome(double taxableIncome) {
     return bandTax(kFederalBands, int(std::size(kFederalBands)), taxableIncome);
 }
 
+namespace {
+std::vector<double> thresholdsOf(const Band* bands, int count) {
+    std::vector<double> out;
+    for (int i = 0; i < count; ++i)
+        if (bands[i].upTo < kAbove)
+            out.push_back(bands[i].upTo);
+    return out;
+}
+} // namespace
+
+std::vector<double> federalBracketThresholds() {
+    return thresholdsOf(kFederalBands, int(std::size(kFederalBands)));
+}
+
+std::vector<double> provincialBracketThresholds(Jurisdiction j) {
+    const JurisdictionParams* p = paramsOf(j);
+    return p ? thresholdsOf(p->bands, p->bandCount) : std::vector<double>();
+}
+
 double provincialTaxOnIncome(Jurisdiction j, double taxableIncome) {
     const JurisdictionParams* p = paramsOf(j);
     return p ? bandTax(p->bands, p->bandCount, taxableIncome) : 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 // The 2022 personal income tax of the T1 for the common cases: total, net and taxable income,
 // federal tax (Schedule 1), the provincial or territorial tax of the twelve jurisdictions that use
 // the T1's provincial form, and the balance. Pure arithmetic: no forms, no Qt.
@@ -249,6 +251,10 @@ ReturnResult computeReturn(const TaxInput& in);
 
 // Federal tax on taxable income over the five 2022 brackets.
 double federalTaxOnIncome(double taxableIncome);
+// The taxable incomes at which the next bracket starts, ascending: federal, and the
+// jurisdiction's (none for Quebec and None).
+std::vector<double> federalBracketThresholds();
+std::vector<double> provincialBracketThresholds(Jurisdiction j);
 // Tax of the jurisdiction's brackets (0 for Quebec and None).
 double provincialTaxOnIncome(Jurisdiction j, double taxableIncome);
 // 30000: 14,398, reduced linearly to 12,719 for net income from 155,625 to 221,708.

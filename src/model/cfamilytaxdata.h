@@ -14,6 +14,7 @@
 #include <string>
 
 class CTaxData_Form;
+class DataShareAmtDlg;
 class MyDataStream;
 class PPgDataNewReturnBasic;
 class QComboBox;
@@ -146,6 +147,18 @@ public:
     void ExchangeCoupledTaxData(IndividualTaxData::EnumCalculateStep step);
     bool MaySchedule6Needed();
     void CreateTestPrintFile();
+
+    // ---- Couple optimisation (run on a throw-away copy) ----
+    // Shares the couple's movable amounts so that the combined balance is lowest: joint amounts
+    // 50/50, the bracket transfer, then the searches of the pension split and the donations.
+    // Does nothing when the return is not coupled. Leaves every trial's changes in this family.
+    void DoCoupledReturnOptimize(DataShareAmtDlg* data);
+    // Searches the elected split-pension amount in [0, maxAmount); best carries the start in and
+    // the best amount out. The forms keep the last amount tried.
+    void DoPensionSplitOpt(double maxAmount, double& best);
+    // Searches the main taxpayer's donation adjustment x in [low, high) while the spouse's is
+    // total - x; best carries the start in and the best value out.
+    void DoDonationSplitOpt(double low, double high, double total, double& best);
 
     // ---- Forwarders to the current person ----
     bool HasForm(ENUMTYPE_FORM type) const;

@@ -306,14 +306,17 @@ void IndividualTaxData::_calculateT1032_step2() {
         t1032->CalculatePensionInc();
         t1032->CalculateIncomeTax();
         t1->setFloat(T1::fF5344, t1032->getF5344());
-        t1->setFloat(T1::L314, std::min(taxcalc2022::kPensionIncomeAmountMax,
-                                        t1032->getFloat(F::fPensionAmount)));
+        // The receiver's own pension and the split it receives both qualify.
+        t1->setFloat(T1::L314, taxcalc2022::pensionIncomeAmount(
+                                   t1->getFloat(T1::L115) + t1032->getFloat(F::fPensionAmount)));
         t1->setFloat(T1::fTaxDeductedTransfer, t1032->getFloat(F::fTransfer));
     } else if (election == 0) {
         t1032->CalculatePensionInc();
         t1032->CalculateIncomeTax();
-        t1->setFloat(T1::L314, std::min(taxcalc2022::kPensionIncomeAmountMax,
-                                        t1032->getFloat(F::fPensionIncome)));
+        // What the transferer keeps of its pension qualifies, not the part it splits off.
+        t1->setFloat(T1::L314,
+                     taxcalc2022::pensionIncomeAmount(std::max(
+                         0.0, t1->getFloat(T1::L115) - t1032->getFloat(F::fPensionIncome))));
         t1->setFloat(T1::fTaxDeductedTransfer, -t1032->getFloat(F::fTransfer));
     }
 }

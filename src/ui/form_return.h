@@ -130,6 +130,11 @@ public:
     void deCoupleReturn();
 
     void forwardTaxFormThere(ENUMTYPE_FORM type);
+
+    // Planning: what-if amounts on a throw-away copy (nothing is written back), and the couple
+    // optimisation, which writes only the best pension split into both T1032 forms.
+    void taxPlanning();
+    void optimizeReturn();
     int onSyncAddrToFormData(CTaxData_Form* form);
 
     // Failure code of a return file or backup that could not be written whole.

@@ -854,13 +854,14 @@ void MainWindow::on_actionMaximize_View_triggered() {
 // ---- Planning and filing ------------------------------------------------------------------------
 
 void MainWindow::on_actionTax_Planning_triggered() {
-    perReturnView();
-    // Form_Return::taxPlanning comes with the planning dialogs.
+    onShownReturn([](Form_Return* view) { view->taxPlanning(); });
 }
 
 void MainWindow::on_actionOptimize_triggered() {
-    perReturnView();
-    // Form_Return::optimizeReturn comes with the planning dialogs.
+    onShownReturn([](Form_Return* view) {
+        view->getFamily()->Calculate(-1, nullptr);
+        view->optimizeReturn();
+    });
 }
 
 void MainWindow::on_actionValidate_Return_triggered() {

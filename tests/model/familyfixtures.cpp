@@ -1,7 +1,9 @@
 #include "familyfixtures.h"
 
 #include "cfield.h"
+#include "creditforms.h"
 #include "ctaxdata_form.h"
+#include "formtypes.h"
 #include "interviews.h"
 #include "ppgdatanewreturnbasic.h"
 #include "taxdata_t1new.h"
@@ -83,6 +85,22 @@ std::unique_ptr<CFamilyTaxData> newFamily(bool coupled, unsigned province) {
     d.fld_TaxPronvSpouse.set(int(province));
     d.fld_Coupled.set(coupled);
     return familyFrom(d);
+}
+
+std::unique_ptr<CFamilyTaxData> pensionCouple(double mainPension, double spousePension) {
+    auto family = newFamily(true, 9);
+    addSlip(*family->getMainTaxData(), SlipType::T4A, {{16, mainPension}}, "Pension Plan");
+    addSlip(*family->getSpouseTaxData(), SlipType::T4A, {{16, spousePension}}, "Pension Plan");
+    // 0 transfers the pension, 1 receives it.
+    const std::pair<IndividualTaxData*, int> roles[] = {{family->getMainTaxData(), 0},
+                                                        {family->getSpouseTaxData(), 1}};
+    for (const auto& r : roles) {
+        auto* t1032 = dynamic_cast<TaxData_T1032_New*>(r.first->GetFormData(FormType::T1032, true));
+        t1032->setInt(TaxData_T1032_New::fRole, r.second);
+        t1032->setElection(r.second);
+    }
+    family->Calculate(-1, nullptr);
+    return family;
 }
 
 CTaxData_Form* addSlip(IndividualTaxData& person, unsigned type,

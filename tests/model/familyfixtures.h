@@ -57,6 +57,11 @@ CTaxData_Form* addSlip(IndividualTaxData& person, unsigned type,
 // A T4 with employment income, CPP, EI and tax deducted.
 CTaxData_Form* addT4(IndividualTaxData& person, double income, const char* employer = "Acme");
 
+// A coupled Ontario return with the pension split answered: the main taxpayer has the pension
+// (T4A box 16) and transfers, the spouse has the smaller pension and receives. Recalculated.
+std::unique_ptr<CFamilyTaxData> pensionCouple(double mainPension = 90000.0,
+                                              double spousePension = 15000.0);
+
 // ---- Families as a user leaves them, for the return file ----
 
 constexpr const char* kKey = "7305kel46918273";
