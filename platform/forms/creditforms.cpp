@@ -22,7 +22,7 @@ namespace {
 const FieldDef kT929[] = {
     {TaxData_T929New::fIncome, "", "Earned income", M, H},
     {TaxData_T929New::fExpenses, "", "Disability supports expenses", M, 0},
-    {TaxData_T929New::L21500, "21500", "Disability supports deduction", M, 0},
+    {TaxData_T929New::L21500, "21500", "Disability supports deduction", M, CField::CodeDerived},
 };
 }
 TaxData_T929New::TaxData_T929New() : CTaxData_Form(kType) {
@@ -99,9 +99,9 @@ const FieldDef kT2038[] = {
     {TaxData_T2038New::fLineD, "", "Credit that can be applied", M, 0},
     {TaxData_T2038New::fT691Amount, "", "Minimum tax", M, H},
     {TaxData_T2038New::fT1AmountB, "", "Other federal credits", M, H},
-    {TaxData_T2038New::fResult, "41200", "Investment tax credit", M, 0},
+    {TaxData_T2038New::fResult, "41200", "Investment tax credit", M, CField::CodeDerived},
     {TaxData_T2038New::fResultMinTax, "", "Investment tax credit under minimum tax", M, 0},
-    {TaxData_T2038New::fThird, "45400", "Refund of investment tax credit", M, 0},
+    {TaxData_T2038New::fThird, "45400", "Refund of investment tax credit", M, CField::CodeDerived},
 };
 }
 TaxData_T2038New::TaxData_T2038New() : CTaxData_Form(kType) {
@@ -133,9 +133,10 @@ const FieldDef kT2204[] = {
     {TaxData_T2204_New::fSelfEmployment, "", "Self-employment earnings", M, 0},
     {TaxData_T2204_New::fSch13, "", "EI premiums on self-employment", M, 0},
     {TaxData_T2204_New::fIndicator, "", "Amounts entered by hand", I, 0},
-    {TaxData_T2204_New::fField, "31200", "Employment insurance premiums through employment", M, 0},
-    {TaxData_T2204_New::L450, "45000", "Employment insurance overpayment", M, 0},
-    {TaxData_T2204_New::L448, "44800", "CPP overpayment", M, 0},
+    {TaxData_T2204_New::fField, "31200", "Employment insurance premiums through employment", M,
+     CField::CodeDerived},
+    {TaxData_T2204_New::L450, "45000", "Employment insurance overpayment", M, CField::CodeDerived},
+    {TaxData_T2204_New::L448, "44800", "CPP overpayment", M, CField::CodeDerived},
 };
 }
 TaxData_T2204_New::TaxData_T2204_New() : CTaxData_Form(kType) {
@@ -165,7 +166,7 @@ const FieldDef kGST370[] = {
     {CTaxData_GST370::fSIN, "", "Social insurance number", T, 0},
     {CTaxData_GST370::fTaxYear, "", "Tax year", T, 0},
     {CTaxData_GST370::fExpenses, "", "Eligible expenses including GST/HST", M, 0},
-    {CTaxData_GST370::L457, "45700", "Employee and partner GST/HST rebate", M, 0},
+    {CTaxData_GST370::L457, "45700", "Employee and partner GST/HST rebate", M, CField::CodeDerived},
 };
 }
 CTaxData_GST370::CTaxData_GST370() : CTaxData_Form(kType) {
@@ -182,14 +183,15 @@ const FieldDef kT1206[] = {
     {TaxData_T1206New::fSplitDividends, "", "Taxable dividends that are split income", M, 0},
     {TaxData_T1206New::fSplitOther, "", "Interest and partnership income that is split income", M,
      0},
-    {TaxData_T1206New::fIn1, "12000", "Taxable dividends", M, H},
-    {TaxData_T1206New::fIn2, "12100", "Interest and other investment income", M, H},
-    {TaxData_T1206New::fIn3, "12200", "Net partnership income", M, H},
+    {TaxData_T1206New::fIn1, "12000", "Taxable dividends", M, H | CField::CodeDerived},
+    {TaxData_T1206New::fIn2, "12100", "Interest and other investment income", M,
+     H | CField::CodeDerived},
+    {TaxData_T1206New::fIn3, "12200", "Net partnership income", M, H | CField::CodeDerived},
     {TaxData_T1206New::fOut1, "", "Total split income", M, 0},
     {TaxData_T1206New::fOut2, "", "Split income included in net income", M, 0},
-    {TaxData_T1206New::fOut3, "23200", "Deduction for split income", M, 0},
+    {TaxData_T1206New::fOut3, "23200", "Deduction for split income", M, CField::CodeDerived},
     {TaxData_T1206New::fForSch11, "", "Split income for the tuition claim", M, H},
-    {TaxData_T1206New::fForT1, "40424", "Federal tax on split income", M, 0},
+    {TaxData_T1206New::fForT1, "40424", "Federal tax on split income", M, CField::CodeDerived},
     {TaxData_T1206New::fFed1, "", "Federal dividend tax credit on split income", M, 0},
     {TaxData_T1206New::fFed2, "", "Federal foreign tax credit on split income", M, 0},
     {TaxData_T1206New::fFed3, "", "Disability amount", M, 0},
@@ -374,7 +376,7 @@ const FieldDef kT2209[] = {
     {TaxData_T2209_2036::fSum, "", "Federal tax before the credit", M, H},
     {TaxData_T2209_2036::fSumLess, "", "Federal tax less other credits", M, H},
     {TaxData_T2209_2036::fAdjusted, "", "Foreign tax above 15% of the income", M, 0},
-    {TaxData_T2209_2036::fFed1, "40500", "Federal foreign tax credit", M, 0},
+    {TaxData_T2209_2036::fFed1, "40500", "Federal foreign tax credit", M, CField::CodeDerived},
     {TaxData_T2209_2036::fFed2, "", "Federal foreign tax credit (business)", M, 0},
     {TaxData_T2209_2036::fFed3, "", "Foreign tax not credited", M, 0},
     {TaxData_T2209_2036::fProv1, "", "Foreign income for the provincial credit", M, 0},
@@ -466,7 +468,7 @@ const FieldDef kT657[] = {
     {TaxData_T657New::fOther, "", "Capital gains deduction claimed in prior years", M, 0},
     {TaxData_T657New::fT1A, "", "Net capital losses of other years", M, H},
     {TaxData_T657New::fT1B, "", "Allowable business investment losses", M, H},
-    {TaxData_T657New::L254, "25400", "Capital gains deduction", M, 0},
+    {TaxData_T657New::L254, "25400", "Capital gains deduction", M, CField::CodeDerived},
 };
 }
 TaxData_T657New::TaxData_T657New() : CTaxData_Form(kType) {
@@ -483,7 +485,7 @@ const FieldDef kT2222[] = {
     {CTaxData_T2222::fIncome, "", "Net income", M, H},
     {CTaxData_T2222::fResidency, "", "Residency deduction", M, 0},
     {CTaxData_T2222::fTravel, "", "Travel deduction", M, 0},
-    {CTaxData_T2222::L255, "25500", "Northern residents deductions", M, 0},
+    {CTaxData_T2222::L255, "25500", "Northern residents deductions", M, CField::CodeDerived},
     {CTaxData_T2222::fDays1, "", "Days in the prescribed zone (residency)", M, 0},
     {CTaxData_T2222::fDays1 + 1, "", "Days in the prescribed zone (residency, shared)", M, 0},
     {CTaxData_T2222::fDays1 + 2, "", "Days in the intermediate zone (residency)", M, 0},
@@ -588,7 +590,7 @@ const FieldDef kT1223[] = {
     {CTaxData_T1223::fAddress, "", "Address", T, 0},
     {CTaxData_T1223::fRemuneration, "", "Remuneration from the office or employment", M, 0},
     {CTaxData_T1223::fHousing, "", "Fair rental value or rent paid", M, 0},
-    {CTaxData_T1223::L231, "23100", "Clergy residence deduction", M, 0},
+    {CTaxData_T1223::L231, "23100", "Clergy residence deduction", M, CField::CodeDerived},
 };
 }
 CTaxData_T1223::CTaxData_T1223() : CTaxData_Form(kType) {
@@ -617,7 +619,8 @@ namespace {
 const FieldDef kT1229[] = {
     {CTaxData_T1229::fExpenses, "", "Exploration and development expenses", M, 0},
     {CTaxData_T1229::fDepletion, "", "Depletion allowance", M, 0},
-    {CTaxData_T1229::fForT1, "22400", "Exploration and development expenses claimed", M, 0},
+    {CTaxData_T1229::fForT1, "22400", "Exploration and development expenses claimed", M,
+     CField::CodeDerived},
     {CTaxData_T1229::fT2038A, "", "Expenses eligible for the investment tax credit", M, 0},
     {CTaxData_T1229::fT2038B, "", "Flow-through mining expenditure", M, 0},
     {CTaxData_T1229::fCDEPool, "", "Cumulative Canadian development expense", M, 0},
@@ -739,7 +742,7 @@ const FieldDef kT2205[] = {
     {CTaxData_T2205::fText, "", "Plan holder", T, 0},
     {CTaxData_T2205::fSpouseName, "", "Contributor spouse", T, 0},
     {CTaxData_T2205::fWithdrawal, "", "Amount to include in the contributor's income", M, 0},
-    {CTaxData_T2205::fSecond, "", "Pension amount to include", M, 0},
+    {CTaxData_T2205::fSecond, "", "Pension part of that amount", M, 0},
 };
 }
 CTaxData_T2205::CTaxData_T2205() : CTaxData_Form(kType) {
@@ -800,8 +803,9 @@ namespace {
 const FieldDef kRC359[] = {
     {TaxData_RC359::fProvince, "", "Province", I, H},
     {TaxData_RC359::fExcess, "", "Excess employee profit sharing plan amount", M, 0},
-    {TaxData_RC359::fResultA, "41800", "Federal tax on the excess amount", M, 0},
-    {TaxData_RC359::fResultB, "42800", "Provincial tax on the excess amount", M, 0},
+    {TaxData_RC359::fResultA, "41800", "Federal tax on the excess amount", M, CField::CodeDerived},
+    {TaxData_RC359::fResultB, "42800", "Provincial tax on the excess amount", M,
+     CField::CodeDerived},
 };
 }
 TaxData_RC359::TaxData_RC359() : CTaxData_Form(kType) {
@@ -880,12 +884,13 @@ const FieldDef kT225[] = {
 };
 const FieldDef kT2043[] = {
     {TaxData_T2043::fAmount, "", "Eligible farming expenses", M, 0},
-    {TaxData_T2043::fResult, "47556", "Return of fuel charge proceeds to farmers", M, 0},
+    {TaxData_T2043::fResult, "47556", "Return of fuel charge proceeds to farmers", M,
+     CField::CodeDerived},
 };
 const FieldDef kT1B[] = {
-    {TaxData_T1B::fT1Amount, "", "Refund", M, H},
-    {TaxData_T1B::fRequested, "", "Amount to apply to the tax liability", M, 0},
-    {TaxData_T1B::fResult, "", "Amount applied", M, 0},
+    {TaxData_T1B::fT1Amount, "", "Other deductions entered on the T1", M, H},
+    {TaxData_T1B::fRequested, "", "Deduction claimed on this form", M, 0},
+    {TaxData_T1B::fResult, "23200", "Other deductions", M, CField::CodeDerived},
 };
 const FieldDef kT2039[] = {
     {TaxData_T2039::fAmount, "", "Qualifying expenditures", M, 0},
@@ -912,10 +917,10 @@ SUM_ENTRY(TaxData_T2043, Calculate01, fResult, fAmount)
 TaxData_T1B::TaxData_T1B() : CTaxData_Form(kType) {
     addFields(kT1B);
 }
+// The T1's other deductions with this form's deduction added; a negative claim counts as none.
 int TaxData_T1B::Calculate01() {
     FORM_TRACE("Calculate01");
-    setFloat(fResult,
-             std::min(atLeastZero(getFloat(fRequested)), atLeastZero(getFloat(fT1Amount))));
+    setFloat(fResult, getFloat(fT1Amount) + atLeastZero(getFloat(fRequested)));
     return 0;
 }
 TaxData_T2039::TaxData_T2039() : CTaxData_Form(kType) {

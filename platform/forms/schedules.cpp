@@ -31,7 +31,7 @@ const FieldDef kSch2[] = {
     {TaxData_Sch2::fSpouse18, "", "Spouse is 18 or older", B, H},
     {TaxData_Sch2::fCanClaim, "", "Spouse amounts can be claimed", B, H},
     {TaxData_Sch2::fImmigrantMember, "", "Spouse immigrated in 2022", I, H},
-    {TaxData_Sch2::fSpouseAge, "35000", "Spouse's age amount", M, 0},
+    {TaxData_Sch2::fSpouseAge, "35000", "Spouse's age amount", M, CField::CodeDerived},
     {TaxData_Sch2::fSpousePension, "35100", "Spouse's pension income amount", M, 0},
     {TaxData_Sch2::fSpouseDisability, "35200", "Spouse's disability amount", M, 0},
     {TaxData_Sch2::fSpouseTuition, "36000", "Spouse's tuition amount transferred", M, 0},
@@ -85,10 +85,11 @@ const FieldDef kSch3[] = {
     {17800, "17800", "Capital loss from a reduction in business investment loss", M, 0},
     {19700, "19700", "Total capital gains or losses", M, 0},
     {19900, "19900", "Total capital gains (or losses)", M, 0},
-    {12700, "12700", "Taxable capital gains", M, 0},
+    {12700, "12700", "Taxable capital gains", M, CField::CodeDerived},
     {CTaxData_Schedule_3::F11000, "11000", "Capital gains on qualified farm or fishing property", M,
      0},
-    {CTaxData_Schedule_3::F13200A, "13200", "Gifts of property: proceeds", M, 0},
+    // Line 13200 is the gain; the proceeds beside it are not filed under the same code.
+    {CTaxData_Schedule_3::F13200A, "13200", "Gifts of property: proceeds", M, CField::CodeDerived},
     {CTaxData_Schedule_3::F13200B, "13200", "Gifts of property: gain", M, 0},
     {CTaxData_Schedule_3::fGiftAmount3, "", "Gifts of property: amount 3", M, 0},
     {CTaxData_Schedule_3::fGiftAmount3 + 1, "", "Gifts of property: amount 4", M, 0},
@@ -186,7 +187,8 @@ const FieldTable& sch4Table() {
             .add(TaxData_Sch4::fOtherTaxable, "", "Other dividends (taxable)", M)
             .add(TaxData_Sch4::fInterest, "", "Interest and investment income from slips", M)
             .add(TaxData_Sch4::fForeign, "", "Foreign investment income", M)
-            .add(TaxData_Sch4::fCarrying, "22100", "Carrying charges and interest expenses", M);
+            .add(TaxData_Sch4::fCarrying, "22100", "Carrying charges and interest expenses", M,
+                 CField::CodeDerived);
         for (int i = 0; i < TaxData_Sch4::kEntriesA; ++i) {
             t.addf(TaxData_Sch4::entryAmountA(i), M, 0, "", "Interest entry %d: amount", i + 1);
             t.addf(TaxData_Sch4::entryPayerA(i), T, 0, "", "Interest entry %d: payer", i + 1);
@@ -197,11 +199,14 @@ const FieldTable& sch4Table() {
         }
         t.add(TaxData_Sch4::fOverflowA, "", "Other interest", M)
             .add(TaxData_Sch4::fOverflowB, "", "Other dividends", M)
-            .add(TaxData_Sch4::fOutTaxableDividends, "12000", "Taxable amount of dividends", M)
+            .add(TaxData_Sch4::fOutTaxableDividends, "12000", "Taxable amount of dividends", M,
+                 CField::CodeDerived)
             .add(TaxData_Sch4::fOutOtherDividends, "12010",
-                 "Taxable amount of dividends other than eligible dividends", M)
-            .add(TaxData_Sch4::fOutInterest, "12100", "Interest and other investment income", M)
-            .add(TaxData_Sch4::fOutCarrying, "22100", "Carrying charges", M)
+                 "Taxable amount of dividends other than eligible dividends", M,
+                 CField::CodeDerived)
+            .add(TaxData_Sch4::fOutInterest, "12100", "Interest and other investment income", M,
+                 CField::CodeDerived)
+            .add(TaxData_Sch4::fOutCarrying, "22100", "Carrying charges", M, CField::CodeDerived)
             .add(TaxData_Sch4::fOut5, "", "Actual eligible dividends", M, H)
             .add(TaxData_Sch4::fOut6, "", "Actual other dividends", M, H)
             .add(TaxData_Sch4::fOut7, "", "Foreign investment income", M, H)
@@ -258,11 +263,12 @@ const FieldDef kSch5[] = {
     {TaxData_Sch5::fHasSpouse, "", "Has a spouse", B, H},
     {TaxData_Sch5::fCanClaimSpouse, "", "Spouse amount can be claimed", B, H},
     {TaxData_Sch5::fSpouseNetIncome, "", "Spouse's net income", M, 0},
-    {TaxData_Sch5::L303, "30300", "Spouse or common-law partner amount", M, 0},
-    {TaxData_Sch5::L305, "30400", "Amount for an eligible dependant", M, 0},
+    {TaxData_Sch5::L303, "30300", "Spouse or common-law partner amount", M, CField::CodeDerived},
+    {TaxData_Sch5::L305, "30400", "Amount for an eligible dependant", M, CField::CodeDerived},
     {TaxData_Sch5::L30425, "30425", "Canada caregiver amount for spouse or eligible dependant", M,
-     0},
-    {TaxData_Sch5::L30450, "30450", "Canada caregiver amount for other infirm dependants", M, 0},
+     CField::CodeDerived},
+    {TaxData_Sch5::L30450, "30450", "Canada caregiver amount for other infirm dependants", M,
+     CField::CodeDerived},
     {TaxData_Sch5::fClaim30400, "", "Eligible dependant claimed at line 30400", I, 0},
     {TaxData_Sch5::fTopCheckbox, "", "The condition at the top of the schedule applies", B, 0},
     {TaxData_Sch5::F55295, "55295", "Social insurance number of the eligible dependant", T, 0},
@@ -305,7 +311,7 @@ const FieldDef kSch6[] = {
     {TaxData_Sch6::fInNetfile, "", "Send with the return", B, 0},
     {TaxData_Sch6::fT90Amount1, "", "Exempt income under the Indian Act", M, 0},
     {TaxData_Sch6::fT90Amount2, "", "Exempt self-employment income under the Indian Act", M, 0},
-    {TaxData_Sch6::L453, "45300", "Canada workers benefit", M, 0},
+    {TaxData_Sch6::L453, "45300", "Canada workers benefit", M, CField::CodeDerived},
     {TaxData_Sch6::fBasicCWBAnswer, "", "Basic CWB claimed (0 by you, 1 by the spouse)", I, 0},
     {TaxData_Sch6::F38105, "38105", "Include tax-exempt income (0 yes, 1 no, 2 unanswered)", I, 0},
     {TaxData_Sch6::F38107, "38107", "Field 38107", M, 0},
@@ -328,9 +334,12 @@ namespace {
 const FieldDef kSch7[] = {
     {TaxData_Sch7::fLimit, "", "RRSP deduction limit for 2022", M, 0},
     {TaxData_Sch7::fUnused, "", "Unused RRSP contributions from prior years", M, 0},
+    // Line 24500 is the total of the two periods' contributions.
     {TaxData_Sch7::fContribMarDec, "24500", "Contributions from March 2 to December 31, 2022", M,
-     0},
-    {TaxData_Sch7::fContribJanMar, "24500", "Contributions from January 1 to March 1, 2023", M, 0},
+     CField::CodeDerived},
+    {TaxData_Sch7::fContribJanMar, "24500", "Contributions from January 1 to March 1, 2023", M,
+     CField::CodeDerived},
+    {TaxData_Sch7::L24500, "24500", "Total contributions", M, 0},
     {TaxData_Sch7::fDesignated, "", "RRSP deduction you choose to claim", M, 0},
     {TaxData_Sch7::L24600, "24600", "Repayments under the home buyers' plan", M, 0},
     {TaxData_Sch7::L24620, "24620", "Repayments under the lifelong learning plan", M, 0},
@@ -341,7 +350,7 @@ const FieldDef kSch7[] = {
     {TaxData_Sch7::fCarryForward, "", "Unused contributions available for 2023", M, C},
     {TaxData_Sch7::fHBPParticipant, "", "Participates in the home buyers' plan", I, 0},
     {TaxData_Sch7::fLLPParticipant, "", "Participates in the lifelong learning plan", I, 0},
-    {TaxData_Sch7::L20800, "20800", "RRSP deduction", M, 0},
+    {TaxData_Sch7::L20800, "20800", "RRSP deduction", M, CField::CodeDerived},
     {TaxData_Sch7::fSpouseContribMarDec, "", "Spousal contributions March 2 to December 31", M, 0},
     {TaxData_Sch7::fSpouseContribJanMar, "", "Spousal contributions January 1 to March 1, 2023", M,
      0},
@@ -353,8 +362,9 @@ TaxData_Sch7::TaxData_Sch7() : CTaxData_Form(kType) {
 
 int TaxData_Sch7::Calculate01() {
     FORM_TRACE("Calculate01");
-    const double available = atLeastZero(sum(*this, {fUnused, fContribMarDec, fContribJanMar}) -
-                                         sum(*this, {L24600, L24620, L24640}));
+    setFloat(L24500, roundCents(getFloat(fContribMarDec) + getFloat(fContribJanMar)));
+    const double available =
+        atLeastZero(getFloat(fUnused) + getFloat(L24500) - sum(*this, {L24600, L24620, L24640}));
     double deduction = available;
     if (formhelp::present(getFloat(fDesignated)))
         deduction = std::min(deduction, getFloat(fDesignated));
@@ -383,11 +393,11 @@ const FieldDef kSch9[] = {
     {TaxData_Sch9::fNetIncome, "", "Net income", M, H},
     {TaxData_Sch9::fDeceased, "", "Deceased", I, H},
     {TaxData_Sch9::fT1Amount, "", "Taxable capital gains", M, H},
-    {TaxData_Sch9::fTaxableIncome, "26000", "Taxable income", M, H},
+    {TaxData_Sch9::fTaxableIncome, "26000", "Taxable income", M, H | CField::CodeDerived},
     {TaxData_Sch9::fTotal, "", "Total gifts", M, 0},
     {TaxData_Sch9::fAdjustment, "", "Gifts moved from or to the spouse", M, H},
     {TaxData_Sch9::L340, "34000", "Allowable charitable donations and government gifts", M, 0},
-    {TaxData_Sch9::L349, "34900", "Donations and gifts", M, 0},
+    {TaxData_Sch9::L349, "34900", "Donations and gifts", M, CField::CodeDerived},
     {TaxData_Sch9::L33700, "33700", "Gifts of certified property", M, 0},
     {TaxData_Sch9::L33900, "33900", "Gifts of ecologically sensitive land", M, 0},
 };
@@ -423,7 +433,7 @@ const FieldDef kSch11[] = {
     {TaxData_Sch11::fCreditsSum, "", "Other non-refundable credits", M, H},
     {TaxData_Sch11::fT1206Amount, "", "Split income", M, H},
     {TaxData_Sch11::fTrainingLimit, "", "Canada training credit limit", M, 0},
-    {TaxData_Sch11::L32300, "32300", "Tuition amount claimed", M, 0},
+    {TaxData_Sch11::L32300, "32300", "Tuition amount claimed", M, CField::CodeDerived},
     {TaxData_Sch11::fTransferable, "", "Transferable to a spouse, parent or grandparent", M, 0},
     {TaxData_Sch11::fCarryForward, "", "Unused amount carried forward", M, C},
 };
@@ -444,7 +454,8 @@ int TaxData_Sch11::Calculate01() {
 namespace {
 const FieldDef kSch12[] = {
     {TaxData_Sch12_2016::fExpenses, "", "Eligible renovation expenses", M, 0},
-    {TaxData_Sch12_2016::fResult, "45355", "Multigenerational home renovation tax credit", M, 0},
+    {TaxData_Sch12_2016::fResult, "45355", "Multigenerational home renovation tax credit", M,
+     CField::CodeDerived},
 };
 }
 TaxData_Sch12_2016::TaxData_Sch12_2016() : CTaxData_Form(kType) {
@@ -465,8 +476,8 @@ const FieldDef kSch13[] = {
     {TaxData_Sch13::fIndicator, "", "Opted out of the special benefits", B, 0},
     {TaxData_Sch13::F54493, "54493", "Employment income eligible for EI premiums", M, 0},
     {TaxData_Sch13::F54494, "54494", "Exempt income under the Indian Act", M, 0},
-    {TaxData_Sch13::fResultA, "31217", "EI premiums on self-employment", M, 0},
-    {TaxData_Sch13::fResultB, "42120", "EI premiums payable", M, 0},
+    {TaxData_Sch13::fResultA, "31217", "EI premiums on self-employment", M, CField::CodeDerived},
+    {TaxData_Sch13::fResultB, "42120", "EI premiums payable", M, CField::CodeDerived},
     {TaxData_Sch13::fForT2204, "", "Premiums for the overpayment form", M, H},
     {TaxData_Sch13::F53550, "53550", "Field 53550", M, 0},
 };
@@ -534,12 +545,17 @@ const FieldDef kCpp[] = {
     {CppContributionForm::fBill51K, "", "Amount K", M, H},
     {CppContributionForm::fElectionFlag, "", "Election to pay contributions", I, 0},
     {CppContributionForm::fElectedAmount, "", "Elected amount", M, 0},
-    {CppContributionForm::fOut1, "30800", "Base contributions through employment", M, 0},
-    {CppContributionForm::fOut2, "22215", "Enhanced contributions through employment", M, 0},
-    {CppContributionForm::fOut3, "31000", "Base contributions on self-employment", M, 0},
-    {CppContributionForm::fOut4, "22200", "Enhanced contributions on self-employment", M, 0},
-    {CppContributionForm::fOut5, "42100", "Contributions payable on self-employment", M, 0},
-    {CppContributionForm::fOut6, "44800", "Overpayment", M, 0},
+    {CppContributionForm::fOut1, "30800", "Base contributions through employment", M,
+     CField::CodeDerived},
+    {CppContributionForm::fOut2, "22215", "Enhanced contributions through employment", M,
+     CField::CodeDerived},
+    {CppContributionForm::fOut3, "31000", "Base contributions on self-employment", M,
+     CField::CodeDerived},
+    {CppContributionForm::fOut4, "22200", "Enhanced contributions on self-employment", M,
+     CField::CodeDerived},
+    {CppContributionForm::fOut5, "42100", "Contributions payable on self-employment", M,
+     CField::CodeDerived},
+    {CppContributionForm::fOut6, "44800", "Overpayment", M, CField::CodeDerived},
     {CppContributionForm::fUnderDeduction, "", "Contributions not deducted", M, 0},
     {CppContributionForm::F50372, "50372", "Field 50372", M, 0},
     {CppContributionForm::F50374, "50374", "Field 50374", M, 0},

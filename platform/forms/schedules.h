@@ -219,6 +219,7 @@ public:
         fContribMarDec = 801,
         fContribJanMar = 802,
         fDesignated = 803,
+        L24500 = 24500,
         L24600 = 24600,
         L24620 = 24620,
         L24640 = 24640,

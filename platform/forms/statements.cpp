@@ -393,7 +393,7 @@ const FieldDef kT1M[] = {
     {TaxData_T1MNew::fExpenses, "", "Total moving expenses", M, 0},
     {TaxData_T1MNew::fEligibleIncome, "", "Net eligible income at the new location", M, 0},
     {TaxData_T1MNew::fUnusedLastYear, "", "Unused moving expenses from last year", M, C},
-    {TaxData_T1MNew::L21900, "21900", "Allowable moving expenses", M, 0},
+    {TaxData_T1MNew::L21900, "21900", "Allowable moving expenses", M, CField::CodeDerived},
     {TaxData_T1MNew::fCarryForward, "", "Moving expenses to carry forward", M, 0},
 };
 }
@@ -430,7 +430,8 @@ const FieldTable& t778Table() {
             t.addf(TaxData_T778New::childId(c, TaxData_T778New::cWeeks), I, 0, "",
                    "Child %d: weeks", c + 1);
         }
-        t.add(TaxData_T778New::L21400, "21400", "Child care expenses deduction", M);
+        t.add(TaxData_T778New::L21400, "21400", "Child care expenses deduction", M,
+              CField::CodeDerived);
         t.add(TaxData_T778New::fIndicator2, "", "The spouse was unable to care for the children", B)
             .add(TaxData_T778New::fHigherIncome, "", "You have the higher net income (0 yes, 1 no)",
                  I);

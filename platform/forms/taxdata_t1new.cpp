@@ -4,7 +4,12 @@
 #include "formcatalogue.h"
 #include "taxcalc2022.h"
 
+#include "mydatastream.h"
+
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
 
 using namespace fld;
 using formhelp::atLeastZero;
@@ -196,6 +201,8 @@ const FieldDef kLines[] = {
     {213, "21300", "Universal child care benefit repayment", M, 0},
     {214, "21400", "Child care expenses", M, 0},
     {215, "21500", "Disability supports deduction", M, 0},
+    {TaxData_T1New::fBusinessLossEntered, "",
+     "Allowable business investment loss you enter (line 21700 adds the T1212's)", M, 0},
     {217, "21700", "Business investment loss (allowable)", M, 0},
     {219, "21900", "Moving expenses", M, 0},
     {220, "22000", "Support payments made (allowable)", M, 0},
@@ -206,6 +213,8 @@ const FieldDef kLines[] = {
     {224, "22400", "Exploration and development expenses", M, 0},
     {229, "22900", "Other employment expenses", M, 0},
     {231, "23100", "Clergy residence deduction", M, 0},
+    {TaxData_T1New::fOtherDeductionsEntered, "",
+     "Other deductions you enter (line 23200 adds what forms work out)", M, 0},
     {232, "23200", "Other deductions", M, 0},
     {233, "23300", "Total deductions", M, 0},
     {234, "23400", "Net income before adjustments", M, 0},
@@ -303,14 +312,19 @@ const FieldDef kLines[] = {
     {484, "48400", "Refund", M, 0},
     {485, "48500", "Balance owing", M, 0},
     {TaxData_T1New::F31217, "31217",
-     "Employment insurance premiums on self-employment (supporting)", M, 0},
-    {TaxData_T1New::L31270, "31270", "Home buyers' amount", M, 0},
-    {TaxData_T1New::F31300Child1, "31300", "Adoption expenses, child 1", M, 0},
-    {TaxData_T1New::F31300Child1 + 1, "31300", "Adoption expenses, child 2", M, 0},
-    {TaxData_T1New::F31300Child1 + 2, "31300", "Adoption expenses, child 3", M, 0},
-    {TaxData_T1New::F31300Child1 + 3, "31300", "Adoption expenses, child 4", M, 0},
-    {TaxData_T1New::F31300Child1 + 4, "31300", "Adoption expenses, child 5", M, 0},
-    {TaxData_T1New::F31300Child1 + 5, "31300", "Adoption expenses, child 6", M, 0},
+     "Employment insurance premiums on self-employment (supporting)", M, CField::CodeDerived},
+    {TaxData_T1New::L31270, "31270", "Home buyers' amount (supporting)", M, CField::CodeDerived},
+    {TaxData_T1New::F31300Child1, "31300", "Adoption expenses, child 1", M, CField::CodeDerived},
+    {TaxData_T1New::F31300Child1 + 1, "31300", "Adoption expenses, child 2", M,
+     CField::CodeDerived},
+    {TaxData_T1New::F31300Child1 + 2, "31300", "Adoption expenses, child 3", M,
+     CField::CodeDerived},
+    {TaxData_T1New::F31300Child1 + 3, "31300", "Adoption expenses, child 4", M,
+     CField::CodeDerived},
+    {TaxData_T1New::F31300Child1 + 4, "31300", "Adoption expenses, child 5", M,
+     CField::CodeDerived},
+    {TaxData_T1New::F31300Child1 + 5, "31300", "Adoption expenses, child 6", M,
+     CField::CodeDerived},
 };
 
 const FieldDef kKept[] = {
@@ -334,21 +348,24 @@ const FieldDef kKept[] = {
     {TaxData_T1New::fT2209BusinessCredit, "", "Federal foreign tax credit on business income", M,
      H},
     {TaxData_T1New::fAbatementBase, "", "Basic federal tax for the Quebec abatement", M, H},
-    {TaxData_T1New::fSplitIncomeDeduction, "23200", "Deduction for split income", M, H},
+    {TaxData_T1New::fSplitIncomeDeduction, "23200", "Deduction for split income", M,
+     H | CField::CodeDerived},
     {TaxData_T1New::fDeductionsFromForms, "23200",
-     "Deduction for the refund of unused RRSP contributions", M, H},
+     "Deduction for the refund of unused RRSP contributions", M, H | CField::CodeDerived},
     {TaxData_T1New::fAllowableBusinessLoss, "",
      "Allowable business investment loss (T1212, line 21700)", M, H},
     {TaxData_T1New::fT1170TaxableGain, "", "Taxable capital gains on gifts (T1170, line 12700)", M,
      H},
     {TaxData_T1New::fSelfEmploymentF5532, "", "Net self-employment income", M, H},
     {TaxData_T1New::fSelfEmploymentForSch6, "", "Self-employment income for Schedule 6", M, H},
-    {TaxData_T1New::fProvincialSpecialTax, "42800", "Provincial tax on excess EPSP amounts", M, H},
+    {TaxData_T1New::fProvincialSpecialTax, "42800", "Provincial tax on excess EPSP amounts", M,
+     H | CField::CodeDerived},
     {TaxData_T1New::fMortgageForeclosure, "",
      "Mortgage foreclosures and conditional sales repossessions: foreclosures", M, H},
     {TaxData_T1New::fConditionalSale, "",
      "Mortgage foreclosures and conditional sales repossessions: repossessions", M, H},
-    {TaxData_T1New::fSlipTaxDeducted, "43700", "Income tax deducted on the slips", M, H},
+    {TaxData_T1New::fSlipTaxDeducted, "43700", "Income tax deducted on the slips", M,
+     H | CField::CodeDerived},
     {TaxData_T1New::fRRSPLimit, "", "RRSP deduction limit for 2022", M, 0},
     {TaxData_T1New::fUnusedRRSP, "", "Unused RRSP contributions from prior years", M, 0},
     {TaxData_T1New::fUnusedFedTuition, "", "Unused federal tuition amounts from prior years", M, 0},
@@ -377,6 +394,8 @@ const FieldDef kKept[] = {
     {TaxData_T1New::fFarmingLoss, "", "Farming income (loss) before the restricted farm loss", M,
      H},
     {TaxData_T1New::fL232Excluded, "", "Part of line 23200 outside the minimum-tax test", M, H},
+    {TaxData_T1New::fCPPEmploymentOnly, "", "CPP contributions through employment only", I, H},
+    {TaxData_T1New::fNetFederalTax, "", "Net federal tax (line 42000)", M, H},
     {TaxData_T1New::fInterestAdjustment, "", "Interest moved from or to the spouse", M, H},
     {TaxData_T1New::fCapGainAdjustment, "", "Taxable capital gains moved from or to the spouse", M,
      H},
@@ -384,10 +403,32 @@ const FieldDef kKept[] = {
     {TaxData_T1New::fPlanningDeduction, "", "Planned further deduction", M, H},
 };
 
+const FieldDef kAnswers[] = {
+    {TaxData_T1New::fRuralRoute, "", "Rural route", T, 0},
+    {TaxData_T1New::fDateOfMove, "", "Date of the move into the province of residence", D, 0},
+    {TaxData_T1New::fHomeSameAsMailing, "", "Home address same as mailing address (1 yes, 2 no)", I,
+     0},
+    {TaxData_T1New::fSpouseUCCBRepayment, "", "Spouse's UCCB repayment", M, 0},
+    {TaxData_T1New::fPostBankruptNetIncome, "", "Net income after the bankruptcy", M, 0},
+    {TaxData_T1New::fPostBankruptProvAmount, "", "Manitoba: income after the bankruptcy", M, 0},
+    {TaxData_T1New::fAborLandBC, "", "Resided on Nisga'a or treaty land in BC (1 yes, 2 no)", I, 0},
+    {TaxData_T1New::fAborLandNL, "", "Resided on Labrador Inuit lands (1 yes, 2 no)", I, 0},
+    {TaxData_T1New::fAborLandYT, "", "Resided on First Nation land in Yukon (1 yes, 2 no)", I, 0},
+    {TaxData_T1New::fTlicho, "", "Resided on Tlicho lands (1 yes, 2 no)", I, 0},
+    {TaxData_T1New::fDeline, "", "Resided on Deline lands (1 yes, 2 no)", I, 0},
+    {TaxData_T1New::fFirstNationId, "", "Member of that First Nation (1 yes, 2 no)", I, 0},
+    {TaxData_T1New::fYukonSettlement, "", "Resided on Yukon First Nation settlement land", I, 0},
+    {TaxData_T1New::fYukonFirstNation, "", "Yukon First Nation settlement number", T, 0},
+    {TaxData_T1New::fResidenceProvince, "", "Current province or territory of residence", I, 0},
+    {TaxData_T1New::fTsawwassenResidence, "", "Resided on Tsawwassen lands (1 yes, 2 no)", I, 0},
+    {TaxData_T1New::fTsawwassenFirstNation, "", "Member of Tsawwassen First Nation (1 yes, 2 no)",
+     I, 0},
+};
+
 const FieldTable& table() {
     static const FieldTable t = [] {
         FieldTable t;
-        t.add(kIdentity).add(kLines).add(kKept);
+        t.add(kIdentity).add(kLines).add(kKept).add(kAnswers);
         for (int e = 0; e < TaxData_T1New::kDependantEntries; ++e)
             for (int k = 0; k < TaxData_T1New::kMedicalValues; ++k)
                 t.addf(TaxData_T1New::dependantMedicalId(e, k), M, 0, "",
@@ -613,15 +654,25 @@ double TaxData_T1New::CalculateAgeAmount(bool claim, double netIncome, int daysA
     return daysA == daysB ? amount : cents(amount * double(daysA) / double(daysB));
 }
 
-double TaxData_T1New::whatIfIncome() const {
-    return getFloat(fInterestAdjustment) + getFloat(fCapGainAdjustment) + getFloat(fPlanningIncome);
+int TaxData_T1New::serialize(int version, const CString& key, MyDataStream& s) {
+    if (!s.IsLoading())
+        return CTaxData_Form::serialize(version, key, s);
+    // Until the entries had fields of their own, lines 23200 and 21700 held the preparer's
+    // figures and the calculation kept the forms' parts beside them: a body without such a
+    // field brings its entry on the line, which the calculation now works out.
+    const std::pair<int, int> entries[] = {{fOtherDeductionsEntered, L232},
+                                           {fBusinessLossEntered, L217}};
+    for (const auto& [entry, line] : entries)
+        setFloat(entry, std::numeric_limits<double>::quiet_NaN());
+    const int rc = CTaxData_Form::serialize(version, key, s);
+    for (const auto& [entry, line] : entries)
+        if (std::isnan(getFloat(entry)))
+            setFloat(entry, rc == 0 ? getFloat(line) : 0.0);
+    return rc;
 }
 
-// The parts of line 23200 that forms work out (split income, refunds of unused RRSP
-// contributions) and a planned deduction; the preparer's own entry stays on line 23200 itself.
-double TaxData_T1New::deductionsFromForms() const {
-    return getFloat(fSplitIncomeDeduction) + getFloat(fDeductionsFromForms) +
-           getFloat(fPlanningDeduction);
+double TaxData_T1New::whatIfIncome() const {
+    return getFloat(fInterestAdjustment) + getFloat(fCapGainAdjustment) + getFloat(fPlanningIncome);
 }
 
 // The steps compute the 2022 lines as the CRA's T1 and Schedule 1 do, each computed line
@@ -646,7 +697,7 @@ void TaxData_T1New::CalculateNetIncomeBeforeCCT() {
     FORM_TRACE("CalculateNetIncomeBeforeCCT");
     setFloat(L233, cents(sum(*this, {L207, L208, L20810, L210, L212, L213, L215, L217, L219, L220,
                                      L221, L222, L22215, L223, L224, L229, L231, L232}) +
-                         deductionsFromForms() + getFloat(fAllowableBusinessLoss)));
+                         getFloat(fPlanningDeduction)));
     setFloat(L234, atLeastZero(cents(getFloat(L150) - getFloat(L233))));
 }
 
@@ -654,7 +705,7 @@ void TaxData_T1New::CalculateNetIncomeAfterCCT(int) {
     FORM_TRACE("CalculateNetIncomeAfterCCT");
     setFloat(L233, cents(sum(*this, {L207, L208, L20810, L210, L212, L213, L214, L215, L217, L219,
                                      L220, L221, L222, L22215, L223, L224, L229, L231, L232}) +
-                         deductionsFromForms() + getFloat(fAllowableBusinessLoss)));
+                         getFloat(fPlanningDeduction)));
     setFloat(L234, atLeastZero(cents(getFloat(L150) - getFloat(L233))));
     // Social benefits repayment: the old age security recovery.
     setFloat(L235, taxcalc2022::oasRecovery(getFloat(L234), getFloat(L113)));

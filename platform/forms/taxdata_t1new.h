@@ -377,6 +377,16 @@ public:
         // Figures the filing data reads.
         fFarmingLoss = 766,  // farming income (loss) before the restricted farm loss
         fL232Excluded = 768, // part of line 23200 left out of the minimum-tax test
+        // The preparer's own other deductions; line 23200 adds what forms work out to it.
+        fOtherDeductionsEntered = 769,
+        // Set while the CPP is paid through employment only: no contributions are payable on
+        // self-employment or other earnings (line 42100) and the return is not a Quebec one.
+        fCPPEmploymentOnly = 770,
+        // Net federal tax (line 42000) as the federal tax step left it, for the forms that
+        // the provincial and later steps fill.
+        fNetFederalTax = 771,
+        // The preparer's own allowable business investment loss; line 21700 adds the T1212's.
+        fBusinessLossEntered = 772,
         // What-if amounts of the couple optimisation and the tax planning, set only on a copy
         // of the return: interest and taxable capital gains moved between the spouses (signed),
         // and an extra income and an extra deduction.
@@ -384,6 +394,25 @@ public:
         fCapGainAdjustment = 961,
         fPlanningIncome = 962,
         fPlanningDeduction = 963,
+        // Identity answers the barcode and the return XML read. The answers are stored
+        // 1 yes, 2 no, 0 not answered.
+        fRuralRoute = 770,
+        fDateOfMove = 771,        // into the province of residence
+        fHomeSameAsMailing = 772, // answer
+        fSpouseUCCBRepayment = 773,
+        fPostBankruptNetIncome = 774,
+        fPostBankruptProvAmount = 775, // Manitoba's post-bankruptcy amount
+        fAborLandBC = 776,             // answer: resided on settlement land in British Columbia
+        fAborLandNL = 777,             // answer: in Newfoundland and Labrador
+        fAborLandYT = 778,             // answer: in Yukon
+        fTlicho = 779,                 // answer
+        fDeline = 780,                 // answer
+        fFirstNationId = 781,          // answer
+        fYukonSettlement = 782,        // above 0: resided on Yukon First Nation settlement land
+        fYukonFirstNation = 783,       // the settlement number
+        fResidenceProvince = 784,      // current province of residence, 0 none
+        fTsawwassenResidence = 785,    // answer
+        fTsawwassenFirstNation = 786,  // answer
         // Medical expenses of dependant entry e (0..11), value k (0..4): 800 + 5 e + k.
         fDependantMedical = 800
     };
@@ -473,8 +502,12 @@ public:
     void CalculateBeforeLine437(int pass);
     void CalculateBalance(int pass);
 
+    // Reads the preparer's other deductions (line 23200) and allowable business investment
+    // loss (line 21700) from the line in a file written before each entry had a field of its
+    // own.
+    int serialize(int version, const CString& key, MyDataStream& s) override;
+
 private:
-    double deductionsFromForms() const;
     // The what-if amounts of a planning copy that count as income.
     double whatIfIncome() const;
     DependantInfoStruct* m_deps = nullptr;

@@ -43,6 +43,7 @@ constexpr int kProvTuitionId = 11001;
 
 // ---- The provincial forms ----
 
+// The lines these forms carry to the T1 (42800, 47900, 44000) are filed by the T1.
 class ProvTaxForm : public CTaxData_Form {
 public:
     enum Id {
@@ -74,7 +75,7 @@ public:
             {fHealthPremium, "", "Health premium", M, 0},
             {fForeignCredit, "", "Provincial foreign tax credit", M, 0},
             {fMinimumTax, "", "Provincial minimum tax", M, 0},
-            {fTax, "42800", "Provincial or territorial tax", M, 0},
+            {fTax, "42800", "Provincial or territorial tax", M, CField::CodeDerived},
         };
         addFields(defs);
     }
@@ -125,7 +126,7 @@ public:
             {fCreditA, "", "Property or rent credit", M, 0},
             {fCreditB, "", "Low-income credit", M, 0},
             {fCreditC, "", "Other credits", M, 0},
-            {fTotal, "47900", "Provincial or territorial credits", M, 0},
+            {fTotal, "47900", "Provincial or territorial credits", M, CField::CodeDerived},
         };
         addFields(defs);
     }
@@ -202,7 +203,7 @@ public:
     explicit ProvAbatementForm(int type) : CTaxData_Form(type) {
         static const FieldDef defs[] = {
             {fBasicFederalTax, "", "Basic federal tax", M, 0},
-            {fAbatement, "44000", "Refundable Quebec abatement", M, 0},
+            {fAbatement, "44000", "Refundable Quebec abatement", M, CField::CodeDerived},
         };
         addFields(defs);
     }

@@ -17,9 +17,14 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
+class CMemoryBlock;
 class CTaxData_Form;
+class CTaxData_T5013;
 class DependantInfoStruct;
+class SFDBarcodeFixedData;
+class T1ReturnBarcodeFixedData;
 class MyDataStream;
 class QIODevice;
 class TaxData_T1New;
@@ -27,6 +32,7 @@ class TaxData_T2209_2036;
 class TaxData_TaxNote;
 struct DataAFR;
 struct NetfileGenObjParamStru;
+struct STRUCT_NETFILE_TIA_FIELD_TYPE;
 struct STRUCT_IMPORT_LASTYEAR_PARAM;
 struct TDDTaxDataOnePerson;
 
@@ -304,8 +310,16 @@ public:
     // withdraw or no PAD form.
     bool getT185PADDueAmount(CString& text);
     static constexpr int kNoSuchForm = -100;
+    // The person's barcode data between the section's two marks (the caller writes the
+    // marks). Its content comes from the writer installed with setBarcodeWriter (the
+    // filing_records library's); without one the section holds the "not eligible" mark alone.
     void WriteBarcode(bool flag, MyDataStream& s);
-    void ReadBarcode(MyDataStream& s);
+    // Reads past the barcode data; false when the section cannot be what a writer made (a
+    // length beyond the bytes left, no end mark found in an old block), so the read must stop.
+    bool ReadBarcode(MyDataStream& s);
+    using BarcodeWriter = void (*)(IndividualTaxData& person, MyDataStream& s);
+    // Installs the writer of the barcode data (null removes it); process-wide.
+    static void setBarcodeWriter(BarcodeWriter writer);
     void getEfileDataInfo(std::map<std::string, std::string>& keys, ENUMTYPE_FORM type);
     void getNetfileDataInfo(std::map<std::string, std::string>& keys, int a, CString& text,
                             double& amount, int b);
@@ -319,6 +333,26 @@ public:
     unsigned privateWriteNetFileSFD_ExceptT2091(unsigned char fileKind,
                                                 NetfileGenObjParamStru& ctx);
     unsigned privateWriteNetFileSFD_T2091(unsigned char fileKind, NetfileGenObjParamStru& ctx);
+    // 2D-barcode data; defined in the filing_records library, which the model does not link.
+    bool IsGeneralBarcodeEligible();
+    int GetCountOfBarcodeSFDForms();
+    void FillT1BarcodeFixedData(T1ReturnBarcodeFixedData& data);
+    void setDefaultFixDataForNonBusiSFD01(SFDBarcodeFixedData& data);
+    void ConvertFreeDataMapToMemoryBlock(const std::map<int, STRUCT_NETFILE_TIA_FIELD_TYPE>& map,
+                                         CMemoryBlock& block);
+    void GenerateT1Barcode(CMemoryBlock& block);
+    void GenerateT776Barcode(CTaxData_Form* form, CMemoryBlock& block, int sequence);
+    void GenerateT2042Barcode(CTaxData_Form* form, CMemoryBlock& block, int sequence);
+    void GenerateT2121Barcode(CTaxData_Form* form, CMemoryBlock& block, int sequence);
+    void GenerateT2125Barcode(ENUMTYPE_FORM type, CTaxData_Form* form, CMemoryBlock& block,
+                              int sequence);
+    void GenerateT777Barcode(CTaxData_Form* form, CMemoryBlock& block, int sequence);
+    void GenerateTL2Barcode(CTaxData_Form* form, CMemoryBlock& block, int sequence);
+    void GenerateT2091Barcode(CTaxData_Form* form, CMemoryBlock& block, int sequence);
+    // One block per partnership activity in the barcode, appended to blocks, each advancing
+    // the shared sequence number.
+    void GenerateT5013Barcode(CTaxData_T5013* form, std::vector<CMemoryBlock>& blocks,
+                              int& sequence);
     // The developer's test return for print tests: one form of every catalogue type up to
     // kLastTestPrintType but 8 and 46, federal and of every province, filled with test values.
     void CreateTestPrintFile();

@@ -190,6 +190,7 @@ private:
     void feedSlipTotals(const STRU_SLIPDATA_CALCULATION& r);
     int pensionPlanForms(const STRU_SLIPDATA_CALCULATION& r);
     void schedule4Entries();
+    void spousalPlanWithdrawals();
     // Returns the sum of the principal-residence gains (T2091).
     double statements(double runningRental);
 
@@ -488,6 +489,32 @@ double PersonSteps::statements(double runningRental) {
     return gains;
 }
 
+// Spousal plan withdrawals (T2205). The contributor includes what the spouse's T2205 attributes:
+// its pension part on 11500 (65 or older) or 13000, the rest on 12900. The plan holder, whose
+// slips already count the whole withdrawal, deducts what is attributed on 23200. A person's own
+// T2205 also put its pension part into the person's own age amount in step 1: that is the
+// holder's own slip income, so it is taken out again here rather than counted twice.
+void PersonSteps::spousalPlanWithdrawals() {
+    double ownWithdrawal = 0.0, ownPension = 0.0;
+    if (auto* t2205 = form<CTaxData_T2205>()) {
+        ownWithdrawal = t2205->getFloat(CTaxData_T2205::fWithdrawal);
+        ownPension = t2205->getFloat(CTaxData_T2205::fSecond);
+    }
+    const bool older = t1.GetAge() > 64;
+    const double pension65 =
+        atLeastZero(t1.getFloat(T1::fT2205Amount65Plus) - (older ? ownPension : 0.0));
+    const double pensionUnder65 =
+        atLeastZero(t1.getFloat(T1::fT2205AmountUnder65) - (older ? 0.0 : ownPension));
+    const double fromSpouse = t1.getFloat(T1::fAttributedWithdrawal) + ownWithdrawal;
+    const double planPart = atLeastZero(fromSpouse - pension65 - pensionUnder65);
+    add(t1, T1::L115, pension65);
+    add(t1, T1::L130, pensionUnder65);
+    add(t1, T1::L129, planPart);
+    add(t1, T1::L232, atLeastZero(ownWithdrawal));
+    // Total income was added up at the start of the step; these lines join it now.
+    add(t1, T1::L150, pension65 + pensionUnder65 + planPart);
+}
+
 int PersonSteps::step1(bool fromInterview, int changedType) {
     int created = 0;
     const int prov = province();
@@ -686,6 +713,9 @@ int PersonSteps::step1(bool fromInterview, int changedType) {
                 t1212 ? taxcalc2022::allowableBusinessInvestmentLoss(
                             t1212->getFloat(TaxData_T1212New::fGrossBusinessLoss))
                       : 0.0);
+    // Line 21700: the preparer's own entry and the T1212's allowable loss.
+    t1.setFloat(T1::L217,
+                t1.getFloat(T1::fBusinessLossEntered) + t1.getFloat(T1::fAllowableBusinessLoss));
     auto* t2043 = form<TaxData_T2043>();
     if (t2043)
         t2043->Calculate01();
@@ -980,6 +1010,8 @@ void PersonSteps::step2() {
         t1.setFloat(T1::L421, 0.0);
         t1.setFloat(T1::L448, 0.0);
     }
+    t1.setInt(T1::fCPPEmploymentOnly,
+              present(t1.getFloat(T1::L421)) || province() == int(PROVINCE_QUEBEC) ? 0 : 1);
 
     if (auto* t1229 = form<CTaxData_T1229>()) {
         add(t1, T1::L224, t1229->getFloat(CTaxData_T1229::fCOGPEClaim));
@@ -1033,10 +1065,17 @@ void PersonSteps::step2() {
         add(t1, T1::L207, rc269->getFloat(TaxData_RC269::fOut1));
         add(t1, T1::L206, rc269->getFloat(TaxData_RC269::fOut2));
     }
-    if (auto* t1b = form<TaxData_T1B>()) {
-        t1b->setFloat(TaxData_T1B::fT1Amount, t1.getFloat(T1::L232));
+    // Line 23200: the preparer's own entry, as the T1B completes it, with the deductions the
+    // forms work out (split income, refunds of unused RRSP contributions).
+    const double entered = t1.getFloat(T1::fOtherDeductionsEntered);
+    auto* t1b = form<TaxData_T1B>();
+    if (t1b) {
+        t1b->setFloat(TaxData_T1B::fT1Amount, entered);
         t1b->Calculate01();
     }
+    t1.setFloat(T1::L232, (t1b ? t1b->getFloat(TaxData_T1B::fResult) : entered) +
+                              t1.getFloat(T1::fSplitIncomeDeduction) +
+                              t1.getFloat(T1::fDeductionsFromForms));
 
     t1.CalculateNetIncomeBeforeCCT();
 
@@ -1049,6 +1088,7 @@ void PersonSteps::step2() {
     }
     t1.setFloat(T1::L214, t778 ? t778->getFloat(TaxData_T778New::L21400) : 0.0);
 
+    spousalPlanWithdrawals();
     t1.CalculateNetIncomeAfterCCT(1);
 
     auto* sch3 = form<CTaxData_Schedule_3>();
@@ -1307,6 +1347,7 @@ void PersonSteps::step4() {
     }
 
     t1.CalculateFedTax();
+    t1.setFloat(T1::fNetFederalTax, t1.getFloat(T1::L420));
 
     std::list<TaxData_T2209_2036*> t2209;
     p.PrepareT2209List(t2209);

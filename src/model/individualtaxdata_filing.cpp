@@ -1,6 +1,6 @@
-// Barcode and filing data of a person. Only what the return model itself
-// needs is here so far; the rest answers "nothing to report". Validation, eligibility and
-// re-filing live in the filing_records library.
+// The barcode section and filing data of a person. Only what the return
+// model itself needs is here; the rest answers "nothing to report". Validation, eligibility,
+// re-filing and the barcode texts live in the filing_records library.
 
 #include "individualtaxdata.h"
 
@@ -13,48 +13,74 @@
 
 #include <QIODevice>
 
-void IndividualTaxData::WriteBarcode(bool, MyDataStream& s) {
-    // No barcode data yet: the section holds the "not eligible" mark alone.
-    s << qint32(0);
+namespace {
+IndividualTaxData::BarcodeWriter s_barcodeWriter = nullptr;
+
+// Old blocks carry no lengths: the reader looks this far ahead for the section's end mark.
+constexpr int kLookAhead = 3100;
+// Blocks above this version prefix every barcode block with its length.
+constexpr unsigned kWithBlockLengths = 66063;
+
+// A length read from the file that the bytes left can hold.
+bool lengthFits(MyDataStream& s, qint32 length) {
+    const QIODevice* dev = s.device();
+    if (!dev || dev->isSequential())
+        return true;
+    return qint64(length) <= dev->bytesAvailable();
+}
+} // namespace
+
+void IndividualTaxData::setBarcodeWriter(BarcodeWriter writer) {
+    s_barcodeWriter = writer;
 }
 
-void IndividualTaxData::ReadBarcode(MyDataStream& s) {
+void IndividualTaxData::WriteBarcode(bool, MyDataStream& s) {
+    if (s_barcodeWriter)
+        s_barcodeWriter(*this, s);
+    else
+        s << qint32(0);
+}
+
+bool IndividualTaxData::ReadBarcode(MyDataStream& s) {
     qint32 length = 0;
     s >> length;
-    if (length < 1 || s.status() != QDataStream::Ok)
-        return;
-    if (s.skipRawData(length) != length)
-        return;
+    if (!s.ok())
+        return false;
+    if (length < 1)
+        return true;
+    if (!lengthFits(s, length) || s.skipRawData(length) != length)
+        return false;
     qint32 count = 0;
     s >> count;
-    if (count < 1 || s.status() != QDataStream::Ok)
-        return;
-    if (m_fileVersion > 66063) {
+    if (!s.ok())
+        return false;
+    if (count < 1)
+        return true;
+    if (m_fileVersion > kWithBlockLengths) {
         for (qint32 i = 0; i < count; ++i) {
             qint32 m = 0;
             s >> m;
-            if (s.status() != QDataStream::Ok)
-                return;
-            if (m > 0 && s.skipRawData(m) != m)
-                return;
+            if (!s.ok())
+                return false;
+            if (m > 0 && (!lengthFits(s, m) || s.skipRawData(m) != m))
+                return false;
         }
-        return;
+        return true;
     }
-    // Older blocks carry no lengths: look for the section's end mark within the next bytes.
+    // Older blocks: the stream is placed on the section's end mark, which must lie within the
+    // next bytes with at least one byte after it. Without it the rest of the block cannot be
+    // found, and reading on would take the barcode text for the next records.
     QIODevice* dev = s.device();
     if (!dev)
-        return;
+        return false;
     const qint64 start = dev->pos();
-    const QByteArray ahead = dev->peek(3100);
-    if (ahead.size() < 9)
-        return;
+    const QByteArray ahead = dev->peek(kLookAhead);
     const QByteArray mark(8, 'b');
     for (int i = 0; i + 8 < ahead.size(); ++i) {
-        if (ahead.mid(i, 8) == mark) {
-            dev->seek(start + i);
-            return;
-        }
+        if (ahead.at(i) == 'b' && ahead.mid(i, 8) == mark)
+            return dev->seek(start + i);
     }
+    return false;
 }
 
 void IndividualTaxData::getEfileDataInfo(std::map<std::string, std::string>&, ENUMTYPE_FORM) {}

@@ -77,6 +77,13 @@ void versionMessage(const char* text) {
     promptMessage(nullptr, QMessageBox::Information, QStringLiteral("Varnook 2020"),
                   QString::fromUtf8(text), QMessageBox::Ok, QMessageBox::Ok);
 }
+
+const char* const kDamagedText =
+    "The file being opened may be damaged, please verify the data after opening.";
+
+void damagedMessage() {
+    versionMessage(kDamagedText);
+}
 } // namespace
 
 void IndividualTaxData::AdjustT1KSToFrontPage() {
@@ -189,8 +196,7 @@ int IndividualTaxData::serialize(unsigned char edition, MyDataStream& s) {
     m_fileVersion = unsigned(v);
     m_taxYear = unsigned(year);
     if ((quint32(v) >> 16) != 1) {
-        versionMessage("The file being opened may be damaged, please verify the data after "
-                       "opening.");
+        damagedMessage();
         return kRefused;
     }
     if (v > qint32(kFileVersion)) {
@@ -346,8 +352,12 @@ int IndividualTaxData::serialize(unsigned char edition, MyDataStream& s) {
     if (v >= kWithBarcode) {
         if (!readBarcodeMarker(s))
             return kDamaged;
-        ReadBarcode(s);
-        if (!s.ok() || !readBarcodeMarker(s))
+        if (!ReadBarcode(s) || !s.ok()) {
+            damagedMessage();
+            return kDamaged;
+        }
+        // The mark after the data tells that the data had the length its counts promised.
+        if (!readBarcodeMarker(s))
             return kDamaged;
     }
 

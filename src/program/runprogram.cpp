@@ -1,5 +1,6 @@
 #include "runprogram.h"
 
+#include "barcodedata.h"
 #include "batchprompter.h"
 #include "mainwindow.h"
 #include "runguard.h"
@@ -32,6 +33,8 @@ int runProgram(int argc, char** argv) {
     if (!TabWndApp::getMainApp())
         QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
     TabWndApp* app = TabWndApp::initMainApp(argc, argv);
+    // Every saved return carries its barcode data.
+    barcode::install();
 
     const QString key = QStringLiteral("Varnook 2022 for EFile");
 

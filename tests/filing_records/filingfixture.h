@@ -81,6 +81,7 @@ inline std::unique_ptr<IndividualTaxData> fixturePerson(DependantInfoStruct* dep
                                     set(F::T1, TaxData_T1New::L135, "20500.50"),
                                     set(F::T1, TaxData_T1New::L150, "78642.70"),
                                     set(F::T1, TaxData_T1New::L221, "150"),
+                                    set(F::T1, TaxData_T1New::L323, "2400.99"),
                                     set(F::T1, TaxData_T1New::S68080, "-350.70"),
                                     set(F::Sch3, 15199, "2501"),
                                     set(F::Sch3, 19900, "2501"),

@@ -47,13 +47,14 @@ void TstFieldCodeLines::fixturePerson() {
     QVERIFY(p);
     const Generation g = generate(*p, 1, true);
 
-    // The T1's lines in its table order, Schedule 3, Schedule 11 (the T2125 and the T776 go
-    // as records), then the derived codes: rows 1, 2, 3, 18, 21 and 24.
+    // The T1's lines in its table order, Schedule 3 (the T2125 and the T776 go as records),
+    // then the derived codes: rows 1, 2, 3, 18, 21 and 24. The tuition claim is filed once, by
+    // the T1's line 32300; Schedule 11, which works it out, does not file it again.
     const QByteArray expected =
         line(10100, "52000") + line(12000, "1380") + line(12100, "310") + line(12599, "14400") +
         line(12600, "3200") + line(12700, "1250") + line(13499, "48000") + line(13500, "20500") +
-        line(15000, "78642") + line(22100, "150") + line(15199, "2501") + line(19900, "2501") +
-        line(32300, "2400") + line(50340, "1") + line(50339, "1") + line(12599, "14400") +
+        line(15000, "78642") + line(22100, "150") + line(32300, "2400") + line(15199, "2501") +
+        line(19900, "2501") + line(50340, "1") + line(50339, "1") + line(12599, "14400") +
         line(12600, "3201") + line(13499, "48000") + line(13500, "20501") + line(67820, "1") +
         line(67860, "1") + line(68080, "-350") + line(49000, "1");
     QCOMPARE(g.text, expected);

@@ -18,6 +18,7 @@
 #include "ppgdatanewreturnbasic.h"
 #include "schedules.h"
 #include "slips.h"
+#include "statements.h"
 #include "taxdata_t1new.h"
 #include "taxdataitems.h"
 
@@ -127,6 +128,9 @@ private slots:
     void slipOfAnOlderFileGetsAShare_data();
     void slipOfAnOlderFileGetsAShare();
     void pensionSplitMovesTheTransferorsTax();
+    void otherDeductionsOfAnOlderFileKept();
+    void spousalPlanWithdrawalReachesTheContributor_data();
+    void spousalPlanWithdrawalReachesTheContributor();
 };
 
 void TstFormLines2022::initTestCase() {
@@ -291,6 +295,19 @@ void TstFormLines2022::formReachesT1_data() {
     r.result = -650.93;
     QTest::newRow("T1212 allowable business investment loss") << r;
 
+    // The same loss is line 21700 itself: the T1 files the figure it deducts.
+    r.line = T1::L217, r.lineValue = 2000;
+    QTest::newRow("T1212 allowable loss on line 21700") << r;
+
+    // An allowable loss of 1,000 entered on the T1 and a T1212 gross loss of 2,000 (allowable
+    // 1,000): 21700 = 2,000 and the same figures.
+    r.enter = [](IndividualTaxData& p) {
+        baseT4(p);
+        p.GetMainFormData()->setFloat(T1::fBusinessLossEntered, 1000);
+        form(p, 18)->setFloat(TaxData_T1212New::fGrossBusinessLoss, 2000);
+    };
+    QTest::newRow("entered and T1212 allowable losses on 21700") << r;
+
     // Capital gain of 10,000 on gifts of property (T1170), no Schedule 3: half, 5,000, on 12700.
     // NI = TI = 64,576.25. Fed: 7,529.55 + 20.5 % x 14,379.25 (2,947.75) = 10,477.30 -
     //   2,914.46 = 7,562.84. ON: 2,334.41 + 9.15 % x 18,350.25 (1,679.05) = 4,013.46 - 751.73
@@ -443,6 +460,105 @@ void TstFormLines2022::formReachesT1_data() {
     r.taxableIncome = 59576.25, r.federalTax = 6037.84, r.provincialTax = 3404.23;
     r.result = -557.93;
     QTest::newRow("minimum tax carryover recovered") << r;
+
+    // Other deductions of 1,000 entered on the T1 and a T1B claim of 1,000: 23200 = 2,000.
+    // NI = TI = 57,576.25; from there as the T746 row: 42000 = 6,127.84, 42800 = 3,221.23,
+    // balance -650.93. Without a T1B the entry itself is line 23200; a negative T1B claim counts
+    // as none; a T746 refund deduction joins the entry on the same line.
+    struct OtherDeductions {
+        double entered, t1b, t746;
+        bool withT1B;
+        const char* name;
+    };
+    const OtherDeductions others[] = {
+        {1000, 1000, 0, true, "T1B adds to the other deductions on 23200"},
+        {2000, 0, 0, false, "other deductions entered, no T1B: 23200 is the entry"},
+        {2000, -500, 0, true, "T1B negative claim counts as none"},
+        {500, 0, 1500, false, "T746 deduction joins the entry on 23200"},
+    };
+    for (const OtherDeductions& o : others) {
+        r = Row{};
+        r.enter = [o](IndividualTaxData& p) {
+            baseT4(p);
+            p.GetMainFormData()->setFloat(T1::fOtherDeductionsEntered, o.entered);
+            if (o.withT1B)
+                form(p, 198)->setFloat(TaxData_T1B::fRequested, o.t1b);
+            if (o.t746 != 0)
+                form(p, 105)->setFloat(TaxData_T746New::fRefund, o.t746);
+        };
+        r.line = T1::L232, r.lineValue = 2000;
+        r.taxableIncome = 57576.25, r.federalTax = 6127.84, r.provincialTax = 3221.23;
+        r.result = -650.93;
+        QTest::newRow(o.name) << r;
+    }
+
+    // The plan holder of a spousal RRSP (the spouse is not in this file): the T4RSP of 5,000 is
+    // on 12900 and the 5,000 the T2205 attributes to the contributor is deducted on 23200, so
+    // NI = TI = 59,576.25 and every figure is the base return's: balance -57.93.
+    r = Row{};
+    r.enter = [](IndividualTaxData& p) {
+        baseT4(p);
+        addSlip(p, 4, {{16, 5000}});
+        form(p, 124)->setFloat(CTaxData_T2205::fWithdrawal, 5000);
+    };
+    r.line = T1::L232, r.lineValue = 5000;
+    r.taxableIncome = 59576.25, r.federalTax = 6537.84, r.provincialTax = 3404.23;
+    r.result = -57.93;
+    QTest::newRow("T2205 plan holder deducts the attributed withdrawal") << r;
+
+    // The same with 2,000 of it a pension part: the holder's own slip already counts it, so it
+    // is not added to 13000 again (it was, before, and the balance rose by 2,000 of income).
+    r.enter = [](IndividualTaxData& p) {
+        baseT4(p);
+        addSlip(p, 4, {{16, 5000}});
+        auto* t2205 = form(p, 124);
+        t2205->setFloat(CTaxData_T2205::fWithdrawal, 5000);
+        t2205->setFloat(CTaxData_T2205::fSecond, 2000);
+    };
+    r.line = T1::L130, r.lineValue = 0;
+    QTest::newRow("T2205 pension part not counted twice for the holder") << r;
+
+    // The T1 flag of CPP paid through employment only: set for the Ontario employee (base
+    // figures), cleared in Quebec (the minimum-tax return in Quebec above: balance 13,226.65).
+    r = Row{};
+    r.enter = baseT4;
+    r.line = T1::fCPPEmploymentOnly, r.lineValue = 1;
+    r.taxableIncome = 59576.25, r.federalTax = 6537.84, r.provincialTax = 3404.23;
+    r.result = -57.93;
+    QTest::newRow("CPP through employment only: Ontario employee") << r;
+    r = Row{};
+    r.province = 11;
+    r.enter = [](IndividualTaxData& p) {
+        capitalGain(p, 200000);
+        form(p, 31);
+    };
+    r.line = T1::fCPPEmploymentOnly, r.lineValue = 0;
+    r.taxableIncome = 100000, r.federalTax = 15840.30, r.provincialTax = 0;
+    r.result = 13226.65;
+    QTest::newRow("CPP through employment only: cleared in Quebec") << r;
+    // Contributions of 500 payable on self-employment (Schedule 8, 42100) clear it too; 43500
+    // rises by 500: balance -57.93 + 500 = 442.07.
+    r = Row{};
+    r.enter = [](IndividualTaxData& p) {
+        form(p, 150)->setFloat(CppContributionForm::fOut5, 500);
+        baseT4(p);
+    };
+    r.line = T1::fCPPEmploymentOnly, r.lineValue = 0;
+    r.taxableIncome = 59576.25, r.federalTax = 6537.84, r.provincialTax = 3404.23;
+    r.result = 442.07;
+    QTest::newRow("CPP through employment only: cleared by 42100") << r;
+
+    // The net federal tax kept in the T1 after the federal tax step: with the RC359 row's
+    // federal tax on the excess amount, 6,537.84 + 330.00 = 6,867.84; balance 403.67.
+    r = Row{};
+    r.enter = [](IndividualTaxData& p) {
+        baseT4(p);
+        form(p, 145)->setFloat(TaxData_RC359::fExcess, 1000);
+    };
+    r.line = T1::fNetFederalTax, r.lineValue = 6867.84;
+    r.taxableIncome = 59576.25, r.federalTax = 6867.84, r.provincialTax = 3535.83;
+    r.result = 403.67;
+    QTest::newRow("net federal tax kept in the T1") << r;
 }
 
 void TstFormLines2022::formReachesT1() {
@@ -635,6 +751,73 @@ void TstFormLines2022::slipOfAnOlderFileGetsAShare() {
     QVERIFY(!t5->shareMissingInFile());
 }
 
+namespace {
+// A T1 as files wrote it before the preparer's other deductions and business investment loss
+// had fields of their own: the entries stood on lines 23200 and 21700 themselves.
+class T1WithoutEntry : public CTaxData_Form {
+public:
+    T1WithoutEntry() : CTaxData_Form(1) {
+        static const FieldDef defs[] = {
+            {T1::L217, "21700", "Business investment loss (allowable)", CField::Money, 0},
+            {T1::L232, "23200", "Other deductions", CField::Money, 0},
+        };
+        addFields(defs);
+    }
+};
+
+QByteArray bodyOf(CTaxData_Form& form) {
+    QByteArray body;
+    QBuffer out(&body);
+    out.open(QIODevice::WriteOnly);
+    MyDataStream s(&out);
+    form.serialize(0, CString(), s);
+    return body;
+}
+
+bool readBody(CTaxData_Form& form, QByteArray body) {
+    QBuffer in(&body);
+    in.open(QIODevice::ReadOnly);
+    MyDataStream s(&in);
+    return form.serialize(0, CString(), s) == 0;
+}
+} // namespace
+
+// The entry of an older file is kept: the calculation, which now works line 23200 out, starts
+// from it. A file of this version keeps its entry as it is, and the worked-out line is not
+// taken for an entry and added twice.
+void TstFormLines2022::otherDeductionsOfAnOlderFileKept() {
+    T1WithoutEntry old;
+    old.setFloat(T1::L232, 1500);
+    old.setFloat(T1::L217, 500);
+    std::unique_ptr<CFamilyTaxData> family = newReturn(9, 1980);
+    IndividualTaxData& p = *family->getMainTaxData();
+    baseT4(p);
+    T1& t1 = *p.GetMainFormData();
+    QVERIFY(readBody(t1, bodyOf(old)));
+    COMPARE_CENTS(t1.getFloat(T1::fOtherDeductionsEntered), 1500);
+    COMPARE_CENTS(t1.getFloat(T1::fBusinessLossEntered), 500);
+    family->Calculate(-1, nullptr);
+    // NI = TI = 59,576.25 - 1,500 - 500 = 57,576.25.
+    COMPARE_CENTS(t1.getFloat(T1::L232), 1500);
+    COMPARE_CENTS(t1.getFloat(T1::L217), 500);
+    COMPARE_CENTS(t1.getFloat(T1::L260), 57576.25);
+
+    // This version's file: entry 1,500 and a T746 refund of 2,000, 23200 = 3,500.
+    form(p, 105)->setFloat(TaxData_T746New::fRefund, 2000);
+    family->Calculate(-1, nullptr);
+    COMPARE_CENTS(t1.getFloat(T1::L232), 3500);
+    const QByteArray current = bodyOf(t1);
+    T1 reread;
+    QVERIFY(readBody(reread, current));
+    COMPARE_CENTS(reread.getFloat(T1::fOtherDeductionsEntered), 1500);
+    COMPARE_CENTS(reread.getFloat(T1::L232), 3500);
+    // A damaged body brings no entry of its own.
+    T1 damaged;
+    QVERIFY(!readBody(damaged, current.left(current.size() / 2)));
+    QVERIFY(!std::isnan(damaged.getFloat(T1::fOtherDeductionsEntered)));
+    QVERIFY(!std::isnan(damaged.getFloat(T1::fBusinessLossEntered)));
+}
+
 // ---- Pension split ----
 
 void TstFormLines2022::pensionSplitMovesTheTransferorsTax() {
@@ -673,6 +856,70 @@ void TstFormLines2022::pensionSplitMovesTheTransferorsTax() {
         QVERIFY(mainT1->getFloat(T1::L482) >= 11500);
         // A second calculation changes nothing.
         family->Calculate(-1, nullptr);
+    }
+}
+
+// ---- Spousal plan withdrawals between spouses ----
+
+void TstFormLines2022::spousalPlanWithdrawalReachesTheContributor_data() {
+    QTest::addColumn<int>("spouseBirthYear");
+    QTest::addColumn<double>("pensionPart");
+    QTest::addColumn<double>("spouse12900");
+    QTest::addColumn<double>("spouse11500");
+    QTest::addColumn<double>("spouse13000");
+
+    // The holder (the base employee) has a T4RSP of 5,000 and a T2205 attributing all of it to
+    // the contributor spouse, who has no other income. The holder keeps 12900 = 5,000 from the
+    // slip and deducts 5,000 on 23200: NI = TI = 59,576.25. The contributor's 15000 = 5,000.
+    QTest::newRow("RRSP withdrawal: 12900") << 1982 << 0.0 << 5000.0 << 0.0 << 0.0;
+    // 2,000 of it from a spousal RRIF: pension income of a contributor under 65 on 13000.
+    QTest::newRow("pension part, contributor under 65: 13000")
+        << 1982 << 2000.0 << 3000.0 << 0.0 << 2000.0;
+    // A contributor of 65 or older has it on 11500.
+    QTest::newRow("pension part, contributor 65 or older: 11500")
+        << 1950 << 2000.0 << 3000.0 << 2000.0 << 0.0;
+}
+
+void TstFormLines2022::spousalPlanWithdrawalReachesTheContributor() {
+    QFETCH(int, spouseBirthYear);
+    QFETCH(double, pensionPart);
+    QFETCH(double, spouse12900);
+    QFETCH(double, spouse11500);
+    QFETCH(double, spouse13000);
+
+    std::unique_ptr<CFamilyTaxData> family = newReturn(9, 1980, true, spouseBirthYear);
+    IndividualTaxData& main = *family->getMainTaxData();
+    IndividualTaxData& spouse = *family->getSpouseTaxData();
+    baseT4(main);
+    addSlip(main, 4, {{16, 5000}});
+    auto* t2205 = form(main, 124);
+    t2205->setFloat(CTaxData_T2205::fWithdrawal, 5000);
+    t2205->setFloat(CTaxData_T2205::fSecond, pensionPart);
+
+    for (int pass = 0; pass < 2; ++pass) {
+        family->Calculate(-1, nullptr);
+        const T1& holder = *main.GetMainFormData();
+        const T1& contributor = *spouse.GetMainFormData();
+        COMPARE_CENTS(holder.getFloat(T1::L129), 5000);
+        COMPARE_CENTS(holder.getFloat(T1::L115), 0);
+        COMPARE_CENTS(holder.getFloat(T1::L130), 0);
+        COMPARE_CENTS(holder.getFloat(T1::L232), 5000);
+        COMPARE_CENTS(holder.getFloat(T1::L260), 59576.25);
+        COMPARE_CENTS(contributor.getFloat(T1::L129), spouse12900);
+        COMPARE_CENTS(contributor.getFloat(T1::L115), spouse11500);
+        COMPARE_CENTS(contributor.getFloat(T1::L130), spouse13000);
+        COMPARE_CENTS(contributor.getFloat(T1::L232), 0);
+        COMPARE_CENTS(contributor.getFloat(T1::L150), 5000);
+        COMPARE_CENTS(contributor.getFloat(T1::L236), 5000);
+        if (spouseBirthYear == 1982) {
+            // The holder claims the spouse amount on the contributor's net income: 15 % x
+            // (14,398 - 5,000) = 1,409.70. 42000 = 9,452.30 - 2,914.46 - 1,409.70 = 5,128.14;
+            // Ontario as the base (3,404.23). Balance 8,532.37 - 10,000 = -1,467.63.
+            COMPARE_CENTS(holder.getFloat(T1::L420), 5128.14);
+            COMPARE_CENTS(holder.getFloat(T1::L483), -1467.63);
+            // The contributor's 5,000 is below the basic personal amounts: nothing owed.
+            COMPARE_CENTS(contributor.getFloat(T1::L483), 0);
+        }
     }
 }
 

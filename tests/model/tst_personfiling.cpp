@@ -1,5 +1,6 @@
-// What the return model needs of a person's filing data so far: the barcode section of the
-// person block (written empty, read back and skipped) and the preparation for re-filing.
+// What the return model needs of a person's filing data: the barcode section of the person
+// block (written empty without a barcode writer, read back and skipped) and the preparation
+// for re-filing.
 
 #include "familyfixtures.h"
 #include "mydatastream.h"
@@ -49,20 +50,21 @@ void TstPersonFiling::readSkipsTheSection_data() {
     QTest::addColumn<int>("version");
     QTest::addColumn<QByteArray>("section"); // everything after the leading mark
     QTest::addColumn<int>("stopsAt");        // bytes of the section consumed
+    QTest::addColumn<bool>("readable");      // false: the read must stop as damaged
 
     QByteArray empty;
     putInt(empty, 0);
-    QTest::newRow("not eligible") << 66080 << empty + kMark + "tail" << 4;
+    QTest::newRow("not eligible") << 66080 << empty + kMark + "tail" << 4 << true;
 
     QByteArray negative;
     putInt(negative, -3);
-    QTest::newRow("negative length") << 66080 << negative + kMark << 4;
+    QTest::newRow("negative length") << 66080 << negative + kMark << 4 << true;
 
     QByteArray noSfd;
     putInt(noSfd, 5);
     noSfd += "T1T1T";
     putInt(noSfd, 0);
-    QTest::newRow("T1 block, no SFD") << 66080 << noSfd + kMark << 13;
+    QTest::newRow("T1 block, no SFD") << 66080 << noSfd + kMark << 13 << true;
 
     QByteArray blocks;
     putInt(blocks, 3);
@@ -71,7 +73,7 @@ void TstPersonFiling::readSkipsTheSection_data() {
     putInt(blocks, 4);
     blocks += "sfd1";
     putInt(blocks, 0);
-    QTest::newRow("two SFD blocks, one empty") << 66064 << blocks + kMark << 7 + 4 + 8 + 4;
+    QTest::newRow("two SFD blocks, one empty") << 66064 << blocks + kMark << 7 + 4 + 8 + 4 << true;
 
     // Older blocks hold no lengths: the reader looks for the end mark.
     QByteArray old;
@@ -81,22 +83,40 @@ void TstPersonFiling::readSkipsTheSection_data() {
     const int before = old.size();
     old += "free data of unknown length";
     const int markAt = old.size();
-    QTest::newRow("old block: placed at the end mark") << 66063 << old + kMark + "next" << markAt;
+    QTest::newRow("old block: placed at the end mark")
+        << 66063 << old + kMark + "next" << markAt << true;
+    // No end mark found: the rest of the block cannot be found, the read stops.
     QTest::newRow("old block: mark with nothing after it is not taken")
-        << 66000 << old + kMark << before;
+        << 66000 << old + kMark << before << false;
+    QTest::newRow("old block: no mark within the look-ahead")
+        << 66000 << old + QByteArray(3100, 'x') + kMark + "next" << before << false;
+
+    // Lengths are bounded by the bytes left.
+    QByteArray longT1;
+    putInt(longT1, 40);
+    longT1 += "short";
+    QTest::newRow("T1 length beyond the bytes left") << 66080 << longT1 + kMark << 4 << false;
+    QByteArray longBlock;
+    putInt(longBlock, 3);
+    longBlock += "abc";
+    putInt(longBlock, 1);
+    putInt(longBlock, 0x62626262);
+    QTest::newRow("block length beyond the bytes left")
+        << 66080 << longBlock + "sfd" + kMark << 15 << false;
 }
 
 void TstPersonFiling::readSkipsTheSection() {
     QFETCH(int, version);
     QFETCH(QByteArray, section);
     QFETCH(int, stopsAt);
+    QFETCH(bool, readable);
     DependantInfoStruct deps;
     IndividualTaxData p(0, &deps);
     p.SetFileVersion(unsigned(version));
     QBuffer dev(&section);
     dev.open(QIODevice::ReadOnly);
     MyDataStream s(&dev);
-    p.ReadBarcode(s);
+    QCOMPARE(p.ReadBarcode(s), readable);
     QCOMPARE(int(dev.pos()), stopsAt);
 }
 

@@ -1,9 +1,11 @@
 // Damaged return files: cut at every byte offset and with bytes flipped (fixed seed). Every
 // case ends with a failure code or a complete family, never a crash or a hang.
+#include "barcodedata.h"
 #include "cfamilytaxdata.h"
 #include "familyfixtures.h"
 #include "interviews.h"
 #include "prompter.h"
+#include "statements.h"
 #include "taxdata_t1new.h"
 
 #include <QtTest>
@@ -13,9 +15,9 @@
 using namespace fixtures;
 
 namespace {
-// A small coupled return that still holds every part of the file: both persons with a T1,
-// slips (one shared), notes, dependants and view settings. Kept small because every one of its
-// byte offsets is read; reading adds the forms a return must hold.
+// A small coupled return that still holds every part of the file: both persons with a T1 and
+// barcode data, slips (one shared), notes, dependants and view settings. Kept small because every
+// one of its byte offsets is read; reading adds the forms a return must hold.
 std::unique_ptr<CFamilyTaxData> smallCoupledFamily() {
     auto family = std::make_unique<CFamilyTaxData>(0);
     IndividualTaxData* persons[] = {family->getMainTaxData(), family->getSpouseTaxData()};
@@ -28,9 +30,15 @@ std::unique_ptr<CFamilyTaxData> smallCoupledFamily() {
         t1->form->setText(TaxData_T1New::fFirstName, "Ana");
         t1->form->setFloat(TaxData_T1New::L150, 51234.56);
         t1->form->setInt(TaxData_T1New::fMaritalStatus, 0);
+        // Both persons get barcode data, so the file holds real barcode sections.
+        t1->form->setText(TaxData_T1New::fSIN, p == persons[0] ? "130692544" : "193456787");
         p->NewSlipData(9, 0, 0)->slip->setFloat(21, 480.0);
         p->NewNoteData(3)->note->setText(2, "Call in May");
     }
+    // One statement: the main block's section also holds a statement block.
+    STRUCT_FORMDATA_ITEM_2004* t776 = persons[0]->NewFormDataItem(12, 0, true, 0, false);
+    t776->form->setText(TaxData_T776New::fAddress, "40 Bank St");
+    t776->form->setFloat(TaxData_T776New::L8141, 9600.0);
     family->setCurIndv(CFamilyTaxData::kCurMain);
     STRUCT_SLIPDATA_ITEM_2004* t5 = persons[0]->NewSlipData(8, 0, 0);
     t5->slip->setFloat(13, 120.5);
@@ -77,14 +85,19 @@ private:
 
 void TestReturnFileDamage::initTestCase() {
     Prompter::install(&m_prompter);
+    barcode::install();
     m_family = smallCoupledFamily();
     QVERIFY(m_family->IsCoupledReturn());
     m_file = writeFamily(*m_family);
+    // Each block's section holds a T1 block; the main one a statement block too.
+    QCOMPARE(m_file.count("-EOD"), 3);
+    QCOMPARE(m_file.count("030101"), 1);
     QVERIFY(m_file.size() > 1000);
     qInfo("file size %d", int(m_file.size()));
 }
 
 void TestReturnFileDamage::cleanupTestCase() {
+    IndividualTaxData::setBarcodeWriter(nullptr);
     Prompter::install(nullptr);
 }
 

@@ -1,0 +1,711 @@
+// The 2D-barcode texts of a person: the fixed items of the T1 and statement blocks, the free
+// data, who gets barcode data, and the whole section a return file carries. Expected texts are
+// written out item by item.
+#include "authforms.h"
+#include "barcodedata.h"
+#include "barcodefixeddata.h"
+#include "barcodeitems.h"
+#include "filingfixture.h"
+#include "modelsettings.h"
+#include "mydatastream.h"
+#include "netfilegen.h"
+
+#include <QBuffer>
+#include <QtTest>
+
+using namespace filingtest;
+using T1 = TaxData_T1New;
+
+namespace {
+
+QByteArray sp(int n) {
+    return QByteArray(n, ' ');
+}
+QByteArray zeros(int n) {
+    return QByteArray(n, '0');
+}
+QByteArray int32(qint32 v) {
+    QByteArray out;
+    QDataStream s(&out, QIODevice::WriteOnly);
+    s.setByteOrder(QDataStream::BigEndian);
+    s << v;
+    return out;
+}
+QByteArray lengthAndText(const QByteArray& text) {
+    return int32(text.size()) + text;
+}
+
+const char* const kSin = "130692544";
+const char* const kPassword = "Pw-9xQ!secret";
+
+// The T1 items of the base person (single, Ontario), item 1 first.
+QList<QByteArray> baseT1Items() {
+    return {
+        "01",                        // 1
+        "2022",                      // 2
+        "00000000",                  // 3 no RC71
+        "130692544",                 // 4
+        "19800315",                  // 5
+        "ON",                        // 6
+        "ON",                        // 7
+        "6",                         // 8 single
+        "000000000",                 // 9
+        "    ",                      // 10
+        "Marie" + sp(25),            // 11
+        "Tremblay" + sp(22),         // 12
+        sp(26),                      // 13
+        "12 Elm St" + sp(51),        // 14
+        "Ottawa" + sp(44),           // 15
+        "ON",                        // 16
+        "K1A0B1",                    // 17
+        "marie@example.ca" + sp(59), // 18
+        "00000000",                  // 19
+        "0",                         // 20
+        "6135550142",                // 21
+        "1",                         // 22 English
+        "000000000",                 // 23
+        "000000000",                 // 24
+        "000000000",                 // 25
+        "0",                         // 26
+        "00000000",                  // 27
+        "0",                         // 28
+        "000000000",                 // 29
+        "000000000",                 // 30
+        "00",                        // 31
+        "VNK",                       // 32
+        "F",                         // 33
+        sp(37),                      // 34
+        "20230417",                  // 35
+        "0",                         // 36
+        "1",                         // 37 citizen
+        "01",                        // 38 Elections Canada: yes
+        "0",                         // 39
+        "0",                         // 40
+        "0",                         // 41
+        "00000",                     // 42
+        "0",                         // 43
+        "  ",                        // 44
+        "0",                         // 45
+        "   00000",                  // 46
+        "2",                         // 47 Ontario: not rural
+        "0000",                      // 48
+        "0",                         // 49
+        "0",                         // 50
+        "2",                         // 51 Ontario: no donor consent
+    };
+}
+
+using Overrides = QMap<int, QByteArray>;
+
+QByteArray t1Fixed(const Overrides& changed) {
+    QList<QByteArray> items = baseT1Items();
+    for (auto it = changed.begin(); it != changed.end(); ++it)
+        items[it.key() - 1] = it.value();
+    QByteArray out;
+    for (const QByteArray& i : items)
+        out += i;
+    return out;
+}
+
+// The free data a T1 with no amounts gives: 9915 (no income) and 49000 (not for a fee).
+const QByteArray kT1Free = "99151-490001-EOD";
+// With a rental statement: its gross and net codes at 1 (nearly nil), and no 9915 since an
+// income code is present.
+const QByteArray kFreeRental = "125991-126001-490001-EOD";
+// With a commission statement too: its two codes.
+const QByteArray kFreeTwo = "125991-126001-138991-139001-490001-EOD";
+// And a fishing statement.
+const QByteArray kFreeThree = "125991-126001-138991-139001-142991-143001-490001-EOD";
+
+// A T1 with the base person's answers, in the given province.
+std::unique_ptr<IndividualTaxData> basePerson(DependantInfoStruct* deps,
+                                              ENUMTYPE_PROVINCE province = 9) {
+    auto p = emptyPerson(deps);
+    p->SetProvince(province);
+    auto* t1 = static_cast<T1*>(addForm(*p, F::T1));
+    t1->setMainTaxProvince(int(province));
+    t1->setText(T1::fSIN, kSin);
+    t1->setDate(T1::fBirthDate, QDate(1980, 3, 15));
+    t1->setInt(T1::fMaritalStatus, 5);
+    t1->setText(T1::fFirstName, "Marie");
+    t1->setText(T1::fLastName, "Tremblay");
+    t1->setText(T1::fStreet, "12 Elm St");
+    t1->setText(T1::fCity, "Ottawa");
+    t1->setInt(T1::fMailProvince, 9);
+    t1->setText(T1::fPostalCode, "k1a 0b1");
+    t1->setText(T1::fEmail, "marie@example.ca");
+    t1->setText(T1::fPhone, "(613) 555-0142");
+    t1->setBool(T1::fCitizen, true);
+    t1->setBool(T1::fElectionsConsent, true);
+    return p;
+}
+
+QByteArray makeT1Block(IndividualTaxData& p) {
+    CMemoryBlock block;
+    p.GenerateT1Barcode(block);
+    return block.bytes();
+}
+
+QByteArray section(IndividualTaxData& p) {
+    QByteArray out;
+    QBuffer dev(&out);
+    dev.open(QIODevice::WriteOnly);
+    MyDataStream s(&dev);
+    p.WriteBarcode(true, s);
+    return out;
+}
+
+// Statement items 4 to 33 of a business statement with the given texts (items 5 to 10, 14
+// and 17), no period, no partners.
+QByteArray businessItems(const QByteArray& answer, const QByteArray& code, const QByteArray& id,
+                         const QByteArray& name, const QByteArray& address,
+                         const QByteArray& postcode, const QByteArray& percentage,
+                         const QByteArray& place) {
+    QByteArray partners;
+    for (int i = 0; i < 3; ++i)
+        partners += sp(30) + sp(30) + zeros(8) + zeros(6);
+    return sp(2) + answer + code + id + name + address + postcode + zeros(8) + zeros(8) + zeros(9) +
+           percentage + sp(8) + "2" + place + sp(4) + sp(96) + sp(96) + sp(3) + partners;
+}
+
+// Items 4 to 33 of a statement other than a business one.
+QByteArray otherItems() {
+    QByteArray partners;
+    for (int i = 0; i < 3; ++i)
+        partners += sp(30) + sp(30) + zeros(8) + "000000";
+    return sp(2) + "0" + zeros(6) + "130692544" + sp(30) + sp(30) + sp(6) + zeros(8) + zeros(8) +
+           zeros(9) + "0000" + sp(8) + "0" + sp(15) + sp(4) + sp(96) + sp(96) + sp(3) + partners;
+}
+
+CTaxData_Form* addT776(IndividualTaxData& p) {
+    CTaxData_Form* f = addForm(p, F::T776);
+    f->setText(TaxData_T776New::fAddress, "40 Bank St, Ottawa");
+    f->setFloat(TaxData_T776New::fShare, 55.5);
+    f->setFloat(TaxData_T776New::L8141, 12000.75);
+    return f;
+}
+
+// The T776 block above, with its sequence number.
+QByteArray t776Block(const QByteArray& sequence) {
+    return "03" + sequence + "01" +
+           businessItems("0", sp(6), zeros(9), "40 Bank St, Ottawa" + sp(12), sp(30), sp(6), "5550",
+                         sp(15)) +
+           "814112000-99461-EOD";
+}
+
+CTaxData_Form* addCommission(IndividualTaxData& p) {
+    CTaxData_Form* f = addForm(p, F::T2125Commission);
+    f->setText(TaxData_T2125_New::fBusiness, "Lapointe Realty Commissions Incorporated");
+    f->setText(TaxData_T2125_New::fIndustryCode, "531211");
+    f->setText(TaxData_T2125_New::fSIN, "130 692 544");
+    f->setText(TaxData_T2125_New::fBusinessAddress, "7 Rideau St");
+    f->setText(TaxData_T2125_New::fBusinessCity, "Ottawa");
+    f->setText(TaxData_T2125_New::fBusinessPostalCode, "K1N 5X8");
+    f->setFloat(TaxData_T2125_New::fShare, 0.29);
+    f->setFloat(TaxData_T2125_New::L8299, 8450.60);
+    f->setFloat(TaxData_T2125_New::L9946, -310.40);
+    return f;
+}
+
+QByteArray commissionBlock(const QByteArray& sequence) {
+    return "03" + sequence + "02" +
+           businessItems("1", "531211", "130692544", "Lapointe Realty Commissions In",
+                         "7 Rideau St" + sp(19), "K1N5X8", "0029", "Ottawa" + sp(9)) +
+           "82998450-9000531211-9946&310-EOD";
+}
+
+} // namespace
+
+class TstBarcodeData : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void fixedItems_data();
+    void fixedItems();
+    void blockWidths();
+    void freeData_data();
+    void freeData();
+    void t1Block_data();
+    void t1Block();
+    void efilerIdOnly_data();
+    void efilerIdOnly();
+    void statementBlocks_data();
+    void statementBlocks();
+    void eligibility_data();
+    void eligibility();
+    void barcodeCount_data();
+    void barcodeCount();
+    void wholeSection_data();
+    void wholeSection();
+    void countIsTheBlocksWritten();
+};
+
+void TstBarcodeData::initTestCase() {
+    setModelSettingsProvider([](ModelSettings& m) {
+        m.EfileSoftwareCode = "VNK";
+        m.BusinessEFileNum = "AB123";
+        m.BusinessEFilePassword = kPassword;
+    });
+    barcode::install();
+}
+
+void TstBarcodeData::cleanupTestCase() {
+    IndividualTaxData::setBarcodeWriter(nullptr);
+    setModelSettingsProvider({});
+}
+
+void TstBarcodeData::fixedItems_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("defaultText");
+    QTest::addColumn<QString>("op"); // value, left, right, all, none
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<char>("fill");
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("never set, no default") << 4 << QString() << "none"
+                                           << "" << ' ' << sp(4);
+    QTest::newRow("never set, default") << 8 << "   00000"
+                                        << "none"
+                                        << "" << ' ' << QByteArray("   00000");
+    QTest::newRow("short value: blanks on the right") << 5 << ""
+                                                      << "value"
+                                                      << "ab" << ' ' << QByteArray("ab   ");
+    QTest::newRow("long name cut") << 4 << "    "
+                                   << "right"
+                                   << "Jean-Philippe" << ' ' << QByteArray("Jean");
+    QTest::newRow("zeros on the left") << 9 << ""
+                                       << "left"
+                                       << "1234" << '0' << QByteArray("000001234");
+    QTest::newRow("zeros on the right") << 6 << ""
+                                        << "right"
+                                        << "54" << '0' << QByteArray("540000");
+    QTest::newRow("left padding of a long value keeps its start")
+        << 4 << ""
+        << "left"
+        << "123456" << '0' << QByteArray("1234");
+    QTest::newRow("every character") << 3 << "abc"
+                                     << "all"
+                                     << "" << '0' << QByteArray("000");
+}
+
+void TstBarcodeData::fixedItems() {
+    QFETCH(int, width);
+    QFETCH(QString, defaultText);
+    QFETCH(QString, op);
+    QFETCH(QString, value);
+    QFETCH(char, fill);
+    QFETCH(QByteArray, text);
+    List_FixedBarcodeItem list;
+    const QByteArray def = defaultText.toUtf8();
+    FixedBarcodeItem before(list, 2, "AB");
+    FixedBarcodeItem item(list, width, defaultText.isNull() ? nullptr : def.constData());
+    const CString v(value);
+    if (op == "value")
+        item.setValue(v);
+    else if (op == "left")
+        item.setLeftPadded(v, fill);
+    else if (op == "right")
+        item.setRightPadded(v, fill);
+    else if (op == "all")
+        item.setAll(fill);
+    QCOMPARE(item.text(), text);
+    // Output in construction order, each at its width.
+    CMemoryBlock block;
+    list.OutputToMemoryBlock(block);
+    QCOMPARE(block.bytes(), "AB" + text);
+}
+
+void TstBarcodeData::blockWidths() {
+    T1ReturnBarcodeFixedData t1("VNK", "");
+    QCOMPARE(t1.count(), 51);
+    QCOMPARE(t1.width(), 486);
+    SFDBarcodeFixedData sfd;
+    QCOMPARE(sfd.count(), 33);
+    QCOMPARE(sfd.width(), 564);
+    // A long software code or trailing text never widens the block.
+    T1ReturnBarcodeFixedData wide("ABCDEF", QByteArray(50, 'x'));
+    CMemoryBlock block;
+    wide.OutputToMemoryBlock(block);
+    QCOMPARE(block.size(), 486);
+    QCOMPARE(block.bytes().mid(2 + 4 + 8 + 9 + 8 + 2 + 2 + 1 + 9 + 4 + 30 + 30 + 26 + 60 + 50 + 2 +
+                                   6 + 75 + 8 + 1 + 10 + 1 + 9 + 9 + 9 + 1 + 8 + 1 + 9 + 9 + 2,
+                               3 + 1 + 37),
+             QByteArray("ABC") + "F" + QByteArray(37, 'x'));
+}
+
+void TstBarcodeData::freeData_data() {
+    QTest::addColumn<QList<int>>("codes");
+    QTest::addColumn<QList<int>>("types");
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("nothing") << QList<int>{} << QList<int>{} << QStringList{} << QByteArray();
+    QTest::newRow("money in cents")
+        << QList<int>{12599} << QList<int>{2} << QStringList{"7.25"} << QByteArray("12599725");
+    QTest::newRow("negative whole dollars")
+        << QList<int>{12599} << QList<int>{1} << QStringList{"-20"} << QByteArray("12599&20");
+    QTest::newRow("whole dollars truncated") << QList<int>{10100} << QList<int>{1}
+                                             << QStringList{"52000.99"} << QByteArray("1010052000");
+    QTest::newRow("negative money truncated")
+        << QList<int>{9946} << QList<int>{2} << QStringList{"-310.409"} << QByteArray("9946&31040");
+    QTest::newRow("0.29 is 29 cents")
+        << QList<int>{30000} << QList<int>{2} << QStringList{"0.29"} << QByteArray("3000029");
+    QTest::newRow("integer keeps its sign")
+        << QList<int>{55220} << QList<int>{3} << QStringList{"-4"} << QByteArray("55220-4");
+    QTest::newRow("ascending, joined by dashes")
+        << QList<int>{49000, 9915, 48900} << QList<int>{3, 3, 4} << QStringList{"1", "1", "AB123"}
+        << QByteArray("99151-48900AB123-490001");
+}
+
+void TstBarcodeData::freeData() {
+    QFETCH(QList<int>, codes);
+    QFETCH(QList<int>, types);
+    QFETCH(QStringList, values);
+    QFETCH(QByteArray, text);
+    NetfileFieldMap map;
+    for (int i = 0; i < codes.size(); ++i) {
+        STRUCT_NETFILE_TIA_FIELD_TYPE v;
+        v.type = types[i];
+        if (v.type == STRUCT_NETFILE_TIA_FIELD_TYPE::Integer)
+            v.iValue = values[i].toInt();
+        else if (v.type == STRUCT_NETFILE_TIA_FIELD_TYPE::Text)
+            v.text = values[i].toStdString();
+        else
+            v.dValue = values[i].toDouble();
+        map.emplace(codes[i], v);
+    }
+    DependantInfoStruct deps;
+    IndividualTaxData p(0, &deps);
+    CMemoryBlock block;
+    block.append("HEAD");
+    p.ConvertFreeDataMapToMemoryBlock(map, block);
+    QCOMPARE(block.bytes(), "HEAD" + text);
+}
+
+void TstBarcodeData::t1Block_data() {
+    QTest::addColumn<int>("province");
+    QTest::addColumn<QStringList>("setup"); // field edits of the T1, "ID=VALUE"
+    QTest::addColumn<Overrides>("items");
+
+    QTest::newRow("single, Ontario") << 9 << QStringList{} << Overrides{};
+    QTest::newRow("married: the spouse's items")
+        << 9 << QStringList{"9=0",          "33=193 456 787", "31=Jean-Philippe",
+                            "744=41234.99", "747=80.5",       "773=12",
+                            "36=1"}
+        << Overrides{{8, "1"},          {9, "193456787"},  {10, "Jean"}, {23, "000041234"},
+                     {24, "000000080"}, {25, "000000012"}, {36, "1"}};
+    QTest::newRow("rural route, address outside Canada, long e-mail")
+        << 9 << QStringList{"770=12", "25=1", "15=" + QString(80, 'e')}
+        << Overrides{{14, "12 Elm St RR 12" + sp(45)}, {16, "  "}, {18, QByteArray(75, 'e')}};
+    QTest::newRow("second address part and rural route")
+        << 9 << QStringList{"20=12 Elm St  ", "21=PO Box 7", "770=3"}
+        << Overrides{{14, "12 Elm St PO Box 7 RR 3" + sp(37)}};
+    QTest::newRow("answers, move, deceased, marital change, residence")
+        << 9 << QStringList{"771=2022-05-02", "772=2", "14=1", "7=2022-06-30", "38=1",
+                            "39=2022-08-01",  "784=2", "50=1", "48=1",         "47=1",
+                            "42=0",           "43=0",  "19="}
+        << Overrides{{19, "20220502"}, {20, "2"},  {22, "2"},         {26, "1"}, {27, "20220630"},
+                     {48, "0801"},     {44, "BC"}, {45, "1"},         {47, "1"}, {51, "1"},
+                     {37, "2"},        {38, "02"}, {21, "0000000000"}};
+    QTest::newRow("residence equal to the tax province")
+        << 9 << QStringList{"784=9"} << Overrides{};
+    QTest::newRow("bankrupt, small income") << 9 << QStringList{"5=1", "774=0.40", "775=500"}
+                                            << Overrides{{28, "1"}, {29, "000000001"}};
+    QTest::newRow("bankrupt in Manitoba, small loss")
+        << 3 << QStringList{"5=1", "774=-0.60", "775=1234.5"}
+        << Overrides{{6, "MB"},         {7, "MB"},         {28, "1"},
+                     {29, "-00000001"}, {30, "000001235"}, {51, "0"}};
+    QTest::newRow("not bankrupt: the amounts stay out")
+        << 3 << QStringList{"774=5000", "775=5000"} << Overrides{{6, "MB"}, {7, "MB"}, {51, "0"}};
+    QTest::newRow("Yukon settlement land")
+        << 13 << QStringList{"782=1", "783=11003", "781=2", "778=2"}
+        << Overrides{{6, "YT"}, {7, "YT"}, {39, "1"}, {42, "11003"},
+                     {43, "2"}, {47, "0"}, {51, "0"}};
+    QTest::newRow("Yukon, not on settlement land")
+        << 13 << QStringList{"778=2", "783=11003", "781=1"}
+        << Overrides{{6, "YT"}, {7, "YT"}, {39, "2"}, {47, "0"}, {51, "0"}};
+    QTest::newRow("British Columbia, on treaty land, Tsawwassen member")
+        << 2 << QStringList{"776=1", "781=2", "785=1", "786=1"}
+        << Overrides{{6, "BC"}, {7, "BC"}, {39, "1"}, {43, "2"},
+                     {47, "0"}, {49, "1"}, {50, "1"}, {51, "0"}};
+    QTest::newRow("British Columbia, off treaty land")
+        << 2 << QStringList{"776=2", "781=1", "785=2", "786=1"}
+        << Overrides{{6, "BC"}, {7, "BC"}, {39, "2"}, {47, "0"}, {49, "2"}, {51, "0"}};
+    QTest::newRow("province 5") << 5 << QStringList{"777=1", "781=1"}
+                                << Overrides{{6, "NL"}, {7, "NL"}, {39, "1"}, {47, "0"}, {51, "0"}};
+    QTest::newRow("province 7: Tlicho and Deline")
+        << 7 << QStringList{"779=2", "780=1", "781=1"}
+        << Overrides{{6, "NS"}, {7, "NS"}, {40, "2"}, {41, "1"}, {43, "1"}, {47, "0"}, {51, "0"}};
+    QTest::newRow("province 7: Deline no, no First Nation item")
+        << 7 << QStringList{"779=1", "780=2", "781=1"}
+        << Overrides{{6, "NS"}, {7, "NS"}, {40, "1"}, {41, "2"}, {47, "0"}, {51, "0"}};
+    QTest::newRow("Ontario ignores the other provinces' answers")
+        << 9 << QStringList{"776=1", "779=1", "782=1", "781=1"} << Overrides{};
+}
+
+void TstBarcodeData::t1Block() {
+    QFETCH(int, province);
+    QFETCH(QStringList, setup);
+    QFETCH(Overrides, items);
+    DependantInfoStruct deps;
+    auto p = basePerson(&deps, ENUMTYPE_PROVINCE(province));
+    QStringList edits;
+    for (const QString& s : setup)
+        edits << QStringLiteral("1.") + s;
+    QVERIFY(applySetup(*p, edits));
+    const QByteArray expected = t1Fixed(items) + kT1Free;
+    QCOMPARE(expected.size(), 486 + kT1Free.size());
+    QCOMPARE(makeT1Block(*p), expected);
+}
+
+void TstBarcodeData::efilerIdOnly_data() {
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QByteArray>("free");
+    QTest::newRow("five characters") << "AB123" << QByteArray("99151-48900AB123-490001-EOD");
+    QTest::newRow("four characters") << "AB12" << kT1Free;
+    QTest::newRow("six characters") << "AB1234" << kT1Free;
+}
+
+void TstBarcodeData::efilerIdOnly() {
+    QFETCH(QString, id);
+    QFETCH(QByteArray, free);
+    DependantInfoStruct deps;
+    auto p = basePerson(&deps);
+    // The preparer's settings as a save copies them, the password in memory beside the ID.
+    setModelSettingsProvider([id](ModelSettings& m) {
+        m.EfileSoftwareCode = "VNK";
+        m.BusinessEFileNum = id;
+        m.BusinessEFilePassword = kPassword;
+    });
+    p->CopyTaxPreparerInfo();
+    auto* t183 = static_cast<TaxData_T183New*>(addForm(*p, F::T183));
+    t183->setEfilerPassword(kPassword);
+    const QByteArray sect = section(*p);
+    QCOMPARE(sect, lengthAndText(t1Fixed({}) + free) + int32(0));
+    QVERIFY(!sect.contains(kPassword));
+    initTestCase();
+}
+
+void TstBarcodeData::statementBlocks_data() {
+    QTest::addColumn<int>("kind"); // 0 T776, 1 commission T2125, 2 professional T2125,
+                                   // 3 T2121, 4 TL2, 5 T2091 of type 160, 6 T2042
+    QTest::addColumn<QByteArray>("block");
+    QTest::newRow("T776") << 0 << t776Block("01");
+    QTest::newRow("T2125 commission, long name cut, 0.29 per cent") << 1 << commissionBlock("01");
+    QTest::newRow("T2125 professional, share above 99.99")
+        << 2
+        << "03" + QByteArray("01") + "03" +
+               businessItems("1", "541100", "000000000", "Clinique Roy" + sp(18), sp(30), sp(6),
+                             "0000", sp(15)) +
+               "9000541100-99461-EOD";
+    QTest::newRow("T2121: no address")
+        << 3
+        << "03" + QByteArray("01") + "04" +
+               businessItems("2", "000000", "000000000", "Cap Pele Fisheries" + sp(12), sp(30),
+                             sp(6), "1250", sp(15)) +
+               "99461-EOD";
+    QTest::newRow("TL2 without codes: fixed items then the end mark")
+        << 4 << "03" + QByteArray("01") + "08" + otherItems() + "-EOD";
+    QTest::newRow("T2091 of form type 160")
+        << 5 << "03" + QByteArray("01") + "12" + otherItems() + "6030Cottage-60601-EOD";
+    QTest::newRow("T2042 with its postal code")
+        << 6
+        << "03" + QByteArray("01") + "05" +
+               businessItems("2", "000000", "000000000", "Ferme Roy" + sp(21), sp(30), "J0L1B0",
+                             "0000", sp(15)) +
+               "965940000-99461-EOD";
+}
+
+void TstBarcodeData::statementBlocks() {
+    QFETCH(int, kind);
+    QFETCH(QByteArray, block);
+    DependantInfoStruct deps;
+    auto p = basePerson(&deps);
+    CMemoryBlock out;
+    switch (kind) {
+    case 0:
+        p->GenerateT776Barcode(addT776(*p), out, 1);
+        break;
+    case 1:
+        p->GenerateT2125Barcode(F::T2125Commission, addCommission(*p), out, 1);
+        break;
+    case 2: {
+        CTaxData_Form* f = addForm(*p, F::T2125);
+        f->setText(TaxData_T2125_New::fBusiness, "Clinique Roy");
+        f->setText(TaxData_T2125_New::fIndustryCode, "541100");
+        f->setInt(TaxData_T2125_New::fKind, 1);
+        f->setFloat(TaxData_T2125_New::fShare, 100);
+        p->GenerateT2125Barcode(F::T2125, f, out, 1);
+        break;
+    }
+    case 3: {
+        CTaxData_Form* f = addForm(*p, F::T2121);
+        f->setText(TaxData_T2121New::fBusiness, "Cap Pele Fisheries");
+        f->setFloat(TaxData_T2121New::fShare, 12.5);
+        p->GenerateT2121Barcode(f, out, 1);
+        break;
+    }
+    case 4:
+        p->GenerateTL2Barcode(addForm(*p, F::TL2), out, 1);
+        break;
+    case 5: {
+        CTaxData_Form* f = addForm(*p, F::T1255);
+        f->setText(TaxData_T2091::fProperty, "Cottage");
+        p->GenerateT2091Barcode(f, out, 1);
+        break;
+    }
+    case 6: {
+        CTaxData_Form* f = addForm(*p, F::T2042);
+        f->setText(TaxData_T2042New::fFarm, "Ferme Roy");
+        f->setText(TaxData_T2042New::fBusinessPostalCode, "j0l 1b0");
+        f->setFloat(TaxData_T2042New::L9659, 40000);
+        p->GenerateT2042Barcode(f, out, 1);
+        break;
+    }
+    }
+    QCOMPARE(out.bytes().left(564).size(), 564);
+    QCOMPARE(out.bytes(), block);
+}
+
+void TstBarcodeData::eligibility_data() {
+    QTest::addColumn<QStringList>("setup");
+    QTest::addColumn<bool>("eligible");
+    QTest::newRow("valid SIN") << QStringList{} << true;
+    QTest::newRow("SIN typed with blanks") << QStringList{"1.1=130 692 544"} << true;
+    QTest::newRow("blank SIN") << QStringList{"1.1=   "} << false;
+    QTest::newRow("nine zeros") << QStringList{"1.1=000000000"} << false;
+    QTest::newRow("check digit wrong") << QStringList{"1.1=130692545"} << false;
+    QTest::newRow("valid SIN starting with 0") << QStringList{"1.1=046454286"} << false;
+    QTest::newRow("emigrant") << QStringList{"1.30=2022-09-01"} << false;
+    QTest::newRow("immigrant") << QStringList{"1.29=2022-02-01"} << false;
+    QTest::newRow("left Canada another year") << QStringList{"1.30=2021-09-01"} << true;
+}
+
+void TstBarcodeData::eligibility() {
+    QFETCH(QStringList, setup);
+    QFETCH(bool, eligible);
+    DependantInfoStruct deps;
+    auto p = basePerson(&deps);
+    QVERIFY(applySetup(*p, setup));
+    QCOMPARE(p->IsGeneralBarcodeEligible(), eligible);
+    // Not eligible: the section between the marks is the single int 0.
+    if (!eligible)
+        QCOMPARE(section(*p), int32(0));
+    // No T1 at all.
+    IndividualTaxData none(0, &deps);
+    QVERIFY(!none.IsGeneralBarcodeEligible());
+}
+
+void TstBarcodeData::barcodeCount_data() {
+    QTest::addColumn<QList<int>>("forms");
+    QTest::addColumn<QList<int>>("activities"); // kinds of one partnership form's activities
+    QTest::addColumn<bool>("bankrupt");
+    QTest::addColumn<int>("count");
+    QTest::newRow("none") << QList<int>{} << QList<int>{} << false << 0;
+    QTest::newRow("statements and T2091 forms")
+        << QList<int>{F::T776, F::T2125, F::T777, F::T1255} << QList<int>{} << false << 4;
+    QTest::newRow("T1163 counts nothing")
+        << QList<int>{F::T1163, F::T2042} << QList<int>{} << false << 1;
+    // Each T777S counts as a statement form and is taken off again.
+    QTest::newRow("T777S takes itself off")
+        << QList<int>{F::T777, F::T777S, F::TL2} << QList<int>{} << false << 2;
+    QTest::newRow("T777S alone") << QList<int>{F::T777S, F::T777S} << QList<int>{} << false << 0;
+    QTest::newRow("partnership without its rental activity")
+        << QList<int>{F::T5013} << QList<int>{0, 5, 4} << false << 2;
+    QTest::newRow("bankrupt") << QList<int>{F::T776} << QList<int>{} << true << 0;
+}
+
+void TstBarcodeData::barcodeCount() {
+    QFETCH(QList<int>, forms);
+    QFETCH(QList<int>, activities);
+    QFETCH(bool, bankrupt);
+    QFETCH(int, count);
+    DependantInfoStruct deps;
+    auto p = basePerson(&deps);
+    p->GetMainFormData()->setBool(T1::fBankrupt, bankrupt);
+    for (int type : forms) {
+        CTaxData_Form* f = addForm(*p, type);
+        QVERIFY(f);
+        for (int a = 0; a < activities.size(); ++a)
+            f->setInt(CTaxData_T5013::blockId(a, CTaxData_T5013::bKind), activities[a]);
+    }
+    QCOMPARE(p->GetCountOfBarcodeSFDForms(), count);
+}
+
+void TstBarcodeData::wholeSection_data() {
+    QTest::addColumn<int>("statements"); // 0 to 3
+    QTest::addColumn<bool>("bankrupt");
+    QTest::addColumn<bool>("emigrant");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("no statement") << 0 << false << false
+                                  << lengthAndText(t1Fixed({}) + kT1Free) + int32(0);
+    QTest::newRow("one T776") << 1 << false << false
+                              << lengthAndText(t1Fixed({{31, "01"}}) + kFreeRental) + int32(1) +
+                                     lengthAndText(t776Block("01"));
+    // The commission statement is listed first; the rental block still leads.
+    QTest::newRow("commission and T776: rental first")
+        << 2 << false << false
+        << lengthAndText(t1Fixed({{31, "02"}}) + kFreeTwo) + int32(2) +
+               lengthAndText(t776Block("01")) + lengthAndText(commissionBlock("02"));
+    QTest::newRow("three statements: no blocks")
+        << 3 << false << false << lengthAndText(t1Fixed({{31, "03"}}) + kFreeThree) + int32(0);
+    QTest::newRow("bankrupt with two statements: no blocks")
+        << 2 << true << false
+        << lengthAndText(t1Fixed({{31, "02"}, {28, "1"}, {29, "000000001"}}) + kFreeTwo) + int32(0);
+    QTest::newRow("emigrant") << 2 << false << true << int32(0);
+    // A partnership's professional activity; its rental activity has no block.
+    QByteArray partners;
+    for (int i = 0; i < 3; ++i)
+        partners += sp(30) + sp(30) + zeros(8) + zeros(6);
+    const QByteArray activity = "03" + QByteArray("01") + "03" + sp(2) + "2" + "000000" + zeros(9) +
+                                "Roy & Fils" + sp(20) + sp(30) + sp(6) + zeros(8) + zeros(8) +
+                                zeros(9) + "0000" + sp(8) + "2" + sp(15) + sp(4) + sp(96) + sp(96) +
+                                sp(3) + partners + "99461-EOD";
+    QTest::newRow("partnership: one block per activity but rental")
+        << 4 << false << false
+        << lengthAndText(t1Fixed({{31, "02"}}) + "125991-126001-136991-137001-490001-EOD") +
+               int32(1) + lengthAndText(activity);
+}
+
+void TstBarcodeData::wholeSection() {
+    QFETCH(bool, bankrupt);
+    QFETCH(bool, emigrant);
+    QFETCH(QByteArray, bytes);
+    DependantInfoStruct deps;
+    auto p = basePerson(&deps);
+    QFETCH(int, statements); // 0 to 3 statements, or 4: a partnership form
+    if (statements >= 2 && statements <= 3)
+        addCommission(*p);
+    if (statements >= 1 && statements <= 3)
+        addT776(*p);
+    if (statements == 3)
+        addForm(*p, F::T2121);
+    if (statements == 4) {
+        CTaxData_Form* f = addForm(*p, F::T5013);
+        f->setText(CTaxData_T5013::fPartnership, "Roy & Fils");
+        f->setInt(CTaxData_T5013::blockId(0, CTaxData_T5013::bKind), CTaxData_T5013::aRental);
+        f->setInt(CTaxData_T5013::blockId(2, CTaxData_T5013::bKind), 1);
+    }
+    T1* t1 = p->GetMainFormData();
+    t1->setBool(T1::fBankrupt, bankrupt);
+    if (emigrant)
+        t1->setDate(T1::fDepartureDate, QDate(2022, 7, 1));
+    QCOMPARE(section(*p), bytes);
+}
+
+void TstBarcodeData::countIsTheBlocksWritten() {
+    // A rental item whose object is gone (a province move leaves such items) is counted but
+    // gives no block: the count written is the one block that follows.
+    DependantInfoStruct deps;
+    auto p = basePerson(&deps);
+    addCommission(*p);
+    auto* orphan = new STRUCT_FORMDATA_ITEM_2004;
+    orphan->formType = F::T776;
+    orphan->id = p->GetNextUniqueID();
+    p->GetFormList().push_back(orphan);
+    QCOMPARE(p->GetCountOfBarcodeSFDForms(), 2);
+    QCOMPARE(section(*p), lengthAndText(t1Fixed({{31, "02"}}) + kFreeTwo) + int32(1) +
+                              lengthAndText(commissionBlock("01")));
+}
+
+QTEST_MAIN(TstBarcodeData)
+#include "tst_barcodedata.moc"
