@@ -145,7 +145,6 @@ const FieldDef kIdentity[] = {
     {TaxData_T1New::fAccessCode, "", "NETFILE access code", T, 0},
     {TaxData_T1New::L11701, "", "UCCB amount designated to a dependant", M, 0},
     {TaxData_T1New::S5354, "", "Limited-partnership losses of other years (5354)", M, 0},
-    {TaxData_T1New::fSpouseUCCBRepayment, "", "Spouse's UCCB repayment", M, 0},
 };
 
 const FieldDef kLines[] = {

@@ -373,7 +373,6 @@ public:
         fSpouseNetBeforeAdjust = 749,
         fSpouseWorkingIncome = 750,
         fSpouseSelfEmploymentGrossed = 751,
-        fSpouseUCCBRepayment = 790,
         // Figures the filing data reads.
         fFarmingLoss = 766,  // farming income (loss) before the restricted farm loss
         fL232Excluded = 768, // part of line 23200 left out of the minimum-tax test
