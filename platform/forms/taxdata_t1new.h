@@ -380,12 +380,12 @@ public:
         fOtherDeductionsEntered = 769,
         // Set while the CPP is paid through employment only: no contributions are payable on
         // self-employment or other earnings (line 42100) and the return is not a Quebec one.
-        fCPPEmploymentOnly = 770,
+        fCPPEmploymentOnly = 787,
         // Net federal tax (line 42000) as the federal tax step left it, for the forms that
         // the provincial and later steps fill.
-        fNetFederalTax = 771,
+        fNetFederalTax = 788,
         // The preparer's own allowable business investment loss; line 21700 adds the T1212's.
-        fBusinessLossEntered = 772,
+        fBusinessLossEntered = 789,
         // What-if amounts of the couple optimisation and the tax planning, set only on a copy
         // of the return: interest and taxable capital gains moved between the spouses (signed),
         // and an extra income and an extra deduction.

@@ -3,9 +3,18 @@
 
 #include "tabwndapp.h"
 
+#include <QSignalBlocker>
+
+QString AddTaxFormDlg::s_strFilter;
+
 AddTaxFormDlg::AddTaxFormDlg(std::list<unsigned>& provinces, QWidget* parent)
     : BaseDialog(parent), ui(new Ui::AddTaxFormDlg), m_provinces(provinces) {
     ui->setupUi(this);
+    {
+        // The list is filled once below, not once more by the edit's change signal.
+        const QSignalBlocker quiet(ui->edtFilter);
+        ui->edtFilter->setText(s_strFilter);
+    }
     refreshFormList();
 }
 
@@ -14,7 +23,18 @@ AddTaxFormDlg::~AddTaxFormDlg() = default;
 void AddTaxFormDlg::refreshFormList() {
     ui->cmbTaxForms->clear();
     const std::list<unsigned> provinces = m_provinces;
-    ui->cmbTaxForms->LoadTaxForms(TabWndApp::s_appPurpose, provinces);
+    ui->cmbTaxForms->LoadTaxForms(TabWndApp::s_appPurpose, provinces, CString(s_strFilter));
+}
+
+void AddTaxFormDlg::on_edtFilter_textChanged(const QString& text) {
+    s_strFilter = text;
+    refreshFormList();
+}
+
+void AddTaxFormDlg::on_btnClear_clicked() {
+    s_strFilter.clear();
+    // A changed text refreshes the list through the edit's change signal.
+    ui->edtFilter->setText(s_strFilter);
 }
 
 ENUMTYPE_FORM AddTaxFormDlg::getSelectedForm() const {

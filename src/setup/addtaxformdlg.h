@@ -3,6 +3,8 @@
 #include "basedialog.h"
 #include "taxtypes.h"
 
+#include <QString>
+
 #include <list>
 #include <memory>
 
@@ -23,7 +25,13 @@ public:
     // current entry of the list; 0 when the list is empty.
     ENUMTYPE_FORM getSelectedForm() const;
 
+    // The filter text, kept for the whole run so that the dialog reopens with the filter of its
+    // last use; never stored.
+    static QString s_strFilter;
+
 private slots:
+    void on_edtFilter_textChanged(const QString& text);
+    void on_btnClear_clicked();
     void on_btnAddT2125_clicked();
     void on_btnAddT2042_clicked();
     void on_btnAddCommission_clicked();

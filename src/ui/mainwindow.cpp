@@ -5,6 +5,7 @@
 #include "cmultiprovstaxmgr.h"
 #include "cwebinfoutil.h"
 #include "dlgcouplereturn_tab1.h"
+#include "dlgfindfiles.h"
 #include "dlgimportoption_info.h"
 #include "dlgmsgwithlink.h"
 #include "dlgsendfileforhelp.h"
@@ -651,7 +652,15 @@ void MainWindow::on_actionFind_Return_Files_triggered() {
         TabWndApp::gAppInformation(tr("Please close a return file to proceed!"), this);
         return;
     }
-    // The find-files dialog belongs to the return-setup dialogs; nothing runs without it.
+    CString listPath;
+    m_app->getTDDLogFilePath(listPath, 2);
+    DlgFindFiles dlg(tr("Find Return Files"), listPath.toQString(), this);
+    // The dialog hands over the chosen file and closes; its result says nothing more.
+    connect(&dlg, &DlgFindFiles::openReturnRequested, this,
+            [this](QString path) { openReturnFile(path); });
+    connect(&dlg, &DlgFindFiles::importReturnRequested, this,
+            [this](QString path) { importReturnFile(path); });
+    promptExec(&dlg);
 }
 
 void MainWindow::on_actionPreference_triggered() {

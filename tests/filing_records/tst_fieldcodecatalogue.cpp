@@ -65,6 +65,20 @@ QString describe(const std::vector<Filer>& filers) {
     return out.join("; ");
 }
 
+// Fields of one form that share an id are stored under that id twice and read back into the
+// last of them, so the first one's figure is lost on every save.
+QStringList duplicateIds(const CTaxData_Form& form, const QString& what) {
+    QStringList out;
+    std::set<int> seen;
+    for (const auto& f : form.fields())
+        if (!seen.insert(f->id()).second)
+            out << QStringLiteral("%1 field %2 (%3)")
+                       .arg(what)
+                       .arg(f->id())
+                       .arg(QString::fromUtf8(f->label()));
+    return out;
+}
+
 } // namespace
 
 class TstFieldCodeCatalogue : public QObject {
@@ -74,6 +88,7 @@ private slots:
     void eachCodeByOneFormType();
     void carriedFiguresStayOnTheirLines();
     void provincialFormsFileNoFederalCode();
+    void fieldIdsUniquePerForm();
 };
 
 void TstFieldCodeCatalogue::eachCodeOncePerForm() {
@@ -207,4 +222,36 @@ void TstFieldCodeCatalogue::provincialFormsFileNoFederalCode() {
 }
 
 QTEST_GUILESS_MAIN(TstFieldCodeCatalogue)
+
+void TstFieldCodeCatalogue::fieldIdsUniquePerForm() {
+    QStringList clashes;
+    for (ENUMTYPE_FORM type : FederalFormTypes()) {
+        std::unique_ptr<CTaxData_Form> form(AllocFederalForm(type));
+        QVERIFY(form);
+        clashes << duplicateIds(*form, QStringLiteral("form %1").arg(type));
+    }
+    for (ENUMTYPE_SLIP type : SlipTypes()) {
+        std::unique_ptr<CTaxData_Form> slip(AllocSlipObject(type));
+        QVERIFY(slip);
+        clashes << duplicateIds(*slip, QStringLiteral("slip %1").arg(type));
+    }
+    CMultiProvsTaxMgr::setModuleFolder(QStringLiteral(PROVINCE_DIR));
+    for (unsigned province = 1; province <= 13; ++province) {
+        DependantInfoStruct deps;
+        CMultiProvsTaxMgr set(0, &deps);
+        set.setMainProvince(ENUMTYPE_PROVINCE(province));
+        QVERIFY(set.getProvMgr(ENUMTYPE_PROVINCE(province), true));
+        const PROV_FORMS_INFO& list = Province_Forms_Info[province];
+        for (int i = 0; i < list.count; ++i) {
+            CTaxData_Form* form = set.NewFormData(list.entries[i].type, true);
+            QVERIFY(form);
+            clashes << duplicateIds(
+                *form,
+                QStringLiteral("province %1 form %2").arg(province).arg(list.entries[i].type));
+            set.FreeFormData(form, true);
+        }
+    }
+    QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join('\n')));
+}
+
 #include "tst_fieldcodecatalogue.moc"

@@ -42,7 +42,17 @@ void CT1ComboBox::LoadProvs() {
     setCurrentIndex(before);
 }
 
-void CT1ComboBox::LoadTaxForms(unsigned char, const std::list<unsigned>& provinces) {
+void CT1ComboBox::LoadTaxForms(unsigned char, const std::list<unsigned>& provinces,
+                               const CString& filter) {
+    const QString wantedText = filter.toQString();
+    const auto matches = [&wantedText](const FORM_INFO& f) {
+        if (wantedText.isEmpty())
+            return true;
+        for (const QString& text : {QString::fromUtf8(f.shortCode), QString::fromUtf8(f.name)})
+            if (text.contains(wantedText, Qt::CaseInsensitive))
+                return true;
+        return false;
+    };
     for (const FORM_INFO& f : Global_Forms_Info) {
         if (f.type == 0 || (f.flags & FI_Expired))
             continue;
@@ -51,7 +61,7 @@ void CT1ComboBox::LoadTaxForms(unsigned char, const std::list<unsigned>& provinc
         bool wanted = f.province == 0;
         for (unsigned p : provinces)
             wanted = wanted || p == f.province;
-        if (wanted)
+        if (wanted && matches(f))
             addItem(QString::fromUtf8(f.name), int(f.type));
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cstring.h"
 #include "taxtypes.h"
 
 #include <QCheckBox>
@@ -50,8 +51,10 @@ public:
     // stays as it was and no change is signalled.
     void LoadProvs();
     // The forms a user may add: every federal form that is not expired and the forms of the
-    // given provinces, each with its type number.
-    void LoadTaxForms(unsigned char purpose, const std::list<unsigned>& provinces);
+    // given provinces, each with its type number. A filter keeps only the forms whose form
+    // number (short code) or name contains it, ignoring case.
+    void LoadTaxForms(unsigned char purpose, const std::list<unsigned>& provinces,
+                      const CString& filter = CString());
     // Selects the item whose data is the value; none when no item has it.
     void SetCurSelData(int value);
     int curSelData() const;
