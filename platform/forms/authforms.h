@@ -2,8 +2,11 @@
 
 #include "ctaxdata_form.h"
 #include "formtypes.h"
+#include "templateexpander.h"
 
 #include <list>
+
+class QIODevice;
 
 // Authorisation, filing and banking forms. Where a form needs the EFILER password for a
 // request it holds it in memory only: it is no field, so it is never stored, copied, compared
@@ -156,6 +159,10 @@ public:
     int calculate() override;
     // Reporting entity type 0 is an individual.
     bool isIndividual() const { return getInt(fEntityType) == 0; }
+    // Writes the statement between its first and its end part: the template texts
+    // "t1135part2" and "t1135part3" of the map, filled with the form's values. 0 when written,
+    // else the template expander's code.
+    int getT1135XMLContent(QIODevice* out, TemplateKeys& keys);
 };
 
 class CTaxData_T1ADJ : public CTaxData_Form {
@@ -208,6 +215,19 @@ public:
     TaxData_T1013New();
     int calculate() override;
     bool hasSignDate() const { return getDate(fSignDate).isValid(); }
+
+    // The EFILER number the request goes out under; held for the request, never stored.
+    void setTransmitterNumber(const CString& number) { m_transmitter = number; }
+    const CString& transmitterNumber() const { return m_transmitter; }
+    // Writes the request body from the template texts "t1013part1", "t1013part2" and
+    // "t1013partend" of the map (the release keys filled by the caller, the rest by the form).
+    // 0 when written; kNotOnline for an authorisation without online access; else the template
+    // expander's code.
+    int getT1013XMLContent(QIODevice* out, TemplateKeys& keys);
+    static constexpr int kNotOnline = 10;
+
+private:
+    CString m_transmitter;
 };
 
 // Pre-authorised debit agreement.
@@ -235,6 +255,9 @@ public:
     int calculate() override;
     // Appends the agreement's errors; returns their number.
     int ValidatePAD(unsigned char fileKind, std::list<CString>& messages) const;
+    // Writes the debit request from the PAD templates of the resources; the summary goes to
+    // text. 0 when written, else the template expander's code.
+    int getT185PadXMLContent(QIODevice* out, CString& text);
 };
 
 class TaxData_RC59_e : public CTaxData_Form {

@@ -343,6 +343,7 @@ const FieldTable& t936Table() {
         for (int i = 0; i < TaxData_T936New::kInputs; ++i)
             t.addf(TaxData_T936New::fInput + i, M, 0, "", "Investment income or expense %d", i + 1);
         t.add(TaxData_T936New::fResult, "", "Cumulative net investment loss", M);
+        t.add(TaxData_T936New::fAccumulatedCapitalLoss, "", "Accumulated capital loss", M);
         for (int id : {TaxData_T936New::F68080, TaxData_T936New::F68100, TaxData_T936New::F68110,
                        TaxData_T936New::F68140, TaxData_T936New::F68150})
             t.addf(id, M, 0, std::to_string(id).c_str(), "Field %d", id);

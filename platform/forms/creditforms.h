@@ -199,7 +199,8 @@ public:
         F68150 = 68150,
         fInput = 1,
         kInputs = 8,
-        fResult = 9
+        fResult = 9,
+        fAccumulatedCapitalLoss = 10
     };
     TaxData_T936New();
     int Calculate01();

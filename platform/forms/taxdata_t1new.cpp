@@ -138,6 +138,11 @@ const FieldDef kIdentity[] = {
     {TaxData_T1New::S68110, "68110", "Supporting amount 68110 (T936)", M, CField::CodeDerived},
     {TaxData_T1New::S68150, "68150", "Supporting amount 68150 (T936)", M, CField::CodeDerived},
     {TaxData_T1New::S67890, "67890", "Supporting amount 67890 (T691)", M, CField::CodeDerived},
+    {TaxData_T1New::fChangesAnswer, "",
+     "Name, address, phone or direct deposit information changed (question 4)", I, 0},
+    {TaxData_T1New::fAccessCode, "", "NETFILE access code", T, 0},
+    {TaxData_T1New::L11701, "", "UCCB amount designated to a dependant", M, 0},
+    {TaxData_T1New::S5354, "", "Limited-partnership losses of other years (5354)", M, 0},
 };
 
 const FieldDef kLines[] = {

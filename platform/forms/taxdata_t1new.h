@@ -142,6 +142,14 @@ public:
         fUnder18Flag = 90,
         fSpouseRelatedFlag = 91,
         fAnswer49000 = 93,
+        // Page 1: changes of name, address, phone or direct deposit (non-zero: changed), and
+        // the NETFILE access code.
+        fChangesAnswer = 78,
+        fAccessCode = 79,
+        // UCCB amount designated to a dependant; limited-partnership losses of other years
+        // (supporting amount 5354).
+        L11701 = 11701,
+        S5354 = 5354,
 
         // Income.
         L101 = 101,

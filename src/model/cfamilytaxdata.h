@@ -108,6 +108,15 @@ public:
     int prepareForReFile();
     void UnsetReFile();
     int DoSurveyBeforeReFile(std::list<CString>& messages);
+    // The current person's T1013, T1135 and pre-authorised debit checks.
+    int ValidateT1013(unsigned char fileKind, std::list<_STRUCT_FORM_VALIDATE_INFO*>& records);
+    int ValidateT1135(unsigned char fileKind, std::list<_STRUCT_FORM_VALIDATE_INFO*>& records);
+    int ValidateT185PAD(unsigned char fileKind, std::list<_STRUCT_FORM_VALIDATE_INFO*>& records);
+    // The current person's T1013, T1135 and pre-authorised debit documents.
+    int getT1013XMLContent(QIODevice* out);
+    int getT1135XMLContent(QIODevice* out);
+    int getT185PADXMLContent(QIODevice* out, CString& summary);
+    bool getT185PADDueAmount(CString& text);
 
     // ---- Return file ----
     // Reads a whole return file into a new family (the caller owns it, whatever the code);

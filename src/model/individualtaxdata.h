@@ -299,6 +299,24 @@ public:
     int IsEligibleForReFile(unsigned char fileKind, std::list<CString>& messages);
     void UnsetReFile();
     int DoSurveyBeforeReFile(std::list<CString>& messages);
+    // The checks of the single T1013, T1135 and pre-authorised debit form: the form's answer
+    // (0 without the form); a record of kind 2 goes to the caller's list when the form reported
+    // messages (defined in the filing_records library).
+    int ValidateT1013(unsigned char fileKind, std::list<_STRUCT_FORM_VALIDATE_INFO*>& records);
+    int ValidateT1135(unsigned char fileKind, std::list<_STRUCT_FORM_VALIDATE_INFO*>& records);
+    int ValidateT185PAD(unsigned char fileKind, std::list<_STRUCT_FORM_VALIDATE_INFO*>& records);
+    // The request documents of those forms, written into an open file: 0 when written, -100
+    // when the person lacks the form, else the form's or the template expander's code
+    // (defined in the filing_records library).
+    int getT1013XMLContent(QIODevice* out);
+    int getT1135XMLContent(QIODevice* out);
+    int getT1135XMLPart1(QIODevice* out, std::map<std::string, std::string>& keys);
+    int getT1135XMLPartEnd(QIODevice* out, std::map<std::string, std::string>& keys);
+    int getT185PADXMLContent(QIODevice* out, CString& summary);
+    // A request to confirm the debit of the PAD form's amount; false when there is nothing to
+    // withdraw or no PAD form.
+    bool getT185PADDueAmount(CString& text);
+    static constexpr int kNoSuchForm = -100;
     // The person's barcode data between the section's two marks (the caller writes the
     // marks). Its content comes from the writer installed with setBarcodeWriter (the
     // filing_records library's); without one the section holds the "not eligible" mark alone.

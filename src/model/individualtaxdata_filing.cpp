@@ -1,4 +1,4 @@
-// Pre-filing warnings, the barcode section and filing data of a person. Only what the return
+// The barcode section and filing data of a person. Only what the return
 // model itself needs is here; the rest answers "nothing to report". Validation, eligibility,
 // re-filing and the barcode texts live in the filing_records library.
 
@@ -12,10 +12,6 @@
 #include "taxdata_t1new.h"
 
 #include <QIODevice>
-
-bool IndividualTaxData::AnyMsgBeforeNetfile(unsigned char, bool) {
-    return true;
-}
 
 namespace {
 IndividualTaxData::BarcodeWriter s_barcodeWriter = nullptr;

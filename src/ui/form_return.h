@@ -124,6 +124,11 @@ public:
     int unshareSelectedSlip();
     void removeSelected();
 
+    // Validation of the return (one person or the couple) and of a form filed on its own
+    // (T1135 101, T1013 117); each answers the number of problems, the filing gate.
+    int ValidateTaxReturn(unsigned char fileKind, bool askWarnings, bool askErrors);
+    int ValidateTaxForm(unsigned char fileKind, ENUMTYPE_FORM form, bool askPass, bool askErrors);
+
     // Setup commands that change the open family in place; each rebuilds the shown pages.
     void taxReturnChangeProvince();
     void deCoupleReturn();

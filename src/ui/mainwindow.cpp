@@ -899,8 +899,8 @@ void MainWindow::on_actionOptimize_triggered() {
 }
 
 void MainWindow::on_actionValidate_Return_triggered() {
-    perReturnView();
-    // Form_Return::ValidateTaxReturn(edition, true, false) comes with validation.
+    onShownReturn(
+        [](Form_Return* view) { view->ValidateTaxReturn(TabWndApp::s_appPurpose, true, false); });
 }
 
 void MainWindow::on_actionInternetFiling_triggered() {

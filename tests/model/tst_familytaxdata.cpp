@@ -486,11 +486,15 @@ void TestFamilyTaxData::warningsBeforeFiling() {
     t1(couple->getSpouseTaxData())->setFloat(TaxData_T1New::L367, 2350.0);
     ScriptedPrompter second;
     Prompter::install(&second);
-    second.answer(QMessageBox::Yes);
-    QVERIFY(couple->AnyMsgBeforeNetfile(1, true));
+    // The current person's own questions follow; declining the first of them (direct deposit,
+    // as there is no T1DD) stops there.
+    second.answer(QMessageBox::Yes).dialog([](QDialog*) { return 0; });
+    QVERIFY(!couple->AnyMsgBeforeNetfile(1, true));
     QCOMPARE(second.texts(),
-             QStringList{"As married or common-law, each child eligible for field 30500 can "
-                         "only be claimed by one person."});
+             (QStringList{"As married or common-law, each child eligible for field 30500 can "
+                          "only be claimed by one person.",
+                          "CYesNoContinueDlg"}));
+    QVERIFY2(second.problems().isEmpty(), qPrintable(second.problems()));
     Prompter::install(m_prompter.get());
 }
 

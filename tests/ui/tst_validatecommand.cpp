@@ -1,0 +1,364 @@
+// The Validate command of the main window and the return view's validation drivers, on real
+// returns opened from files, with the result dialog offscreen.
+
+#include "authforms.h"
+#include "cfamilytaxdata.h"
+#include "dlgvalidationmsgs.h"
+#include "form_return.h"
+#include "formtypes.h"
+#include "individualtaxdata.h"
+#include "mainwindow.h"
+#include "scriptedprompter.h"
+#include "slips.h"
+#include "tabwndapp.h"
+#include "taxdata_t1new.h"
+#include "testapp.h"
+#include "uifixture.h"
+
+#include <QAction>
+#include <QDir>
+#include <QListWidget>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace uifixture;
+
+namespace {
+
+// A form whose own check gives a chosen answer and chosen messages.
+template <class Base> class Checked : public Base {
+public:
+    Checked(int answer, QStringList msgs) : m_answer(answer), m_msgs(std::move(msgs)) {}
+    int validate(unsigned char, std::list<CString>& msgs) override {
+        for (const QString& m : m_msgs)
+            msgs.push_back(CString(m));
+        return m_answer;
+    }
+
+private:
+    int m_answer;
+    QStringList m_msgs;
+};
+
+// What the test saw of a result dialog.
+struct Shown {
+    QString title;
+    QSize size;
+    QStringList tabs;
+    QList<QStringList> lines;
+};
+
+Shown inspect(QDialog* d) {
+    Shown s;
+    s.title = d->windowTitle();
+    s.size = d->size();
+    auto* tabs = d->findChild<QTabWidget*>(QStringLiteral("tabPeople"));
+    for (int i = 0; tabs && i < tabs->count(); ++i) {
+        s.tabs << tabs->tabText(i);
+        QStringList lines;
+        auto* area = qobject_cast<QScrollArea*>(tabs->widget(i));
+        auto* list = area ? qobject_cast<QListWidget*>(area->widget()) : nullptr;
+        for (int j = 0; list && j < list->count(); ++j)
+            lines << list->item(j)->text();
+        s.lines << lines;
+    }
+    return s;
+}
+
+void addFormObject(IndividualTaxData& p, CTaxData_Form* form) {
+    auto* item = new STRUCT_FORMDATA_ITEM_2004;
+    item->formType = ENUMTYPE_FORM(form->getFormType());
+    item->id = p.GetNextUniqueID();
+    item->form = form;
+    p.GetFormList().push_back(item);
+}
+
+// Gives a person's T4 slips what the slip check asks for, so that they raise nothing.
+void completeT4s(IndividualTaxData& p) {
+    for (STRUCT_SLIPDATA_ITEM_2004* item : p.GetSlipList())
+        if (item->slipType == SlipType::T4)
+            item->slip->setInt(CSlipData_T4::fProvince, 9);
+}
+
+// A T4 slip check error: no province of employment.
+void breakT4s(IndividualTaxData& p) {
+    for (STRUCT_SLIPDATA_ITEM_2004* item : p.GetSlipList())
+        if (item->slipType == SlipType::T4)
+            item->slip->setInt(CSlipData_T4::fProvince, 0);
+}
+
+const QString kPasses = "This tax return passes validation check, there are no errors found.\n\n"
+                        "Do you want to view the warning message?";
+const QString kAskErrors =
+    "This return contains validation errors. Do you want to view the validation errors?";
+const QString kFormAskErrors =
+    "Form contains validation errors. Do you want to view the validation errors?";
+const QString kFormPasses = "Form passes validation check, there are no errors found.";
+
+} // namespace
+
+class TstValidateCommand : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void coupledShowsTheCurrentPersonFirst_data();
+    void coupledShowsTheCurrentPersonFirst();
+    void problemsOnlyOnTheSpouseSide();
+    void noProblems_data();
+    void noProblems();
+    void askErrorsFirst_data();
+    void askErrorsFirst();
+    void validateForm_data();
+    void validateForm();
+
+private:
+    Form_Return* open(bool coupled);
+    QAction* validateAction() const {
+        return m_w->findChild<QAction*>(QStringLiteral("actionValidate_Return"));
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScriptedPrompter> m_prompter;
+    std::unique_ptr<MainWindow> m_w;
+};
+
+void TstValidateCommand::init() {
+    // Preferences that the return-level checks accept.
+    TestApp::app()->m_config.BusinessEFileNum = "12345";
+    TestApp::app()->m_config.BusinessEFilePassword = "secret77";
+    m_dir.reset(new QTemporaryDir);
+    m_prompter.reset(new ScriptedPrompter);
+    m_w.reset(new MainWindow(TestApp::app(), nullptr));
+    m_w->resize(1270, 760);
+    m_w->show();
+}
+
+void TstValidateCommand::cleanup() {
+    const QString problems = m_prompter->problems();
+    closeMainWindow(m_w.release());
+    m_prompter.reset();
+    m_dir.reset();
+    TestApp::app()->m_config.BusinessEFileNum = CString();
+    TestApp::app()->m_config.BusinessEFilePassword = CString();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+}
+
+Form_Return* TstValidateCommand::open(bool coupled) {
+    std::unique_ptr<CFamilyTaxData> family(newFamily(coupled));
+    QString path = m_dir->filePath(QStringLiteral("Tremblay.r22"));
+    if (writeReturn(*family, path) != 0)
+        return nullptr;
+    m_w->openReturnFile(path);
+    return m_w->currentReturnView();
+}
+
+void TstValidateCommand::coupledShowsTheCurrentPersonFirst_data() {
+    QTest::addColumn<int>("current");
+    QTest::addColumn<QStringList>("tabs");
+    QTest::newRow("main taxpayer")
+        << int(CFamilyTaxData::kCurMain) << QStringList{"Alice Tremblay", "Bob Tremblay"};
+    QTest::newRow("spouse") << int(CFamilyTaxData::kCurSpouse)
+                            << QStringList{"Bob Tremblay", "Alice Tremblay"};
+}
+
+void TstValidateCommand::coupledShowsTheCurrentPersonFirst() {
+    QFETCH(int, current);
+    QFETCH(QStringList, tabs);
+
+    Form_Return* view = open(true);
+    QVERIFY(view);
+    CFamilyTaxData* family = view->getFamily();
+    for (IndividualTaxData* p : {family->getMainTaxData(), family->getSpouseTaxData()})
+        breakT4s(*p);
+    // A form check that fails on the main taxpayer's side only.
+    addFormObject(*family->getMainTaxData(),
+                  new Checked<CTaxData_T1DD>(1, {"Please enter the bank account number."}));
+    family->setCurIndv(current);
+
+    // The command asks nothing before the dialog.
+    Shown shown;
+    bool grabbed = false;
+    m_prompter->dialog([&](QDialog* d) {
+        shown = inspect(d);
+        // The picture of the dialog; set VARNOOK_SCREENSHOT_DIR to keep it.
+        d->show();
+        QCoreApplication::processEvents();
+        const QPixmap shot = d->grab();
+        grabbed = !shot.isNull() && shot.size() == QSize(750, 650);
+        const QString keep = qEnvironmentVariable("VARNOOK_SCREENSHOT_DIR");
+        if (!keep.isEmpty() && current == CFamilyTaxData::kCurMain)
+            shot.save(QDir(keep).filePath(QStringLiteral("validation-coupled.png")));
+        d->hide();
+        return int(QDialog::Accepted);
+    });
+    validateAction()->trigger();
+
+    QCOMPARE(shown.title, QStringLiteral("Validation Result"));
+    QCOMPARE(shown.size, QSize(750, 650));
+    QCOMPARE(shown.tabs, tabs);
+    QVERIFY(grabbed);
+    // Each tab is its own person's: the T4 check on both, the form check on Alice's.
+    const int alice = tabs.indexOf("Alice Tremblay");
+    const int bob = tabs.indexOf("Bob Tremblay");
+    QVERIFY(shown.lines.at(alice).contains(" 1 - Please enter the bank account number."));
+    QVERIFY(!shown.lines.at(bob).contains(" 1 - Please enter the bank account number."));
+    for (const QStringList& lines : shown.lines) {
+        QCOMPARE(lines.value(0), QStringLiteral("------- Tax Slips -------"));
+        QVERIFY(lines.contains(
+            " 1 - Province of employment (box 10) is missing or invalid in T4 slip."));
+    }
+    // The result is the sum of both sides.
+    m_prompter->dialog([](QDialog*) { return 0; });
+    QVERIFY(view->ValidateTaxReturn(1, false, false) >= 3);
+}
+
+void TstValidateCommand::problemsOnlyOnTheSpouseSide() {
+    Form_Return* view = open(true);
+    QVERIFY(view);
+    CFamilyTaxData* family = view->getFamily();
+    completeT4s(*family->getMainTaxData());
+    breakT4s(*family->getSpouseTaxData());
+    // Only Alice claims the spouse amount, so the couple's checks find nothing on her side.
+    family->getSpouseTaxData()->GetMainFormData()->setFloat(TaxData_T1New::L303, 0.0);
+
+    Shown shown;
+    m_prompter->dialog([&](QDialog* d) {
+        shown = inspect(d);
+        return 0;
+    });
+    QVERIFY(view->ValidateTaxReturn(1, true, false) > 0);
+    QCOMPARE(shown.tabs, (QStringList{"Alice Tremblay", "Bob Tremblay"}));
+    // Alice's records hold no message: her list is empty (not the "no errors" line).
+    QCOMPARE(shown.lines.at(0), QStringList());
+    QVERIFY(shown.lines.at(1).contains(
+        " 1 - Province of employment (box 10) is missing or invalid in T4 slip."));
+}
+
+void TstValidateCommand::noProblems_data() {
+    QTest::addColumn<bool>("askWarnings");
+    QTest::addColumn<bool>("viewWarnings");
+    QTest::addColumn<QStringList>("asked");
+    QTest::newRow("not asked") << false << false << QStringList();
+    QTest::newRow("offer declined") << true << false << QStringList{kPasses};
+    // The warnings start with the family's own question (declined here, which ends them).
+    QTest::newRow("warnings viewed")
+        << true << true
+        << QStringList{kPasses, "Each return must be efiled with a unique DCN? Please confirm "
+                                "this return has a unique DCN in form T183 and proceed."};
+}
+
+void TstValidateCommand::noProblems() {
+    QFETCH(bool, askWarnings);
+    QFETCH(bool, viewWarnings);
+    QFETCH(QStringList, asked);
+
+    Form_Return* view = open(false);
+    QVERIFY(view);
+    completeT4s(*view->getFamily()->getMainTaxData());
+    if (askWarnings)
+        m_prompter->answer(viewWarnings ? QMessageBox::Yes : QMessageBox::No);
+    if (viewWarnings)
+        m_prompter->answer(QMessageBox::No);
+    QCOMPARE(view->ValidateTaxReturn(1, askWarnings, false), 0);
+    QCOMPARE(m_prompter->texts(), asked);
+}
+
+void TstValidateCommand::askErrorsFirst_data() {
+    QTest::addColumn<bool>("view");
+    QTest::newRow("declined") << false;
+    QTest::newRow("accepted") << true;
+}
+
+void TstValidateCommand::askErrorsFirst() {
+    QFETCH(bool, view);
+
+    Form_Return* v = open(false);
+    QVERIFY(v);
+    breakT4s(*v->getFamily()->getMainTaxData());
+    m_prompter->answer(view ? QMessageBox::Yes : QMessageBox::No);
+    bool shown = false;
+    if (view)
+        m_prompter->dialog([&](QDialog* d) {
+            shown = inspect(d).tabs == QStringList{"Alice Tremblay"};
+            return 0;
+        });
+    // Declining the dialog does not open the gate.
+    QCOMPARE(v->ValidateTaxReturn(1, false, true), 1);
+    QCOMPARE(m_prompter->texts().value(0), kAskErrors);
+    QCOMPARE(shown, view);
+}
+
+void TstValidateCommand::validateForm_data() {
+    QTest::addColumn<int>("form");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<bool>("askPass");
+    QTest::addColumn<bool>("askErrors");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("tab"); // the dialog's one tab; empty: no dialog
+    QTest::addColumn<QStringList>("asked");
+
+    const int t1135 = FormType::T1135, t1013 = FormType::T1013;
+    QTest::newRow("T1135 errors") << t1135 << 2 << QStringList{"a", "b"} << false << false << 2
+                                  << "T1135" << QStringList();
+    QTest::newRow("T1013 errors") << t1013 << 1 << QStringList{"a"} << false << false << 1
+                                  << "E-Auth (T1013)" << QStringList();
+    // The gate counts what is shown: an answer without a message passes, messages with an
+    // answer of 0 do not.
+    QTest::newRow("answer without messages")
+        << t1135 << 3 << QStringList() << true << false << 0 << "" << QStringList{kFormPasses};
+    QTest::newRow("messages with answer 0") << t1013 << 0 << QStringList{"a", "b", "c"} << false
+                                            << false << 3 << "E-Auth (T1013)" << QStringList();
+    QTest::newRow("asked first, declined") << t1135 << 1 << QStringList{"a"} << false << true << 1
+                                           << "" << QStringList{kFormAskErrors};
+    QTest::newRow("passes, not said")
+        << t1135 << 0 << QStringList() << false << false << 0 << "" << QStringList();
+    QTest::newRow("another form") << int(FormType::Sch9) << 5 << QStringList{"a"} << true << true
+                                  << 0 << "" << QStringList{kFormPasses};
+}
+
+void TstValidateCommand::validateForm() {
+    QFETCH(int, form);
+    QFETCH(int, answer);
+    QFETCH(QStringList, messages);
+    QFETCH(bool, askPass);
+    QFETCH(bool, askErrors);
+    QFETCH(int, result);
+    QFETCH(QString, tab);
+    QFETCH(QStringList, asked);
+
+    Form_Return* view = open(false);
+    QVERIFY(view);
+    IndividualTaxData& p = *view->getFamily()->getMainTaxData();
+    if (form == FormType::T1135)
+        addFormObject(p, new Checked<TaxData_T1135New>(answer, messages));
+    else if (form == FormType::T1013)
+        addFormObject(p, new Checked<TaxData_T1013New>(answer, messages));
+
+    if (askErrors && result > 0)
+        m_prompter->answer(QMessageBox::No);
+    if (askPass && result == 0)
+        m_prompter->answer(QMessageBox::Ok);
+    Shown shown;
+    if (!tab.isEmpty())
+        m_prompter->dialog([&](QDialog* d) {
+            shown = inspect(d);
+            return 0;
+        });
+    QCOMPARE(view->ValidateTaxForm(1, ENUMTYPE_FORM(form), askPass, askErrors), result);
+    QCOMPARE(m_prompter->texts().filter(QRegularExpression("^(?!Dlg)")), asked);
+    if (!tab.isEmpty()) {
+        QCOMPARE(shown.tabs, QStringList{tab});
+        QCOMPARE(shown.size, QSize(712, 585));
+        QCOMPARE(shown.lines.at(0).size(), messages.size() + 3);
+    }
+}
+
+VARNOOK_TEST_MAIN(TstValidateCommand)
+#include "tst_validatecommand.moc"
