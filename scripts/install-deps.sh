@@ -9,6 +9,8 @@ packages=(
   libgtest-dev libbenchmark-dev
   qtkeychain-qt5-dev dbus gnome-keyring
   clang-format
+  libpdfbox2-java libcommons-logging-java libzxing-core-java libzxing-javase-java
+  libasm-java poppler-utils
 )
 
 missing=()

@@ -539,5 +539,8 @@ void TabWndApp::installModelSettings() {
         m.EfileSoftwareCode = c.EfileSoftwareCode;
         m.OverwriteStatus = c.OverwriteStatus;
         m.MODEDEBUG = c.MODEDEBUG;
+        m.JAVAPROJPATH = c.JAVAPROJPATH;
+        m.XMLPATH = c.XMLPATH;
+        m.BFORM_XMLPATH = c.BFORM_XMLPATH;
     });
 }

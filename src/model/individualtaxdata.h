@@ -29,6 +29,13 @@ class MyDataStream;
 class TaxData_T1New;
 class TaxData_T2209_2036;
 class TaxData_TaxNote;
+
+// The folders the report engine's files go to.
+struct ReportEngineFolders {
+    CString javaProject;
+    CString xml;
+    CString bformXml;
+};
 struct DataAFR;
 struct NetfileGenObjParamStru;
 struct STRUCT_NETFILE_TIA_FIELD_TYPE;
@@ -338,6 +345,15 @@ public:
     // kLastTestPrintType but 8 and 46, federal and of every province, filled with test values.
     void CreateTestPrintFile();
     static constexpr ENUMTYPE_FORM kLastTestPrintType = 200;
+    // The report engine's type files and each form's, slip's and note's own files, into the
+    // configured folders (JAVAPROJPATH, XMLPATH, BFORM_XMLPATH) or the given ones. Nothing is
+    // written when the Java project folder is empty.
+    static void WriteJavaXMLFile();
+    static void WriteJavaSlipFile();
+    static void WriteJavaNoteFile();
+    static void WriteJavaXMLFile(const ReportEngineFolders& folders);
+    static void WriteJavaSlipFile(const ReportEngineFolders& folders);
+    static void WriteJavaNoteFile(const ReportEngineFolders& folders);
 
     // ---- Auto-fill ----
     void AutoFillReturn(TDDTaxDataOnePerson& data, DataAFR* options);

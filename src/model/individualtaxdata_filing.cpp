@@ -101,7 +101,8 @@ void IndividualTaxData::CreateTestPrintFile() {
             managers[p] = m_provMgrs.getProvMgr(p, false);
 
     // One form of every catalogue type (expired ones too, for their print layouts), filled with
-    // test values, appended in type order. The items keep id 0: this return is never opened.
+    // test values, appended in type order. Each item takes an id of its own, so that the print
+    // of one form of it names a single form.
     for (ENUMTYPE_FORM type = 1; type <= kLastTestPrintType; ++type) {
         if (type == FormType::Sch8Old || type == FormType::Retired46 || !getFormInfo(type))
             continue;
@@ -119,6 +120,7 @@ void IndividualTaxData::CreateTestPrintFile() {
         form->fillTestData();
         auto* item = new STRUCT_FORMDATA_ITEM_2004;
         item->formType = type;
+        item->id = GetNextUniqueID();
         item->form = form;
         m_forms.push_back(item);
     }

@@ -32,6 +32,10 @@ struct ModelSettings {
     CString EfileSoftwareCode;
     bool OverwriteStatus = false;
     bool MODEDEBUG = false;
+    // Where the developer action writes the report engine's files.
+    CString JAVAPROJPATH;
+    CString XMLPATH;
+    CString BFORM_XMLPATH;
 };
 
 using ModelSettingsProvider = std::function<void(ModelSettings&)>;

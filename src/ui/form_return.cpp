@@ -609,3 +609,14 @@ int Form_Return::onSyncAddrToFormData(CTaxData_Form* form) {
     t2125->setText(TaxData_T2125_New::fBusinessPostalCode, t1->getText(TaxData_T1New::fPostalCode));
     return 0;
 }
+
+void Form_Return::OnCreateJavaXML(bool testReturn) {
+    MyWaitCursor wait;
+    if (testReturn) {
+        TabWndApp::createTestPrintFile();
+        return;
+    }
+    IndividualTaxData::WriteJavaXMLFile();
+    IndividualTaxData::WriteJavaSlipFile();
+    IndividualTaxData::WriteJavaNoteFile();
+}

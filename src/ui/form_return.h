@@ -113,6 +113,10 @@ public:
     // The message shown when a save failed.
     static QString saveFailedText(const CString& path);
 
+    // The developer action's work: the test-print return "testprint.r22" in the current folder
+    // (true), or the report engine's type and layout files in the configured folders.
+    static void OnCreateJavaXML(bool testReturn);
+
     // Item commands on the current person and the item selected in the form tree. Each ends by
     // recalculating where the return changed and by bringing the tree up to date.
     void addTaxForm();

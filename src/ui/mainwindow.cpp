@@ -1049,5 +1049,5 @@ void MainWindow::on_actionUpdate_Varnook_triggered() {
 }
 
 void MainWindow::actionGeneratePrintFiles() {
-    // The question "Creat test data file?" and the print data files come with printing.
+    Form_Return::OnCreateJavaXML(TabWndApp::gAppQuestion(tr("Creat test data file?"), this));
 }

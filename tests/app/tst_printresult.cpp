@@ -332,11 +332,14 @@ private slots:
         };
         QList<ENUMTYPE_FORM> types;
         QSet<ENUMTYPE_PROVINCE> provinces;
+        QSet<qint32> ids;
         for (qint32 i = 0; i < count; ++i) {
             qint32 type = 0, id = -1, sharedId = -1;
             s >> type >> id >> sharedId;
             QVERIFY(s.ok());
-            QCOMPARE(id, 0);
+            // Every item has an id of its own, so one form of the test return can be printed.
+            QVERIFY2(id > 0 && !ids.contains(id), qPrintable(QString::number(id)));
+            ids.insert(id);
             QCOMPARE(sharedId, 0);
             CTaxData_Form* form = make(ENUMTYPE_FORM(type));
             QVERIFY2(form, qPrintable(QString::number(type)));

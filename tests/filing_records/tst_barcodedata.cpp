@@ -430,14 +430,15 @@ void TstBarcodeData::t1Block_data() {
     QTest::newRow("British Columbia, off treaty land")
         << 2 << QStringList{"776=2", "781=1", "785=2", "786=1"}
         << Overrides{{6, "BC"}, {7, "BC"}, {39, "2"}, {47, "0"}, {49, "2"}, {51, "0"}};
-    QTest::newRow("province 5") << 5 << QStringList{"777=1", "781=1"}
-                                << Overrides{{6, "NL"}, {7, "NL"}, {39, "1"}, {47, "0"}, {51, "0"}};
-    QTest::newRow("province 7: Tlicho and Deline")
+    QTest::newRow("Newfoundland and Labrador")
+        << 5 << QStringList{"777=1", "781=1"}
+        << Overrides{{6, "NL"}, {7, "NL"}, {39, "1"}, {47, "0"}, {51, "0"}};
+    QTest::newRow("Northwest Territories: Tlicho and Deline")
         << 7 << QStringList{"779=2", "780=1", "781=1"}
-        << Overrides{{6, "NS"}, {7, "NS"}, {40, "2"}, {41, "1"}, {43, "1"}, {47, "0"}, {51, "0"}};
-    QTest::newRow("province 7: Deline no, no First Nation item")
+        << Overrides{{6, "NT"}, {7, "NT"}, {40, "2"}, {41, "1"}, {43, "1"}, {47, "0"}, {51, "0"}};
+    QTest::newRow("Northwest Territories: Deline no, no First Nation item")
         << 7 << QStringList{"779=1", "780=2", "781=1"}
-        << Overrides{{6, "NS"}, {7, "NS"}, {40, "1"}, {41, "2"}, {47, "0"}, {51, "0"}};
+        << Overrides{{6, "NT"}, {7, "NT"}, {40, "1"}, {41, "2"}, {47, "0"}, {51, "0"}};
     QTest::newRow("Ontario ignores the other provinces' answers")
         << 9 << QStringList{"776=1", "779=1", "782=1", "781=1"} << Overrides{};
 }

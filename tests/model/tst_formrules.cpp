@@ -106,7 +106,7 @@ void TstFormRules::newReturnIdentity() {
     QFETCH(int, marital);
     QFETCH(bool, spouseValues);
     DependantInfoStruct deps;
-    auto p = newPerson(&deps, 7, marital, true);
+    auto p = newPerson(&deps, 6, marital, true);
     TaxData_T1New* t1 = p->GetMainFormData();
     QVERIFY(t1);
     QCOMPARE(t1->getText(TaxData_T1New::fFirstName), CString("Mary Ann"));

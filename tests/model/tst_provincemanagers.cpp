@@ -78,8 +78,8 @@ QByteArray store(CTaxData_Form& f) {
 }
 
 // The Schedule 2 and Schedule 11 counterparts by province (Quebec has neither).
-const unsigned kSch11[14] = {0, 48, 44, 91, 95, 65, 73, 69, 77, 27, 80, 0, 83, 111};
-const unsigned kSch2[14] = {0, 47, 43, 90, 94, 64, 72, 68, 76, 26, 79, 0, 82, 110};
+const unsigned kSch11[14] = {0, 48, 44, 91, 95, 65, 69, 73, 77, 27, 80, 0, 83, 111};
+const unsigned kSch2[14] = {0, 47, 43, 90, 94, 64, 68, 72, 76, 26, 79, 0, 82, 110};
 } // namespace
 
 class TstProvinceManagers : public QObject {

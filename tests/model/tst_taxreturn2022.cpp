@@ -218,8 +218,8 @@ const std::vector<Case>& cases() {
             //   Payable 14,759.92 - 15,000 = -240.08.
             // The spouse: T5 interest 5,000. Fed 15 % = 750.00 below the credits 2,159.70: 0;
             //   NS 8.79 % = 439.50 below (8,481 + 3,000) x 8.79 % = 1,009.18: 0. Result 0.
-            Case k = single("NS couple, the spouse amount claimed", 7, Person{});
-            k.main.slips = {t4(7, 70000, 3499.80, 952.74, 15000)};
+            Case k = single("NS couple, the spouse amount claimed", 6, Person{});
+            k.main.slips = {t4(6, 70000, 3499.80, 952.74, 15000)};
             k.main.claimSpouse = true;
             k.main.totalIncome = 70000, k.main.taxableIncome = 69539.50;
             k.main.federalTax = 7133.50, k.main.provincialTax = 7626.42, k.main.result = -240.08;
@@ -324,10 +324,10 @@ const std::vector<Case>& cases() {
         //   credits (15,609 + 3,744.75 = 19,353.75) x 5.9 % = 1,141.87; 42800 = 2,754.22.
         // Payable 6,537.84 + 2,754.22 = 9,292.06 - 11,000 = -1,707.94.
         p = Person{};
-        p.slips = {t4(6, 60000, 3220.50, 948.00, 11000)};
+        p.slips = {t4(7, 60000, 3220.50, 948.00, 11000)};
         p.totalIncome = 60000, p.taxableIncome = 59576.25, p.federalTax = 6537.84;
         p.provincialTax = 2754.22, p.result = -1707.94;
-        c.push_back(single("NT employee 60,000", 6, p));
+        c.push_back(single("NT employee 60,000", 7, p));
         return c;
     }();
     return all;
@@ -372,8 +372,8 @@ void enter(IndividualTaxData& person, const Person& p) {
 
 // The provincial tax form of each province (its tax of line 42800 is its value 5); Quebec has
 // none on the T1, its form 36 shows the federal abatement (value 2).
-constexpr ENUMTYPE_FORM kProvincialTaxForm[14] = {0,  45, 41, 86, 98, 60, 70,
-                                                  66, 74, 24, 78, 0,  84, 106};
+constexpr ENUMTYPE_FORM kProvincialTaxForm[14] = {0,  45, 41, 86, 98, 60, 66,
+                                                  70, 74, 24, 78, 0,  84, 106};
 constexpr int kProvincialTaxValue = 5;
 constexpr ENUMTYPE_FORM kQuebecForm = 36;
 constexpr int kQuebecAbatementValue = 2;

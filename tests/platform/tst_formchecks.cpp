@@ -105,7 +105,9 @@ void TestFormChecks::postalCodes_data() {
     QTest::newRow("Quebec H") << "H3Z" << 11 << true;
     QTest::newRow("Quebec code in Ontario") << "H3Z" << 9 << false;
     QTest::newRow("Nunavut X") << "X0A" << 8 << true;
-    QTest::newRow("Northwest Territories X") << "X1A" << 6 << true;
+    QTest::newRow("Northwest Territories X") << "X1A" << 7 << true;
+    QTest::newRow("Nova Scotia B") << "B3H" << 6 << true;
+    QTest::newRow("Northwest Territories code in Nova Scotia") << "X1A" << 6 << false;
     QTest::newRow("Yukon Y") << "Y1A" << 13 << true;
     QTest::newRow("empty") << "" << 9 << false;
     QTest::newRow("no province") << "K1A" << 0 << false;

@@ -76,6 +76,14 @@ public:
     // order, with its encoding; 0.
     virtual int writeNetfileData(unsigned char fileKind, NetfileGenObjParamStru& ctx);
     virtual void setDependantInfo(DependantInfoStruct* deps);
+    // The report engine's files about this object, from its field table: the layout XML of the
+    // second folder, the Java source the engine is compiled with (0 when written), and the
+    // layout XML of the engine's XML folder. A file that cannot be written is skipped.
+    virtual void writeBFormXmlFile(const CString& folder, const CString& javaId,
+                                   const CString& fileName, int fileVersion);
+    virtual int writeJavaFile(const CString& folder, const CString& javaId, int reserved);
+    virtual void writeXmlFile(const CString& folder, const CString& javaId, const CString& fileName,
+                              int fileVersion);
     // Fills the fields with test values for print tests.
     virtual void fillTestData();
 

@@ -152,8 +152,8 @@ CPostCodeInfo& CPostCodeInfo::GetInstance() {
 
 bool CPostCodeInfo::IsPostCodeFromProv(const CString& code, unsigned province) const {
     // District letters by province number (1 AB ... 13 YT).
-    static const char* const kLetters[14] = {"",  "T", "V",     "R", "E",   "A", "X",
-                                             "B", "X", "KLMNP", "C", "GHJ", "S", "Y"};
+    static const char* const kLetters[14] = {"",  "T", "V",     "R", "E",   "A", "B",
+                                             "X", "X", "KLMNP", "C", "GHJ", "S", "Y"};
     if (province < 1 || province > 13 || code.IsEmpty())
         return false;
     const char first = char(QChar::fromLatin1(code.GetAt(0)).toUpper().toLatin1());

@@ -1,0 +1,305 @@
+// Every result code of the report engine bridge, each reached in a process of its own through
+// the probe: a missing runtime, launcher libraries without the invocation functions or whose
+// functions fail, an engine class lacking each looked-up method in turn, and a stand-in engine
+// that records the calls it gets and answers as told.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+const QString kProbe = QStringLiteral(PROBE_PATH);
+const QString kJvm = QStringLiteral(JVM_LIBRARY);
+const QString kEngineJar = QStringLiteral(ENGINE_JAR);
+const QString kLibraryJars = QStringLiteral(LIBRARY_JARS);
+const QString kVariants = QStringLiteral(VARIANTS_DIR);
+const QString kTraceJar = QStringLiteral(TRACE_ENGINE_JAR);
+const QString kTraceVariants = QStringLiteral(TRACE_VARIANTS_DIR);
+const QString kFakeLibraries = QStringLiteral(FAKE_LIBRARY_DIR);
+
+struct ProbeResult {
+    QList<int> inits;
+    int job = 1;
+    QString pdfPath;
+    QString errors;
+};
+
+ProbeResult runProbe(const QStringList& args, const QProcessEnvironment& extra = {}) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& k : extra.keys())
+        env.insert(k, extra.value(k));
+    p.setProcessEnvironment(env);
+    p.start(kProbe, args);
+    ProbeResult r;
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        r.errors = QStringLiteral("probe did not finish");
+        return r;
+    }
+    r.errors = QString::fromUtf8(p.readAllStandardError());
+    const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split('\n');
+    for (const QString& line : lines) {
+        const QStringList parts = line.split(' ');
+        if (parts.value(0) == QLatin1String("init"))
+            r.inits << parts.value(1).toInt();
+        else if (parts.value(0) == QLatin1String("job")) {
+            r.job = parts.value(1).toInt();
+            r.pdfPath = line.section(' ', 2);
+        }
+    }
+    return r;
+}
+
+QString variant(const QString& name) {
+    return kVariants + '/' + name + ':' + kEngineJar + ':' + kLibraryJars;
+}
+} // namespace
+
+class TestJavaVMEnvCodes : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir m_dir;
+    QString m_returnFile;
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        // The stand-in engine never opens the file; the real one is not reached in these cases.
+        m_returnFile = m_dir.filePath(QStringLiteral("client.r22"));
+        QFile f(m_returnFile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("not read");
+    }
+
+    // Locating and loading the runtime: the launcher library named by JVMPATH, and the three
+    // invocation functions it must export.
+    void initCodes_data() {
+        QTest::addColumn<QString>("jvm");
+        QTest::addColumn<QString>("classPath");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        const QString lib = kFakeLibraries + QStringLiteral("/libfakejvm_%1.so");
+        QTest::newRow("no runtime at JVMPATH")
+            << m_dir.filePath("missing/libjvm.so") << kEngineJar << -21 << "";
+        QTest::newRow("JVMPATH names a folder") << m_dir.path() << kEngineJar << -21 << "";
+        QTest::newRow("no invocation functions")
+            << lib.arg("none") << kEngineJar << -3
+            << "JVM library did not contain JNI_GetDefaultJavaVMInitArgs entry point.";
+        QTest::newRow("not a library")
+            << m_returnFile << kEngineJar << -3
+            << "JVM library did not contain JNI_GetDefaultJavaVMInitArgs entry point.";
+        QTest::newRow("without JNI_GetCreatedJavaVMs")
+            << lib.arg("defaultonly") << kEngineJar << -4
+            << "JVM library did not contain JNI_GetCreatedJavaVMs entry point.";
+        QTest::newRow("without JNI_CreateJavaVM")
+            << lib.arg("nocreate") << kEngineJar << -5
+            << "JVM library did not contain JNI_CreateJavaVM entry point.";
+        QTest::newRow("JNI 1.2 refused") << lib.arg("refuses") << kEngineJar << -7 << "";
+        QTest::newRow("machine not created") << lib.arg("createfails") << kEngineJar << -10 << "";
+        QTest::newRow("class path over 2,029 bytes")
+            << kJvm << QString(2030, QLatin1Char('x')) << -11 << "report engine takes at most";
+        QTest::newRow("no engine on the class path") << kJvm << kLibraryJars << -101 << "";
+        QTest::newRow("engine without its constructor")
+            << kJvm << variant("init___V") << -102 << "";
+        QTest::newRow("engine without if(String)")
+            << kJvm << variant("if__Ljava_lang_String__V") << -103 << "";
+        QTest::newRow("engine without a(String)")
+            << kJvm << variant("a__Ljava_lang_String__V") << -104 << "";
+        QTest::newRow("engine without a(byte[])") << kJvm << variant("a___B_V") << -105 << "";
+    }
+    void initCodes() {
+        QFETCH(QString, jvm);
+        QFETCH(QString, classPath);
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        // Init runs twice: a failed attempt leaves the bridge not ready, and the next attempt
+        // answers the same, never the "machine already exists" of a second creation.
+        const ProbeResult r =
+            runProbe({"jvm=" + jvm, "classpath=" + classPath, QStringLiteral("inits=2")});
+        QCOMPARE(r.inits, (QList<int>{code, code}));
+        if (!message.isEmpty())
+            QVERIFY2(r.errors.contains(message), qPrintable(r.errors));
+    }
+
+    // A class path of exactly 2,029 bytes still fits the start option.
+    void longestClassPathFits() {
+        QString path = kEngineJar + ':' + kLibraryJars + ':';
+        path += QString(2029 - path.toUtf8().size(), QLatin1Char('x'));
+        QCOMPARE(path.toUtf8().size(), 2029);
+        QCOMPARE(runProbe({"jvm=" + kJvm, "classpath=" + path}).inits, QList<int>{0});
+    }
+
+    // A machine whose engine check failed is kept: once the engine is in place, the next Init
+    // succeeds with that same machine.
+    void failedCheckKeepsTheMachine() {
+        const QString folder = m_dir.filePath(QStringLiteral("late"));
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        const QString engineClass =
+            kTraceVariants + QStringLiteral("/a___Ljava_lang_String_/a/b/gs.class");
+        const ProbeResult r = runProbe(
+            {"jvm=" + kJvm, "classpath=" + folder + ':' + kLibraryJars, QStringLiteral("inits=2"),
+             "copy=" + engineClass + ':' + folder + QStringLiteral("/a/b/gs.class")});
+        QCOMPARE(r.inits, (QList<int>{-101, 0}));
+    }
+
+    // The job's codes: the engine class lacking each method the job looks up, and the modes
+    // and switches that decide whether a method is needed at all.
+    void jobCodes_data() {
+        QTest::addColumn<QString>("missing");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("header");
+        QTest::addColumn<int>("code");
+        QTest::newRow("if(int)") << "if__I_V" << 0 << true << -112;
+        QTest::newRow("if(byte[]) answer") << "if___B_I" << 0 << true << -106;
+        QTest::newRow("a(int,int) answer") << "a__II_I" << 0 << true << -107;
+        QTest::newRow("if()") << "if___V" << 0 << true << -124;
+        QTest::newRow("int()") << "int___V" << 0 << true << -120;
+        QTest::newRow("for()") << "for___V" << 0 << true << -122;
+        QTest::newRow("new() with the header off") << "new___V" << 0 << false << -121;
+        QTest::newRow("new() not needed with the header on") << "new___V" << 0 << true << -116;
+        QTest::newRow("a(int) for the condensed print") << "a__I_V" << 1 << true << -123;
+        QTest::newRow("a(int) not needed for the client copy") << "a__I_V" << 0 << true << -116;
+    }
+    void jobCodes() {
+        QFETCH(QString, missing);
+        QFETCH(int, mode);
+        QFETCH(bool, header);
+        QFETCH(int, code);
+        // The real engine answers a file that is no return with a failure: a job that passes
+        // every look-up ends with -116.
+        const ProbeResult r =
+            runProbe({"jvm=" + kJvm, "classpath=" + variant(missing), "return=" + m_returnFile,
+                      "out=" + m_dir.path(), QStringLiteral("mode=%1").arg(mode),
+                      QStringLiteral("header=%1").arg(header ? 1 : 0)});
+        QCOMPARE(r.inits, QList<int>{0});
+        QCOMPARE(r.job, code);
+    }
+
+    // The stand-in engine's answers to the return file and to the PDF, and the optional path.
+    void engineAnswers_data() {
+        QTest::addColumn<QString>("loadAnswer");
+        QTest::addColumn<QString>("writeAnswer");
+        QTest::addColumn<QString>("classPath");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("pdfPath");
+        QTest::newRow("read") << "0"
+                              << "0" << kTraceJar << 0 << "/traced/return.pdf";
+        QTest::newRow("read, 5166") << "5166"
+                                    << "0" << kTraceJar << 0 << "/traced/return.pdf";
+        QTest::newRow("read, 5167") << "5167"
+                                    << "0" << kTraceJar << 0 << "/traced/return.pdf";
+        QTest::newRow("not read") << "5165"
+                                  << "0" << kTraceJar << -116 << "before";
+        QTest::newRow("not read, 1") << "1"
+                                     << "0" << kTraceJar << -116 << "before";
+        QTest::newRow("PDF not written") << "0"
+                                         << "2" << kTraceJar << -117 << "before";
+        QTest::newRow("no path method: the path stays")
+            << "0"
+            << "0" << kTraceVariants + QStringLiteral("/a___Ljava_lang_String_") << 0 << "before";
+    }
+    void engineAnswers() {
+        QFETCH(QString, loadAnswer);
+        QFETCH(QString, writeAnswer);
+        QFETCH(QString, classPath);
+        QFETCH(int, code);
+        QFETCH(QString, pdfPath);
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("VARNOOK_TRACE_LOAD_ANSWER"), loadAnswer);
+        env.insert(QStringLiteral("VARNOOK_TRACE_WRITE_ANSWER"), writeAnswer);
+        const ProbeResult r =
+            runProbe({"jvm=" + kJvm, "classpath=" + classPath, "return=" + m_returnFile,
+                      "out=" + m_dir.path(), QStringLiteral("pdfpath=before")},
+                     env);
+        QCOMPARE(r.inits, QList<int>{0});
+        QCOMPARE(r.job, code);
+        QCOMPARE(r.pdfPath, pdfPath);
+    }
+
+    // An engine call that throws ends the job; the exception is cleared, not left pending.
+    void engineThrows_data() {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<int>("code");
+        QTest::newRow("constructor") << "<init>()V" << -108;
+        QTest::newRow("a setter") << "if(I)V" << -125;
+        QTest::newRow("a step") << "for()V" << -125;
+        QTest::newRow("reading the return") << "if([B)I" << -116;
+        QTest::newRow("writing the PDF") << "a(II)I" << -117;
+        QTest::newRow("giving the path") << "a()Ljava/lang/String;" << -117;
+    }
+    void engineThrows() {
+        QFETCH(QString, call);
+        QFETCH(int, code);
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("VARNOOK_TRACE_THROW"), call);
+        const ProbeResult r =
+            runProbe({"jvm=" + kJvm, "classpath=" + kTraceJar, "return=" + m_returnFile,
+                      "out=" + m_dir.path(), QStringLiteral("pdfpath=before")},
+                     env);
+        QCOMPARE(r.inits, QList<int>{0});
+        QCOMPARE(r.job, code);
+        QCOMPARE(r.pdfPath, QStringLiteral("before"));
+    }
+
+    // The calls of one job, in order, with what each was given.
+    void callOrder_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("calls");
+        const QString out = QStringLiteral("/tmp/Résumé");
+        const QString ret = QStringLiteral("/data/Dupré.r22");
+        auto hex = [](const QString& s) { return QString::fromLatin1(s.toUtf8().toHex()); };
+        QTest::newRow("client copy of the spouse, one form")
+            << QStringList{"return=" + ret, "out=" + out, "spouse=1", "form=123", "flags=60"}
+            << QStringList{"<init>()V",
+                           "if(Ljava/lang/String;)V /pdf",
+                           "a(Ljava/lang/String;)V /xml",
+                           "a([B)V " + hex(out),
+                           "if(I)V 60",
+                           "if()V",
+                           "int()V",
+                           "for()V",
+                           "if([B)I " + hex(ret),
+                           "a(II)I 1 123",
+                           "a()Ljava/lang/String;"};
+        QTest::newRow("condensed print, header off, folder from RetPdfPath")
+            << QStringList{"return=" + ret, "out=", "mode=1", "header=0", "retpdfpath=/ret/pdf"}
+            << QStringList{"<init>()V",
+                           "if(Ljava/lang/String;)V /pdf",
+                           "a(Ljava/lang/String;)V /xml",
+                           "a([B)V " + hex("/ret/pdf"),
+                           "if(I)V 0",
+                           "if()V",
+                           "int()V",
+                           "new()V",
+                           "for()V",
+                           "a(I)V 1",
+                           "if([B)I " + hex(ret),
+                           "a(II)I 0 0",
+                           "a()Ljava/lang/String;"};
+    }
+    void callOrder() {
+        QFETCH(QStringList, args);
+        QFETCH(QStringList, calls);
+        const QString traceFile = m_dir.filePath(QStringLiteral("trace.txt"));
+        QFile::remove(traceFile);
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("VARNOOK_TRACE_FILE"), traceFile);
+        const ProbeResult r = runProbe(QStringList{"jvm=" + kJvm, "classpath=" + kTraceJar,
+                                                   QStringLiteral("pdffolder=/pdf"),
+                                                   QStringLiteral("xmlfolder=/xml")} +
+                                           args,
+                                       env);
+        QCOMPARE(r.inits, QList<int>{0});
+        QCOMPARE(r.job, 0);
+        QFile f(traceFile);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts), calls);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestJavaVMEnvCodes)
+#include "tst_javavmenvcodes.moc"
