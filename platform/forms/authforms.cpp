@@ -112,7 +112,10 @@ const FieldTable& t183Table() {
         for (int i = 0; i < 5; ++i)
             t.add(TaxData_T183New::fT1Amount + i, "", amounts[i], M);
         t.add(TaxData_T183New::fHasT1DD, "", "Direct deposit requested", I, H)
-            .add(TaxData_T183New::fDCN, "", "Document control number", T, H);
+            .add(TaxData_T183New::fDCN, "", "Document control number", T, H)
+            .add(TaxData_T183New::fPreparerAuthorized, "", "Authorize the preparer to represent", B)
+            .add(TaxData_T183New::fAuthorizationExpiry, "", "Authorization expiry date", D)
+            .add(TaxData_T183New::fNOARetrieval, "", "Notice of assessment retrieval allowed", B);
         return t;
     }();
     return t;

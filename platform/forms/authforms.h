@@ -86,6 +86,9 @@ public:
         fT1Amount = 20, // five: 20..24
         fHasT1DD = 25,
         fDCN = 26,
+        fPreparerAuthorized = 27, // the preparer may represent the taxpayer
+        fAuthorizationExpiry = 28,
+        fNOARetrieval = 29, // the preparer may retrieve the notice of assessment
         fESignRequest = 10002,
         fSignDate = 10003
     };

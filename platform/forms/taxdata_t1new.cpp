@@ -417,6 +417,12 @@ const FieldDef kAnswers[] = {
     {TaxData_T1New::fTsawwassenResidence, "", "Resided on Tsawwassen lands (1 yes, 2 no)", I, 0},
     {TaxData_T1New::fTsawwassenFirstNation, "", "Member of Tsawwassen First Nation (1 yes, 2 no)",
      I, 0},
+    {TaxData_T1New::fForeignAddress, "", "Resident of Canada with a foreign mailing address", B, 0},
+    {TaxData_T1New::fState, "", "State (United States address)", T, 0},
+    {TaxData_T1New::fNetfileAccessCode, "", "NETFILE access code", T, 0},
+    {TaxData_T1New::fPostBankruptAdjNetIncome, "", "Adjusted net income after the bankruptcy", M,
+     0},
+    {TaxData_T1New::fNameChanged, "", "Name changed since the last return", B, 0},
 };
 
 const FieldTable& table() {

@@ -404,6 +404,12 @@ public:
         fResidenceProvince = 784,      // current province of residence, 0 none
         fTsawwassenResidence = 785,    // answer
         fTsawwassenFirstNation = 786,  // answer
+        // Entries only the return XML's header reads.
+        fForeignAddress = 790,           // a foreign address although resident in Canada
+        fState = 791,                    // state of a United States mailing address
+        fNetfileAccessCode = 792,        // the NETFILE access code of a returning filer
+        fPostBankruptAdjNetIncome = 793, // adjusted net income after the bankruptcy
+        fNameChanged = 794,              // the name changed since the last return
         // Medical expenses of dependant entry e (0..11), value k (0..4): 800 + 5 e + k.
         fDependantMedical = 800
     };

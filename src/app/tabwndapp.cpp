@@ -537,6 +537,9 @@ void TabWndApp::installModelSettings() {
         m.T1013Phone = c.T1013Phone;
         m.T1013Fax = c.T1013Fax;
         m.EfileSoftwareCode = c.EfileSoftwareCode;
+        m.EfileSoftwareDate = c.EfileSoftwareDate;
+        m.NetfileSoftwareCode = c.NetfileSoftwareCode;
+        m.NetfileSoftwareDate = c.NetfileSoftwareDate;
         m.OverwriteStatus = c.OverwriteStatus;
         m.MODEDEBUG = c.MODEDEBUG;
         m.JAVAPROJPATH = c.JAVAPROJPATH;

@@ -610,18 +610,6 @@ bool CFamilyTaxData::setFedAmount(int id, int flag, double value) {
     return result;
 }
 
-void CFamilyTaxData::getEfileDataInfo(std::map<std::string, std::string>& keys,
-                                      ENUMTYPE_FORM type) {
-    if (IndividualTaxData* cur = getCurIndvTaxData())
-        cur->getEfileDataInfo(keys, type);
-}
-
-void CFamilyTaxData::getNetfileDataInfo(std::map<std::string, std::string>& keys, int a,
-                                        CString& text, double& amount, int b) {
-    if (IndividualTaxData* cur = getCurIndvTaxData())
-        cur->getNetfileDataInfo(keys, a, text, amount, b);
-}
-
 void CFamilyTaxData::updateFilingStatus(ENUMTYPE_FORM type, int status, const CString& text) {
     if (IndividualTaxData* cur = getCurIndvTaxData())
         cur->updateFilingStatus(type, status, text);

@@ -18,6 +18,7 @@ class DataShareAmtDlg;
 class MyDataStream;
 class PPgDataNewReturnBasic;
 class QComboBox;
+class QIODevice;
 struct DataAFR;
 struct STRUCT_IMPORT_LASTYEAR_PARAM;
 struct TDDTaxDataOnePerson;
@@ -174,6 +175,8 @@ public:
     void getNetfileDataInfo(std::map<std::string, std::string>& keys, int a, CString& text,
                             double& amount, int b);
     void updateFilingStatus(ENUMTYPE_FORM type, int status, const CString& text);
+    // The current person's T1 return XML (defined in the filing_records library).
+    int CreateElectronicFile(QIODevice* unused, QIODevice* out, unsigned char fileKind);
     int AutoFillReturn(TDDTaxDataOnePerson& data, DataAFR* options);
 
 private:

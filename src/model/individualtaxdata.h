@@ -26,6 +26,7 @@ class DependantInfoStruct;
 class SFDBarcodeFixedData;
 class T1ReturnBarcodeFixedData;
 class MyDataStream;
+class QIODevice;
 class TaxData_T1New;
 class TaxData_T2209_2036;
 class TaxData_TaxNote;
@@ -312,6 +313,18 @@ public:
     void getNetfileDataInfo(std::map<std::string, std::string>& keys, int a, CString& text,
                             double& amount, int b);
     int prepareForReFile();
+    // The T1 return XML of this person, kind 1 EFILE or 2 NETFILE, into out (none: only the
+    // forms' writers run). Answers 0 when written, else the failing part's code. Defined in the
+    // filing_records library, with the part writers below.
+    int CreateElectronicFile(QIODevice* unused, QIODevice* out, unsigned char fileKind);
+    int privateGenerateXmlFilePart1(QIODevice* out, unsigned char fileKind, int& lines);
+    int privateGenerateXmlFilePartForDeceased(QIODevice* out, unsigned char fileKind, int& lines);
+    int privateGenerateXmlFilePartForBankruptcy(QIODevice* out, unsigned char fileKind, int& lines);
+    int privateGenerateXmlFilePartEnd(QIODevice* out, unsigned char fileKind, int& lines);
+    // The header's key map (kind 1 or 2); false when the SIN is not nine digits.
+    bool buildXmlHeaderKeys(unsigned char fileKind, std::map<std::string, std::string>& keys);
+    void privateGenerateXmlFilePartSpouseData(CString& out, unsigned char fileKind, int& lines);
+    void privateGenerateXmlFilePartAddrDataEFile(CString& out, unsigned char fileKind, int& lines);
     // Field-code lines and Selected Financial Data records; defined in the filing_records
     // library, which the model does not link.
     void WriteNetfileFreeFormatData(unsigned char fileKind, NetfileGenObjParamStru& ctx);

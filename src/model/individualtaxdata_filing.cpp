@@ -87,11 +87,6 @@ bool IndividualTaxData::ReadBarcode(MyDataStream& s) {
     return false;
 }
 
-void IndividualTaxData::getEfileDataInfo(std::map<std::string, std::string>&, ENUMTYPE_FORM) {}
-
-void IndividualTaxData::getNetfileDataInfo(std::map<std::string, std::string>&, int, CString&,
-                                           double&, int) {}
-
 void IndividualTaxData::CreateTestPrintFile() {
     // Every supported province's manager, so that each province's forms can be made; they stay
     // loaded. A module that does not load leaves its province without forms.

@@ -30,6 +30,9 @@ struct ModelSettings {
     CString T1013Phone;
     CString T1013Fax;
     CString EfileSoftwareCode;
+    CString EfileSoftwareDate;
+    CString NetfileSoftwareCode;
+    CString NetfileSoftwareDate;
     bool OverwriteStatus = false;
     bool MODEDEBUG = false;
     // Where the developer action writes the report engine's files.
