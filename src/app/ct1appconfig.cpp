@@ -20,6 +20,8 @@ const char* const kCRATestHost = "cert.cra-efile.example";
 const char* const kCRASignInHost = "signin.cra-efile.example";
 const char* const kTreskoProdHost = "api.tresko.example";
 const char* const kTreskoTestHost = "test.tresko.example";
+const char* const kTreskoDigestKey = "KM4TQ8ZR27WX60HB3NJ5VL9C";
+const char* const kCRAPublicWebHost = "www.canada.ca";
 const char* const kWebServerHost = "www.varnook.example";
 
 // Settings-table names of the secrets.
@@ -100,6 +102,8 @@ CT1AppConfig::CT1AppConfig() {
     CRASignInHost = kCRASignInHost;
     TreskoProdHost = kTreskoProdHost;
     TreskoTestHost = kTreskoTestHost;
+    TreskoDigestKey = kTreskoDigestKey;
+    CRAPublicWebHost = kCRAPublicWebHost;
 
     // Service-provider keys; the AFR and NOA keys of a slot are the same.
     TDDWEBSERVICE_AFR_SPKEY_NETFILE_dbg = "Qv3LmR8tNw2KxPa7HdYc5JfUe9GsBz4T";
@@ -170,6 +174,8 @@ void CT1AppConfig::registerKeys() {
     registerText("CRASignInHost", &CRASignInHost);
     registerText("TreskoProdHost", &TreskoProdHost);
     registerText("TreskoTestHost", &TreskoTestHost);
+    registerText("TreskoDigestKey", &TreskoDigestKey);
+    registerText("CRAPublicWebHost", &CRAPublicWebHost);
     registerText("ExtraCACertFile", &ExtraCACertFile);
     registerText("ReturnFileKey", &ReturnFileKeyText);
 

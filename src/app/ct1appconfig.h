@@ -86,6 +86,11 @@ public:
     CString CRASignInHost;
     CString TreskoProdHost;
     CString TreskoTestHost;
+    // The shared text that closes every Tresko request digest; a configuration-file key whose
+    // default is the value the service expects.
+    CString TreskoDigestKey;
+    // The host of the government's public web site that the after-filing links point to.
+    CString CRAPublicWebHost;
 
     // A PEM file of CA certificates that the web client trusts besides the system's (empty:
     // none); a configuration-file key, applied at start-up.

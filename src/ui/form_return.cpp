@@ -19,6 +19,7 @@
 #include "tabwndapp.h"
 #include "taxdata_t1new.h"
 #include "taxdataitems.h"
+#include "treskoservice.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -330,6 +331,11 @@ bool Form_Return::getFedStringClaimed(int id, CString& text) {
     if (!m_family)
         return false;
     return m_family->getFedStringClaimed(id, text);
+}
+
+int Form_Return::sendFilingRecord(int formType, bool filed, const QString& confirmation,
+                                  const QString& message) {
+    return sendTreskoFilingRecord(m_family.get(), formType, filed, confirmation, message);
 }
 
 void Form_Return::on_comboBox_currentIndexChanged(int) {

@@ -86,6 +86,11 @@ public:
     void refreshReturnStatus(QString& status);
     void saveLeftPaneSize();
     bool getFedStringClaimed(int id, CString& text);
+    // Reports a CRA filing of the current person to the Tresko service (when filing reports
+    // are on): 0 when sent or off, -1 without an account, -99 for a reply over 200
+    // characters, -100 when no reply came.
+    int sendFilingRecord(int formType, bool filed, const QString& confirmation,
+                         const QString& message);
 
     // Appearance.
     void refreshViewForColorFontSize();
