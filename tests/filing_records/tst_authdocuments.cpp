@@ -50,29 +50,6 @@ private:
     qint64 m_limit;
 };
 
-// A form whose own check gives a chosen answer and chosen messages.
-template <class Base> class Checked : public Base {
-public:
-    Checked(int answer, QStringList msgs) : m_answer(answer), m_msgs(std::move(msgs)) {}
-    int validate(unsigned char, std::list<CString>& msgs) override {
-        for (const QString& m : m_msgs)
-            msgs.push_back(CString(m));
-        return m_answer;
-    }
-
-private:
-    int m_answer;
-    QStringList m_msgs;
-};
-
-void addFormObject(IndividualTaxData& p, CTaxData_Form* form) {
-    auto* item = new STRUCT_FORMDATA_ITEM_2004;
-    item->formType = ENUMTYPE_FORM(form->getFormType());
-    item->id = p.GetNextUniqueID();
-    item->form = form;
-    p.GetFormList().push_back(item);
-}
-
 void fillT1013(CTaxData_Form& f) {
     f.setText(TaxData_T1013New::fSIN, "046454286");
     f.setText(TaxData_T1013New::fFirstName, "Marie");

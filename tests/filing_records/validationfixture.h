@@ -15,6 +15,7 @@
 
 #include <list>
 #include <memory>
+#include <utility>
 
 namespace vfix {
 
@@ -69,6 +70,39 @@ inline CTaxData_Form* addBareForm(IndividualTaxData& p, ENUMTYPE_FORM type) {
     p.GetFormList().push_back(item);
     return item->form;
 }
+
+// Puts a form object the test made into the person's list, as the reader does.
+inline void addFormObject(IndividualTaxData& p, CTaxData_Form* form) {
+    auto* item = new STRUCT_FORMDATA_ITEM_2004;
+    item->formType = ENUMTYPE_FORM(form->getFormType());
+    item->id = p.GetNextUniqueID();
+    item->form = form;
+    p.GetFormList().push_back(item);
+}
+
+// Puts a slip object the test made into the person's list.
+inline void addSlipObject(IndividualTaxData& p, CTaxData_Form* slip) {
+    auto* item = new STRUCT_SLIPDATA_ITEM_2004;
+    item->slipType = ENUMTYPE_SLIP(slip->getFormType());
+    item->id = p.GetNextUniqueID();
+    item->slip = slip;
+    p.GetSlipList().push_back(item);
+}
+
+// A form whose own check gives a chosen answer and chosen messages.
+template <class Base> class Checked : public Base {
+public:
+    Checked(int answer, QStringList msgs) : m_answer(answer), m_msgs(std::move(msgs)) {}
+    int validate(unsigned char, std::list<CString>& msgs) override {
+        for (const QString& m : m_msgs)
+            msgs.push_back(CString(m));
+        return m_answer;
+    }
+
+private:
+    int m_answer;
+    QStringList m_msgs;
+};
 
 inline CTaxData_Form* addSlip(IndividualTaxData& p, ENUMTYPE_SLIP type) {
     STRUCT_SLIPDATA_ITEM_2004* item = p.NewSlipData(type, 0, 0);

@@ -13,6 +13,7 @@
 #include "schedules.h"
 #include "slips.h"
 #include "taxdata_t1new.h"
+#include "validationfixture.h"
 
 #include <QLabel>
 #include <QtTest>
@@ -22,6 +23,10 @@
 
 using namespace fixtures;
 using T1 = TaxData_T1New;
+
+using vfix::addFormObject;
+using vfix::addSlipObject;
+using vfix::Checked;
 
 namespace {
 
@@ -115,22 +120,6 @@ T1& t1(IndividualTaxData& p) {
 CTaxData_Form* addForm(IndividualTaxData& p, ENUMTYPE_FORM type) {
     STRUCT_FORMDATA_ITEM_2004* item = p.NewFormDataItem(type, p.GetNextUniqueID(), true, 0, true);
     return item ? item->form : nullptr;
-}
-
-void addFormObject(IndividualTaxData& p, CTaxData_Form* form) {
-    auto* item = new STRUCT_FORMDATA_ITEM_2004;
-    item->formType = ENUMTYPE_FORM(form->getFormType());
-    item->id = p.GetNextUniqueID();
-    item->form = form;
-    p.GetFormList().push_back(item);
-}
-
-void addSlipObject(IndividualTaxData& p, CTaxData_Form* slip) {
-    auto* item = new STRUCT_SLIPDATA_ITEM_2004;
-    item->slipType = ENUMTYPE_SLIP(slip->getFormType());
-    item->id = p.GetNextUniqueID();
-    item->slip = slip;
-    p.GetSlipList().push_back(item);
 }
 
 void youngChild(DependantInfoStruct& deps) {

@@ -4,6 +4,8 @@
 #include "mainwindow.h"
 #include "scriptedprompter.h"
 #include "tabwndapp.h"
+#include "testapp.h"
+#include "uifixture.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -11,8 +13,28 @@
 #include <QDir>
 #include <QFile>
 #include <QPixmap>
+#include <QTemporaryDir>
 
 namespace setupfixture {
+
+WindowRig::WindowRig() = default;
+WindowRig::~WindowRig() = default;
+
+void WindowRig::start() {
+    dir = std::make_unique<QTemporaryDir>();
+    prompter = std::make_unique<ScriptedPrompter>();
+    window = new MainWindow(TestApp::app(), nullptr);
+    TestApp::app()->setMainWidget(window);
+}
+
+QString WindowRig::finish() {
+    const QString problems = prompter->problems();
+    uifixture::closeMainWindow(window);
+    window = nullptr;
+    prompter.reset();
+    dir.reset();
+    return problems;
+}
 
 bool saveFamily(CFamilyTaxData& family, const QString& path) {
     return family.saveToFile(CString(path), TabWndApp::s_appPurpose) == 0;

@@ -4,16 +4,33 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class CFamilyTaxData;
 class MainWindow;
 class QDialog;
+class QTemporaryDir;
 class QWidget;
 class ScriptedPrompter;
 
 // Shared steps of the return-setup command tests: real return files in a folder, opened and
 // driven through the main window with the scripted prompter.
 namespace setupfixture {
+
+// A test's main window with its scripted prompter and a temporary folder: made new for each
+// test function and taken down after it.
+struct WindowRig {
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<ScriptedPrompter> prompter;
+    MainWindow* window = nullptr;
+
+    WindowRig();
+    ~WindowRig();
+    // A new folder, prompter and main window, the window being the application's main widget.
+    void start();
+    // Closes the window and frees the rest; what the prompter found wrong (empty when nothing).
+    QString finish();
+};
 
 // Writes the family into path as the program saves it; false when it could not.
 bool saveFamily(CFamilyTaxData& family, const QString& path);

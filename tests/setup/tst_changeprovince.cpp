@@ -122,38 +122,29 @@ private slots:
 
 private:
     Form_Return* openReturn(CFamilyTaxData& family, int current = CFamilyTaxData::kCurMain);
-    Form_Return* view() const { return m_w->currentReturnView(); }
+    Form_Return* view() const { return m_rig.window->currentReturnView(); }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ScriptedPrompter> m_prompter;
-    MainWindow* m_w = nullptr;
+    setupfixture::WindowRig m_rig;
 };
 
 void TstChangeProvince::init() {
     TabWndApp::s_appPurpose = 1;
     TestApp::app()->m_config.SaveBackup = 0;
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_prompter = std::make_unique<ScriptedPrompter>();
-    m_w = new MainWindow(TestApp::app(), nullptr);
-    TestApp::app()->setMainWidget(m_w);
+    m_rig.start();
 }
 
 void TstChangeProvince::cleanup() {
-    const QString problems = m_prompter->problems();
-    uifixture::closeMainWindow(m_w);
-    m_w = nullptr;
-    m_prompter.reset();
-    m_dir.reset();
+    const QString problems = m_rig.finish();
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
 }
 
 Form_Return* TstChangeProvince::openReturn(CFamilyTaxData& family, int current) {
-    const QString path = m_dir->filePath(QStringLiteral("Tremblay.r22"));
+    const QString path = m_rig.dir->filePath(QStringLiteral("Tremblay.r22"));
     family.getPersonalSettings().setCurrentForm(current == CFamilyTaxData::kCurSpouse ? 1 : 0, 0,
                                                 0);
     if (!saveFamily(family, path))
         return nullptr;
-    openByCommand(m_w, *m_prompter, path);
+    openByCommand(m_rig.window, *m_rig.prompter, path);
     return view();
 }
 
@@ -194,7 +185,7 @@ void TstChangeProvince::movesTheChosenPersons() {
     int shownProv = -1;
     bool bothChosen = false;
     QSize size;
-    scriptDialog(*m_prompter, [&](QDialog* dlg) {
+    scriptDialog(*m_rig.prompter, [&](QDialog* dlg) {
         // The wizard as it opens.
         title = dlg->windowTitle();
         shownProv = dlg->findChild<CT1ComboBox*>("fld_NewTaxProv")->currentData().toInt();
@@ -202,10 +193,10 @@ void TstChangeProvince::movesTheChosenPersons() {
         size = dlg->size();
         return answerWizard(dlg, 2, both);
     });
-    m_prompter->answer(QMessageBox::Ok);
-    trigger(m_w, "actionChange_Tax_Province");
-    QCOMPARE(m_prompter->texts().last(), QString::fromLatin1(kChanged));
-    QCOMPARE(m_prompter->seen().back().parent, static_cast<QWidget*>(v));
+    m_rig.prompter->answer(QMessageBox::Ok);
+    trigger(m_rig.window, "actionChange_Tax_Province");
+    QCOMPARE(m_rig.prompter->texts().last(), QString::fromLatin1(kChanged));
+    QCOMPARE(m_rig.prompter->seen().back().parent, static_cast<QWidget*>(v));
     QCOMPARE(title, QStringLiteral("Change Tax Province"));
     QCOMPARE(shownProv, 0);
     QVERIFY(bothChosen);
@@ -243,9 +234,9 @@ void TstChangeProvince::movesTheChosenPersons() {
             QVERIFY(rows.count(item));
 
     // Saved and opened again, the move holds.
-    const QString moved = m_dir->filePath(QStringLiteral("Moved.r22"));
-    m_prompter->saveFile(moved);
-    trigger(m_w, "actionSave_Return_As");
+    const QString moved = m_rig.dir->filePath(QStringLiteral("Moved.r22"));
+    m_rig.prompter->saveFile(moved);
+    trigger(m_rig.window, "actionSave_Return_As");
     std::unique_ptr<CFamilyTaxData> back(uifixture::readReturn(moved));
     QVERIFY(back);
     QCOMPARE(back->getMainTaxData()->GetProvince(), mainAfter);
@@ -265,9 +256,9 @@ void TstChangeProvince::shownProvincialPagesAreRebuilt() {
     QCOMPARE(v->currentForm(), ontario->form);
     QVERIFY(!v->pages().isEmpty());
 
-    scriptDialog(*m_prompter, [](QDialog* dlg) { return answerWizard(dlg, 2, true); });
-    m_prompter->answer(QMessageBox::Ok);
-    trigger(m_w, "actionChange_Tax_Province");
+    scriptDialog(*m_rig.prompter, [](QDialog* dlg) { return answerWizard(dlg, 2, true); });
+    m_rig.prompter->answer(QMessageBox::Ok);
+    trigger(m_rig.window, "actionChange_Tax_Province");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
 
@@ -311,10 +302,10 @@ void TstChangeProvince::sameProvinceChangesNothing() {
     CFamilyTaxData before(0);
     before = *v->getFamily();
 
-    scriptDialog(*m_prompter, [&](QDialog* dlg) { return answerWizard(dlg, chosen, both); });
-    m_prompter->answer(QMessageBox::Ok);
-    trigger(m_w, "actionChange_Tax_Province");
-    QCOMPARE(m_prompter->texts().last(), QString::fromLatin1(kNotChanged));
+    scriptDialog(*m_rig.prompter, [&](QDialog* dlg) { return answerWizard(dlg, chosen, both); });
+    m_rig.prompter->answer(QMessageBox::Ok);
+    trigger(m_rig.window, "actionChange_Tax_Province");
+    QCOMPARE(m_rig.prompter->texts().last(), QString::fromLatin1(kNotChanged));
     QVERIFY(*v->getFamily() == before);
     QVERIFY(!v->isChanged());
 }
@@ -328,39 +319,40 @@ void TstChangeProvince::noProvinceKeepsThePageAndCancelChangesNothing() {
 
     // Finish without a province keeps the page, without a word; Cancel then changes nothing.
     bool stayed = false;
-    scriptDialog(*m_prompter, [&](QDialog* dlg) { return answerWizard(dlg, 0, true, &stayed); });
-    trigger(m_w, "actionChange_Tax_Province");
+    scriptDialog(*m_rig.prompter,
+                 [&](QDialog* dlg) { return answerWizard(dlg, 0, true, &stayed); });
+    trigger(m_rig.window, "actionChange_Tax_Province");
     QVERIFY(stayed);
     // A province chosen, then Cancel.
-    scriptDialog(*m_prompter, [](QDialog* dlg) {
+    scriptDialog(*m_rig.prompter, [](QDialog* dlg) {
         auto* box = dlg->findChild<CT1ComboBox*>("fld_NewTaxProv");
         box->setCurrentIndex(box->findData(2));
         qobject_cast<QWizard*>(dlg)->button(QWizard::CancelButton)->click();
         return -1;
     });
-    trigger(m_w, "actionChange_Tax_Province");
-    QCOMPARE(messages(*m_prompter), QStringList());
+    trigger(m_rig.window, "actionChange_Tax_Province");
+    QCOMPARE(messages(*m_rig.prompter), QStringList());
     QVERIFY(*v->getFamily() == before);
     QVERIFY(!v->isChanged());
 
     // Without an open return the command does nothing at all.
-    m_w->actionShowWelcome();
-    trigger(m_w, "actionChange_Tax_Province");
-    QCOMPARE(messages(*m_prompter), QStringList());
+    m_rig.window->actionShowWelcome();
+    trigger(m_rig.window, "actionChange_Tax_Province");
+    QCOMPARE(messages(*m_rig.prompter), QStringList());
 }
 
 void TstChangeProvince::pageAsTheUserSeesIt() {
     auto family = newReturn(true, 9, 9);
     QVERIFY(openReturn(*family));
     bool drawn = false;
-    scriptDialog(*m_prompter, [&](QDialog* dlg) {
+    scriptDialog(*m_rig.prompter, [&](QDialog* dlg) {
         auto* box = dlg->findChild<CT1ComboBox*>("fld_NewTaxProv");
         box->setCurrentIndex(box->findData(2));
         drawn = screenshot(dlg, QStringLiteral("changeprovince"));
         qobject_cast<QWizard*>(dlg)->button(QWizard::CancelButton)->click();
         return -1;
     });
-    trigger(m_w, "actionChange_Tax_Province");
+    trigger(m_rig.window, "actionChange_Tax_Province");
     QVERIFY(drawn);
 }
 

@@ -91,29 +91,20 @@ private:
     // A single return file of the given person and marital status.
     QString writeSingle(const QString& name, const char* first, int marital);
     QString writeCoupled(const QString& name);
-    Form_Return* view() const { return m_w->currentReturnView(); }
+    Form_Return* view() const { return m_rig.window->currentReturnView(); }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ScriptedPrompter> m_prompter;
-    MainWindow* m_w = nullptr;
+    setupfixture::WindowRig m_rig;
 };
 
 void TstCoupleReturns::init() {
     TabWndApp::s_appPurpose = 1;
     TestApp::app()->m_config.SaveBackup = 0;
     TestApp::app()->LastOpenPath = CString();
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_prompter = std::make_unique<ScriptedPrompter>();
-    m_w = new MainWindow(TestApp::app(), nullptr);
-    TestApp::app()->setMainWidget(m_w);
+    m_rig.start();
 }
 
 void TstCoupleReturns::cleanup() {
-    const QString problems = m_prompter->problems();
-    uifixture::closeMainWindow(m_w);
-    m_w = nullptr;
-    m_prompter.reset();
-    m_dir.reset();
+    const QString problems = m_rig.finish();
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
 }
 
@@ -122,13 +113,13 @@ QString TstCoupleReturns::writeSingle(const QString& name, const char* first, in
     TaxData_T1New* t1 = family->getMainTaxData()->GetMainFormData();
     t1->setText(TaxData_T1New::fFirstName, first);
     family->getMainTaxData()->SetMaritalStatus(marital);
-    const QString path = m_dir->filePath(name);
+    const QString path = m_rig.dir->filePath(name);
     return saveFamily(*family, path) ? path : QString();
 }
 
 QString TstCoupleReturns::writeCoupled(const QString& name) {
     std::unique_ptr<CFamilyTaxData> family(uifixture::newFamily(true));
-    const QString path = m_dir->filePath(name);
+    const QString path = m_rig.dir->filePath(name);
     return saveFamily(*family, path) ? path : QString();
 }
 
@@ -154,19 +145,19 @@ void TstCoupleReturns::coupleTwoSingles() {
     QString title;
     QSize size;
     bool backButton = true;
-    scriptDialog(*m_prompter, [&](QDialog* dlg) {
+    scriptDialog(*m_rig.prompter, [&](QDialog* dlg) {
         auto* wizard = qobject_cast<QWizard*>(dlg);
         title = wizard->windowTitle();
         size = wizard->size();
         backButton = wizard->button(QWizard::BackButton)->isVisible();
         return answerCouple(dlg, a, b);
     });
-    trigger(m_w, "actionCouple_Returns_2to1");
+    trigger(m_rig.window, "actionCouple_Returns_2to1");
     QCOMPARE(title, QStringLiteral("Couple Two Returns Together"));
     QCOMPARE(size, QSize(700, 370));
     QVERIFY(!backButton);
 
-    QCOMPARE(m_w->openReturnCount(), 1);
+    QCOMPARE(m_rig.window->openReturnCount(), 1);
     Form_Return* v = view();
     QCOMPARE(v->getTitle(), QStringLiteral("Untitled (unsaved)"));
     CFamilyTaxData* f = v->getFamily();
@@ -197,27 +188,27 @@ void TstCoupleReturns::pageRefusesMissingFiles() {
     QFETCH(QString, first);
     QFETCH(QString, second);
     QVERIFY(!writeSingle(QStringLiteral("Alice.r22"), "Alice", 5).isEmpty());
-    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder")));
-    auto inDir = [&](const QString& n) { return n.isEmpty() ? n : m_dir->filePath(n); };
+    QVERIFY(QDir(m_rig.dir->path()).mkdir(QStringLiteral("folder")));
+    auto inDir = [&](const QString& n) { return n.isEmpty() ? n : m_rig.dir->filePath(n); };
 
     int result = 0;
-    scriptDialog(*m_prompter, [&](QDialog* dlg) {
+    scriptDialog(*m_rig.prompter, [&](QDialog* dlg) {
         return result = answerCouple(dlg, inDir(first), inDir(second));
     });
-    m_prompter->answer(QMessageBox::Ok);
-    trigger(m_w, "actionCouple_Returns_2to1");
+    m_rig.prompter->answer(QMessageBox::Ok);
+    trigger(m_rig.window, "actionCouple_Returns_2to1");
     // The wizard stayed on its page after the message, over the main window.
     QCOMPARE(result, -1);
-    QCOMPARE(messages(*m_prompter), QStringList{QString::fromLatin1(kBothExist)});
-    QCOMPARE(m_prompter->seen().back().parent, static_cast<QWidget*>(m_w));
-    QCOMPARE(m_w->openReturnCount(), 0);
+    QCOMPARE(messages(*m_rig.prompter), QStringList{QString::fromLatin1(kBothExist)});
+    QCOMPARE(m_rig.prompter->seen().back().parent, static_cast<QWidget*>(m_rig.window));
+    QCOMPARE(m_rig.window->openReturnCount(), 0);
 }
 
 void TstCoupleReturns::browseFillsTheField() {
     TabWndApp* app = TestApp::app();
     const QString a = writeSingle(QStringLiteral("Alice.r22"), "Alice", 5);
     QString afterCancel, afterChoice;
-    scriptDialog(*m_prompter, [&](QDialog* dlg) {
+    scriptDialog(*m_rig.prompter, [&](QDialog* dlg) {
         auto* page = qobject_cast<QWizard*>(dlg)->currentPage();
         auto* field = page->findChild<StringLineEdit*>("fld_Filename2");
         field->setText(QStringLiteral("typed.r22"));
@@ -227,17 +218,17 @@ void TstCoupleReturns::browseFillsTheField() {
         afterChoice = page->findChild<StringLineEdit*>("fld_Filename1")->text();
         return int(QDialog::Rejected);
     });
-    m_prompter->openFile(QString());
-    m_prompter->openFile(a);
-    app->LastOpenPath = CString(m_dir->path());
-    trigger(m_w, "actionCouple_Returns_2to1");
+    m_rig.prompter->openFile(QString());
+    m_rig.prompter->openFile(a);
+    app->LastOpenPath = CString(m_rig.dir->path());
+    trigger(m_rig.window, "actionCouple_Returns_2to1");
     QCOMPARE(afterCancel, QStringLiteral("typed.r22"));
     QCOMPARE(afterChoice, a);
-    QCOMPARE(m_prompter->titles(),
+    QCOMPARE(m_rig.prompter->titles(),
              (QStringList{"Couple Two Returns Together", "Open Return File", "Open Return File"}));
-    QCOMPARE(m_w->openReturnCount(), 0);
+    QCOMPARE(m_rig.window->openReturnCount(), 0);
     // The folder is not remembered.
-    QCOMPARE(app->LastOpenPath.toQString(), m_dir->path());
+    QCOMPARE(app->LastOpenPath.toQString(), m_rig.dir->path());
 }
 
 void TstCoupleReturns::unreadableFilesOpenNothing_data() {
@@ -259,31 +250,31 @@ void TstCoupleReturns::unreadableFilesOpenNothing() {
     QFETCH(QString, second);
     QFETCH(QStringList, expected);
     QVERIFY(!writeSingle(QStringLiteral("Alice.r22"), "Alice", 5).isEmpty());
-    QVERIFY(writeBytes(m_dir->filePath("Damaged.r22"), QByteArray("not a return file at all")));
-    QVERIFY(writeBytes(m_dir->filePath("Damaged2.r22"), QByteArray(64, '\x7f')));
-    const QString locked = m_dir->filePath("Locked.r22");
-    QVERIFY(QFile::copy(m_dir->filePath("Alice.r22"), locked));
+    QVERIFY(writeBytes(m_rig.dir->filePath("Damaged.r22"), QByteArray("not a return file at all")));
+    QVERIFY(writeBytes(m_rig.dir->filePath("Damaged2.r22"), QByteArray(64, '\x7f')));
+    const QString locked = m_rig.dir->filePath("Locked.r22");
+    QVERIFY(QFile::copy(m_rig.dir->filePath("Alice.r22"), locked));
     QVERIFY(QFile::setPermissions(locked, QFileDevice::WriteOwner));
     if (QFile(locked).open(QIODevice::ReadOnly) && first == QLatin1String("Locked.r22"))
         QSKIP("running as a user who reads every file");
 
     // A return the user works on stays as it was.
     const QString open = writeCoupled(QStringLiteral("Open.r22"));
-    openByCommand(m_w, *m_prompter, open);
-    QCOMPARE(m_w->openReturnCount(), 1);
+    openByCommand(m_rig.window, *m_rig.prompter, open);
+    QCOMPARE(m_rig.window->openReturnCount(), 1);
     Form_Return* shown = view();
     CFamilyTaxData before(0);
     before = *shown->getFamily();
-    const int countBefore = int(messages(*m_prompter).size());
+    const int countBefore = int(messages(*m_rig.prompter).size());
 
-    scriptDialog(*m_prompter, [&](QDialog* dlg) {
-        return answerCouple(dlg, m_dir->filePath(first), m_dir->filePath(second));
+    scriptDialog(*m_rig.prompter, [&](QDialog* dlg) {
+        return answerCouple(dlg, m_rig.dir->filePath(first), m_rig.dir->filePath(second));
     });
     for (int i = 0; i < expected.size(); ++i)
-        m_prompter->answer(QMessageBox::Ok);
-    trigger(m_w, "actionCouple_Returns_2to1");
-    QCOMPARE(messages(*m_prompter).mid(countBefore), expected);
-    QCOMPARE(m_w->openReturnCount(), 1);
+        m_rig.prompter->answer(QMessageBox::Ok);
+    trigger(m_rig.window, "actionCouple_Returns_2to1");
+    QCOMPARE(messages(*m_rig.prompter).mid(countBefore), expected);
+    QCOMPARE(m_rig.window->openReturnCount(), 1);
     QCOMPARE(view(), shown);
     QVERIFY(*shown->getFamily() == before);
     QVERIFY(!shown->isChanged());
@@ -292,12 +283,12 @@ void TstCoupleReturns::unreadableFilesOpenNothing() {
 void TstCoupleReturns::twoOpenReturnsStopBeforeTheWizard() {
     const QString a = writeSingle(QStringLiteral("Alice.r22"), "Alice", 5);
     const QString b = writeSingle(QStringLiteral("Bob.r22"), "Bob", 5);
-    openByCommand(m_w, *m_prompter, a);
-    openByCommand(m_w, *m_prompter, b);
-    QCOMPARE(m_w->openReturnCount(), 2);
-    m_prompter->answer(QMessageBox::Ok);
-    trigger(m_w, "actionCouple_Returns_2to1");
-    QCOMPARE(messages(*m_prompter), QStringList{QString::fromLatin1(kMaxReturns)});
+    openByCommand(m_rig.window, *m_rig.prompter, a);
+    openByCommand(m_rig.window, *m_rig.prompter, b);
+    QCOMPARE(m_rig.window->openReturnCount(), 2);
+    m_rig.prompter->answer(QMessageBox::Ok);
+    trigger(m_rig.window, "actionCouple_Returns_2to1");
+    QCOMPARE(messages(*m_rig.prompter), QStringList{QString::fromLatin1(kMaxReturns)});
 }
 
 void TstCoupleReturns::deCoupleKeepsOnePerson_data() {
@@ -316,21 +307,21 @@ void TstCoupleReturns::deCoupleKeepsOnePerson() {
     QFETCH(QString, kept);
     std::unique_ptr<CFamilyTaxData> family(uifixture::newFamily(true));
     family->getPersonalSettings().setCurrentForm(current == -1 ? 1 : 0, 0, 0);
-    const QString path = m_dir->filePath(QStringLiteral("Couple.r22"));
+    const QString path = m_rig.dir->filePath(QStringLiteral("Couple.r22"));
     QVERIFY(saveFamily(*family, path));
     const QByteArray coupledBytes = fileBytes(path);
-    openByCommand(m_w, *m_prompter, path);
+    openByCommand(m_rig.window, *m_rig.prompter, path);
     Form_Return* v = view();
     QVERIFY(v);
     QCOMPARE(v->getFamily()->getCurIndv(), current);
 
     QStringList names;
     QString title;
-    scriptDialog(*m_prompter, [&](QDialog* dlg) {
+    scriptDialog(*m_rig.prompter, [&](QDialog* dlg) {
         title = dlg->windowTitle();
         return answerDeCouple(dlg, keep, &names);
     });
-    trigger(m_w, "actionDe_Couple_Return_1to2");
+    trigger(m_rig.window, "actionDe_Couple_Return_1to2");
     QCOMPARE(title, QStringLiteral("De-Couple Tax Return"));
     QCOMPARE(names, (QStringList{"Alice Tremblay", "Bob Tremblay"}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -349,17 +340,17 @@ void TstCoupleReturns::deCoupleKeepsOnePerson() {
     QVERIFY(switcher->itemText(0).contains(kept));
     QCOMPARE(v->currentForm(), static_cast<CTaxData_Form*>(main->GetMainFormData()));
     QCOMPARE(v->getTitle(), QStringLiteral("Untitled (unsaved)"));
-    QVERIFY(m_w->windowTitle().endsWith(QStringLiteral("Untitled (unsaved)[*]")));
+    QVERIFY(m_rig.window->windowTitle().endsWith(QStringLiteral("Untitled (unsaved)[*]")));
     // The edit cycle goes on over the rebuilt pages.
     uifixture::typeValue(uifixture::fieldInput(v, TaxData_T1New::fCity), QStringLiteral("Laval"));
     QCOMPARE(main->GetMainFormData()->getText(TaxData_T1New::fCity), CString("Laval"));
 
     // Saving asks for a new name; the coupled file stays as it was; the single return reopens
     // equal.
-    const QString single = m_dir->filePath(kept + QStringLiteral(".r22"));
-    m_prompter->saveFile(single);
-    trigger(m_w, "actionSave_Return");
-    QCOMPARE(m_prompter->titles().last(), QStringLiteral("Save Return File"));
+    const QString single = m_rig.dir->filePath(kept + QStringLiteral(".r22"));
+    m_rig.prompter->saveFile(single);
+    trigger(m_rig.window, "actionSave_Return");
+    QCOMPARE(m_rig.prompter->titles().last(), QStringLiteral("Save Return File"));
     QCOMPARE(fileBytes(path), coupledBytes);
     std::unique_ptr<CFamilyTaxData> back(uifixture::readReturn(single));
     QVERIFY(back);
@@ -370,26 +361,26 @@ void TstCoupleReturns::deCoupleKeepsOnePerson() {
 
 void TstCoupleReturns::deCoupleCancelOrSingleChangesNothing() {
     const QString path = writeCoupled(QStringLiteral("Couple.r22"));
-    openByCommand(m_w, *m_prompter, path);
+    openByCommand(m_rig.window, *m_rig.prompter, path);
     Form_Return* v = view();
     CFamilyTaxData before(0);
     before = *v->getFamily();
-    scriptDialog(*m_prompter, [](QDialog* dlg) {
+    scriptDialog(*m_rig.prompter, [](QDialog* dlg) {
         dlg->findChild<QComboBox*>(QStringLiteral("comboBox"))->setCurrentIndex(1);
         dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
         return -1;
     });
-    trigger(m_w, "actionDe_Couple_Return_1to2");
+    trigger(m_rig.window, "actionDe_Couple_Return_1to2");
     QVERIFY(*v->getFamily() == before);
     QVERIFY(v->hasFileToSave());
     QVERIFY(!v->isChanged());
 
     // A single return: no dialog, no message.
     const QString alone = writeSingle(QStringLiteral("Alice.r22"), "Alice", 5);
-    openByCommand(m_w, *m_prompter, alone);
-    trigger(m_w, "actionDe_Couple_Return_1to2");
+    openByCommand(m_rig.window, *m_rig.prompter, alone);
+    trigger(m_rig.window, "actionDe_Couple_Return_1to2");
     QVERIFY(view()->hasFileToSave());
-    QCOMPARE(messages(*m_prompter), QStringList());
+    QCOMPARE(messages(*m_rig.prompter), QStringList());
 }
 
 void TstCoupleReturns::deCoupleListsBlankNames() {
@@ -398,17 +389,17 @@ void TstCoupleReturns::deCoupleListsBlankNames() {
     TaxData_T1New* t1 = family->getSpouseTaxData()->GetMainFormData();
     t1->setText(TaxData_T1New::fFirstName, "");
     t1->setText(TaxData_T1New::fLastName, "");
-    const QString path = m_dir->filePath(QStringLiteral("Couple.r22"));
+    const QString path = m_rig.dir->filePath(QStringLiteral("Couple.r22"));
     QVERIFY(saveFamily(*family, path));
-    openByCommand(m_w, *m_prompter, path);
+    openByCommand(m_rig.window, *m_rig.prompter, path);
     QStringList names;
-    scriptDialog(*m_prompter, [&](QDialog* dlg) {
+    scriptDialog(*m_rig.prompter, [&](QDialog* dlg) {
         auto* box = dlg->findChild<QComboBox*>(QStringLiteral("comboBox"));
         for (int i = 0; i < box->count(); ++i)
             names << box->itemText(i);
         return int(QDialog::Rejected);
     });
-    trigger(m_w, "actionDe_Couple_Return_1to2");
+    trigger(m_rig.window, "actionDe_Couple_Return_1to2");
     QCOMPARE(names, (QStringList{"Alice Tremblay", " "}));
 }
 
@@ -416,20 +407,20 @@ void TstCoupleReturns::pagesAsTheUserSeesThem() {
     const QString a = writeSingle(QStringLiteral("Alice.r22"), "Alice", 5);
     const QString b = writeSingle(QStringLiteral("Bob.r22"), "Bob", 5);
     bool coupleDrawn = false, deCoupleDrawn = false;
-    scriptDialog(*m_prompter, [&](QDialog* dlg) {
+    scriptDialog(*m_rig.prompter, [&](QDialog* dlg) {
         auto* page = qobject_cast<QWizard*>(dlg)->currentPage();
         page->findChild<StringLineEdit*>("fld_Filename1")->setText(a);
         page->findChild<StringLineEdit*>("fld_Filename2")->setText(b);
         coupleDrawn = screenshot(dlg, QStringLiteral("couple"));
         return answerCouple(dlg, a, b);
     });
-    trigger(m_w, "actionCouple_Returns_2to1");
+    trigger(m_rig.window, "actionCouple_Returns_2to1");
     QVERIFY(coupleDrawn);
-    scriptDialog(*m_prompter, [&](QDialog* dlg) {
+    scriptDialog(*m_rig.prompter, [&](QDialog* dlg) {
         deCoupleDrawn = screenshot(dlg, QStringLiteral("decouple"));
         return int(QDialog::Rejected);
     });
-    trigger(m_w, "actionDe_Couple_Return_1to2");
+    trigger(m_rig.window, "actionDe_Couple_Return_1to2");
     QVERIFY(deCoupleDrawn);
 }
 

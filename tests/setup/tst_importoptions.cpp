@@ -145,45 +145,36 @@ private slots:
 
 private:
     QString writePriorYear(PriorYear& py, bool coupled);
-    Form_Return* view() const { return m_w->currentReturnView(); }
+    Form_Return* view() const { return m_rig.window->currentReturnView(); }
     // Runs the import command on the file; drive answers the options dialog.
     void importByCommand(const QString& path, const std::function<int(QDialog*)>& drive = {});
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ScriptedPrompter> m_prompter;
-    MainWindow* m_w = nullptr;
+    setupfixture::WindowRig m_rig;
 };
 
 void TstImportOptions::init() {
     TabWndApp::s_appPurpose = 1;
     TestApp::app()->LastImportPath = CString();
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_prompter = std::make_unique<ScriptedPrompter>();
-    m_w = new MainWindow(TestApp::app(), nullptr);
-    TestApp::app()->setMainWidget(m_w);
+    m_rig.start();
 }
 
 void TstImportOptions::cleanup() {
-    const QString problems = m_prompter->problems();
-    uifixture::closeMainWindow(m_w);
-    m_w = nullptr;
-    m_prompter.reset();
-    m_dir.reset();
+    const QString problems = m_rig.finish();
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
 }
 
 QString TstImportOptions::writePriorYear(PriorYear& py, bool coupled) {
-    QDir(m_dir->path()).mkdir(QStringLiteral("2021"));
-    const QString path = m_dir->filePath(QStringLiteral("2021/Tremblay.r21"));
+    QDir(m_rig.dir->path()).mkdir(QStringLiteral("2021"));
+    const QString path = m_rig.dir->filePath(QStringLiteral("2021/Tremblay.r21"));
     return writeBytes(path, py.file(coupled)) ? path : QString();
 }
 
 void TstImportOptions::importByCommand(const QString& path,
                                        const std::function<int(QDialog*)>& drive) {
-    m_prompter->openFile(path);
+    m_rig.prompter->openFile(path);
     if (drive)
-        scriptDialog(*m_prompter, drive);
-    trigger(m_w, "actionImport_Prior_Year_s_Return");
+        scriptDialog(*m_rig.prompter, drive);
+    trigger(m_rig.window, "actionImport_Prior_Year_s_Return");
 }
 
 void TstImportOptions::presetIsShownAndKept() {
@@ -199,7 +190,7 @@ void TstImportOptions::presetIsShownAndKept() {
 
     // Unchanged, the import keeps the notes, drops the slips and the forms that do not carry
     // forward, and keeps of the others only what each carries by itself.
-    QCOMPARE(m_w->openReturnCount(), 1);
+    QCOMPARE(m_rig.window->openReturnCount(), 1);
     QCOMPARE(view()->getTitle(), QStringLiteral("Untitled (unsaved)"));
     IndividualTaxData* main = view()->getFamily()->getMainTaxData();
     QCOMPARE(int(main->GetNoteList().size()), 2);
@@ -257,7 +248,7 @@ void TstImportOptions::eachOptionCarriesForward() {
     const QString path = writePriorYear(py, coupledBefore);
     importByCommand(path, [&](QDialog* dlg) { return answerOptions(dlg, choice); });
 
-    QCOMPARE(m_w->openReturnCount(), 1);
+    QCOMPARE(m_rig.window->openReturnCount(), 1);
     CFamilyTaxData* f = view()->getFamily();
     IndividualTaxData* main = f->getMainTaxData();
     QCOMPARE(int(main->GetNoteList().size()), notes);
@@ -292,10 +283,10 @@ void TstImportOptions::cancelKeepsOnlyTheFolder() {
     PriorYear py;
     const QString path = writePriorYear(py, false);
     // A return already open stays as it was.
-    const QString open = m_dir->filePath(QStringLiteral("Open.r22"));
+    const QString open = m_rig.dir->filePath(QStringLiteral("Open.r22"));
     std::unique_ptr<CFamilyTaxData> family(uifixture::newFamily(false));
     QVERIFY(saveFamily(*family, open));
-    openByCommand(m_w, *m_prompter, open);
+    openByCommand(m_rig.window, *m_rig.prompter, open);
     CFamilyTaxData before(0);
     before = *view()->getFamily();
 
@@ -307,24 +298,24 @@ void TstImportOptions::cancelKeepsOnlyTheFolder() {
             dlg->findChild<QPushButton*>(button)->click();
         return -1;
     });
-    QCOMPARE(m_w->openReturnCount(), 1);
+    QCOMPARE(m_rig.window->openReturnCount(), 1);
     QVERIFY(*view()->getFamily() == before);
     QCOMPARE(TestApp::app()->LastImportPath.toQString(),
              QDir::toNativeSeparators(QFileInfo(path).canonicalPath()));
 }
 
 void TstImportOptions::damagedFileOpensNothing() {
-    const QString path = m_dir->filePath(QStringLiteral("Damaged.r21"));
+    const QString path = m_rig.dir->filePath(QStringLiteral("Damaged.r21"));
     QVERIFY(writeBytes(path, QByteArray("not a return file at all")));
-    m_prompter->openFile(path);
-    m_prompter->answer(QMessageBox::Ok);
-    m_prompter->answer(QMessageBox::Ok);
-    trigger(m_w, "actionImport_Prior_Year_s_Return");
-    QCOMPARE(messages(*m_prompter),
+    m_rig.prompter->openFile(path);
+    m_rig.prompter->answer(QMessageBox::Ok);
+    m_rig.prompter->answer(QMessageBox::Ok);
+    trigger(m_rig.window, "actionImport_Prior_Year_s_Return");
+    QCOMPARE(messages(*m_rig.prompter),
              (QStringList{"The file being opened may be damaged, please verify the data after "
                           "opening.",
                           "Import prior year's return file failed, error = -1."}));
-    QCOMPARE(m_w->openReturnCount(), 0);
+    QCOMPARE(m_rig.window->openReturnCount(), 0);
     QVERIFY(TestApp::app()->LastImportPath.IsEmpty());
 }
 

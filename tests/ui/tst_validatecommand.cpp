@@ -14,6 +14,7 @@
 #include "taxdata_t1new.h"
 #include "testapp.h"
 #include "uifixture.h"
+#include "validationfixture.h"
 
 #include <QAction>
 #include <QDir>
@@ -27,22 +28,11 @@
 
 using namespace uifixture;
 
+using vfix::addFormObject;
+using vfix::addSlipObject;
+using vfix::Checked;
+
 namespace {
-
-// A form whose own check gives a chosen answer and chosen messages.
-template <class Base> class Checked : public Base {
-public:
-    Checked(int answer, QStringList msgs) : m_answer(answer), m_msgs(std::move(msgs)) {}
-    int validate(unsigned char, std::list<CString>& msgs) override {
-        for (const QString& m : m_msgs)
-            msgs.push_back(CString(m));
-        return m_answer;
-    }
-
-private:
-    int m_answer;
-    QStringList m_msgs;
-};
 
 // What the test saw of a result dialog.
 struct Shown {
@@ -67,14 +57,6 @@ Shown inspect(QDialog* d) {
         s.lines << lines;
     }
     return s;
-}
-
-void addFormObject(IndividualTaxData& p, CTaxData_Form* form) {
-    auto* item = new STRUCT_FORMDATA_ITEM_2004;
-    item->formType = ENUMTYPE_FORM(form->getFormType());
-    item->id = p.GetNextUniqueID();
-    item->form = form;
-    p.GetFormList().push_back(item);
 }
 
 // Gives a person's T4 slips what the slip check asks for, so that they raise nothing.
