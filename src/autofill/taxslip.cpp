@@ -22,8 +22,8 @@ bool shown(const char* value, const char* skipValue) {
     return !(skipValue && stricmp(value, skipValue) == 0);
 }
 
-void append(CString& out, const QString& piece) {
-    out += CString(piece);
+void append(CString& out, const QString& text) {
+    out += CString(text);
 }
 
 } // namespace

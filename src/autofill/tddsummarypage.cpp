@@ -12,8 +12,8 @@ const char* const kGstHstFilingUrl = "https://www.canada.ca/en/revenue-agency/se
                                      "businesses/topics/gst-hst-businesses/"
                                      "complete-file-return-calculate-net-tax.html";
 
-void add(CString& out, const QString& piece) {
-    out += CString(piece);
+void add(CString& out, const QString& text) {
+    out += CString(text);
 }
 
 // Values placed into the page's patterns are taken byte for byte.

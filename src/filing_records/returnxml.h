@@ -4,7 +4,7 @@
 
 #include <QString>
 
-// Pieces of the T1 return XML that the document writers share with the filing side.
+// T1 return XML helpers that the document writers share with the filing side.
 namespace returnxml {
 
 // Result of a document whose taxpayer SIN is not nine digits: nothing is written.
