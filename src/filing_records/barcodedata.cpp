@@ -14,6 +14,7 @@
 #include "netfilegen.h"
 #include "statements.h"
 #include "taxdata_t1new.h"
+#include "xmltext.h"
 
 #include <cmath>
 #include <cstdio>
@@ -169,7 +170,7 @@ void fillBusiness(const BusinessItems& b, SFDBarcodeFixedData& d) {
     d.item(7).setLeftPadded(packed(b.id), '0');
     d.item(8).setRightPadded(b.name, ' ');
     d.item(9).setRightPadded(b.address, ' ');
-    d.item(10).setRightPadded(barcodetext::rawPostcode(b.postcode), ' ');
+    d.item(10).setRightPadded(GetRawPostcode(b.postcode), ' ');
     // The stand-in statements hold no fiscal period: an unknown date is all '0'.
     d.item(11).setAll('0');
     d.item(12).setAll('0');
@@ -308,7 +309,7 @@ void IndividualTaxData::FillT1BarcodeFixedData(T1ReturnBarcodeFixedData& d) {
         d.item(16).setAll(' ');
     else
         d.item(16).setValue(provinceCode(mailProvince));
-    d.item(17).setRightPadded(barcodetext::rawPostcode(text(t, T1::fPostalCode)), ' ');
+    d.item(17).setRightPadded(GetRawPostcode(text(t, T1::fPostalCode)), ' ');
     d.item(18).setRightPadded(text(t, T1::fEmail), ' ');
     if (t.getDate(T1::fDateOfMove).isValid())
         d.item(19).setValue(barcodetext::dateText(t.getDate(T1::fDateOfMove), 1));
@@ -317,7 +318,7 @@ void IndividualTaxData::FillT1BarcodeFixedData(T1ReturnBarcodeFixedData& d) {
     if (phone.IsEmpty())
         d.item(21).setAll('0');
     else
-        d.item(21).setValue(barcodetext::rawPhone(phone, true));
+        d.item(21).setValue(GetRawPhoneStr(phone, true));
     d.item(22).setValue(CString(QByteArray::number(t.getInt(T1::fLanguage) + 1)));
     if (spouse) {
         d.item(23).setValue(zeroPadded(wholePart(t.getFloat(T1::fSpouseNetIncome)), 9));

@@ -2,7 +2,6 @@
 
 #include "mydatastream.h"
 
-#include <cctype>
 #include <cstdio>
 
 void CMemoryBlock::append(const char* text) {
@@ -76,24 +75,6 @@ CString dateText(const QDate& d, int style) {
     default:
         return CString(d.toString(QStringLiteral("yyyyMMdd")));
     }
-}
-
-CString rawPostcode(const CString& code) {
-    QByteArray out;
-    for (char c : code.bytes())
-        if (std::isalnum(static_cast<unsigned char>(c)))
-            out.append(char(std::toupper(static_cast<unsigned char>(c))));
-    return CString(out);
-}
-
-CString rawPhone(const CString& phone, bool digitsOnly) {
-    QByteArray out;
-    for (char c : phone.bytes()) {
-        const bool digit = c >= '0' && c <= '9';
-        if (digit || (!digitsOnly && c != ' ' && c != '-' && c != '(' && c != ')' && c != '.'))
-            out.append(c);
-    }
-    return CString(out);
 }
 
 CString zeroPadded(qint64 n, int digits) {

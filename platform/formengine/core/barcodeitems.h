@@ -76,11 +76,6 @@ private:
 namespace barcodetext {
 // Date styles: 1 "yyyyMMdd", 7 "MMdd"; an invalid date gives an empty text.
 CString dateText(const QDate& d, int style);
-// The letters and digits of a postal code, upper case ("k1a 0b1" gives "K1A0B1").
-CString rawPostcode(const CString& code);
-// The digits of a telephone number; with digitsOnly false, everything but blanks, '-', '(',
-// ')' and '.'.
-CString rawPhone(const CString& phone, bool digitsOnly);
 // A whole number written with at least the given digits, zeros on the left, a minus sign
 // first when negative ("%0*lld").
 CString zeroPadded(qint64 n, int digits);
