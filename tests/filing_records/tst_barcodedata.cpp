@@ -406,6 +406,11 @@ void TstBarcodeData::t1Block_data() {
         << Overrides{{19, "20220502"}, {20, "2"},  {22, "2"},         {26, "1"}, {27, "20220630"},
                      {48, "0801"},     {44, "BC"}, {45, "1"},         {47, "1"}, {51, "1"},
                      {37, "2"},        {38, "02"}, {21, "0000000000"}};
+    // The raw texts the return XML writes too: a long-distance 1 of an eleven-digit number goes.
+    QTest::newRow("telephone with the long-distance 1")
+        << 9 << QStringList{"19=1-416-555-0199"} << Overrides{{21, "4165550199"}};
+    QTest::newRow("postal code in lower case with a hyphen")
+        << 9 << QStringList{"24=k1a-0b1"} << Overrides{{17, "K1A0B1"}};
     QTest::newRow("residence equal to the tax province")
         << 9 << QStringList{"784=9"} << Overrides{};
     QTest::newRow("bankrupt, small income") << 9 << QStringList{"5=1", "774=0.40", "775=500"}
