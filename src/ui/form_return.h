@@ -18,6 +18,7 @@ class Form_Return;
 class MainWindow;
 class QEvent;
 class QFileInfo;
+class QDateTime;
 class QResizeEvent;
 class QShowEvent;
 
@@ -133,6 +134,21 @@ public:
     // (T1135 101, T1013 117); each answers the number of problems, the filing gate.
     int ValidateTaxReturn(unsigned char fileKind, bool askWarnings, bool askErrors);
     int ValidateTaxForm(unsigned char fileKind, ENUMTYPE_FORM form, bool askPass, bool askErrors);
+
+    // Electronic filing of the current person's T1 return: the checks in order, the work file,
+    // the filing dialog, and the outcome recorded in the return, the file and the event log.
+    void OnFileCreateElectronFile();
+    // True when the current person's return may be re-filed; otherwise shows the first reason.
+    bool isEligibleForReFile();
+    // Marks the return as amended and continues it in a new "_RF" copy of its file.
+    void OnPrepareReFile();
+    // Takes the re-file mark away (nothing is saved).
+    void UnsetReFile();
+    // The file of a re-file copy: the file name with its ".r22" suffix (when it has one)
+    // replaced by "_RF" + time as yyMMddHHmm + ".r22", in the same folder; a name that is taken
+    // gets "_2", "_3", ... before the suffix.
+    static QString reFileCopyPath(const QString& folder, const QString& fileName,
+                                  const QDateTime& now);
 
     // Setup commands that change the open family in place; each rebuilds the shown pages.
     void taxReturnChangeProvince();

@@ -694,14 +694,15 @@ void MainWindow::on_actionPreference_triggered() {
 }
 
 void MainWindow::on_actionSet_Return_for_ReFile_triggered() {
-    // Form_Return::OnPrepareReFile comes with the filing subsystem.
-    if (perReturnView(FolderCheck::RunFolder))
+    if (Form_Return* view = perReturnView(FolderCheck::RunFolder)) {
+        view->OnPrepareReFile();
         syncWndTitleAndStatus();
+    }
 }
 
 void MainWindow::on_actionUn_set_Return_for_ReFile_triggered() {
-    perReturnView();
-    // Form_Return::UnsetReFile comes with the filing subsystem.
+    if (Form_Return* view = perReturnView())
+        view->UnsetReFile();
 }
 
 void MainWindow::_doTDDorAFR(bool autoFill) {
@@ -904,8 +905,10 @@ void MainWindow::on_actionValidate_Return_triggered() {
 }
 
 void MainWindow::on_actionInternetFiling_triggered() {
-    perReturnView(FolderCheck::RunFolder);
-    // Form_Return::OnFileCreateElectronFile comes with the filing subsystem.
+    if (Form_Return* view = perReturnView(FolderCheck::RunFolder)) {
+        view->OnFileCreateElectronFile();
+        syncWndTitleAndStatus();
+    }
 }
 
 void MainWindow::on_actionGenerate_Print_pdf_Files_triggered() {

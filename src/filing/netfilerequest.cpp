@@ -1,0 +1,354 @@
+// The NETFILE client of the NetFile edition: the terms request and the return request.
+
+#include "netfilerequest.h"
+
+#include "craefile.h"
+#include "dlgfilingterm.h"
+#include "feutil.h"
+#include "mywaitcursor.h"
+#include "qwebclient.h"
+#include "requestenvelope.h"
+#include "returnxml.h"
+#include "tabwndapp.h"
+#include "templateexpander.h"
+
+#include <QUrl>
+
+#include <cstdio>
+#include <tinyxml.h>
+
+const char* const kNetfileServicePath = "/ebci/pfno/ws/services/FileReturnService";
+
+namespace {
+
+const char* const kFirewallLine =
+    "Please try again, make sure Varnook is permitted by firewall to use Internet.";
+const char* const kRefileTermsPath = "/en/revenue-agency/services/e-services/e-services-individuals/"
+                                     "netfile-overview/refile-terms-conditions-privacy-notice.html";
+
+// The result log of the CRA filing requests, opened in the given mode; null when it cannot be.
+FILE* openResultLog(const char* mode) {
+    CString path;
+    TabWndApp::getMainApp()->getFilingLogFilePath(path, 1);
+    return std::fopen(path.GetString(), mode);
+}
+
+// Texts go to the log as they are: a message may hold percent signs.
+void logText(FILE* log, const CString& text) {
+    if (log)
+        std::fwrite(text.GetString(), 1, size_t(text.GetLength()), log);
+}
+
+void logFlush(FILE* log) {
+    if (log)
+        std::fflush(log);
+}
+
+void logClose(FILE*& log) {
+    if (log)
+        std::fclose(log);
+    log = nullptr;
+}
+
+bool testMode() {
+    return TabWndApp::getMainApp()->m_config.MODEDEBUG;
+}
+
+// Posts the envelope to the NETFILE service: true with the reply, false when the exchange
+// failed. Exceptions are left to the caller.
+bool postToNetfile(const CString& envelope, const char* contentType, CString& reply) {
+    const CString url = CString("https://") + TabWndApp::getMainApp()->m_config.NETFILESERVER +
+                        kNetfileServicePath;
+    QWebClient client(url, false);
+    return client.postSoapXML(envelope, contentType, reply);
+}
+
+// The access code lets anyone who has it file for the taxpayer: a logged request shows it
+// masked.
+CString withoutAccessCode(const CString& request) {
+    static const char open[] = "<t1rq:NetfileAccessCode>";
+    static const char close[] = "</t1rq:NetfileAccessCode>";
+    CString out = request;
+    const int begin = out.Find(open);
+    if (begin < 0)
+        return out;
+    const int from = begin + int(sizeof(open) - 1);
+    const int end = out.Find(close, from);
+    if (end > from)
+        out = out.Left(from) + "****" + out.Mid(end);
+    return out;
+}
+
+const TiXmlElement* child(const TiXmlNode* node, const char* name) {
+    return node ? node->FirstChildElement(name) : nullptr;
+}
+
+CString textOf(const TiXmlElement* e) {
+    const char* t = e ? e->GetText() : nullptr;
+    return t ? CString(t) : CString();
+}
+
+// Each message text of the list, followed by CR LF.
+void appendMessageLines(CString& message, const TiXmlElement* first) {
+    for (const TiXmlElement* e = first; e; e = e->NextSiblingElement()) {
+        message += textOf(e);
+        message += "\r\n";
+    }
+}
+
+// The rejection's message texts and links, as for an EFILE rejection.
+void messageBlock(CString& message, TiXmlElement* e) {
+    TiXmlElement* english = e ? e->FirstChildElement("t1rsp:EnglishMessage") : nullptr;
+    parseEngMsgInMsg(message, english ? english->FirstChildElement("t1rsp:MessageText") : nullptr);
+    parseLinkedTextInMsg(message,
+                         english ? english->FirstChildElement("t1rsp:Hyperlink") : nullptr);
+}
+
+// A processing error: its message, the error clue code appended to the result code with no
+// separator, and the error's own message texts.
+void processingErrorBlock(StructNetfileSoapResult* result, TiXmlElement* p) {
+    messageBlock(result->m_strMessage, p);
+    TiXmlElement* description = p->FirstChildElement("t1rsp:ErrorCodeDescription");
+    if (!description)
+        return;
+    if (const TiXmlElement* code = description->FirstChildElement("t1rsp:ErrorCode")) {
+        result->m_strResultCode += textOf(code);
+        result->m_strMessage += "<br/>Error code: (" + textOf(code) + ")<br/>";
+    }
+    const TiXmlElement* english = description->FirstChildElement("t1rsp:EnglishMessage");
+    bool first = true;
+    for (const TiXmlElement* e = child(english, "t1rsp:MessageText"); e;
+         e = e->NextSiblingElement()) {
+        result->m_strMessage += first ? "<br/>Error Message:<br/>" : "<br/>";
+        first = false;
+        CString text = textOf(e);
+        text.Replace("\xE2\x80\x99", "'");
+        result->m_strMessage += text;
+    }
+}
+
+} // namespace
+
+int NetfileSOAP_request1(int& agreement, bool reFile, QWidget* parent) {
+    StructNetfileSoapResult terms;
+    int rc;
+    {
+        MyWaitCursor wait;
+        rc = NetfileSOAP_request1_internal(&terms, reFile);
+    }
+    if (rc != 0) {
+        CString text;
+        text.Format("Msg: %s; Code: %d.", "Error in connecting to CRA server.", rc);
+        TabWndApp::gAppInformation(text.toQString(), nullptr);
+        return rc;
+    }
+
+    CString prompt = terms.m_strMessage;
+    QString link;
+    if (reFile) {
+        QUrl url;
+        url.setScheme(QStringLiteral("https"));
+        url.setHost(TabWndApp::getMainApp()->m_config.CRAPublicWebHost.toQString());
+        url.setPath(QString::fromLatin1(kRefileTermsPath));
+        link = url.toString();
+    } else {
+        prompt.Replace("REFILE", "NETFILE");
+        link = terms.m_strResultCode.toQString();
+    }
+    DlgFilingTerm dlg(reFile ? 1 : 0, parent);
+    dlg.setMsg(prompt.toQString(), link, terms.m_strConfirmation.toQString(),
+               ":/net/net/netfileterm.txt");
+    const bool accepted = dlg.exec() == QDialog::Accepted;
+    agreement = accepted ? 1 : 2;
+    return accepted ? 0 : 10;
+}
+
+int NetfileSOAP_request1_internal(StructNetfileSoapResult* result, bool reFile) {
+    CString now;
+    GetCurTime(now, 0);
+    FILE* log = openResultLog("at");
+    logText(log, "\n\n" + now + " \n");
+    logFlush(log);
+
+    returnxml::initTemplates();
+    const TemplateKeys keys{
+        {"termrequestkw",
+         reFile ? "RefileTermsAndConditionsRequest" : "TermsAndConditionsRequest"}};
+    CString request;
+    if (processTemplatePartInString(returnxml::templatePath("nwsreq.xmt"), keys, request) != 0) {
+        logText(log, "cannot assemble request of Netfile Term and Agreement.\n");
+        logClose(log);
+        return -9;
+    }
+
+    int rc = 0;
+    try {
+        CString reply;
+        if (!postToNetfile(request, "text/xml; charset=UTF-8", reply)) {
+            logText(log, "read Netfile Term failed.\n");
+            logFlush(log);
+            rc = -50;
+        } else if (parseNetfileTermSoapResponseResult(reply.toStdString(), result) != 0) {
+            logText(log, "parses Netfile Term failed.\n");
+            logFlush(log);
+            rc = 51;
+        }
+    } catch (...) {
+        logText(log, CString(kFirewallLine) + "\n");
+        logFlush(log);
+        rc = -99;
+    }
+    logClose(log);
+    return rc;
+}
+
+int parseNetfileTermSoapResponseResult(const std::string& reply, StructNetfileSoapResult* result) {
+    TiXmlDocument doc;
+    doc.Parse(reply.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    int rc = 0;
+    if (doc.Error()) {
+        result->m_bAccepted = false;
+        result->m_strResultCode = "response error";
+        rc = -1;
+    }
+    const TiXmlElement* terms =
+        child(child(child(doc.FirstChildElement(), "soapenv:Body"),
+                    "t1rsp:TermsAndConditionsResponse"),
+              "t1rsp:TermsAndConditions");
+    if (!terms) {
+        result->m_bAccepted = false;
+        result->m_strResultCode = "unknown response error";
+        return -1;
+    }
+    const TiXmlElement* english = child(terms, "t1rsp:EnglishMessage");
+    appendMessageLines(result->m_strMessage, child(english, "t1rsp:MessageText"));
+    if (const TiXmlElement* link = child(english, "t1rsp:Hyperlink")) {
+        result->m_strConfirmation = textOf(child(link, "t1rsp:HyperlinkText"));
+        result->m_strResultCode = textOf(child(link, "t1rsp:HyperlinkTarget"));
+    }
+    return rc;
+}
+
+int NetfileSOAP_request2(std::map<std::string, std::string>& keys, const char* workFilePath,
+                         StructNetfileSoapResult* result) {
+    CString now;
+    GetCurTime(now, 0);
+    FILE* log = openResultLog("wt");
+    keys["origip"] = "0.0.0.0";
+
+    CString request;
+    if (GetNetfileRequest(true, keys, workFilePath, request) != 0) {
+        logText(log, "cannot assemble Netfile request.\n");
+        logClose(log);
+        return -10;
+    }
+    if (testMode()) {
+        logText(log, withoutAccessCode(request));
+        logClose(log);
+    } else {
+        logText(log, now + "\n");
+        logFlush(log);
+    }
+
+    int rc = 0;
+    try {
+        CString reply;
+        if (!postToNetfile(request, "text/xml; charset=ISO-8859-1", reply)) {
+            logText(log, "\n" + reply + "\n");
+            rc = -20;
+        } else {
+            rc = parseNetfileSoapResponseResult(log, 1, reply.toStdString(), result);
+        }
+    } catch (...) {
+        logText(log, CString(kFirewallLine) + "\n");
+        logFlush(log);
+        rc = -99;
+    }
+    logClose(log);
+    return rc;
+}
+
+int GetNetfileRequest(bool t1Return, const std::map<std::string, std::string>& keys,
+                      const char* workFilePath, CString& request) {
+    if (!t1Return)
+        return -1;
+    QByteArray content;
+    if (!workFilePath || !loadFileToQStr(QString::fromLocal8Bit(workFilePath), content))
+        return -1;
+    const QByteArray startMarker("<t1:T1Return");
+    const QByteArray endTag("</t1:T1Return>");
+    const int begin = content.indexOf(startMarker);
+    const int end = content.indexOf(endTag);
+    if (begin < 0 || end < begin)
+        return -1;
+    // Sent as written, line ends included.
+    const CString body(content.mid(begin, end + endTag.size() - begin));
+    return ComposeNetfileRequest(request, keys, body);
+}
+
+int ComposeNetfileRequest(CString& request, const std::map<std::string, std::string>& keys,
+                          const CString& body) {
+    request.Empty();
+    returnxml::initTemplates();
+    CString text;
+    if (processTemplatePartInString(returnxml::templatePath("nwspart1.xmt"), keys, text) != 0)
+        return -1;
+    text += body;
+    CString end;
+    if (processTemplatePartInString(returnxml::templatePath("nwspartend.xmt"), keys, end) != 0) {
+        request = text;
+        return -10;
+    }
+    text += end;
+    // The envelope declares ISO-8859-1: what that cannot hold travels as character references.
+    request = CString(QString::fromLatin1(requestenvelope::utf8ToLatin1Xml(text.bytes())));
+    return 0;
+}
+
+int parseNetfileSoapResponseResult(FILE* log, int, const std::string& reply,
+                                   StructNetfileSoapResult* result) {
+    TiXmlDocument doc;
+    doc.Parse(reply.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    if (doc.Error()) {
+        result->m_bAccepted = false;
+        result->m_strResultCode = "response error";
+        logText(log, "response error\n\n");
+        return 1;
+    }
+    TiXmlElement* body = doc.FirstChildElement()
+                             ? doc.FirstChildElement()->FirstChildElement("soapenv:Body")
+                             : nullptr;
+    TiXmlElement* response = body ? body->FirstChildElement("t1rsp:NetfileReturnResponse") : nullptr;
+    if (const TiXmlElement* code = child(response, "ResultCode"))
+        result->m_strResultCode = textOf(code);
+    TiXmlElement* file = response ? response->FirstChildElement("t1rsp:FileReturnResponse") : nullptr;
+    if (file) {
+        if (const TiXmlElement* confirmation = child(file, "t1rsp:Confirmation")) {
+            result->m_bAccepted = true;
+            result->m_strConfirmation = textOf(child(confirmation, "t1rsp:ConfirmationCode"));
+            appendMessageLines(
+                result->m_strMessage,
+                child(child(confirmation, "t1rsp:EnglishMessage"), "t1rsp:MessageText"));
+        } else {
+            result->m_bAccepted = false;
+            if (TiXmlElement* rejection = file->FirstChildElement("t1rsp:Rejection")) {
+                messageBlock(result->m_strMessage, rejection);
+            } else if (TiXmlElement* error = file->FirstChildElement("t1rsp:SystemError")) {
+                TiXmlElement* english = error->FirstChildElement("t1rsp:EnglishMessage");
+                parseEngMsgInMsg(result->m_strMessage,
+                                 english ? english->FirstChildElement("t1rsp:MessageText")
+                                         : nullptr);
+            } else if (TiXmlElement* p = file->FirstChildElement("t1rsp:ProcessingError")) {
+                processingErrorBlock(result, p);
+            }
+        }
+    } else {
+        result->m_bAccepted = false;
+        const TiXmlElement* fault = child(body, "soapenv:Fault");
+        const TiXmlElement* faultString = child(fault, "faultstring");
+        result->m_strMessage =
+            faultString ? textOf(faultString) : CString("Error: no T1 return response and Fault");
+    }
+    logText(log, result->m_strMessage + "\n\n");
+    return 0;
+}

@@ -1,0 +1,210 @@
+// The return view's electronic filing command, and preparing or un-marking an amended return
+// for re-filing.
+
+#include "form_return.h"
+
+#include "cbasicevent.h"
+#include "cfamilytaxdata.h"
+#include "cnetfileresultdlg.h"
+#include "cyesnocontinuedlg.h"
+#include "dlgfilingterm.h"
+#include "formtypes.h"
+#include "mywaitcursor.h"
+#include "returnworkfile.h"
+#include "tabwndapp.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+#include <list>
+
+namespace {
+
+// Shows the first message of a check; true when there was one.
+bool showFirst(const std::list<CString>& messages, QWidget* parent) {
+    if (messages.empty())
+        return false;
+    TabWndApp::gAppInformation(messages.front().toQString(), parent);
+    return true;
+}
+
+} // namespace
+
+QString Form_Return::reFileCopyPath(const QString& folder, const QString& fileName,
+                                    const QDateTime& now) {
+    static const QString suffix = QStringLiteral(".r22");
+    // Only the name's own suffix goes; a ".r22" elsewhere in the folder or name stays.
+    const QString stem = fileName.endsWith(suffix) ? fileName.left(fileName.size() - suffix.size())
+                                                   : fileName;
+    const QString stamped = stem + QStringLiteral("_RF") + now.toString(QStringLiteral("yyMMddHHmm"));
+    const QDir dir(folder);
+    QString path = dir.filePath(stamped + suffix);
+    // A copy made within the same minute, or any file of that name, is never overwritten.
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = dir.filePath(stamped + QStringLiteral("_%1").arg(n) + suffix);
+    return path;
+}
+
+void Form_Return::OnFileCreateElectronFile() {
+    CFamilyTaxData* family = getFamily();
+    if (!family)
+        return;
+    TabWndApp* app = TabWndApp::getMainApp();
+    const unsigned char edition = TabWndApp::s_appPurpose;
+
+    int reFile = 0;
+    family->getFedAmountClaimed(2, reFile);
+    refreshCurTabDataFromDoc();
+
+    std::list<CString> messages;
+    if (reFile) {
+        family->IsEligibleForReFile(edition, messages);
+        if (showFirst(messages, nullptr))
+            return;
+    }
+    family->IsEligibleForElectronicFile(edition, messages);
+    if (showFirst(messages, nullptr))
+        return;
+    if (ValidateTaxReturn(edition, false, false) > 0)
+        return;
+    if (reFile) {
+        family->DoSurveyBeforeReFile(messages);
+        if (showFirst(messages, nullptr))
+            return;
+    }
+
+    CString sin, fullName;
+    family->getFedStringClaimed(1, sin);
+    family->getFedStringClaimed(17, fullName);
+
+    if (!reFile &&
+        TabWndApp::gAppQuestion(
+            tr("<h3>EFile accepts the current year (%1) and up to five prior year returns. If you "
+               "intend to file one tax payer's multiple-year returns today or within next two "
+               "days, click 'Yes' button on every return for this tax payer.</h3><br><br>In "
+               "order to accurately assess your returns, file your returns in order, oldest "
+               "return first.")
+                .arg(QStringLiteral("2022"))))
+        family->setFedAmount(3, 1, 0);
+
+    if (!app->m_config.NoWarningMsg && !family->AnyMsgBeforeNetfile(1, reFile != 0))
+        return;
+    if (reFile && !CYesNoContinueDlg::warnYesNoMsg(
+                      this, TabWndApp::s_appTitle,
+                      tr("Please note that this is an Amended Return for Re-File purpose.")))
+        return;
+
+    // The work file goes when this command ends, whichever way it ends.
+    ReturnWorkFile workFile(app->m_runPath.toQString(), family->GetNetfileNameWithoutSuffix());
+    if (!workFile.isOpen()) {
+        TabWndApp::gAppInformation(tr("Netfile or EFile can NOT be created. Check firewall program "
+                                      "or anti-virus software settings."));
+        return;
+    }
+    family->CreateElectronicFile(nullptr, workFile.device(), 1);
+    if (!workFile.finishWriting()) {
+        TabWndApp::gAppInformation(tr("Netfile or EFile can NOT be created. Check firewall program "
+                                      "or anti-virus software settings."));
+        return;
+    }
+
+    QSqlDatabase& db = app->getDBHandle();
+    const int uid = CBasicEvent::findUserIDAndUpdateUser(db, sin, fullName, "", "");
+    const CString status = family->GetReturnStatusString(0);
+    CBasicEvent::saveUniqueEvent(db, uid, CBasicEvent::EventFilingStatus, status, false, false,
+                                 true);
+
+    bool accepted = false;
+    bool rejected = false;
+    CString confirmation, resultMsg;
+    {
+        CNetfileResultDlg dlg(1, family, reFile, this);
+        dlg.SetStringInfo(CString(workFile.path()), status, fullName);
+        dlg.exec();
+        accepted = dlg.m_bAccepted;
+        rejected = dlg.m_bRejected;
+        confirmation = dlg.m_strConfirmation;
+        resultMsg = dlg.m_strResultMsg;
+    }
+
+    if (accepted) {
+        family->updateFilingStatus(FormType::T1, 1, confirmation);
+        CString path;
+        const int saved = hasFileToSave() ? saveReturnFile(path, true) : kWriteFailed;
+        if (saved == 0) {
+            CBasicEvent::saveUniqueEvent(db, uid, CBasicEvent::EventFilingResult, resultMsg,
+                                         false, false, true);
+        } else {
+            // The filing stands; only the file lags behind. The number must not get lost.
+            QString where;
+            getFilepath(where);
+            TabWndApp::gAppInformation(
+                tr("The CRA accepted the return; the confirmation number is [%1].\n\nThe return "
+                   "file could not be saved, so the filing is not recorded in it yet:\n%2\n\nNote "
+                   "the confirmation number and save the return.")
+                    .arg(confirmation.toQString(),
+                         hasFileToSave() ? QDir::toNativeSeparators(where)
+                                         : QStringLiteral("Untitled (unsaved)")));
+        }
+    } else if (rejected) {
+        // Only a refusal by the CRA is recorded: a cancelled or failed sending keeps the
+        // confirmation number of an earlier filing.
+        family->updateFilingStatus(FormType::T1, -1, confirmation);
+    }
+    refreshCurTabDataFromDoc();
+}
+
+bool Form_Return::isEligibleForReFile() {
+    CFamilyTaxData* family = getFamily();
+    if (!family)
+        return false;
+    std::list<CString> messages;
+    family->IsEligibleForReFile(1, messages);
+    return !showFirst(messages, this);
+}
+
+void Form_Return::OnPrepareReFile() {
+    CFamilyTaxData* family = getFamily();
+    if (!family)
+        return;
+    {
+        DlgFilingTerm terms(0, this);
+        terms.setMsg(tr("I agree to the terms and conditions"), QString(),
+                     tr("ReFile Restrictions"), ":/net/net/ReFilestmt.txt");
+        if (terms.exec() != QDialog::Accepted)
+            return;
+    }
+    if (!isEligibleForReFile())
+        return;
+    if (m_folder.IsEmpty() || m_fileName.IsEmpty()) {
+        TabWndApp::gAppInformation(tr("Please save current return to a file first!"), this);
+        return;
+    }
+    const QString copyPath = reFileCopyPath(m_folder.toQString(), m_fileName.toQString(),
+                                            QDateTime::currentDateTime());
+
+    if (family->prepareForReFile() == 0) {
+        QFileInfo copy(copyPath);
+        setFilepath(&copy);
+        int saved;
+        CString written;
+        {
+            MyWaitCursor wait;
+            saved = saveReturnFile(written, false);
+        }
+        if (saved == 0)
+            TabWndApp::gAppInformation(tr("ReFile copied a new file named [%1] to handle "
+                                          "amendment. Original file is untouched.")
+                                           .arg(QDir::toNativeSeparators(copyPath)));
+        else
+            TabWndApp::gAppInformation(saveFailedText(CString(copyPath)));
+    }
+    refreshCurTabDataFromDoc();
+}
+
+void Form_Return::UnsetReFile() {
+    if (CFamilyTaxData* family = getFamily())
+        family->UnsetReFile();
+    refreshCurTabDataFromDoc();
+}

@@ -1,0 +1,651 @@
+// The Internet Filing command and the re-file commands through the real main window, against
+// loopback fakes of the CRA's EFILE service and of the Tresko service, both trusted through
+// the run folder's configuration file (certificate checks stay on).
+
+#include "cbasicevent.h"
+#include "cfamilytaxdata.h"
+#include "ct1appconfig.h"
+#include "fakecraservice.h"
+#include "faketreskoservice.h"
+#include "form_return.h"
+#include "individualtaxdata.h"
+#include "mainwindow.h"
+#include "scriptedprompter.h"
+#include "secretstore.h"
+#include "slips.h"
+#include "tabwndapp.h"
+#include "taxdata_t1new.h"
+#include "testapp.h"
+#include "testca.h"
+#include "uifixture.h"
+
+#include <QAction>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using namespace uifixture;
+using T1 = TaxData_T1New;
+
+namespace {
+
+CT1AppConfig& cfg() {
+    return TabWndApp::getMainApp()->m_config;
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The messages of an event, oldest first.
+QStringList events(int eventId) {
+    std::list<_STRUCT_EVENT_MSG_> rows;
+    CBasicEvent::findByEventID(TabWndApp::getMainApp()->getDBHandle(), eventId, rows);
+    QStringList out;
+    for (const auto& r : rows)
+        out << r.msg.toQString();
+    return out;
+}
+
+QString filingLog(int kind) {
+    CString path;
+    TabWndApp::getMainApp()->getFilingLogFilePath(path, kind);
+    return path.toQString();
+}
+
+// Every filing work file left in the run folder.
+QStringList workFiles() {
+    return QDir(runFolder()).entryList({QStringLiteral("*_2022.xml")}, QDir::Files);
+}
+
+void click(QDialog* d, QDialogButtonBox::StandardButton which) {
+    d->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(which)->click();
+}
+
+// What the test saw of the filing result dialog.
+struct Result {
+    QString title, overview, details, bottom, link;
+};
+
+Result readResult(QDialog* d) {
+    Result r;
+    r.title = d->windowTitle();
+    r.overview = d->findChild<QLabel*>(QStringLiteral("lblOverview"))->text();
+    r.details = d->findChild<QTextBrowser*>(QStringLiteral("pteDetails"))->toPlainText();
+    r.bottom = d->findChild<QLabel*>(QStringLiteral("lblBottom"))->text();
+    r.link = d->findChild<QLabel*>(QStringLiteral("lblLink"))->text();
+    return r;
+}
+
+const QString kSeveralYears =
+    "<h3>EFile accepts the current year (2022) and up to five prior year returns. If you intend "
+    "to file one tax payer's multiple-year returns today or within next two days, click 'Yes' "
+    "button on every return for this tax payer.</h3><br><br>In order to accurately assess your "
+    "returns, file your returns in order, oldest return first.";
+const QString kUniqueDcn = "Each return must be efiled with a unique DCN? Please confirm this "
+                           "return has a unique DCN in form T183 and proceed.";
+const QString kAmended = "Please note that this is an Amended Return for Re-File purpose.";
+const QByteArray kEfilePath = "/ebci/pfeo/ws/services/FileReturnService";
+
+} // namespace
+
+class TstEfileCommand : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void acceptedReturnIsRecordedSavedAndReported();
+    void rejectedReturnIsRecordedButNotSaved_data();
+    void rejectedReturnIsRecordedButNotSaved();
+    void withoutRejectionNothingIsRecorded_data();
+    void withoutRejectionNothingIsRecorded();
+    void failingCheckStopsAtTheFirstMessage_data();
+    void failingCheckStopsAtTheFirstMessage();
+    void acceptedButUnsavedShowsTheConfirmation_data();
+    void acceptedButUnsavedShowsTheConfirmation();
+    void noWarningMsgSkipsOnlyThePreFilingWarnings();
+    void reFilingSendsAnAmendedReturnAndKeepsTheCopy();
+    void reFileCopyName_data();
+    void reFileCopyName();
+    void reFileCopyNeverOverwrites();
+    void reFileNeedsTermsEligibilityAndAFile_data();
+    void reFileNeedsTermsEligibilityAndAFile();
+    void unsetReFileTakesTheMarkAway();
+
+private:
+    // Opens Alice Tremblay's Ontario return from a file, after tweak changed it.
+    Form_Return* open(std::function<void(CFamilyTaxData&)> tweak = {},
+                      const QString& name = QStringLiteral("Tremblay.r22"));
+    T1* t1() const;
+    // Scripts the usual road up to the filing dialog of an unmarked return.
+    void scriptChecks();
+    // Scripts the filing dialog: press button, and read the result dialog into result.
+    void scriptFilingDialog(QDialogButtonBox::StandardButton button, Result* result,
+                            std::function<void(QDialog*)> whileOpen = {});
+
+    TestCA m_ca;
+    std::unique_ptr<FakeHttpsServer> m_craServer;
+    std::unique_ptr<FakeHttpsServer> m_treskoServer;
+    std::unique_ptr<FakeCraService> m_cra;
+    std::unique_ptr<FakeTreskoService> m_tresko;
+    MemorySecretStore m_secrets;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScriptedPrompter> m_prompter;
+    std::unique_ptr<MainWindow> m_w;
+    QString m_path;
+};
+
+void TstEfileCommand::initTestCase() {
+    QVERIFY2(m_ca.isValid(), qPrintable(m_ca.errorText()));
+    m_craServer.reset(new FakeHttpsServer(m_ca.serverCertPath(), m_ca.serverKeyPath()));
+    m_treskoServer.reset(new FakeHttpsServer(m_ca.serverCertPath(), m_ca.serverKeyPath()));
+    QVERIFY2(m_craServer->start(), qPrintable(m_craServer->errorText()));
+    QVERIFY2(m_treskoServer->start(), qPrintable(m_treskoServer->errorText()));
+    // The hosts as a site points them elsewhere: the CRA's and the Tresko service's.
+    QVERIFY(writeRunIni("CRAProdHost=127.0.0.1:" + QByteArray::number(m_craServer->port()) +
+                        "\nTreskoProdHost=127.0.0.1:" +
+                        QByteArray::number(m_treskoServer->port()) +
+                        "\nExtraCACertFile=" + m_ca.caCertPath().toUtf8() + "\n"));
+    TestApp::app()->setSecretStore(&m_secrets);
+    QCOMPARE(TestApp::app()->initApp(), 0);
+    m_cra.reset(new FakeCraService(*m_craServer));
+    m_tresko.reset(new FakeTreskoService(*m_treskoServer));
+    m_tresko->setAccount("pat.lee@example.ca", "tresko-pw");
+}
+
+void TstEfileCommand::init() {
+    cfg().BusinessEFileNum = "X1234";
+    cfg().BusinessEFilePassword = "efile-secret";
+    cfg().EfileSoftwareCode = "VN22";
+    cfg().FilingReport = true;
+    cfg().TreskoEmail = "pat.lee@example.ca";
+    cfg().TreskoPswd = "tresko-pw";
+    cfg().SaveBackup = 1;
+    cfg().NoWarningMsg = false;
+    m_craServer->clearRequests();
+    m_treskoServer->clearRequests();
+    m_cra->reset();
+    CBasicEvent::removeByEventID(TabWndApp::getMainApp()->getDBHandle(), 1018);
+    CBasicEvent::removeByEventID(TabWndApp::getMainApp()->getDBHandle(), 1019);
+    QFile::remove(filingLog(0));
+    m_dir.reset(new QTemporaryDir);
+    m_prompter.reset(new ScriptedPrompter);
+    m_w.reset(new MainWindow(TestApp::app(), nullptr));
+    m_w->resize(1270, 760);
+    m_w->show();
+}
+
+void TstEfileCommand::cleanup() {
+    const QString problems = m_prompter->problems();
+    closeMainWindow(m_w.release());
+    m_prompter.reset();
+    m_dir.reset();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+    // Whatever happened, no work file stays behind.
+    QCOMPARE(workFiles(), QStringList());
+}
+
+Form_Return* TstEfileCommand::open(std::function<void(CFamilyTaxData&)> tweak,
+                                   const QString& name) {
+    std::unique_ptr<CFamilyTaxData> family(newFamily(false));
+    IndividualTaxData* alice = family->getMainTaxData();
+    // A SIN that EFILE takes, and a T4 slip the checks accept.
+    alice->GetMainFormData()->setText(T1::fSIN, "130692544");
+    for (STRUCT_SLIPDATA_ITEM_2004* item : alice->GetSlipList())
+        if (item->slipType == SlipType::T4)
+            item->slip->setInt(CSlipData_T4::fProvince, 9);
+    family->Calculate(-1, nullptr);
+    if (tweak)
+        tweak(*family);
+    m_path = m_dir->filePath(name);
+    if (writeReturn(*family, m_path) != 0)
+        return nullptr;
+    m_w->openReturnFile(m_path);
+    return m_w->currentReturnView();
+}
+
+T1* TstEfileCommand::t1() const {
+    Form_Return* view = m_w->currentReturnView();
+    return view ? view->getFamily()->getMainTaxData()->GetMainFormData() : nullptr;
+}
+
+void TstEfileCommand::scriptChecks() {
+    m_prompter->answer(QMessageBox::No);  // several years
+    m_prompter->answer(QMessageBox::Yes); // unique DCN
+}
+
+void TstEfileCommand::scriptFilingDialog(QDialogButtonBox::StandardButton button, Result* result,
+                                         std::function<void(QDialog*)> whileOpen) {
+    m_prompter->dialog([this, button, result, whileOpen](QDialog* d) {
+        d->show();
+        QCoreApplication::processEvents();
+        if (whileOpen)
+            whileOpen(d);
+        if (result)
+            m_prompter->dialog([result](QDialog* r) {
+                *result = readResult(r);
+                return int(QDialog::Accepted);
+            });
+        click(d, button);
+        d->hide();
+        return d->result();
+    });
+}
+
+void TstEfileCommand::acceptedReturnIsRecordedSavedAndReported() {
+    Form_Return* view = open();
+    QVERIFY(view);
+    m_cra->setEfileReply(FakeCraService::efileAccepted("18012", "TN20220001", "24",
+                                                       {"Return received.", "Thank you."}));
+    QString workFile, title, forWhom;
+    QStringList statusWhileOpen;
+    Result result;
+    scriptChecks();
+    scriptFilingDialog(QDialogButtonBox::Ok, &result, [&](QDialog* d) {
+        title = d->windowTitle();
+        forWhom = d->findChild<QLabel*>(QStringLiteral("lblMsg1"))->text();
+        const QStringList files = workFiles();
+        if (files.size() == 1)
+            workFile = QString::fromUtf8(readFile(QDir(runFolder()).filePath(files[0])));
+        statusWhileOpen = events(CBasicEvent::EventFilingStatus);
+    });
+    m_w->findChild<QAction*>(QStringLiteral("actionInternetFiling"))->trigger();
+
+    // The checks in order, then the dialog over the work file and the recorded status.
+    QCOMPARE(m_prompter->texts().mid(0, 2), (QStringList{kSeveralYears, kUniqueDcn}));
+    QCOMPARE(title, QStringLiteral("EFile Tax Return to CRA"));
+    QCOMPARE(forWhom, QStringLiteral("This T1 EFile filing is only for Alice Tremblay"));
+    QVERIFY(workFile.contains("<t1:T1Return"));
+    QCOMPARE(statusWhileOpen.size(), 1);
+
+    // One request that carries the return and the EFILER.
+    const QList<FakeRequest> sent = m_cra->requestsTo(kEfilePath);
+    QCOMPARE(sent.size(), 1);
+    QVERIFY(sent[0].body.contains("<t1:T1Return"));
+    QVERIFY(sent[0].body.contains("<ef:TransmitterEfilerNumber>X1234</"));
+    QVERIFY(sent[0].body.contains("<comm:SoftwareID>VN22F</"));
+
+    // What the user was shown.
+    QCOMPARE(result.title, QStringLiteral("Efile Filing Result"));
+    QVERIFY2(result.overview.startsWith("Efile is submitted successfully. Result code is [18012]. "
+                                        "The confirmation number is [TN20220001].\n"),
+             qPrintable(result.overview));
+    QVERIFY(result.details.startsWith("Return received.\nThank you.\n\n(E) 24 - The CRA may"));
+    QCOMPARE(result.bottom, QStringLiteral("Check filing log file (0)"));
+    QVERIFY(result.link.contains("efilelog.txt"));
+
+    // Recorded in the return, saved with its backup, and the result event.
+    QCOMPARE(t1()->getInt(T1::fFilingStatus), 1);
+    QCOMPARE(t1()->getText(T1::fFilingResult), CString("TN20220001"));
+    QVERIFY(!view->isChanged());
+    std::unique_ptr<CFamilyTaxData> saved(readReturn(m_path));
+    QVERIFY(saved);
+    QCOMPARE(saved->getMainTaxData()->GetMainFormData()->getText(T1::fFilingResult),
+             CString("TN20220001"));
+    QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("Tremblay_backup.r22"))));
+    const QStringList results = events(CBasicEvent::EventFilingResult);
+    QCOMPARE(results.size(), 1);
+    QVERIFY(results[0].startsWith("Return received.\nThank you.\n\n(E) 24 - "));
+
+    // The filing log block (without the note) and the report to the Tresko service.
+    const QByteArray log = readFile(filingLog(0));
+    QVERIFY(log.contains("Name: Alice Tremblay\n"));
+    QVERIFY(log.contains("Confirmation: TN20220001\n"));
+    QVERIFY(log.contains("Msg: Return received.\nThank you.\n\n\n"));
+    QCOMPARE(m_tresko->requestsTo("/api/filing").size(), 1);
+
+    // Filing the same taxpayer again replaces both events.
+    scriptChecks();
+    scriptFilingDialog(QDialogButtonBox::Ok, &result);
+    m_w->findChild<QAction*>(QStringLiteral("actionInternetFiling"))->trigger();
+    QCOMPARE(events(CBasicEvent::EventFilingStatus).size(), 1);
+    QCOMPARE(events(CBasicEvent::EventFilingResult).size(), 1);
+    QCOMPARE(m_cra->requestsTo(kEfilePath).size(), 2);
+}
+
+void TstEfileCommand::rejectedReturnIsRecordedButNotSaved_data() {
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("recorded");
+    QTest::addColumn<QString>("overview");
+    QTest::newRow("rejected") << FakeCraService::efileRejected("507", "Name does not match.")
+                              << "code=507"
+                              << "Efile submission for [Alice Tremblay] failed. Document Control "
+                                 "Number is [X1234].\nEFile result code is [507]. ";
+    QTest::newRow("processing error")
+        << FakeCraService::efileProcessingError("18402", "Not processed.", "31415")
+        << "code=18402, clue=31415"
+        << "Efile submission for [Alice Tremblay] failed. Document Control Number is "
+           "[X1234].\nEFile result code is [18402], Error clue codes are [31415]. ";
+}
+
+void TstEfileCommand::rejectedReturnIsRecordedButNotSaved() {
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, recorded);
+    QFETCH(QString, overview);
+    Form_Return* view = open([](CFamilyTaxData& f) {
+        f.updateFilingStatus(1, 1, "OLD-CONF");
+    });
+    QVERIFY(view);
+    const QByteArray before = readFile(m_path);
+    m_cra->setEfileReply(reply);
+    Result result;
+    scriptChecks();
+    scriptFilingDialog(QDialogButtonBox::Ok, &result);
+    m_w->findChild<QAction*>(QStringLiteral("actionInternetFiling"))->trigger();
+
+    QVERIFY2(result.overview.startsWith(overview), qPrintable(result.overview));
+    QCOMPARE(result.bottom, QStringLiteral("Check filing log file (0)"));
+    QVERIFY(result.link.contains("efileresult.txt"));
+    // Status -1 keeps the T1's filing status and records the CRA's words.
+    QCOMPARE(t1()->getInt(T1::fFilingStatus), 1);
+    QCOMPARE(t1()->getText(T1::fFilingResult).toQString(), recorded);
+    QCOMPARE(readFile(m_path), before);
+    QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("Tremblay_backup.r22"))));
+    QCOMPARE(events(CBasicEvent::EventFilingStatus).size(), 1);
+    QVERIFY(events(CBasicEvent::EventFilingResult).isEmpty());
+    QVERIFY(!QFile::exists(filingLog(0)));
+    QCOMPARE(m_tresko->requestsTo("/api/filing").size(), 1);
+}
+
+void TstEfileCommand::withoutRejectionNothingIsRecorded_data() {
+    QTest::addColumn<int>("how");
+    QTest::addColumn<int>("craRequests");
+    QTest::newRow("cancel") << 0 << 0;
+    QTest::newRow("no reply") << 1 << 1;
+    QTest::newRow("no EFILE account") << 2 << 0;
+}
+
+void TstEfileCommand::withoutRejectionNothingIsRecorded() {
+    QFETCH(int, how);
+    QFETCH(int, craRequests);
+    Form_Return* view = open([](CFamilyTaxData& f) {
+        f.updateFilingStatus(1, 1, "OLD-CONF");
+    });
+    QVERIFY(view);
+    const QByteArray before = readFile(m_path);
+    Result result;
+    scriptChecks();
+    if (how == 0) {
+        scriptFilingDialog(QDialogButtonBox::Cancel, nullptr);
+    } else if (how == 1) {
+        m_cra->setEfileReply(QByteArray("busy"), 503);
+        scriptFilingDialog(QDialogButtonBox::Ok, &result);
+    } else {
+        cfg().BusinessEFilePassword = CString();
+        scriptFilingDialog(QDialogButtonBox::Ok, nullptr, [this](QDialog*) {
+            m_prompter->answer(QMessageBox::Ok);
+        });
+    }
+    m_w->findChild<QAction*>(QStringLiteral("actionInternetFiling"))->trigger();
+
+    if (how == 1) {
+        QCOMPARE(result.overview, QStringLiteral("EFile Filing Failed"));
+        QCOMPARE(result.details, QStringLiteral("Msg: cannot connect to CRA server, check firewall "
+                                                "and CRA system status; Code: -10."));
+        QCOMPARE(result.bottom, QStringLiteral("Check filing result file"));
+    }
+    if (how == 2)
+        QCOMPARE(m_prompter->texts().last(),
+                 QStringLiteral("Please enter EFiler ID/password and RepID into preference from "
+                                "menu Start | Preference."));
+    // The earlier filing's number and status stay; nothing saved, reported or logged.
+    QCOMPARE(t1()->getInt(T1::fFilingStatus), 1);
+    QCOMPARE(t1()->getText(T1::fFilingResult), CString("OLD-CONF"));
+    QVERIFY(!view->isChanged());
+    QCOMPARE(readFile(m_path), before);
+    QCOMPARE(events(CBasicEvent::EventFilingStatus).size(), 1);
+    QVERIFY(events(CBasicEvent::EventFilingResult).isEmpty());
+    QCOMPARE(m_cra->requestsTo(kEfilePath).size(), craRequests);
+    QVERIFY(m_tresko->requestsTo("/api/filing").isEmpty());
+}
+
+void TstEfileCommand::failingCheckStopsAtTheFirstMessage_data() {
+    QTest::addColumn<int>("how");
+    QTest::addColumn<QStringList>("prompts");
+    QTest::newRow("two eligibility failures")
+        << 0
+        << QStringList{"Tax return which has SIN number starting with '0' is not eligible for "
+                       "EFILE."};
+    QTest::newRow("validation error") << 1 << QStringList{"Validation Result"};
+    QTest::newRow("re-file not allowed")
+        << 2 << QStringList{"Re-File cannot change a return with regard to bankruptcy."};
+    QTest::newRow("re-file summary missing")
+        << 3
+        << QStringList{"Re-File data return file doesn't function properly, please send return "
+                       "file to Varnook support for help."};
+    QTest::newRow("pre-filing warning declined") << 4 << QStringList{kSeveralYears, kUniqueDcn};
+    QTest::newRow("amended warning declined") << 5 << QStringList{kAmended};
+}
+
+void TstEfileCommand::failingCheckStopsAtTheFirstMessage() {
+    QFETCH(int, how);
+    QFETCH(QStringList, prompts);
+    Form_Return* view = open([how](CFamilyTaxData& f) {
+        IndividualTaxData* p = f.getMainTaxData();
+        T1* t1 = p->GetMainFormData();
+        if (how == 0) {
+            t1->setText(T1::fSIN, "046454286");
+            t1->setInt(T1::fSelfEmploymentProvince, 1);
+        } else if (how == 1) {
+            for (STRUCT_SLIPDATA_ITEM_2004* item : p->GetSlipList())
+                if (item->slipType == SlipType::T4)
+                    item->slip->setInt(CSlipData_T4::fProvince, 0);
+        } else if (how >= 2 && how != 4) {
+            f.prepareForReFile();
+            if (how == 2)
+                t1->setInt(T1::fBankrupt, 1);
+            if (how == 3)
+                p->RemoveFormData(p->GetFormData(159, false));
+        }
+    });
+    QVERIFY(view);
+    const QByteArray before = readFile(m_path);
+    if (how == 1)
+        m_prompter->dialog([](QDialog*) { return 0; });
+    else if (how == 4)
+        m_prompter->answer(QMessageBox::No).answer(QMessageBox::No);
+    else
+        m_prompter->answer(how == 5 ? QMessageBox::No : QMessageBox::Ok);
+    m_w->findChild<QAction*>(QStringLiteral("actionInternetFiling"))->trigger();
+
+    QStringList seen;
+    for (const ScriptedPrompter::Seen& s : m_prompter->seen())
+        seen << (s.kind == ScriptedPrompter::Kind::Dialog ? s.title : s.text);
+    QCOMPARE(seen, prompts);
+    QVERIFY(m_craServer->requests().isEmpty());
+    QCOMPARE(m_craServer->connectionCount(), 0);
+    QVERIFY(events(CBasicEvent::EventFilingStatus).isEmpty());
+    QCOMPARE(readFile(m_path), before);
+}
+
+void TstEfileCommand::acceptedButUnsavedShowsTheConfirmation_data() {
+    QTest::addColumn<bool>("untitled");
+    QTest::newRow("folder gone") << false;
+    QTest::newRow("never saved") << true;
+}
+
+void TstEfileCommand::acceptedButUnsavedShowsTheConfirmation() {
+    QFETCH(bool, untitled);
+    Form_Return* view = open();
+    QVERIFY(view);
+    if (untitled)
+        view->setFilepath(nullptr);
+    else
+        QVERIFY(QDir(m_dir->path()).removeRecursively());
+    m_cra->setEfileReply(FakeCraService::efileAccepted("180", "TN-KEEP-ME", "", {"Received."}));
+    scriptChecks();
+    Result result;
+    scriptFilingDialog(QDialogButtonBox::Ok, &result);
+    m_prompter->answer(QMessageBox::Ok);
+    m_w->findChild<QAction*>(QStringLiteral("actionInternetFiling"))->trigger();
+
+    const QString told = m_prompter->texts().last();
+    QVERIFY2(told.contains("[TN-KEEP-ME]") && told.contains("could not be saved"), qPrintable(told));
+    // Recorded in the open return, which stays unsaved; no result event without the file.
+    QCOMPARE(t1()->getInt(T1::fFilingStatus), 1);
+    QCOMPARE(t1()->getText(T1::fFilingResult), CString("TN-KEEP-ME"));
+    QVERIFY(view->isChanged());
+    QVERIFY(m_w->isWindowModified());
+    QVERIFY(events(CBasicEvent::EventFilingResult).isEmpty());
+}
+
+void TstEfileCommand::noWarningMsgSkipsOnlyThePreFilingWarnings() {
+    cfg().NoWarningMsg = true;
+    QVERIFY(open());
+    m_prompter->answer(QMessageBox::Yes); // several years
+    scriptFilingDialog(QDialogButtonBox::Cancel, nullptr);
+    m_w->findChild<QAction*>(QStringLiteral("actionInternetFiling"))->trigger();
+    QCOMPARE(m_prompter->texts(), (QStringList{kSeveralYears, "CNetfileResultDlg"}));
+    // Yes marks the several years, which the return keeps.
+    QVERIFY(t1()->getBool(T1::fSeveralYears));
+
+    // A marked return still gets the amended-return warning.
+    m_w->currentReturnView()->getFamily()->prepareForReFile();
+    m_prompter->answer(QMessageBox::Yes);
+    scriptFilingDialog(QDialogButtonBox::Cancel, nullptr);
+    m_w->findChild<QAction*>(QStringLiteral("actionInternetFiling"))->trigger();
+    QCOMPARE(m_prompter->texts().mid(2), (QStringList{kAmended, "CNetfileResultDlg"}));
+}
+
+void TstEfileCommand::reFilingSendsAnAmendedReturnAndKeepsTheCopy() {
+    Form_Return* view = open([](CFamilyTaxData& f) {
+        f.updateFilingStatus(1, 1, "FIRST-CONF");
+    });
+    QVERIFY(view);
+    const QByteArray original = readFile(m_path);
+
+    // ReFile: the restrictions, then the copy.
+    QString termsTitle;
+    m_prompter->dialog([&](QDialog* d) {
+        termsTitle = d->windowTitle();
+        return int(QDialog::Accepted);
+    });
+    m_prompter->answer(QMessageBox::Ok);
+    m_w->findChild<QAction*>(QStringLiteral("actionSet_Return_for_ReFile"))->trigger();
+    QCOMPARE(termsTitle, QStringLiteral("ReFile Restrictions"));
+    const QStringList copies =
+        QDir(m_dir->path()).entryList({QStringLiteral("Tremblay_RF*.r22")}, QDir::Files);
+    QCOMPARE(copies.size(), 1);
+    QVERIFY(QRegularExpression(QStringLiteral("^Tremblay_RF\\d{10}\\.r22$"))
+                .match(copies[0])
+                .hasMatch());
+    const QString copyPath = m_dir->filePath(copies[0]);
+    QCOMPARE(m_prompter->texts().last(),
+             QStringLiteral("ReFile copied a new file named [%1] to handle amendment. Original "
+                            "file is untouched.")
+                 .arg(QDir::toNativeSeparators(copyPath)));
+    QCOMPARE(readFile(m_path), original);
+    QCOMPARE(view->getTitle(), QDir::toNativeSeparators(copyPath));
+    QCOMPARE(t1()->getInt(T1::fAmended), 1);
+    QCOMPARE(t1()->getInt(T1::fFilingStatus), 2);
+    QVERIFY(m_w->windowTitle().contains(copies[0]));
+
+    // Filing it: no several-years question, no unique-DCN warning, the amended warning.
+    m_cra->setEfileReply(FakeCraService::efileAccepted("181", "TN-AMENDED", "", {"Amended."}));
+    m_prompter->answer(QMessageBox::Yes);
+    Result result;
+    scriptFilingDialog(QDialogButtonBox::Ok, &result);
+    const int asked = int(m_prompter->seen().size());
+    m_w->findChild<QAction*>(QStringLiteral("actionInternetFiling"))->trigger();
+    QCOMPARE(m_prompter->texts().value(asked), kAmended);
+
+    const QList<FakeRequest> sent = m_cra->requestsTo(kEfilePath);
+    QCOMPARE(sent.size(), 1);
+    QVERIFY(sent[0].body.contains("<comm:SoftwareID>VN22R</"));
+    QCOMPARE(t1()->getInt(T1::fFilingStatus), 3);
+    std::unique_ptr<CFamilyTaxData> saved(readReturn(copyPath));
+    QVERIFY(saved);
+    QCOMPARE(saved->getMainTaxData()->GetMainFormData()->getText(T1::fFilingResult),
+             CString("TN-AMENDED"));
+    QCOMPARE(readFile(m_path), original);
+}
+
+void TstEfileCommand::reFileCopyName_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("copy");
+    QTest::newRow("plain") << "/data" << "Smith.r22" << "/data/Smith_RF2304301405.r22";
+    QTest::newRow("twice") << "/data" << "Smith_RF2304301405.r22"
+                           << "/data/Smith_RF2304301405_RF2304301405.r22";
+    QTest::newRow(".r22 in the folder and the name")
+        << "/data/old.r22.d" << "a.r22.Smith.r22" << "/data/old.r22.d/a.r22.Smith_RF2304301405.r22";
+    QTest::newRow("other suffix") << "/data" << "Smith.R22" << "/data/Smith.R22_RF2304301405.r22";
+    QTest::newRow("no suffix") << "/data" << "Smith" << "/data/Smith_RF2304301405.r22";
+}
+
+void TstEfileCommand::reFileCopyName() {
+    QFETCH(QString, folder);
+    QFETCH(QString, name);
+    QFETCH(QString, copy);
+    const QDateTime at(QDate(2023, 4, 30), QTime(14, 5, 59));
+    QCOMPARE(Form_Return::reFileCopyPath(folder, name, at), copy);
+}
+
+void TstEfileCommand::reFileCopyNeverOverwrites() {
+    const QDateTime at(QDate(2023, 4, 30), QTime(14, 5));
+    const QString folder = m_dir->path();
+    for (const char* taken : {"Smith_RF2304301405.r22", "Smith_RF2304301405_2.r22"}) {
+        QFile f(m_dir->filePath(QString::fromLatin1(taken)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QCOMPARE(Form_Return::reFileCopyPath(folder, "Smith.r22", at),
+             m_dir->filePath(QStringLiteral("Smith_RF2304301405_3.r22")));
+}
+
+void TstEfileCommand::reFileNeedsTermsEligibilityAndAFile_data() {
+    QTest::addColumn<int>("how");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("terms declined") << 0 << QStringList{"DlgFilingTerm"};
+    QTest::newRow("bankrupt") << 1
+                              << QStringList{"DlgFilingTerm", "Re-File cannot change a return "
+                                                              "with regard to bankruptcy."};
+    QTest::newRow("never saved")
+        << 2 << QStringList{"DlgFilingTerm", "Please save current return to a file first!"};
+}
+
+void TstEfileCommand::reFileNeedsTermsEligibilityAndAFile() {
+    QFETCH(int, how);
+    QFETCH(QStringList, texts);
+    Form_Return* view = open([how](CFamilyTaxData& f) {
+        if (how == 1)
+            f.getMainTaxData()->GetMainFormData()->setInt(T1::fBankrupt, 1);
+    });
+    QVERIFY(view);
+    if (how == 2)
+        view->setFilepath(nullptr);
+    m_prompter->dialog([how](QDialog*) { return how == 0 ? 0 : int(QDialog::Accepted); });
+    if (how != 0)
+        m_prompter->answer(QMessageBox::Ok);
+    const QStringList before = QDir(m_dir->path()).entryList(QDir::Files);
+    m_w->findChild<QAction*>(QStringLiteral("actionSet_Return_for_ReFile"))->trigger();
+    QCOMPARE(m_prompter->texts(), texts);
+    QCOMPARE(t1()->getInt(T1::fAmended), 0);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), before);
+}
+
+void TstEfileCommand::unsetReFileTakesTheMarkAway() {
+    Form_Return* view = open([](CFamilyTaxData& f) { f.prepareForReFile(); });
+    QVERIFY(view);
+    QCOMPARE(t1()->getInt(T1::fAmended), 1);
+    const QByteArray before = readFile(m_path);
+    m_w->findChild<QAction*>(QStringLiteral("actionUn_set_Return_for_ReFile"))->trigger();
+    QCOMPARE(t1()->getInt(T1::fAmended), 0);
+    QVERIFY(m_prompter->seen().empty());
+    QCOMPARE(readFile(m_path), before);
+}
+
+VARNOOK_TEST_MAIN_NOT_STARTED(TstEfileCommand)
+#include "tst_efilecommand.moc"
