@@ -11,6 +11,7 @@ packages=(
   clang-format
   libpdfbox2-java libcommons-logging-java libzxing-core-java libzxing-javase-java
   libasm-java poppler-utils
+  xvfb
 )
 
 missing=()

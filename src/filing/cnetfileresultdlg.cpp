@@ -178,9 +178,8 @@ void CNetfileResultDlg::sendEFile(const CString& efilerNumber) {
 
     const QString code = result.m_strResultCode.toQString();
     if (isEfileAcceptedResultCode(code, true)) {
-        TabWndApp::getMainApp()->writeSuccFilingLog(m_strName, m_strStatus,
-                                                    result.m_strTransmissionNumber,
-                                                    result.m_strMessage);
+        TabWndApp::getMainApp()->writeSuccFilingLog(
+            m_strName, m_strStatus, result.m_strTransmissionNumber, result.m_strMessage);
         CString overview;
         overview.Format("Efile is submitted successfully. Result code is [%s]. The confirmation "
                         "number is [%s].\n%s",
@@ -198,21 +197,22 @@ void CNetfileResultDlg::sendEFile(const CString& efilerNumber) {
     }
 
     m_bAccepted = false;
-    m_bRejected = true;
+    // A fault leaves the record's initial code: the service answered, but nobody read the
+    // return, so that is no rejection to record.
+    m_bRejected = result.m_strResultCode != "-100";
     m_strConfirmation.Empty();
     CString overview;
     if (isEfileProcessingErrorCode(code)) {
         overview.Format("Efile submission for [%s] failed. Document Control Number is [%s].\nEFile "
                         "result code is [%s], Error clue codes are [%s]. ",
-                        m_strName.GetString(), dcn.GetString(),
-                        result.m_strResultCode.GetString(), result.m_strErrorCodes.GetString());
+                        m_strName.GetString(), dcn.GetString(), result.m_strResultCode.GetString(),
+                        result.m_strErrorCodes.GetString());
         m_strConfirmation.Format("code=%s, clue=%s", result.m_strResultCode.GetString(),
                                  result.m_strErrorCodes.GetString());
     } else {
         overview.Format("Efile submission for [%s] failed. Document Control Number is [%s].\nEFile "
                         "result code is [%s]. ",
-                        m_strName.GetString(), dcn.GetString(),
-                        result.m_strResultCode.GetString());
+                        m_strName.GetString(), dcn.GetString(), result.m_strResultCode.GetString());
         m_strConfirmation.Format("code=%s", result.m_strResultCode.GetString());
     }
     overview += now;
@@ -271,13 +271,13 @@ void CNetfileResultDlg::sendNetFile() {
 
     TabWndApp::getMainApp()->writeSuccFilingLog(m_strName, m_strStatus, result.m_strConfirmation,
                                                 result.m_strMessage);
-    showResult(title,
-               tr("Netfile is submitted successfully. The confirmation code is [%1].\nResult code "
-                  "is [%2]\nTime: %3")
-                   .arg(result.m_strConfirmation.toQString(), result.m_strResultCode.toQString(),
-                        QDateTime::currentDateTime().toString(
-                            QStringLiteral("yyyy-MM-dd HH:mm:ss"))),
-               result.m_strMessage.toQString(), tr("Check filing log file"), 0);
+    showResult(
+        title,
+        tr("Netfile is submitted successfully. The confirmation code is [%1].\nResult code "
+           "is [%2]\nTime: %3")
+            .arg(result.m_strConfirmation.toQString(), result.m_strResultCode.toQString(),
+                 QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))),
+        result.m_strMessage.toQString(), tr("Check filing log file"), 0);
     m_strConfirmation = result.m_strConfirmation;
     m_strResultMsg = result.m_strMessage;
     m_bAccepted = true;

@@ -44,8 +44,9 @@ public:
     CString m_strConfirmation;
     // The CRA's message of an accepted filing.
     CString m_strResultMsg;
-    // True only when the CRA read the return and refused it; false after Cancel, a missing
-    // account, a request that got no usable reply, or an acceptance.
+    // True only when the CRA read the return and refused it (a reply with a result code that is
+    // not accepted); false after Cancel, a missing account, a request without a usable reply, a
+    // SOAP fault, or an acceptance.
     bool m_bRejected = false;
 
     QString m_strTestcase;

@@ -3,6 +3,7 @@
 #include "netfilerequest.h"
 
 #include "craefile.h"
+#include "crafilingpost.h"
 #include "dlgfilingterm.h"
 #include "feutil.h"
 #include "mywaitcursor.h"
@@ -15,22 +16,24 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <sys/stat.h>
 #include <tinyxml.h>
-
-const char* const kNetfileServicePath = "/ebci/pfno/ws/services/FileReturnService";
 
 namespace {
 
-const char* const kFirewallLine =
-    "Please try again, make sure Varnook is permitted by firewall to use Internet.";
-const char* const kRefileTermsPath = "/en/revenue-agency/services/e-services/e-services-individuals/"
-                                     "netfile-overview/refile-terms-conditions-privacy-notice.html";
+const char* const kRefileTermsPath =
+    "/en/revenue-agency/services/e-services/e-services-individuals/"
+    "netfile-overview/refile-terms-conditions-privacy-notice.html";
 
-// The result log of the CRA filing requests, opened in the given mode; null when it cannot be.
-FILE* openResultLog(const char* mode) {
+// The result log of the CRA filing requests, opened for appending, readable by the owner only;
+// null when it cannot be opened.
+FILE* appendResultLog() {
     CString path;
     TabWndApp::getMainApp()->getFilingLogFilePath(path, 1);
-    return std::fopen(path.GetString(), mode);
+    FILE* log = std::fopen(path.GetString(), "at");
+    if (log)
+        ::fchmod(::fileno(log), S_IRUSR | S_IWUSR);
+    return log;
 }
 
 // Texts go to the log as they are: a message may hold percent signs.
@@ -54,29 +57,10 @@ bool testMode() {
     return TabWndApp::getMainApp()->m_config.MODEDEBUG;
 }
 
-// Posts the envelope to the NETFILE service: true with the reply, false when the exchange
-// failed. Exceptions are left to the caller.
-bool postToNetfile(const CString& envelope, const char* contentType, CString& reply) {
-    const CString url = CString("https://") + TabWndApp::getMainApp()->m_config.NETFILESERVER +
-                        kNetfileServicePath;
-    QWebClient client(url, false);
-    return client.postSoapXML(envelope, contentType, reply);
-}
-
-// The access code lets anyone who has it file for the taxpayer: a logged request shows it
-// masked.
-CString withoutAccessCode(const CString& request) {
-    static const char open[] = "<t1rq:NetfileAccessCode>";
-    static const char close[] = "</t1rq:NetfileAccessCode>";
-    CString out = request;
-    const int begin = out.Find(open);
-    if (begin < 0)
-        return out;
-    const int from = begin + int(sizeof(open) - 1);
-    const int end = out.Find(close, from);
-    if (end > from)
-        out = out.Left(from) + "****" + out.Mid(end);
-    return out;
+crafiling::PostOutcome postToNetfile(const CString& envelope, const char* contentType,
+                                     CString& reply) {
+    return crafiling::postSoapRequest(TabWndApp::getMainApp()->m_config.NETFILESERVER,
+                                      crafiling::kNetfilePath, contentType, envelope, reply);
 }
 
 const TiXmlElement* child(const TiXmlNode* node, const char* name) {
@@ -166,14 +150,13 @@ int NetfileSOAP_request1(int& agreement, bool reFile, QWidget* parent) {
 int NetfileSOAP_request1_internal(StructNetfileSoapResult* result, bool reFile) {
     CString now;
     GetCurTime(now, 0);
-    FILE* log = openResultLog("at");
+    FILE* log = appendResultLog();
     logText(log, "\n\n" + now + " \n");
     logFlush(log);
 
     returnxml::initTemplates();
-    const TemplateKeys keys{
-        {"termrequestkw",
-         reFile ? "RefileTermsAndConditionsRequest" : "TermsAndConditionsRequest"}};
+    const TemplateKeys keys{{"termrequestkw", reFile ? "RefileTermsAndConditionsRequest"
+                                                     : "TermsAndConditionsRequest"}};
     CString request;
     if (processTemplatePartInString(returnxml::templatePath("nwsreq.xmt"), keys, request) != 0) {
         logText(log, "cannot assemble request of Netfile Term and Agreement.\n");
@@ -182,21 +165,25 @@ int NetfileSOAP_request1_internal(StructNetfileSoapResult* result, bool reFile) 
     }
 
     int rc = 0;
-    try {
-        CString reply;
-        if (!postToNetfile(request, "text/xml; charset=UTF-8", reply)) {
-            logText(log, "read Netfile Term failed.\n");
-            logFlush(log);
-            rc = -50;
-        } else if (parseNetfileTermSoapResponseResult(reply.toStdString(), result) != 0) {
+    CString reply;
+    switch (postToNetfile(request, crafiling::kUtf8Xml, reply)) {
+    case crafiling::PostException:
+        logText(log, CString(crafiling::kFirewallText) + "\n");
+        logFlush(log);
+        rc = -99;
+        break;
+    case crafiling::PostFailed:
+        logText(log, "read Netfile Term failed.\n");
+        logFlush(log);
+        rc = -50;
+        break;
+    case crafiling::PostOk:
+        if (parseNetfileTermSoapResponseResult(reply.toStdString(), result) != 0) {
             logText(log, "parses Netfile Term failed.\n");
             logFlush(log);
             rc = 51;
         }
-    } catch (...) {
-        logText(log, CString(kFirewallLine) + "\n");
-        logFlush(log);
-        rc = -99;
+        break;
     }
     logClose(log);
     return rc;
@@ -211,10 +198,9 @@ int parseNetfileTermSoapResponseResult(const std::string& reply, StructNetfileSo
         result->m_strResultCode = "response error";
         rc = -1;
     }
-    const TiXmlElement* terms =
-        child(child(child(doc.FirstChildElement(), "soapenv:Body"),
-                    "t1rsp:TermsAndConditionsResponse"),
-              "t1rsp:TermsAndConditions");
+    const TiXmlElement* terms = child(
+        child(child(doc.FirstChildElement(), "soapenv:Body"), "t1rsp:TermsAndConditionsResponse"),
+        "t1rsp:TermsAndConditions");
     if (!terms) {
         result->m_bAccepted = false;
         result->m_strResultCode = "unknown response error";
@@ -233,38 +219,41 @@ int NetfileSOAP_request2(std::map<std::string, std::string>& keys, const char* w
                          StructNetfileSoapResult* result) {
     CString now;
     GetCurTime(now, 0);
-    FILE* log = openResultLog("wt");
+    // A new trace: the terms request's lines go.
+    crafiling::ResultLog log;
+    log.openFilingResult();
     keys["origip"] = "0.0.0.0";
 
     CString request;
     if (GetNetfileRequest(true, keys, workFilePath, request) != 0) {
-        logText(log, "cannot assemble Netfile request.\n");
-        logClose(log);
+        log.writeLine("cannot assemble Netfile request.");
         return -10;
     }
     if (testMode()) {
-        logText(log, withoutAccessCode(request));
-        logClose(log);
+        // The access code files for the taxpayer: the logged request never holds it.
+        log.write(crafiling::maskRequestForLog(request.bytes()));
+        log.close();
     } else {
-        logText(log, now + "\n");
-        logFlush(log);
+        log.writeLine(now.bytes());
+        log.flush();
     }
 
     int rc = 0;
-    try {
-        CString reply;
-        if (!postToNetfile(request, "text/xml; charset=ISO-8859-1", reply)) {
-            logText(log, "\n" + reply + "\n");
-            rc = -20;
-        } else {
-            rc = parseNetfileSoapResponseResult(log, 1, reply.toStdString(), result);
-        }
-    } catch (...) {
-        logText(log, CString(kFirewallLine) + "\n");
-        logFlush(log);
+    CString reply;
+    switch (postToNetfile(request, crafiling::kLatin1Xml, reply)) {
+    case crafiling::PostException:
+        log.writeLine(crafiling::kFirewallText);
+        log.flush();
         rc = -99;
+        break;
+    case crafiling::PostFailed:
+        log.write("\n" + reply.bytes() + "\n");
+        rc = -20;
+        break;
+    case crafiling::PostOk:
+        rc = parseNetfileSoapResponseResult(log.file(), 1, reply.toStdString(), result);
+        break;
     }
-    logClose(log);
     return rc;
 }
 
@@ -318,10 +307,12 @@ int parseNetfileSoapResponseResult(FILE* log, int, const std::string& reply,
     TiXmlElement* body = doc.FirstChildElement()
                              ? doc.FirstChildElement()->FirstChildElement("soapenv:Body")
                              : nullptr;
-    TiXmlElement* response = body ? body->FirstChildElement("t1rsp:NetfileReturnResponse") : nullptr;
+    TiXmlElement* response =
+        body ? body->FirstChildElement("t1rsp:NetfileReturnResponse") : nullptr;
     if (const TiXmlElement* code = child(response, "ResultCode"))
         result->m_strResultCode = textOf(code);
-    TiXmlElement* file = response ? response->FirstChildElement("t1rsp:FileReturnResponse") : nullptr;
+    TiXmlElement* file =
+        response ? response->FirstChildElement("t1rsp:FileReturnResponse") : nullptr;
     if (file) {
         if (const TiXmlElement* confirmation = child(file, "t1rsp:Confirmation")) {
             result->m_bAccepted = true;

@@ -17,9 +17,6 @@ struct StructNetfileSoapResult {
     CString m_strResultCode;
 };
 
-// The NETFILE service path on the configured NETFILE host.
-extern const char* const kNetfileServicePath;
-
 // Fetches the current NETFILE (or ReFILE) terms and lets the user accept them. agreement
 // becomes 1 when accepted, 2 when declined (unchanged when the terms could not be fetched).
 // 0 accepted, 10 declined, otherwise the code of NetfileSOAP_request1_internal (after an

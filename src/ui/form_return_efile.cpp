@@ -35,9 +35,10 @@ QString Form_Return::reFileCopyPath(const QString& folder, const QString& fileNa
                                     const QDateTime& now) {
     static const QString suffix = QStringLiteral(".r22");
     // Only the name's own suffix goes; a ".r22" elsewhere in the folder or name stays.
-    const QString stem = fileName.endsWith(suffix) ? fileName.left(fileName.size() - suffix.size())
-                                                   : fileName;
-    const QString stamped = stem + QStringLiteral("_RF") + now.toString(QStringLiteral("yyMMddHHmm"));
+    const QString stem =
+        fileName.endsWith(suffix) ? fileName.left(fileName.size() - suffix.size()) : fileName;
+    const QString stamped =
+        stem + QStringLiteral("_RF") + now.toString(QStringLiteral("yyMMddHHmm"));
     const QDir dir(folder);
     QString path = dir.filePath(stamped + suffix);
     // A copy made within the same minute, or any file of that name, is never overwritten.
@@ -133,8 +134,8 @@ void Form_Return::OnFileCreateElectronFile() {
         CString path;
         const int saved = hasFileToSave() ? saveReturnFile(path, true) : kWriteFailed;
         if (saved == 0) {
-            CBasicEvent::saveUniqueEvent(db, uid, CBasicEvent::EventFilingResult, resultMsg,
-                                         false, false, true);
+            CBasicEvent::saveUniqueEvent(db, uid, CBasicEvent::EventFilingResult, resultMsg, false,
+                                         false, true);
         } else {
             // The filing stands; only the file lags behind. The number must not get lost.
             QString where;
@@ -143,9 +144,9 @@ void Form_Return::OnFileCreateElectronFile() {
                 tr("The CRA accepted the return; the confirmation number is [%1].\n\nThe return "
                    "file could not be saved, so the filing is not recorded in it yet:\n%2\n\nNote "
                    "the confirmation number and save the return.")
-                    .arg(confirmation.toQString(),
-                         hasFileToSave() ? QDir::toNativeSeparators(where)
-                                         : QStringLiteral("Untitled (unsaved)")));
+                    .arg(confirmation.toQString(), hasFileToSave()
+                                                       ? QDir::toNativeSeparators(where)
+                                                       : QStringLiteral("Untitled (unsaved)")));
         }
     } else if (rejected) {
         // Only a refusal by the CRA is recorded: a cancelled or failed sending keeps the
@@ -181,8 +182,8 @@ void Form_Return::OnPrepareReFile() {
         TabWndApp::gAppInformation(tr("Please save current return to a file first!"), this);
         return;
     }
-    const QString copyPath = reFileCopyPath(m_folder.toQString(), m_fileName.toQString(),
-                                            QDateTime::currentDateTime());
+    const QString copyPath =
+        reFileCopyPath(m_folder.toQString(), m_fileName.toQString(), QDateTime::currentDateTime());
 
     if (family->prepareForReFile() == 0) {
         QFileInfo copy(copyPath);

@@ -75,15 +75,14 @@ QByteArray FakeNetfileService::processingErrorReply(const QByteArray& resultCode
                                                     const QByteArray& message,
                                                     const QByteArray& clue,
                                                     const QByteArray& clueMessage) {
-    return returnResponse(resultCode,
-                          "<t1rsp:ProcessingError><t1rsp:EnglishMessage>" +
-                              messageTexts({message}) +
-                              "</t1rsp:EnglishMessage><t1rsp:ErrorCodeDescription><t1rsp:"
-                              "ErrorCode>" +
-                              clue + "</t1rsp:ErrorCode><t1rsp:EnglishMessage>" +
-                              messageTexts({clueMessage}) +
-                              "</t1rsp:EnglishMessage></t1rsp:ErrorCodeDescription></"
-                              "t1rsp:ProcessingError>");
+    return returnResponse(
+        resultCode, "<t1rsp:ProcessingError><t1rsp:EnglishMessage>" + messageTexts({message}) +
+                        "</t1rsp:EnglishMessage><t1rsp:ErrorCodeDescription><t1rsp:"
+                        "ErrorCode>" +
+                        clue + "</t1rsp:ErrorCode><t1rsp:EnglishMessage>" +
+                        messageTexts({clueMessage}) +
+                        "</t1rsp:EnglishMessage></t1rsp:ErrorCodeDescription></"
+                        "t1rsp:ProcessingError>");
 }
 
 QByteArray FakeNetfileService::faultReply(const QByteArray& faultString) {

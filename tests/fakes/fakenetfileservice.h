@@ -27,9 +27,8 @@ public:
     static QByteArray acceptedReply(const QByteArray& resultCode, const QByteArray& confirmation,
                                     const QList<QByteArray>& lines);
     static QByteArray rejectedReply(const QByteArray& resultCode, const QByteArray& message);
-    static QByteArray processingErrorReply(const QByteArray& resultCode,
-                                           const QByteArray& message, const QByteArray& clue,
-                                           const QByteArray& clueMessage);
+    static QByteArray processingErrorReply(const QByteArray& resultCode, const QByteArray& message,
+                                           const QByteArray& clue, const QByteArray& clueMessage);
     static QByteArray faultReply(const QByteArray& faultString);
 
     // The requests received, by kind.

@@ -37,8 +37,11 @@ QString writeWorkFile(const QTemporaryDir& dir, const QByteArray& t1Return) {
 }
 
 std::map<std::string, std::string> netfileKeys() {
-    return {{"sin", "046454286"}, {"bod", "1980-03-01"},   {"agreement", "1"},
-            {"firsttime", "0"},   {"accesscode", "AB12CD34"}};
+    return {{"sin", "046454286"},
+            {"bod", "1980-03-01"},
+            {"agreement", "1"},
+            {"firsttime", "0"},
+            {"accesscode", "AB12CD34"}};
 }
 
 QString label(QDialog* d, const char* name) {
@@ -100,10 +103,9 @@ void TstNetfileRequests::termsAreShownForTheKindOfFiling_data() {
     QTest::addColumn<QByteArray>("requestWord");
     QTest::addColumn<QString>("prompt");
     QTest::addColumn<QString>("link");
-    QTest::newRow("first filing")
-        << false << QByteArray("<t1rq:TermsAndConditionsRequest/>")
-        << "Read the NETFILE conditions.\r\nYou must agree to file.\r\n"
-        << "https://canada.example/netfile-terms.html";
+    QTest::newRow("first filing") << false << QByteArray("<t1rq:TermsAndConditionsRequest/>")
+                                  << "Read the NETFILE conditions.\r\nYou must agree to file.\r\n"
+                                  << "https://canada.example/netfile-terms.html";
     QTest::newRow("re-filing") << true << QByteArray("<t1rq:RefileTermsAndConditionsRequest/>")
                                << "Read the REFILE conditions.\r\nYou must agree to file.\r\n"
                                << "https://canada.example/en/revenue-agency/services/e-services/"
@@ -168,13 +170,12 @@ void TstNetfileRequests::termsFailuresAreShownWithTheirCode_data() {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<int>("code");
     QTest::addColumn<QByteArray>("logLine");
-    QTest::newRow("server error") << 500 << QByteArray("busy") << -50
+    QTest::newRow("server error") << 503 << QByteArray("busy") << -50
                                   << QByteArray("read Netfile Term failed.\n");
-    QTest::newRow("not XML") << 200 << QByteArray("<html") << 51
+    QTest::newRow("not XML") << 200 << QByteArray("Service Temporarily Unavailable") << 51
                              << QByteArray("parses Netfile Term failed.\n");
-    QTest::newRow("no terms in the reply")
-        << 200 << FakeNetfileService::faultReply("down") << 51
-        << QByteArray("parses Netfile Term failed.\n");
+    QTest::newRow("no terms in the reply") << 200 << FakeNetfileService::faultReply("down") << 51
+                                           << QByteArray("parses Netfile Term failed.\n");
 }
 
 void TstNetfileRequests::termsFailuresAreShownWithTheirCode() {
@@ -188,9 +189,9 @@ void TstNetfileRequests::termsFailuresAreShownWithTheirCode() {
     int agreement = 7;
     QCOMPARE(NetfileSOAP_request1(agreement, false, nullptr), code);
     QCOMPARE(agreement, 7);
-    QCOMPARE(prompter.texts(), QStringList{QStringLiteral(
-                                   "Msg: Error in connecting to CRA server.; Code: %1.")
-                                               .arg(code)});
+    QCOMPARE(prompter.texts(),
+             QStringList{
+                 QStringLiteral("Msg: Error in connecting to CRA server.; Code: %1.").arg(code)});
     QVERIFY(resultLog().endsWith(logLine));
 }
 
@@ -248,18 +249,18 @@ void TstNetfileRequests::replyDecidesTheRecord_data() {
     QTest::addColumn<QByteArray>("resultCode");
     QTest::addColumn<QByteArray>("message");
     QTest::newRow("accepted with two lines")
-        << FakeNetfileService::acceptedReply("0", "NF-77", {"Received.", "Thank you."}) << 0
-        << true << QByteArray("NF-77") << QByteArray("0")
-        << QByteArray("Received.\r\nThank you.\r\n");
+        << FakeNetfileService::acceptedReply("0", "NF-77", {"Received.", "Thank you."}) << 0 << true
+        << QByteArray("NF-77") << QByteArray("0") << QByteArray("Received.\r\nThank you.\r\n");
     QTest::newRow("accepted without message")
-        << FakeNetfileService::acceptedReply("0", "NF-78", {}) << 0 << true
-        << QByteArray("NF-78") << QByteArray("0") << QByteArray();
+        << FakeNetfileService::acceptedReply("0", "NF-78", {}) << 0 << true << QByteArray("NF-78")
+        << QByteArray("0") << QByteArray();
     QTest::newRow("rejected") << FakeNetfileService::rejectedReply("7", "Access code wrong.") << 0
                               << false << QByteArray() << QByteArray("7")
                               << QByteArray("Access code wrong.<br/>");
     QTest::newRow("processing error: clue right after the code")
         << FakeNetfileService::processingErrorReply("99", "Not processed.", "31415",
-                                                    "Line 30000 \xe2\x80\x99bad\xe2\x80\x99")
+                                                    "Line 30000 \xe2\x80\x99"
+                                                    "bad\xe2\x80\x99")
         << 0 << false << QByteArray() << QByteArray("9931415")
         << QByteArray("Not processed.<br/><br/>Error code: (31415)<br/><br/>Error "
                       "Message:<br/>Line 30000 'bad'");
@@ -268,8 +269,8 @@ void TstNetfileRequests::replyDecidesTheRecord_data() {
     QTest::newRow("neither response nor fault")
         << QByteArray("<soapenv:Envelope><soapenv:Body/></soapenv:Envelope>") << 0 << false
         << QByteArray() << QByteArray() << QByteArray("Error: no T1 return response and Fault");
-    QTest::newRow("not XML") << QByteArray("<<<") << 1 << false << QByteArray()
-                             << QByteArray("response error") << QByteArray();
+    QTest::newRow("not XML") << QByteArray("Service Temporarily Unavailable") << 1 << false
+                             << QByteArray() << QByteArray("response error") << QByteArray();
 }
 
 void TstNetfileRequests::replyDecidesTheRecord() {
@@ -309,8 +310,9 @@ void TstNetfileRequests::testModeLogsTheRequestWithoutTheAccessCode() {
     const QByteArray log = resultLog();
     QVERIFY(log.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"));
     QVERIFY(log.contains(m_t1));
-    QVERIFY(log.contains("<t1rq:NetfileAccessCode>****</t1rq:NetfileAccessCode>"));
+    QVERIFY(log.contains("<t1rq:NetfileAccessCode>********</t1rq:NetfileAccessCode>"));
     QVERIFY(!log.contains("AB12CD34"));
+    QVERIFY(!log.contains("046454286"));
     // The access code itself still reaches the CRA.
     QVERIFY(m_cra->returnRequests().value(0).body.contains("AB12CD34"));
 }

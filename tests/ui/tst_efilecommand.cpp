@@ -5,6 +5,7 @@
 #include "cbasicevent.h"
 #include "cfamilytaxdata.h"
 #include "ct1appconfig.h"
+#include "cyesnocontinuedlg.h"
 #include "fakecraservice.h"
 #include "faketreskoservice.h"
 #include "form_return.h"
@@ -95,7 +96,18 @@ const QString kSeveralYears =
 const QString kUniqueDcn = "Each return must be efiled with a unique DCN? Please confirm this "
                            "return has a unique DCN in form T183 and proceed.";
 const QString kAmended = "Please note that this is an Amended Return for Re-File purpose.";
-const QByteArray kEfilePath = "/ebci/pfeo/ws/services/FileReturnService";
+const QByteArray kEfilePath = FakeCraService::kEfilePath;
+
+// The fake CRA's accepted reply (result code 180), with its transmission number and CV
+// indicator as given.
+QByteArray accepted(const QByteArray& transmission, const QByteArray& cv = "1") {
+    QByteArray body = FakeCraService::fixture("efile", "accepted_180");
+    body.replace("<TransmissionNumber>A1B2C3D4<", "<TransmissionNumber>" + transmission + "<");
+    body.replace("<t1ersp:CvIndicator>1<", "<t1ersp:CvIndicator>" + cv + "<");
+    return body;
+}
+const QString kAcceptedLines =
+    "Your return was accepted.\nKeep this number & the date for your records.";
 
 } // namespace
 
@@ -113,6 +125,7 @@ private slots:
     void withoutRejectionNothingIsRecorded();
     void failingCheckStopsAtTheFirstMessage_data();
     void failingCheckStopsAtTheFirstMessage();
+    void workFileThatCannotBeMadeStopsTheCommand();
     void acceptedButUnsavedShowsTheConfirmation_data();
     void acceptedButUnsavedShowsTheConfirmation();
     void noWarningMsgSkipsOnlyThePreFilingWarnings();
@@ -123,6 +136,7 @@ private slots:
     void reFileNeedsTermsEligibilityAndAFile_data();
     void reFileNeedsTermsEligibilityAndAFile();
     void unsetReFileTakesTheMarkAway();
+    void filingRoadAsTheUserSeesIt();
 
 private:
     // Opens Alice Tremblay's Ontario return from a file, after tweak changed it.
@@ -131,7 +145,9 @@ private:
     T1* t1() const;
     // Scripts the usual road up to the filing dialog of an unmarked return.
     void scriptChecks();
-    // Scripts the filing dialog: press button, and read the result dialog into result.
+    void acceptDirectDepositWarning();
+    // Scripts the filing dialog: press button, and read the result dialog into result;
+    // whileOpen runs in the open dialog, after the result dialog was scripted.
     void scriptFilingDialog(QDialogButtonBox::StandardButton button, Result* result,
                             std::function<void(QDialog*)> whileOpen = {});
 
@@ -156,8 +172,7 @@ void TstEfileCommand::initTestCase() {
     QVERIFY2(m_treskoServer->start(), qPrintable(m_treskoServer->errorText()));
     // The hosts as a site points them elsewhere: the CRA's and the Tresko service's.
     QVERIFY(writeRunIni("CRAProdHost=127.0.0.1:" + QByteArray::number(m_craServer->port()) +
-                        "\nTreskoProdHost=127.0.0.1:" +
-                        QByteArray::number(m_treskoServer->port()) +
+                        "\nTreskoProdHost=127.0.0.1:" + QByteArray::number(m_treskoServer->port()) +
                         "\nExtraCACertFile=" + m_ca.caCertPath().toUtf8() + "\n"));
     TestApp::app()->setSecretStore(&m_secrets);
     QCOMPARE(TestApp::app()->initApp(), 0);
@@ -177,7 +192,7 @@ void TstEfileCommand::init() {
     cfg().NoWarningMsg = false;
     m_craServer->clearRequests();
     m_treskoServer->clearRequests();
-    m_cra->reset();
+    m_cra->clearRoutes();
     CBasicEvent::removeByEventID(TabWndApp::getMainApp()->getDBHandle(), 1018);
     CBasicEvent::removeByEventID(TabWndApp::getMainApp()->getDBHandle(), 1019);
     QFile::remove(filingLog(0));
@@ -202,11 +217,14 @@ Form_Return* TstEfileCommand::open(std::function<void(CFamilyTaxData&)> tweak,
                                    const QString& name) {
     std::unique_ptr<CFamilyTaxData> family(newFamily(false));
     IndividualTaxData* alice = family->getMainTaxData();
-    // A SIN that EFILE takes, and a T4 slip the checks accept.
+    // A SIN that EFILE takes, and a T4 slip (box 14 income, box 22 tax) the checks accept.
     alice->GetMainFormData()->setText(T1::fSIN, "130692544");
     for (STRUCT_SLIPDATA_ITEM_2004* item : alice->GetSlipList())
-        if (item->slipType == SlipType::T4)
+        if (item->slipType == SlipType::T4) {
             item->slip->setInt(CSlipData_T4::fProvince, 9);
+            item->slip->setFloat(14, 52000.0);
+            item->slip->setFloat(22, 9000.0);
+        }
     family->Calculate(-1, nullptr);
     if (tweak)
         tweak(*family);
@@ -225,20 +243,33 @@ T1* TstEfileCommand::t1() const {
 void TstEfileCommand::scriptChecks() {
     m_prompter->answer(QMessageBox::No);  // several years
     m_prompter->answer(QMessageBox::Yes); // unique DCN
+    acceptDirectDepositWarning();
+}
+
+void TstEfileCommand::acceptDirectDepositWarning() {
+    // The return has no direct deposit form, so a pre-filing warning mentions it.
+    m_prompter->dialog([](QDialog* d) {
+        auto* warning = qobject_cast<CYesNoContinueDlg*>(d);
+        return warning && warning->msg(2).startsWith("Direct Deposit") ? 1 : 0;
+    });
 }
 
 void TstEfileCommand::scriptFilingDialog(QDialogButtonBox::StandardButton button, Result* result,
                                          std::function<void(QDialog*)> whileOpen) {
     m_prompter->dialog([this, button, result, whileOpen](QDialog* d) {
+        if (qstrcmp(d->metaObject()->className(), "CNetfileResultDlg") != 0) {
+            qWarning("unexpected dialog %s", d->metaObject()->className());
+            return 0;
+        }
         d->show();
         QCoreApplication::processEvents();
-        if (whileOpen)
-            whileOpen(d);
         if (result)
             m_prompter->dialog([result](QDialog* r) {
                 *result = readResult(r);
                 return int(QDialog::Accepted);
             });
+        if (whileOpen)
+            whileOpen(d);
         click(d, button);
         d->hide();
         return d->result();
@@ -248,15 +279,15 @@ void TstEfileCommand::scriptFilingDialog(QDialogButtonBox::StandardButton button
 void TstEfileCommand::acceptedReturnIsRecordedSavedAndReported() {
     Form_Return* view = open();
     QVERIFY(view);
-    m_cra->setEfileReply(FakeCraService::efileAccepted("18012", "TN20220001", "24",
-                                                       {"Return received.", "Thank you."}));
+    m_cra->setReply(kEfilePath, accepted("TN20220001", "24"));
     QString workFile, title, forWhom;
     QStringList statusWhileOpen;
     Result result;
     scriptChecks();
     scriptFilingDialog(QDialogButtonBox::Ok, &result, [&](QDialog* d) {
         title = d->windowTitle();
-        forWhom = d->findChild<QLabel*>(QStringLiteral("lblMsg1"))->text();
+        auto* msg = d->findChild<QLabel*>(QStringLiteral("lblMsg1"));
+        forWhom = msg ? msg->text() : QString::fromLatin1(d->metaObject()->className());
         const QStringList files = workFiles();
         if (files.size() == 1)
             workFile = QString::fromUtf8(readFile(QDir(runFolder()).filePath(files[0])));
@@ -265,7 +296,8 @@ void TstEfileCommand::acceptedReturnIsRecordedSavedAndReported() {
     m_w->findChild<QAction*>(QStringLiteral("actionInternetFiling"))->trigger();
 
     // The checks in order, then the dialog over the work file and the recorded status.
-    QCOMPARE(m_prompter->texts().mid(0, 2), (QStringList{kSeveralYears, kUniqueDcn}));
+    QCOMPARE(m_prompter->texts(), (QStringList{kSeveralYears, kUniqueDcn, "CYesNoContinueDlg",
+                                               "CNetfileResultDlg", "DlgFilingResult"}));
     QCOMPARE(title, QStringLiteral("EFile Tax Return to CRA"));
     QCOMPARE(forWhom, QStringLiteral("This T1 EFile filing is only for Alice Tremblay"));
     QVERIFY(workFile.contains("<t1:T1Return"));
@@ -280,10 +312,12 @@ void TstEfileCommand::acceptedReturnIsRecordedSavedAndReported() {
 
     // What the user was shown.
     QCOMPARE(result.title, QStringLiteral("Efile Filing Result"));
-    QVERIFY2(result.overview.startsWith("Efile is submitted successfully. Result code is [18012]. "
+    QVERIFY2(result.overview.startsWith("Efile is submitted successfully. Result code is [180]. "
                                         "The confirmation number is [TN20220001].\n"),
              qPrintable(result.overview));
-    QVERIFY(result.details.startsWith("Return received.\nThank you.\n\n(E) 24 - The CRA may"));
+    QVERIFY2(result.details.startsWith("Your return was accepted.") &&
+                 result.details.contains("(E) 24 - The CRA may"),
+             qPrintable(result.details));
     QCOMPARE(result.bottom, QStringLiteral("Check filing log file (0)"));
     QVERIFY(result.link.contains("efilelog.txt"));
 
@@ -298,13 +332,14 @@ void TstEfileCommand::acceptedReturnIsRecordedSavedAndReported() {
     QVERIFY(QFile::exists(m_dir->filePath(QStringLiteral("Tremblay_backup.r22"))));
     const QStringList results = events(CBasicEvent::EventFilingResult);
     QCOMPARE(results.size(), 1);
-    QVERIFY(results[0].startsWith("Return received.\nThank you.\n\n(E) 24 - "));
+    QVERIFY(results[0].contains("\n\n(E) 24 - The CRA may perform a verification"));
 
     // The filing log block (without the note) and the report to the Tresko service.
     const QByteArray log = readFile(filingLog(0));
     QVERIFY(log.contains("Name: Alice Tremblay\n"));
     QVERIFY(log.contains("Confirmation: TN20220001\n"));
-    QVERIFY(log.contains("Msg: Return received.\nThank you.\n\n\n"));
+    QVERIFY(log.contains("Msg: Your return was accepted.\nKeep this number"));
+    QVERIFY(log.contains(" the date for your records.\n\n\n"));
     QCOMPARE(m_tresko->requestsTo("/api/filing").size(), 1);
 
     // Filing the same taxpayer again replaces both events.
@@ -320,27 +355,24 @@ void TstEfileCommand::rejectedReturnIsRecordedButNotSaved_data() {
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<QString>("recorded");
     QTest::addColumn<QString>("overview");
-    QTest::newRow("rejected") << FakeCraService::efileRejected("507", "Name does not match.")
-                              << "code=507"
+    QTest::newRow("rejected") << FakeCraService::fixture("efile", "rejected_links") << "code=200"
                               << "Efile submission for [Alice Tremblay] failed. Document Control "
-                                 "Number is [X1234].\nEFile result code is [507]. ";
+                                 "Number is [X1234].\nEFile result code is [200]. ";
     QTest::newRow("processing error")
-        << FakeCraService::efileProcessingError("18402", "Not processed.", "31415")
-        << "code=18402, clue=31415"
+        << FakeCraService::fixture("efile", "processing_error_184") << "code=184, clue=52"
         << "Efile submission for [Alice Tremblay] failed. Document Control Number is "
-           "[X1234].\nEFile result code is [18402], Error clue codes are [31415]. ";
+           "[X1234].\nEFile result code is [184], Error clue codes are [52]. ";
 }
 
 void TstEfileCommand::rejectedReturnIsRecordedButNotSaved() {
     QFETCH(QByteArray, reply);
     QFETCH(QString, recorded);
     QFETCH(QString, overview);
-    Form_Return* view = open([](CFamilyTaxData& f) {
-        f.updateFilingStatus(1, 1, "OLD-CONF");
-    });
+    Form_Return* view = open([](CFamilyTaxData& f) { f.updateFilingStatus(1, 1, "OLD-CONF"); });
     QVERIFY(view);
     const QByteArray before = readFile(m_path);
-    m_cra->setEfileReply(reply);
+    QVERIFY(!reply.isEmpty());
+    m_cra->setReply(kEfilePath, reply);
     Result result;
     scriptChecks();
     scriptFilingDialog(QDialogButtonBox::Ok, &result);
@@ -363,17 +395,18 @@ void TstEfileCommand::rejectedReturnIsRecordedButNotSaved() {
 void TstEfileCommand::withoutRejectionNothingIsRecorded_data() {
     QTest::addColumn<int>("how");
     QTest::addColumn<int>("craRequests");
-    QTest::newRow("cancel") << 0 << 0;
-    QTest::newRow("no reply") << 1 << 1;
-    QTest::newRow("no EFILE account") << 2 << 0;
+    QTest::addColumn<int>("reports");
+    QTest::newRow("cancel") << 0 << 0 << 0;
+    QTest::newRow("no reply") << 1 << 1 << 0;
+    // The service answered with a fault: nobody read the return.
+    QTest::newRow("fault") << 2 << 1 << 1;
 }
 
 void TstEfileCommand::withoutRejectionNothingIsRecorded() {
     QFETCH(int, how);
     QFETCH(int, craRequests);
-    Form_Return* view = open([](CFamilyTaxData& f) {
-        f.updateFilingStatus(1, 1, "OLD-CONF");
-    });
+    QFETCH(int, reports);
+    Form_Return* view = open([](CFamilyTaxData& f) { f.updateFilingStatus(1, 1, "OLD-CONF"); });
     QVERIFY(view);
     const QByteArray before = readFile(m_path);
     Result result;
@@ -381,13 +414,14 @@ void TstEfileCommand::withoutRejectionNothingIsRecorded() {
     if (how == 0) {
         scriptFilingDialog(QDialogButtonBox::Cancel, nullptr);
     } else if (how == 1) {
-        m_cra->setEfileReply(QByteArray("busy"), 503);
+        FakeCraService::Route busy;
+        busy.body = "busy";
+        busy.status = 503;
+        m_cra->setRoute(kEfilePath, busy);
         scriptFilingDialog(QDialogButtonBox::Ok, &result);
     } else {
-        cfg().BusinessEFilePassword = CString();
-        scriptFilingDialog(QDialogButtonBox::Ok, nullptr, [this](QDialog*) {
-            m_prompter->answer(QMessageBox::Ok);
-        });
+        m_cra->setFixture(kEfilePath, "efile", "fault");
+        scriptFilingDialog(QDialogButtonBox::Ok, &result);
     }
     m_w->findChild<QAction*>(QStringLiteral("actionInternetFiling"))->trigger();
 
@@ -398,9 +432,7 @@ void TstEfileCommand::withoutRejectionNothingIsRecorded() {
         QCOMPARE(result.bottom, QStringLiteral("Check filing result file"));
     }
     if (how == 2)
-        QCOMPARE(m_prompter->texts().last(),
-                 QStringLiteral("Please enter EFiler ID/password and RepID into preference from "
-                                "menu Start | Preference."));
+        QVERIFY(result.overview.contains("EFile result code is [-100]"));
     // The earlier filing's number and status stay; nothing saved, reported or logged.
     QCOMPARE(t1()->getInt(T1::fFilingStatus), 1);
     QCOMPARE(t1()->getText(T1::fFilingResult), CString("OLD-CONF"));
@@ -409,7 +441,7 @@ void TstEfileCommand::withoutRejectionNothingIsRecorded() {
     QCOMPARE(events(CBasicEvent::EventFilingStatus).size(), 1);
     QVERIFY(events(CBasicEvent::EventFilingResult).isEmpty());
     QCOMPARE(m_cra->requestsTo(kEfilePath).size(), craRequests);
-    QVERIFY(m_tresko->requestsTo("/api/filing").isEmpty());
+    QCOMPARE(m_tresko->requestsTo("/api/filing").size(), reports);
 }
 
 void TstEfileCommand::failingCheckStopsAtTheFirstMessage_data() {
@@ -427,7 +459,8 @@ void TstEfileCommand::failingCheckStopsAtTheFirstMessage_data() {
         << QStringList{"Re-File data return file doesn't function properly, please send return "
                        "file to Varnook support for help."};
     QTest::newRow("pre-filing warning declined") << 4 << QStringList{kSeveralYears, kUniqueDcn};
-    QTest::newRow("amended warning declined") << 5 << QStringList{kAmended};
+    QTest::newRow("amended warning declined")
+        << 5 << QStringList{"Varnook Warning Message", kAmended};
 }
 
 void TstEfileCommand::failingCheckStopsAtTheFirstMessage() {
@@ -447,18 +480,26 @@ void TstEfileCommand::failingCheckStopsAtTheFirstMessage() {
             f.prepareForReFile();
             if (how == 2)
                 t1->setInt(T1::fBankrupt, 1);
-            if (how == 3)
-                p->RemoveFormData(p->GetFormData(159, false));
         }
     });
     QVERIFY(view);
+    if (how == 3) {
+        IndividualTaxData* p = view->getFamily()->getMainTaxData();
+        p->RemoveFormData(p->GetFormData(159, false));
+        QVERIFY(!p->GetFormData(159, false));
+    }
     const QByteArray before = readFile(m_path);
     if (how == 1)
         m_prompter->dialog([](QDialog*) { return 0; });
     else if (how == 4)
         m_prompter->answer(QMessageBox::No).answer(QMessageBox::No);
-    else
-        m_prompter->answer(how == 5 ? QMessageBox::No : QMessageBox::Ok);
+    else if (how == 5)
+        acceptDirectDepositWarning();
+    if (how == 5)
+        m_prompter->answer(QMessageBox::No);
+    else if (how != 1 && how != 4)
+        m_prompter->answer(QMessageBox::Ok);
+    const int connections = m_craServer->connectionCount();
     m_w->findChild<QAction*>(QStringLiteral("actionInternetFiling"))->trigger();
 
     QStringList seen;
@@ -466,9 +507,27 @@ void TstEfileCommand::failingCheckStopsAtTheFirstMessage() {
         seen << (s.kind == ScriptedPrompter::Kind::Dialog ? s.title : s.text);
     QCOMPARE(seen, prompts);
     QVERIFY(m_craServer->requests().isEmpty());
-    QCOMPARE(m_craServer->connectionCount(), 0);
+    QCOMPARE(m_craServer->connectionCount(), connections);
     QVERIFY(events(CBasicEvent::EventFilingStatus).isEmpty());
     QCOMPARE(readFile(m_path), before);
+}
+
+void TstEfileCommand::workFileThatCannotBeMadeStopsTheCommand() {
+    QVERIFY(open());
+    // A folder where the work file should go: it can be neither replaced nor created.
+    const QString blocked = QDir(runFolder()).filePath(QStringLiteral("Alice_Tremblay_2022.xml"));
+    QVERIFY(QDir().mkpath(blocked));
+    scriptChecks();
+    m_prompter->answer(QMessageBox::Ok);
+    m_w->findChild<QAction*>(QStringLiteral("actionInternetFiling"))->trigger();
+    const bool stillThere = QFileInfo(blocked).isDir();
+    QDir(blocked).removeRecursively();
+    QVERIFY(stillThere);
+    QCOMPARE(m_prompter->texts().last(),
+             QStringLiteral("Netfile or EFile can NOT be created. Check firewall program or "
+                            "anti-virus software settings."));
+    QVERIFY(events(CBasicEvent::EventFilingStatus).isEmpty());
+    QVERIFY(m_cra->requestsTo(kEfilePath).isEmpty());
 }
 
 void TstEfileCommand::acceptedButUnsavedShowsTheConfirmation_data() {
@@ -485,15 +544,16 @@ void TstEfileCommand::acceptedButUnsavedShowsTheConfirmation() {
         view->setFilepath(nullptr);
     else
         QVERIFY(QDir(m_dir->path()).removeRecursively());
-    m_cra->setEfileReply(FakeCraService::efileAccepted("180", "TN-KEEP-ME", "", {"Received."}));
+    m_cra->setReply(kEfilePath, accepted("TN-KEEP-ME"));
     scriptChecks();
     Result result;
-    scriptFilingDialog(QDialogButtonBox::Ok, &result);
-    m_prompter->answer(QMessageBox::Ok);
+    scriptFilingDialog(QDialogButtonBox::Ok, &result,
+                       [this](QDialog*) { m_prompter->answer(QMessageBox::Ok); });
     m_w->findChild<QAction*>(QStringLiteral("actionInternetFiling"))->trigger();
 
     const QString told = m_prompter->texts().last();
-    QVERIFY2(told.contains("[TN-KEEP-ME]") && told.contains("could not be saved"), qPrintable(told));
+    QVERIFY2(told.contains("[TN-KEEP-ME]") && told.contains("could not be saved"),
+             qPrintable(told));
     // Recorded in the open return, which stays unsaved; no result event without the file.
     QCOMPARE(t1()->getInt(T1::fFilingStatus), 1);
     QCOMPARE(t1()->getText(T1::fFilingResult), CString("TN-KEEP-ME"));
@@ -514,6 +574,7 @@ void TstEfileCommand::noWarningMsgSkipsOnlyThePreFilingWarnings() {
 
     // A marked return still gets the amended-return warning.
     m_w->currentReturnView()->getFamily()->prepareForReFile();
+    m_w->currentReturnView()->refreshCurTabDataFromDoc();
     m_prompter->answer(QMessageBox::Yes);
     scriptFilingDialog(QDialogButtonBox::Cancel, nullptr);
     m_w->findChild<QAction*>(QStringLiteral("actionInternetFiling"))->trigger();
@@ -521,9 +582,7 @@ void TstEfileCommand::noWarningMsgSkipsOnlyThePreFilingWarnings() {
 }
 
 void TstEfileCommand::reFilingSendsAnAmendedReturnAndKeepsTheCopy() {
-    Form_Return* view = open([](CFamilyTaxData& f) {
-        f.updateFilingStatus(1, 1, "FIRST-CONF");
-    });
+    Form_Return* view = open([](CFamilyTaxData& f) { f.updateFilingStatus(1, 1, "FIRST-CONF"); });
     QVERIFY(view);
     const QByteArray original = readFile(m_path);
 
@@ -554,13 +613,15 @@ void TstEfileCommand::reFilingSendsAnAmendedReturnAndKeepsTheCopy() {
     QVERIFY(m_w->windowTitle().contains(copies[0]));
 
     // Filing it: no several-years question, no unique-DCN warning, the amended warning.
-    m_cra->setEfileReply(FakeCraService::efileAccepted("181", "TN-AMENDED", "", {"Amended."}));
+    m_cra->setReply(kEfilePath, accepted("TN-AMENDED"));
+    acceptDirectDepositWarning();
     m_prompter->answer(QMessageBox::Yes);
     Result result;
     scriptFilingDialog(QDialogButtonBox::Ok, &result);
     const int asked = int(m_prompter->seen().size());
     m_w->findChild<QAction*>(QStringLiteral("actionInternetFiling"))->trigger();
-    QCOMPARE(m_prompter->texts().value(asked), kAmended);
+    QCOMPARE(m_prompter->texts().mid(asked),
+             (QStringList{"CYesNoContinueDlg", kAmended, "CNetfileResultDlg", "DlgFilingResult"}));
 
     const QList<FakeRequest> sent = m_cra->requestsTo(kEfilePath);
     QCOMPARE(sent.size(), 1);
@@ -577,13 +638,22 @@ void TstEfileCommand::reFileCopyName_data() {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("copy");
-    QTest::newRow("plain") << "/data" << "Smith.r22" << "/data/Smith_RF2304301405.r22";
-    QTest::newRow("twice") << "/data" << "Smith_RF2304301405.r22"
+    QTest::newRow("plain") << "/data"
+                           << "Smith.r22"
+                           << "/data/Smith_RF2304301405.r22";
+    QTest::newRow("twice") << "/data"
+                           << "Smith_RF2304301405.r22"
                            << "/data/Smith_RF2304301405_RF2304301405.r22";
     QTest::newRow(".r22 in the folder and the name")
-        << "/data/old.r22.d" << "a.r22.Smith.r22" << "/data/old.r22.d/a.r22.Smith_RF2304301405.r22";
-    QTest::newRow("other suffix") << "/data" << "Smith.R22" << "/data/Smith.R22_RF2304301405.r22";
-    QTest::newRow("no suffix") << "/data" << "Smith" << "/data/Smith_RF2304301405.r22";
+        << "/data/old.r22.d"
+        << "a.r22.Smith.r22"
+        << "/data/old.r22.d/a.r22.Smith_RF2304301405.r22";
+    QTest::newRow("other suffix") << "/data"
+                                  << "Smith.R22"
+                                  << "/data/Smith.R22_RF2304301405.r22";
+    QTest::newRow("no suffix") << "/data"
+                               << "Smith"
+                               << "/data/Smith_RF2304301405.r22";
 }
 
 void TstEfileCommand::reFileCopyName() {
@@ -612,8 +682,9 @@ void TstEfileCommand::reFileNeedsTermsEligibilityAndAFile_data() {
     QTest::newRow("bankrupt") << 1
                               << QStringList{"DlgFilingTerm", "Re-File cannot change a return "
                                                               "with regard to bankruptcy."};
-    QTest::newRow("never saved")
-        << 2 << QStringList{"DlgFilingTerm", "Please save current return to a file first!"};
+    QTest::newRow("never saved") << 2
+                                 << QStringList{"DlgFilingTerm",
+                                                "Please save current return to a file first!"};
 }
 
 void TstEfileCommand::reFileNeedsTermsEligibilityAndAFile() {
@@ -645,6 +716,43 @@ void TstEfileCommand::unsetReFileTakesTheMarkAway() {
     QCOMPARE(t1()->getInt(T1::fAmended), 0);
     QVERIFY(m_prompter->seen().empty());
     QCOMPARE(readFile(m_path), before);
+}
+
+namespace {
+// Grabs the shown dialog; keeps the picture in VARNOOK_SCREENSHOT_DIR when that is set.
+QSize grabDialog(QDialog* d, const char* name) {
+    d->show();
+    d->raise();
+    QCoreApplication::processEvents();
+    const QPixmap shot = d->grab();
+    const QString keep = qEnvironmentVariable("VARNOOK_SCREENSHOT_DIR");
+    if (!keep.isEmpty())
+        shot.save(QDir(keep).filePath(QString::fromLatin1(name)));
+    return shot.size();
+}
+} // namespace
+
+void TstEfileCommand::filingRoadAsTheUserSeesIt() {
+    QVERIFY(open());
+    m_cra->setReply(kEfilePath, accepted("TN20220001", "24"));
+    scriptChecks();
+    QSize filing, result;
+    m_prompter->dialog([&](QDialog* d) {
+        filing = grabDialog(d, "efile-filing.png");
+        m_prompter->dialog([&](QDialog* r) {
+            r->resize(640, 420);
+            result = grabDialog(r, "efile-result.png");
+            r->hide();
+            return int(QDialog::Accepted);
+        });
+        click(d, QDialogButtonBox::Ok);
+        d->hide();
+        return d->result();
+    });
+    m_w->findChild<QAction*>(QStringLiteral("actionInternetFiling"))->trigger();
+    QVERIFY(filing.width() >= 500 && filing.height() >= 200);
+    QCOMPARE(result, QSize(640, 420));
+    QCOMPARE(t1()->getText(T1::fFilingResult), CString("TN20220001"));
 }
 
 VARNOOK_TEST_MAIN_NOT_STARTED(TstEfileCommand)
