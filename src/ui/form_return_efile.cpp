@@ -113,8 +113,11 @@ void Form_Return::OnFileCreateElectronFile() {
     QSqlDatabase& db = app->getDBHandle();
     const int uid = CBasicEvent::findUserIDAndUpdateUser(db, sin, fullName, "", "");
     const CString status = family->GetReturnStatusString(0);
-    CBasicEvent::saveUniqueEvent(db, uid, CBasicEvent::EventFilingStatus, status, false, false,
-                                 true);
+    // Without the taxpayer's row (uid 0) a unique event would replace the rows of that event of
+    // every taxpayer; the filing goes on without its events then.
+    if (uid > 0)
+        CBasicEvent::saveUniqueEvent(db, uid, CBasicEvent::EventFilingStatus, status, false, false,
+                                     true);
 
     bool accepted = false;
     bool rejected = false;
@@ -134,8 +137,9 @@ void Form_Return::OnFileCreateElectronFile() {
         CString path;
         const int saved = hasFileToSave() ? saveReturnFile(path, true) : kWriteFailed;
         if (saved == 0) {
-            CBasicEvent::saveUniqueEvent(db, uid, CBasicEvent::EventFilingResult, resultMsg, false,
-                                         false, true);
+            if (uid > 0)
+                CBasicEvent::saveUniqueEvent(db, uid, CBasicEvent::EventFilingResult, resultMsg,
+                                             false, false, true);
         } else {
             // The filing stands; only the file lags behind. The number must not get lost.
             QString where;

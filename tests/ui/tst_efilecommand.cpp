@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QtTest>
@@ -126,6 +127,7 @@ private slots:
     void failingCheckStopsAtTheFirstMessage_data();
     void failingCheckStopsAtTheFirstMessage();
     void workFileThatCannotBeMadeStopsTheCommand();
+    void withoutTaxpayerRowOtherTaxpayersEventsStay();
     void acceptedButUnsavedShowsTheConfirmation_data();
     void acceptedButUnsavedShowsTheConfirmation();
     void noWarningMsgSkipsOnlyThePreFilingWarnings();
@@ -528,6 +530,30 @@ void TstEfileCommand::workFileThatCannotBeMadeStopsTheCommand() {
                             "anti-virus software settings."));
     QVERIFY(events(CBasicEvent::EventFilingStatus).isEmpty());
     QVERIFY(m_cra->requestsTo(kEfilePath).isEmpty());
+}
+
+void TstEfileCommand::withoutTaxpayerRowOtherTaxpayersEventsStay() {
+    QSqlDatabase& db = TabWndApp::getMainApp()->getDBHandle();
+    QVERIFY(CBasicEvent::saveUniqueEvent(db, 77, CBasicEvent::EventFilingStatus, "other", false,
+                                         false, true) > 0);
+    QVERIFY(CBasicEvent::saveUniqueEvent(db, 77, CBasicEvent::EventFilingResult, "other", false,
+                                         false, true) > 0);
+    QVERIFY(open());
+    // The taxpayer table is gone: the taxpayer's row can be neither found nor made.
+    QSqlQuery q(db);
+    QVERIFY(q.exec(QStringLiteral("alter table tb_taxpayers rename to tb_taxpayers_away")));
+    m_cra->setReply(kEfilePath, accepted("TN-NO-ROW"));
+    scriptChecks();
+    Result result;
+    scriptFilingDialog(QDialogButtonBox::Ok, &result);
+    m_w->findChild<QAction*>(QStringLiteral("actionInternetFiling"))->trigger();
+    QVERIFY(q.exec(QStringLiteral("alter table tb_taxpayers_away rename to tb_taxpayers")));
+
+    // Filed and saved; the other taxpayer's events are untouched.
+    QCOMPARE(t1()->getText(T1::fFilingResult), CString("TN-NO-ROW"));
+    QVERIFY(!m_w->currentReturnView()->isChanged());
+    QCOMPARE(events(CBasicEvent::EventFilingStatus), QStringList{"other"});
+    QCOMPARE(events(CBasicEvent::EventFilingResult), QStringList{"other"});
 }
 
 void TstEfileCommand::acceptedButUnsavedShowsTheConfirmation_data() {
