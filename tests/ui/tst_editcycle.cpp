@@ -765,9 +765,14 @@ void TstEditCycle::folderChecks() {
                             "form (.pdf) file."));
     app->m_runPath = run;
     m_config->RetPdfPath = pdf;
-    // With the folders in place the commands wait for their subsystems without a word.
-    const size_t seen = m_prompter->seen().size();
+    // With the folders in place Internet Filing runs its checks (EFILE does not take this
+    // return's SIN); printing waits for its subsystem without a word.
+    m_prompter->answer(QMessageBox::Ok);
     m_w->findChild<QAction*>(QStringLiteral("actionInternetFiling"))->trigger();
+    QCOMPARE(m_prompter->texts().last(),
+             QStringLiteral("Tax return which has SIN number starting with '0' is not eligible "
+                            "for EFILE."));
+    const size_t seen = m_prompter->seen().size();
     m_w->findChild<QAction*>(QStringLiteral("actionGenerate_Print_pdf_Files"))->trigger();
     QCOMPARE(m_prompter->seen().size(), seen);
     // Support upload of a return without a file.
