@@ -72,12 +72,25 @@ CString textOf(const TiXmlElement* e) {
     return t ? CString(t) : CString();
 }
 
-// Each message text of the list, followed by CR LF.
-void appendMessageLines(CString& message, const TiXmlElement* first) {
+// Reply text that the result dialog shows as HTML: none of it may become markup.
+CString htmlText(const CString& text) {
+    return CString(text.toQString().toHtmlEscaped());
+}
+
+// Each message text of the list, followed by CR LF; escaped for HTML when asked.
+void appendMessageLines(CString& message, const TiXmlElement* first, bool html) {
     for (const TiXmlElement* e = first; e; e = e->NextSiblingElement()) {
-        message += textOf(e);
+        message += html ? htmlText(textOf(e)) : textOf(e);
         message += "\r\n";
     }
+}
+
+// Only a secure web address becomes a link.
+QString httpsLink(const CString& target) {
+    const QUrl url(target.toQString().trimmed(), QUrl::StrictMode);
+    return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty()
+               ? url.toString()
+               : QString();
 }
 
 // The rejection's message texts and links, as for an EFILE rejection.
@@ -97,7 +110,7 @@ void processingErrorBlock(StructNetfileSoapResult* result, TiXmlElement* p) {
         return;
     if (const TiXmlElement* code = description->FirstChildElement("t1rsp:ErrorCode")) {
         result->m_strResultCode += textOf(code);
-        result->m_strMessage += "<br/>Error code: (" + textOf(code) + ")<br/>";
+        result->m_strMessage += "<br/>Error code: (" + htmlText(textOf(code)) + ")<br/>";
     }
     const TiXmlElement* english = description->FirstChildElement("t1rsp:EnglishMessage");
     bool first = true;
@@ -107,7 +120,7 @@ void processingErrorBlock(StructNetfileSoapResult* result, TiXmlElement* p) {
         first = false;
         CString text = textOf(e);
         text.Replace("\xE2\x80\x99", "'");
-        result->m_strMessage += text;
+        result->m_strMessage += htmlText(text);
     }
 }
 
@@ -137,7 +150,7 @@ int NetfileSOAP_request1(int& agreement, bool reFile, QWidget* parent) {
         link = url.toString();
     } else {
         prompt.Replace("REFILE", "NETFILE");
-        link = terms.m_strResultCode.toQString();
+        link = httpsLink(terms.m_strResultCode);
     }
     DlgFilingTerm dlg(reFile ? 1 : 0, parent);
     dlg.setMsg(prompt.toQString(), link, terms.m_strConfirmation.toQString(),
@@ -207,7 +220,7 @@ int parseNetfileTermSoapResponseResult(const std::string& reply, StructNetfileSo
         return -1;
     }
     const TiXmlElement* english = child(terms, "t1rsp:EnglishMessage");
-    appendMessageLines(result->m_strMessage, child(english, "t1rsp:MessageText"));
+    appendMessageLines(result->m_strMessage, child(english, "t1rsp:MessageText"), false);
     if (const TiXmlElement* link = child(english, "t1rsp:Hyperlink")) {
         result->m_strConfirmation = textOf(child(link, "t1rsp:HyperlinkText"));
         result->m_strResultCode = textOf(child(link, "t1rsp:HyperlinkTarget"));
@@ -319,7 +332,7 @@ int parseNetfileSoapResponseResult(FILE* log, int, const std::string& reply,
             result->m_strConfirmation = textOf(child(confirmation, "t1rsp:ConfirmationCode"));
             appendMessageLines(
                 result->m_strMessage,
-                child(child(confirmation, "t1rsp:EnglishMessage"), "t1rsp:MessageText"));
+                child(child(confirmation, "t1rsp:EnglishMessage"), "t1rsp:MessageText"), true);
         } else {
             result->m_bAccepted = false;
             if (TiXmlElement* rejection = file->FirstChildElement("t1rsp:Rejection")) {

@@ -60,6 +60,7 @@ private slots:
     void cleanup();
     void termsAreShownForTheKindOfFiling_data();
     void termsAreShownForTheKindOfFiling();
+    void termsWithoutLinkLeaveTitleAndLinkEmpty_data();
     void termsWithoutLinkLeaveTitleAndLinkEmpty();
     void declinedTermsGiveTen();
     void termsFailuresAreShownWithTheirCode_data();
@@ -141,8 +142,19 @@ void TstNetfileRequests::termsAreShownForTheKindOfFiling() {
     QVERIFY(m_cra->returnRequests().isEmpty());
 }
 
+void TstNetfileRequests::termsWithoutLinkLeaveTitleAndLinkEmpty_data() {
+    QTest::addColumn<QByteArray>("linkText");
+    QTest::addColumn<QByteArray>("target");
+    QTest::newRow("no link") << QByteArray() << QByteArray();
+    // Only a secure web address is offered to the browser.
+    QTest::newRow("script link") << QByteArray() << QByteArray("javascript:alert(1)");
+    QTest::newRow("local file") << QByteArray() << QByteArray("file:///etc/passwd");
+}
+
 void TstNetfileRequests::termsWithoutLinkLeaveTitleAndLinkEmpty() {
-    m_cra->setTermsReply(200, FakeNetfileService::termsReply("", "", {"Only text."}));
+    QFETCH(QByteArray, linkText);
+    QFETCH(QByteArray, target);
+    m_cra->setTermsReply(200, FakeNetfileService::termsReply(linkText, target, {"Only text."}));
     ScriptedPrompter prompter;
     QString title = "unset", link = "unset";
     prompter.dialog([&](QDialog* d) {
@@ -184,6 +196,13 @@ void TstNetfileRequests::termsFailuresAreShownWithTheirCode() {
     QFETCH(int, code);
     QFETCH(QByteArray, logLine);
     m_cra->setTermsReply(status, body);
+    {
+        CString path;
+        TabWndApp::getMainApp()->getFilingLogFilePath(path, 1);
+        QFile earlier(path.toQString());
+        QVERIFY(earlier.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        earlier.write("earlier trace\n");
+    }
     ScriptedPrompter prompter;
     prompter.answer(QMessageBox::Ok);
     int agreement = 7;
@@ -192,6 +211,8 @@ void TstNetfileRequests::termsFailuresAreShownWithTheirCode() {
     QCOMPARE(prompter.texts(),
              QStringList{
                  QStringLiteral("Msg: Error in connecting to CRA server.; Code: %1.").arg(code)});
+    // The terms request adds to the trace; the return request that follows starts it anew.
+    QVERIFY(resultLog().startsWith("earlier trace\n\n\n"));
     QVERIFY(resultLog().endsWith(logLine));
 }
 
@@ -251,6 +272,11 @@ void TstNetfileRequests::replyDecidesTheRecord_data() {
     QTest::newRow("accepted with two lines")
         << FakeNetfileService::acceptedReply("0", "NF-77", {"Received.", "Thank you."}) << 0 << true
         << QByteArray("NF-77") << QByteArray("0") << QByteArray("Received.\r\nThank you.\r\n");
+    QTest::newRow("accepted: reply text never becomes markup")
+        << FakeNetfileService::acceptedReply("0", "NF-79",
+                                             {"&lt;a href='file:///etc'&gt;x&lt;/a&gt; &amp; y"})
+        << 0 << true << QByteArray("NF-79") << QByteArray("0")
+        << QByteArray("&lt;a href='file:///etc'&gt;x&lt;/a&gt; &amp; y\r\n");
     QTest::newRow("accepted without message")
         << FakeNetfileService::acceptedReply("0", "NF-78", {}) << 0 << true << QByteArray("NF-78")
         << QByteArray("0") << QByteArray();
