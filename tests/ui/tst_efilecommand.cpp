@@ -137,6 +137,7 @@ private slots:
     void reFileCopyNeverOverwrites();
     void reFileNeedsTermsEligibilityAndAFile_data();
     void reFileNeedsTermsEligibilityAndAFile();
+    void reFileCopyThatCannotBeWrittenIsReported();
     void unsetReFileTakesTheMarkAway();
     void filingRoadAsTheUserSeesIt();
 
@@ -731,6 +732,21 @@ void TstEfileCommand::reFileNeedsTermsEligibilityAndAFile() {
     QCOMPARE(m_prompter->texts(), texts);
     QCOMPARE(t1()->getInt(T1::fAmended), 0);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), before);
+}
+
+void TstEfileCommand::reFileCopyThatCannotBeWrittenIsReported() {
+    Form_Return* view = open();
+    QVERIFY(view);
+    QVERIFY(QDir(m_dir->path()).removeRecursively());
+    m_prompter->dialog([](QDialog*) { return int(QDialog::Accepted); });
+    m_prompter->answer(QMessageBox::Ok);
+    m_w->findChild<QAction*>(QStringLiteral("actionSet_Return_for_ReFile"))->trigger();
+    const QString told = m_prompter->texts().last();
+    QVERIFY2(told.startsWith("The return file could not be saved") && told.contains("_RF"),
+             qPrintable(told));
+    // The view stays on the copy, unsaved, so the original is never written over.
+    QVERIFY(view->getTitle().contains("Tremblay_RF"));
+    QVERIFY(view->isChanged());
 }
 
 void TstEfileCommand::unsetReFileTakesTheMarkAway() {
