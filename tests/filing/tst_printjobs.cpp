@@ -74,6 +74,7 @@ private slots:
     void neverSavedReturnIsNotPrinted();
     void unsavableReturnIsNotPrinted();
     void missingFormIsTold();
+    void engineFailureIsTold();
 
 private:
     // Writes a return (with a T183) and opens it; its path.
@@ -98,7 +99,9 @@ void TstPrintJobs::initTestCase() {
     qputenv("VARNOOK_TRACE_FILE", m_trace.toUtf8());
     CT1AppConfig& c = TabWndApp::getMainApp()->m_config;
     c.JVMPATH = CString(QStringLiteral(JVM_LIBRARY));
-    c.JAVACLASSPATH = CString(QStringLiteral(TRACE_ENGINE_JAR));
+    // A run for one engine failure may name another stand-in.
+    const QString classPath = qEnvironmentVariable("VARNOOK_PRINT_CLASSPATH");
+    c.JAVACLASSPATH = CString(classPath.isEmpty() ? QStringLiteral(TRACE_ENGINE_JAR) : classPath);
     c.PrintHeader = true;
     // Whether the fixture return has validation errors decides the questions asked first.
     std::unique_ptr<CFamilyTaxData> family(newFamily(false));
@@ -314,6 +317,32 @@ void TstPrintJobs::missingFormIsTold() {
     QCOMPARE(m_prompter->texts(),
              QStringList{QStringLiteral("Form[T1013] is not in the tax return.")});
     QVERIFY(trace().isEmpty());
+}
+
+// The engine's failures are told with their codes, over the return view. Each failure needs
+// a machine started with other answers, so each runs in a process of its own that ctest starts
+// with VARNOOK_PRINT_EXPECT set; the plain run skips this.
+void TstPrintJobs::engineFailureIsTold() {
+    const int expected = qEnvironmentVariableIntValue("VARNOOK_PRINT_EXPECT");
+    if (expected == 0)
+        QSKIP("runs in the engine-failure processes only");
+    QString text;
+    if (expected == -117)
+        text = QStringLiteral(
+            "The output PDF file is now opened by another application, e.g. Acrobat Reader. "
+            "Please close the PDF file and try generate PDF file again.\nor anti-virus "
+            "software blocks pdf file generation.");
+    else if (expected == -116)
+        text = QStringLiteral("Varnook cannot generate .pdf file, check if output folder "
+                              "pathname contains non-English characters.");
+    else
+        text = QStringLiteral("Print error happend");
+    QVERIFY(!openFixture().isEmpty());
+    m_prompter->answer(QMessageBox::Ok);
+    m_w->currentReturnView()->CreatePDF(0, 0, 0, 0, nullptr);
+    QCOMPARE(m_prompter->texts(),
+             QStringList{QStringLiteral("%1, error code is %2.").arg(text).arg(expected)});
+    QCOMPARE(m_prompter->seen().front().parent, m_w->currentReturnView());
 }
 
 VARNOOK_TEST_MAIN(TstPrintJobs)
