@@ -74,6 +74,7 @@ private slots:
     void neverSavedReturnIsNotPrinted();
     void unsavableReturnIsNotPrinted();
     void missingFormIsTold();
+    void pageEventsReachTheirCommands();
     void engineFailureIsTold();
 
 private:
@@ -317,6 +318,34 @@ void TstPrintJobs::missingFormIsTold() {
     QCOMPARE(m_prompter->texts(),
              QStringList{QStringLiteral("Form[T1013] is not in the tax return.")});
     QVERIFY(trace().isEmpty());
+}
+
+// The T183's and RC71's pages send events: print for signature, or ask for the status.
+void TstPrintJobs::pageEventsReachTheirCommands() {
+    QVERIFY(!openFixture().isEmpty());
+    Form_Return* view = m_w->currentReturnView();
+    const int t183Id = view->getFamily()->GetFormDataItem(FormType::T183, false)->id;
+    auto send = [view](int type) {
+        QEvent e{QEvent::Type(type)};
+        QVERIFY(QCoreApplication::sendEvent(view, &e));
+    };
+    const QString noAccount = QStringLiteral(
+        "Enter Tresko points email/password in preference, they are used for Tresko purpose.");
+    TabWndApp::getMainApp()->m_config.TreskoEmail = CString();
+    m_prompter->answer(QMessageBox::Ok);
+    send(Form_Return::EventSendT183ForSignature);
+    QCOMPARE(m_prompter->texts().last(), kZero);
+    QCOMPARE(traced(QStringLiteral("a(II)I")), QStringLiteral("0 %1").arg(t183Id));
+    QCOMPARE(traced(QStringLiteral("if(I)V")), QStringLiteral("0"));
+    m_prompter->answer(QMessageBox::Ok);
+    send(Form_Return::EventSendRC71ForSignature);
+    QCOMPARE(m_prompter->texts().last(), QStringLiteral("Form[RC71] is not in the tax return."));
+    for (int type :
+         {int(Form_Return::EventT183SignatureStatus), int(Form_Return::EventRC71SignatureStatus)}) {
+        m_prompter->answer(QMessageBox::Ok);
+        send(type);
+        QCOMPARE(m_prompter->texts().last(), noAccount);
+    }
 }
 
 // The engine's failures are told with their codes, over the return view. Each failure needs

@@ -768,8 +768,13 @@ void TstEditCycle::folderChecks() {
     // With the folders in place the commands wait for their subsystems without a word.
     const size_t seen = m_prompter->seen().size();
     m_w->findChild<QAction*>(QStringLiteral("actionInternetFiling"))->trigger();
-    m_w->findChild<QAction*>(QStringLiteral("actionGenerate_Print_pdf_Files"))->trigger();
     QCOMPARE(m_prompter->seen().size(), seen);
+    // Printing goes on to validate the return (which has errors); declined, it ends there.
+    m_prompter->answer(QMessageBox::No).answer(QMessageBox::No);
+    m_w->findChild<QAction*>(QStringLiteral("actionGenerate_Print_pdf_Files"))->trigger();
+    QCOMPARE(m_prompter->texts().last(),
+             QStringLiteral("Do you still want to generate the printable file? Click 'Yes' "
+                            "button to continue print."));
     // Support upload of a return without a file.
     m_w->coupleReturnFiles(writeFixture(QStringLiteral("Beta.r22"), false),
                            writeFixture(QStringLiteral("Gamma.r22"), false));
