@@ -74,6 +74,7 @@ private slots:
     void neverSavedReturnIsNotPrinted();
     void unsavableReturnIsNotPrinted();
     void missingFormIsTold();
+    void outputFolderThatCannotBeMade();
     void pageEventsReachTheirCommands();
     void engineFailureIsTold();
 
@@ -317,6 +318,24 @@ void TstPrintJobs::missingFormIsTold() {
     m_w->findChild<QAction*>(QStringLiteral("actionSend_E_Auth_for_E_Signature"))->trigger();
     QCOMPARE(m_prompter->texts(),
              QStringList{QStringLiteral("Form[T1013] is not in the tax return.")});
+    QVERIFY(trace().isEmpty());
+}
+
+// The output folder is made when printing; one that cannot be made stops the print after the
+// save, in a box of its own title without a parent.
+void TstPrintJobs::outputFolderThatCannotBeMade() {
+    const QString path = openFixture();
+    QVERIFY(!path.isEmpty());
+    Form_Return* view = m_w->currentReturnView();
+    TabWndApp::getMainApp()->m_config.RetPdfPath = CString("/proc/varnook-pdf");
+    m_prompter->answer(QMessageBox::Ok);
+    view->CreatePDF(0, 0, 0, 0, nullptr);
+    QCOMPARE(m_prompter->titles(), QStringList{QStringLiteral("Varnook 2020")});
+    QCOMPARE(m_prompter->texts(),
+             QStringList{QStringLiteral("Varnook cannot open or create the file folder for "
+                                        "printable tax form (.pdf) file.")});
+    QCOMPARE(m_prompter->seen().front().parent, nullptr);
+    QVERIFY(!view->isChanged());
     QVERIFY(trace().isEmpty());
 }
 
