@@ -220,7 +220,10 @@ void CT1AppConfig::setDefaultValue(const CString& programFolder, const CString& 
 
     PDFPATH = CString(QStringLiteral("%1/pdf").arg(res));
     XMLPATH = CString(QStringLiteral("%1/xml").arg(res));
-    JAVACLASSPATH = CString(QStringLiteral("%1/itext13.jar:%2/").arg(res, res) + "mr.jar");
+    // Our engine's archive beside the program, then the libraries it draws with.
+    JAVACLASSPATH = CString(
+        QStringLiteral("%1/" VARNOOK_ENGINE_JAR_NAME ":" VARNOOK_ENGINE_LIBRARY_JARS).arg(res));
+    JVMPATH = CString(QStringLiteral(VARNOOK_DEFAULT_JVM));
 
     RetPath = CString(QDir::toNativeSeparators(docs + "/data"));
     RetPdfPath = RetPath;

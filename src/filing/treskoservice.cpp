@@ -24,6 +24,17 @@ CString treskoServiceUrl(const CT1AppConfig& config, const char* path) {
     return CString("https://") + config.TreskoHost + CString(path);
 }
 
+QString treskoDomainName() {
+    QString host = TabWndApp::getMainApp()->m_config.TreskoProdHost.toQString();
+    if (host.startsWith(QLatin1String("api.")))
+        host.remove(0, 4);
+    return host;
+}
+
+QString treskoWebAddress() {
+    return QStringLiteral("https://") + treskoDomainName();
+}
+
 CString treskoBasicCredential(const CT1AppConfig& config) {
     QByteArray plain = config.TreskoEmail.bytes() + ':' + config.TreskoPswd.bytes();
     CString credential = base64Encode(plain);

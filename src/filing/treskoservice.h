@@ -21,6 +21,11 @@ enum TreskoFilingResult {
 // "https://" + the service host in use + path.
 CString treskoServiceUrl(const CT1AppConfig& config, const char* path);
 
+// The service's domain name as users know it: the production host without an "api." label.
+QString treskoDomainName();
+// "https://" + the domain name.
+QString treskoWebAddress();
+
 // Base64 of the UTF-8 bytes of "e-mail:password". The caller wipes it after use.
 CString treskoBasicCredential(const CT1AppConfig& config);
 

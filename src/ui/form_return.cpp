@@ -558,10 +558,16 @@ bool Form_Return::event(QEvent* e) {
         return true;
     }
     case EventSendT183ForSignature:
+        OnSubmitTreskoForm(FormType::T183);
+        return true;
     case EventT183SignatureStatus:
+        OnGetTreskoFormTime(FormType::T183);
+        return true;
     case EventSendRC71ForSignature:
+        OnSubmitTreskoForm(FormType::RC71);
+        return true;
     case EventRC71SignatureStatus:
-        // The e-signature requests come with the e-signature client.
+        OnGetTreskoFormTime(FormType::RC71);
         return true;
     case EventT1AddressToT2125:
         onSyncAddrToFormData(m_curForm);

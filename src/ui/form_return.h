@@ -93,6 +93,21 @@ public:
     int sendFilingRecord(int formType, bool filed, const QString& confirmation,
                          const QString& message);
 
+    // Printing to PDF and the Tresko e-signature and e-delivery requests.
+    void OnFileCreatePdfFile();
+    // mode 0 client copy, 1 condensed barcode print; formType and formId 0 for the whole
+    // return; pdfPath (may be null) receives the written PDF's path.
+    void CreatePDF(int mode, int formType, int formId, int flags, CString* pdfPath);
+    void OnSubmitTreskoForm(ENUMTYPE_FORM formType);
+    bool readyToTreskoCA();
+    int loginToTreskoCA(QString& token);
+    void _SubmitDocDelivery(ENUMTYPE_FORM formType, const QString& email, const CString& sin,
+                            const CString& firstName, const CString& pdfPath);
+    void _SubmitTreskoFormType(ENUMTYPE_FORM formType, bool datePosition, const QString& email,
+                               const CString& sin, const CString& firstName,
+                               const CString& pdfPath);
+    void OnGetTreskoFormTime(ENUMTYPE_FORM formType);
+
     // Appearance.
     void refreshViewForColorFontSize();
     void setFolderViewBKColor(const QString& colour, int size);

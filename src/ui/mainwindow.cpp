@@ -912,7 +912,8 @@ void MainWindow::on_actionInternetFiling_triggered() {
 }
 
 void MainWindow::on_actionGenerate_Print_pdf_Files_triggered() {
-    if (!perReturnView())
+    Form_Return* view = perReturnView();
+    if (!view)
         return;
     if (!makeFolderExists(m_app->m_config.RetPdfPath)) {
         TabWndApp::gAppInformation(tr("Varnook cannot open or create the file folder for "
@@ -920,7 +921,7 @@ void MainWindow::on_actionGenerate_Print_pdf_Files_triggered() {
                                    this);
         return;
     }
-    // Form_Return::OnFileCreatePdfFile comes with printing.
+    view->OnFileCreatePdfFile();
 }
 
 void MainWindow::on_actionSubmit_E_Auth_former_T1013_triggered() {
@@ -939,13 +940,13 @@ void MainWindow::on_actionFile_T1135_Online_triggered() {
 }
 
 void MainWindow::on_actionSend_T183_for_E_Signature_triggered() {
-    perReturnView();
-    // Form_Return::OnSubmitTreskoForm(96) comes with the e-signature client.
+    if (Form_Return* view = perReturnView())
+        view->OnSubmitTreskoForm(FormType::T183);
 }
 
 void MainWindow::on_actionSend_E_Auth_for_E_Signature_triggered() {
-    perReturnView();
-    // Form_Return::OnSubmitTreskoForm(117) comes with the e-signature client.
+    if (Form_Return* view = perReturnView())
+        view->OnSubmitTreskoForm(FormType::T1013);
 }
 
 void MainWindow::on_actionFind_Returns_Not_Filed_Online_triggered() {

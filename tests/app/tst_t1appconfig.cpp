@@ -6,12 +6,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QScreen>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
+
+// The bridge's start option holds at most this many bytes of class path.
+constexpr int JavaClassPathLimit = 2048 - 18 - 1;
 #include <set>
 
 namespace {
@@ -44,6 +48,7 @@ private slots:
     void cleanup();
 
     void builtInsAndFolderDefaults();
+    void printDefaultsNameTheBuiltEngine();
     void softwareCodes_data();
     void softwareCodes();
     void configFileOverrides();
@@ -131,7 +136,8 @@ void TstT1AppConfig::builtInsAndFolderDefaults() {
     QVERIFY(!cfg.FullLog && !cfg.Allow2nd && !cfg.MODEDEBUG && !cfg.NoWarningMsg);
     QVERIFY(!cfg.EnableGenPrint && !cfg.OverwriteStatus && !cfg.FilingReport);
     QVERIFY(cfg.TreskoEmail.IsEmpty() && cfg.TreskoPswd.IsEmpty() && cfg.TDDDataFile.IsEmpty());
-    QVERIFY(cfg.JAVAPROJPATH.IsEmpty() && cfg.JVMPATH.IsEmpty());
+    QVERIFY(cfg.JAVAPROJPATH.IsEmpty());
+    QCOMPARE(cfg.JVMPATH.toQString(), QStringLiteral(JVM_LIBRARY));
     QCOMPARE(cfg.PreAssessment, -1);
     QCOMPARE(cfg.PostAssessment, -1);
     QCOMPARE(cfg.PrntClientLetter, 0);
@@ -166,7 +172,8 @@ void TstT1AppConfig::builtInsAndFolderDefaults() {
     QCOMPARE(cfg.ResourcesPath.toQString(), res);
     QCOMPARE(cfg.PDFPATH.toQString(), res + "/pdf");
     QCOMPARE(cfg.XMLPATH.toQString(), res + "/xml");
-    QCOMPARE(cfg.JAVACLASSPATH.toQString(), res + "/itext13.jar:" + res + "/mr.jar");
+    QCOMPARE(cfg.JAVACLASSPATH.toQString(),
+             res + "/" + QFileInfo(QStringLiteral(ENGINE_JAR)).fileName() + ":" + LIBRARY_JARS);
     QCOMPARE(cfg.RetPath.toQString(), QDir::toNativeSeparators(QString(kDocs) + "/data"));
     QCOMPARE(cfg.RetPdfPath, cfg.RetPath);
     QCOMPARE(cfg.NOAPath.toQString(), QDir::toNativeSeparators(QString(kDocs) + "/data/noa1"));
@@ -586,6 +593,22 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     TstT1AppConfig t;
     return QTest::qExec(&t, argc, argv);
+}
+
+// With the program's own folder, the default class path and runtime name files that exist, so
+// printing works without a configuration file.
+void TstT1AppConfig::printDefaultsNameTheBuiltEngine() {
+    CT1AppConfig cfg;
+    cfg.setDefaultValue(
+        CString(QFileInfo(QStringLiteral(ENGINE_JAR)).absolutePath() + QStringLiteral("/..")),
+        kDocs);
+    const QStringList entries = cfg.JAVACLASSPATH.toQString().split(QLatin1Char(':'));
+    QCOMPARE(QFileInfo(entries.first()).canonicalFilePath(),
+             QFileInfo(QStringLiteral(ENGINE_JAR)).canonicalFilePath());
+    for (const QString& entry : entries)
+        QVERIFY2(QFileInfo(entry).isFile(), qPrintable(entry));
+    QVERIFY(cfg.JAVACLASSPATH.bytes().size() <= JavaClassPathLimit);
+    QVERIFY(QFileInfo(cfg.JVMPATH.toQString()).isFile());
 }
 
 #include "tst_t1appconfig.moc"

@@ -47,7 +47,7 @@ private:
     FakeHttpsServer& m_server;
     QByteArray m_basic;
     QByteArray m_token = "tok-1";
-    Reply m_login{200, R"({"token":"tok-1"})"};
+    Reply m_login{200, R"({"access_token":"tok-1"})"};
     Reply m_signature{200, R"({"id":"sr-1"})"};
     Reply m_signatureStatus{200, R"({"status":"pending"})"};
     Reply m_filing{200, R"({"ok":true})"};

@@ -62,7 +62,7 @@ void TstFakeTreskoService::authorisationPerPath_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("reply");
     QTest::newRow("login") << QByteArray("/api/user/login") << QByteArray() << QByteArray("Basic")
-                           << 200 << QByteArray(R"({"token":"tok-1"})");
+                           << 200 << QByteArray(R"({"access_token":"tok-1"})");
     QTest::newRow("signature, Basic")
         << QByteArray("/api/signature-requests") << kBasic << QByteArray("Basic") << 200
         << QByteArray(R"({"id":"sr-1"})");

@@ -766,15 +766,18 @@ void TstEditCycle::folderChecks() {
     app->m_runPath = run;
     m_config->RetPdfPath = pdf;
     // With the folders in place Internet Filing runs its checks (EFILE does not take this
-    // return's SIN); printing waits for its subsystem without a word.
+    // return's SIN).
     m_prompter->answer(QMessageBox::Ok);
     m_w->findChild<QAction*>(QStringLiteral("actionInternetFiling"))->trigger();
     QCOMPARE(m_prompter->texts().last(),
              QStringLiteral("Tax return which has SIN number starting with '0' is not eligible "
                             "for EFILE."));
-    const size_t seen = m_prompter->seen().size();
+    // Printing goes on to validate the return (which has errors); declined, it ends there.
+    m_prompter->answer(QMessageBox::No).answer(QMessageBox::No);
     m_w->findChild<QAction*>(QStringLiteral("actionGenerate_Print_pdf_Files"))->trigger();
-    QCOMPARE(m_prompter->seen().size(), seen);
+    QCOMPARE(m_prompter->texts().last(),
+             QStringLiteral("Do you still want to generate the printable file? Click 'Yes' "
+                            "button to continue print."));
     // Support upload of a return without a file.
     m_w->coupleReturnFiles(writeFixture(QStringLiteral("Beta.r22"), false),
                            writeFixture(QStringLiteral("Gamma.r22"), false));

@@ -541,13 +541,9 @@ void TstReturnView::eventMailingAddressToSpouse() {
 }
 
 void TstReturnView::otherEvents() {
-    for (int type :
-         {int(Form_Return::EventSendT183ForSignature), int(Form_Return::EventT183SignatureStatus),
-          int(Form_Return::EventSendRC71ForSignature), int(Form_Return::EventRC71SignatureStatus),
-          int(Form_Return::EventCopyPreparerInfo)}) {
-        MyEvent ev(type);
-        QVERIFY(QCoreApplication::sendEvent(m_view, &ev));
-    }
+    // The e-signature events lead to printing and the Tresko service (tst_printjobs).
+    MyEvent copyPreparer(Form_Return::EventCopyPreparerInfo);
+    QVERIFY(QCoreApplication::sendEvent(m_view, &copyPreparer));
     QCOMPARE(m_prompter->seen().size(), size_t(0));
     // Events of other numbers are the widget's own.
     MyEvent unknown(1500);
