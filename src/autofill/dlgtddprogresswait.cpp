@@ -89,6 +89,11 @@ int DlgTDDProgressWait::currentStep() const {
     return curStep;
 }
 
+int DlgTDDProgressWait::currentValue() const {
+    QMutexLocker lock(&m_stepLock);
+    return curValue;
+}
+
 QString DlgTDDProgressWait::currentStatus() const {
     QMutexLocker lock(&m_stepLock);
     return statusText;
