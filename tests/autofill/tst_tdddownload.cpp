@@ -109,6 +109,8 @@ private slots:
 
     void taxDataDownloadEndToEnd();
     void noticeDownloadEndToEnd();
+    void fullLogGating_data();
+    void fullLogGating();
     void statusTexts_data();
     void statusTexts();
     void failuresEndTheDialog_data();
@@ -119,6 +121,8 @@ private slots:
     void screenshot();
 
 private:
+    // The logs hold neither a SIN, nor a token, nor the key, and only their owner reads them.
+    void logsHoldNoSecrets(const QByteArray& key);
     // Runs the dialog; onTick (every 5 ms, may be empty) can cancel it.
     Run runDialog(short which, std::list<std::string> sins,
                   const std::function<void(DlgTDDProgressWait&)>& onTick = {});
@@ -202,6 +206,19 @@ Run TstTddDownload::runDialog(short which, std::list<std::string> sins,
     run.recordCount = dlg.recordCount;
     run.sinMessages = dlg.sinMessages;
     return run;
+}
+
+void TstTddDownload::logsHoldNoSecrets(const QByteArray& key) {
+    for (int kind : {0, 1}) {
+        const QByteArray log = readFile(logPath(kind));
+        QVERIFY(!log.isEmpty());
+        for (const QByteArray& secret :
+             {QByteArray::fromStdString(kSinA), QByteArray::fromStdString(kSinB),
+              m_cra->stageToken(), m_cra->callbackToken(), key})
+            QVERIFY2(!log.contains(secret), secret.constData());
+        QCOMPARE(QFile::permissions(logPath(kind)) & (QFile::ReadGroup | QFile::ReadOther),
+                 QFile::Permissions());
+    }
 }
 
 void TstTddDownload::digestKnownAnswer() {
@@ -493,17 +510,7 @@ void TstTddDownload::taxDataDownloadEndToEnd() {
     QVERIFY(!run.inQueryLeft);
     QVERIFY(portClosed(TddHttpServer::kPortEFile));
 
-    // The logs hold neither a SIN, nor a token, nor a key, and only their owner reads them.
-    for (int kind : {0, 1}) {
-        const QByteArray log = readFile(logPath(kind));
-        QVERIFY(!log.isEmpty());
-        for (const QByteArray& secret :
-             {QByteArray::fromStdString(kSinA), QByteArray::fromStdString(kSinB),
-              m_cra->stageToken(), m_cra->callbackToken(), kTaxDataKey})
-            QVERIFY2(!log.contains(secret), secret.constData());
-        QCOMPARE(QFile::permissions(logPath(kind)) & (QFile::ReadGroup | QFile::ReadOther),
-                 QFile::Permissions());
-    }
+    logsHoldNoSecrets(kTaxDataKey);
     QVERIFY(readFile(logPath(1)).contains("skipping 3 ("));
 }
 
@@ -540,6 +547,39 @@ void TstTddDownload::noticeDownloadEndToEnd() {
     QVERIFY(!run.workersLeft);
     QVERIFY(!run.serverLeft);
     QVERIFY(portClosed(TddHttpServer::kPortNetFile));
+    logsHoldNoSecrets(kNoticeKey);
+}
+
+void TstTddDownload::fullLogGating_data() {
+    QTest::addColumn<bool>("fullLog");
+    QTest::addColumn<bool>("modeDebug");
+    QTest::addColumn<bool>("requestLogged");
+    QTest::addColumn<bool>("replyLogged");
+    QTest::newRow("plain") << false << false << false << false;
+    QTest::newRow("test mode only") << false << true << false << false;
+    QTest::newRow("full log") << true << false << false << true;
+    QTest::newRow("full log in test mode") << true << true << true << true;
+}
+
+void TstTddDownload::fullLogGating() {
+    QFETCH(bool, fullLog);
+    QFETCH(bool, modeDebug);
+    QFETCH(bool, requestLogged);
+    QFETCH(bool, replyLogged);
+    CT1AppConfig& config = TabWndApp::getMainApp()->m_config;
+    config.FullLog = fullLog;
+    config.MODEDEBUG = modeDebug;   // hosts and keys stay those read at start-up
+    m_cra->setStageReturnCode("5"); // one Stage, then the end
+    const Run run = runDialog(1, {kSinA});
+    config.FullLog = false;
+    config.MODEDEBUG = false;
+    QVERIFY(!run.timedOut);
+    const QByteArray log = readFile(logPath(0));
+    QCOMPARE(log.contains("<wsse:Username>"), requestLogged);
+    // Even there the SIN shows masked only.
+    QCOMPARE(log.contains("<Sin>xxxxx4286</Sin>"), requestLogged);
+    QVERIFY(!log.contains(QByteArray::fromStdString(kSinA)));
+    QCOMPARE(log.contains("StageTDDEFileResponse"), replyLogged);
 }
 
 void TstTddDownload::statusTexts_data() {
