@@ -7,6 +7,7 @@
 #include "dataafr.h"
 #include "dlgfilingterm.h"
 #include "dlgtddentersin.h"
+#include "dlgtddprogresswait.h"
 #include "prompter.h"
 #include "tabwndapp.h"
 #include "tdddataentriesmodel.h"
@@ -274,7 +275,15 @@ void DlgTDDMain::on_btnNew_clicked() {
     DlgTDDEnterSin enterSin(sins, this);
     if (promptExec(&enterSin) != QDialog::Accepted)
         return;
-    // The download itself follows here.
+    const TddDownloadOutcome outcome = runTddDownload(isTaxData() ? 1 : 2, sins, this);
+    if (outcome.recordCount <= 0) {
+        TabWndApp::gAppInformation(
+            QStringLiteral("No record is found at the CRA system, please try later!"));
+        return;
+    }
+    RefillItems();
+    for (const auto& message : outcome.sinMessages)
+        TabWndApp::gAppInformation(QString::fromStdString(message.second));
 }
 
 void DlgTDDMain::on_btnClose_clicked() {
