@@ -73,6 +73,8 @@ DlgTDDMain::DlgTDDMain(short kind, QSqlDatabase& db, CString const& returnSin,
     t->horizontalHeader()->setStyleSheet(QStringLiteral(
         "QHeaderView::section {background-color:cyan; font-weight:bold; height:22;}"));
     t->horizontalHeader()->setStretchLastSection(true);
+    // Newest first until the user sorts by a column.
+    t->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     t->setSortingEnabled(true);
     ui->btnClose->setDefault(true);
 }
