@@ -89,6 +89,11 @@ int DlgTDDProgressWait::currentStep() const {
     return curStep;
 }
 
+int DlgTDDProgressWait::currentValue() const {
+    QMutexLocker lock(&m_stepLock);
+    return curValue;
+}
+
 QString DlgTDDProgressWait::currentStatus() const {
     QMutexLocker lock(&m_stepLock);
     return statusText;
@@ -144,9 +149,7 @@ void DlgTDDProgressWait::showEvent(QShowEvent* event) {
     }
 
     // A saved reply instead of the CRA: no request is sent.
-    CString logPath;
-    app->getTDDLogFilePath(logPath, 0);
-    FILE* log = std::fopen(logPath, "a");
+    FILE* log = openTddLogFile(0);
     QByteArray text;
     if (loadFileToQStr(dataFile.toQString(), text)) {
         const std::string reply(text.constData(), size_t(text.size()));

@@ -48,6 +48,7 @@ public:
     const std::list<std::string>& sins() const { return *sinList; }
     // The last step recorded and the status text, as the next tick shows them.
     int currentStep() const;
+    int currentValue() const;
     QString currentStatus() const;
     // True once the dialog ended its download (finished, failed or cancelled).
     bool downloadEnded() const { return m_ended; }

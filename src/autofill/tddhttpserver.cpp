@@ -105,6 +105,10 @@ bool TddHttpServer::isRunning() const {
     return listener != nullptr;
 }
 
+int TddHttpServer::listeningPort() const {
+    return listener && listener->isListening() ? listener->serverPort() : 0;
+}
+
 void TddHttpServer::dataReceived(QTcpSocket* socket, QByteArray arrData) {
     try {
         webService.postProgressMessage(25, 0);

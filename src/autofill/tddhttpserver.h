@@ -46,6 +46,8 @@ public:
     // Stops listening.
     void stop();
     bool isRunning() const;
+    // The port listened on; 0 when the server is not listening (also after the token came).
+    int listeningPort() const;
     // True while a callback token is awaited.
     bool isWaitingForToken() const { return m_waitingForToken; }
 

@@ -559,7 +559,8 @@ int TddWebService::parseTDDTaxData(FILE* log, const std::string& reply) {
     logLine(log, "enter parse data\n");
     logLine(log, "db alive\n");
     postProgressMessage(80, 0);
-    waitUnlessCancelled(s_parsePauseMs);
+    if (!waitUnlessCancelled(s_parsePauseMs))
+        return 0;
     TiXmlDocument doc;
     doc.Parse(reply.c_str(), nullptr, TIXML_ENCODING_UTF8);
     if (doc.Error() || !doc.RootElement())
@@ -580,7 +581,7 @@ int TddWebService::parseTDDTaxData(FILE* log, const std::string& reply) {
         childNs(childNs(delivery, "EFileTaxData", "ns"), "EFileIndividualIncomeTaxDataItem", "ns");
     int n = 0;
     size_t from = 0;
-    for (; item; item = item->NextSiblingElement()) {
+    for (; item && !m_cancel; item = item->NextSiblingElement()) {
         const std::string raw = cutElement(reply, "EFileIndividualIncomeTaxDataItem", from);
         postProgressMessage(85, 0);
         TDDTaxDataOnePerson person(taxYearText.bytes().toInt());
@@ -617,7 +618,8 @@ int TddWebService::parseNOATaxData(FILE* log, const std::string& reply) {
     logLine(log, "enter parse data\n");
     logLine(log, "db alive\n");
     postProgressMessage(80, 0);
-    waitUnlessCancelled(s_parsePauseMs);
+    if (!waitUnlessCancelled(s_parsePauseMs))
+        return 0;
     TiXmlDocument doc;
     doc.Parse(reply.c_str(), nullptr, TIXML_ENCODING_UTF8);
     if (doc.Error() || !doc.RootElement())
@@ -656,7 +658,7 @@ int TddWebService::parseNOATaxData(FILE* log, const std::string& reply) {
     makeFolderExists(c.NOAPath);
     int n = 0;
     size_t from = 0;
-    for (; item; item = item->NextSiblingElement()) {
+    for (; item && !m_cancel; item = item->NextSiblingElement()) {
         std::string noticeXml = head + cutElement(reply, "NoticeOfAssessmentItem", from) + tail;
         postProgressMessage(85, 0);
         NOATaxDataOnePerson person(resourcesNoa, c.NOAPath, taxYear);
