@@ -6,6 +6,7 @@
 #include "testapp.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,6 +42,7 @@ private slots:
     void okChecksEveryFilledField();
     void nextOkStartsAgain();
     void showsTheCallersEntries();
+    void screenshot();
 
 private:
     std::unique_ptr<ScriptedPrompter> m_prompter;
@@ -151,6 +153,18 @@ void TstDlgTDDEnterSin::showsTheCallersEntries() {
     QCOMPARE(field(d, 1)->text(), QString("046454286"));
     QCOMPARE(field(d, 2)->text(), QString("193456787"));
     QVERIFY(field(d, 3)->text().isEmpty());
+}
+
+void TstDlgTDDEnterSin::screenshot() {
+    std::list<std::string> list{"046454286", "193456787"};
+    DlgTDDEnterSin d(list, nullptr);
+    d.show();
+    const QImage shot = d.grab().toImage();
+    QVERIFY(!shot.isNull());
+    // With VARNOOK_SCREENSHOT_DIR set the picture is kept.
+    const QString keep = qEnvironmentVariable("VARNOOK_SCREENSHOT_DIR");
+    if (!keep.isEmpty())
+        QVERIFY(shot.save(QDir(keep).filePath(QStringLiteral("tddentersin.png"))));
 }
 
 VARNOOK_TEST_MAIN(TstDlgTDDEnterSin)
