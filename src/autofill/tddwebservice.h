@@ -116,7 +116,7 @@ int constructTDDDataReadyReq(const CString& yearText, short which, const std::st
 // for a fault or no answer.
 int parseTDDTokenSoapResponseResult(std::string& reply, const char* responseName,
                                     const char* valueName, StructTDDSoapResult* result);
-// The URL-encoded Base64 of HMAC-SHA-256 over the six signed pieces; 0.
+// The URL-encoded Base64 of HMAC-SHA-256 over the six signed texts; 0.
 int constructTDDWebAuthSignedkey(short which, CString& key, const CString& timestamp,
                                  std::string encodedAuth, const CString& lang,
                                  std::string encodedToken);

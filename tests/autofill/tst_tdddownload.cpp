@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QSqlQuery>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -121,6 +122,9 @@ private slots:
     void screenshot();
 
 private:
+    // Calls back on the edition's port when it is free, else (another program on this machine
+    // holds it) on a free one, saying so; returns the port.
+    int useCallbackPort(int port);
     // The logs hold neither a SIN, nor a token, nor the key, and only their owner reads them.
     void logsHoldNoSecrets(const QByteArray& key);
     // Runs the dialog; onTick (every 5 ms, may be empty) can cancel it.
@@ -131,6 +135,7 @@ private:
     std::unique_ptr<FakeHttpsServer> m_server;
     std::unique_ptr<FakeCraDownload> m_cra;
     std::unique_ptr<FakeTddBrowser> m_browser;
+    int m_port = 0;
 };
 
 void TstTddDownload::initTestCase() {
@@ -158,8 +163,8 @@ void TstTddDownload::init() {
     m_cra->setSignIn(kSignInHost, kSignInPath);
     m_browser = std::make_unique<FakeTddBrowser>(*m_cra);
     QDesktopServices::setUrlHandler(QStringLiteral("https"), m_browser.get(), "open");
-    TddHttpServer::setCallbackPortForTests(0);
     TabWndApp::s_appPurpose = 1;
+    m_port = useCallbackPort(TddHttpServer::kPortEFile);
     TabWndApp::getMainApp()->m_config.TDDDataFile = CString();
     QSqlQuery q(TestApp::app()->getDBHandle());
     QVERIFY(q.exec("delete from tb_taxdata"));
@@ -206,6 +211,24 @@ Run TstTddDownload::runDialog(short which, std::list<std::string> sins,
     run.recordCount = dlg.recordCount;
     run.sinMessages = dlg.sinMessages;
     return run;
+}
+
+int TstTddDownload::useCallbackPort(int port) {
+    QTcpServer probe;
+    if (probe.listen(QHostAddress::LocalHost, quint16(port))) {
+        probe.close();
+        TddHttpServer::setCallbackPortForTests(0);
+        return port;
+    }
+    probe.listen(QHostAddress::LocalHost, 0);
+    const int other = probe.serverPort();
+    probe.close();
+    static bool told = false;
+    if (!told)
+        qWarning("callback port %d is in use; calling back on free ports", port);
+    told = true;
+    TddHttpServer::setCallbackPortForTests(other);
+    return other;
 }
 
 void TstTddDownload::logsHoldNoSecrets(const QByteArray& key) {
@@ -476,7 +499,7 @@ void TstTddDownload::taxDataDownloadEndToEnd() {
     FakeCraDownload::Person c = person(kSinC);
     m_cra->setPersons({a, b, c});
     m_cra->setGetCodes({0, 20});
-    m_browser->setCallback(TddHttpServer::kPortEFile, "/taxdata");
+    m_browser->setCallback(m_port, "/taxdata");
 
     // The SIN entered twice is staged twice but matched once.
     const Run run = runDialog(1, {kSinA, kSinB, kSinA});
@@ -508,7 +531,7 @@ void TstTddDownload::taxDataDownloadEndToEnd() {
     QVERIFY(!run.workersLeft);
     QVERIFY(!run.serverLeft);
     QVERIFY(!run.inQueryLeft);
-    QVERIFY(portClosed(TddHttpServer::kPortEFile));
+    QVERIFY(portClosed(m_port));
 
     logsHoldNoSecrets(kTaxDataKey);
     QVERIFY(readFile(logPath(1)).contains("skipping 3 ("));
@@ -520,7 +543,8 @@ void TstTddDownload::noticeDownloadEndToEnd() {
     FakeCraDownload::Person b = person(kSinB);
     m_cra->setPersons({a, b});
     m_cra->setGetCodes({20});
-    m_browser->setCallback(TddHttpServer::kPortNetFile, "/expnoa");
+    const int port = useCallbackPort(TddHttpServer::kPortNetFile);
+    m_browser->setCallback(port, "/expnoa");
 
     const Run run = runDialog(2, {kSinA, kSinB});
     QVERIFY(!run.timedOut);
@@ -546,7 +570,7 @@ void TstTddDownload::noticeDownloadEndToEnd() {
     }
     QVERIFY(!run.workersLeft);
     QVERIFY(!run.serverLeft);
-    QVERIFY(portClosed(TddHttpServer::kPortNetFile));
+    QVERIFY(portClosed(port));
     logsHoldNoSecrets(kNoticeKey);
 }
 
@@ -641,7 +665,7 @@ void TstTddDownload::failuresEndTheDialog() {
     QFETCH(int, step);
     QFETCH(int, value);
     QFETCH(bool, signIn);
-    m_browser->setCallback(TddHttpServer::kPortEFile, which == 1 ? "/taxdata" : "/expnoa");
+    m_browser->setCallback(m_port, which == 1 ? "/taxdata" : "/expnoa");
     FakeCraDownload::Person a = person(kSinA);
     m_cra->setPersons({a});
     switch (scenario) {
@@ -695,7 +719,7 @@ void TstTddDownload::failuresEndTheDialog() {
     QVERIFY(!run.workersLeft);
     QVERIFY(!run.serverLeft);
     QVERIFY(!run.inQueryLeft);
-    QVERIFY(portClosed(TddHttpServer::kPortEFile));
+    QVERIFY(portClosed(m_port));
 }
 
 void TstTddDownload::cancelAtEachStepLeavesNothingBehind_data() {
@@ -711,7 +735,7 @@ void TstTddDownload::cancelAtEachStepLeavesNothingBehind_data() {
 void TstTddDownload::cancelAtEachStepLeavesNothingBehind() {
     QFETCH(int, scenario);
     QFETCH(int, cancelAt);
-    m_browser->setCallback(TddHttpServer::kPortEFile, "/taxdata");
+    m_browser->setCallback(m_port, "/taxdata");
     m_cra->setPersons({person(kSinA)});
     switch (scenario) {
     case 1:
@@ -754,11 +778,11 @@ void TstTddDownload::cancelAtEachStepLeavesNothingBehind() {
     // A cancel that waited for the post's time-out or the full wait would take a minute.
     QVERIFY2(cancelTook < 10000, qPrintable(QString::number(cancelTook)));
     if (scenario == 2)
-        QCOMPARE(listeningAtCancel, int(TddHttpServer::kPortEFile));
+        QCOMPARE(listeningAtCancel, m_port);
     QVERIFY(!run.workersLeft);
     QVERIFY(!run.serverLeft);
     QVERIFY(!run.inQueryLeft);
-    QVERIFY(portClosed(TddHttpServer::kPortEFile));
+    QVERIFY(portClosed(m_port));
     QCOMPARE(rows("tb_taxdata"), 0);
 }
 
@@ -791,7 +815,7 @@ void TstTddDownload::savedReplyFileIsParsedWithoutRequests() {
 // names, when set.
 void TstTddDownload::screenshot() {
     m_browser->setFollowRedirect(false);
-    m_browser->setCallback(TddHttpServer::kPortEFile, "/taxdata");
+    m_browser->setCallback(m_port, "/taxdata");
     QImage image;
     const Run run = runDialog(1, {kSinA}, [&](DlgTDDProgressWait& dlg) {
         if (dlg.currentStep() == 20 && image.isNull()) {
