@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QTcpServer>
 #include <QTimer>
 #include <QtTest>
 
@@ -31,8 +32,12 @@ const QByteArray kNoticeKey = "TestNoticeKey0123456789abcdefghi";
 const QByteArray kSoftwareCode = "TST01";
 const QByteArray kSignInHost = "signin.test";
 const QByteArray kSignInPath = "/gol-ged/awsc/tdd/auth/start";
-// A callback port of this test's own, so that it can run beside the download tests.
-constexpr int kCallbackPort = 46259;
+// A free callback port of this test's own, so that it can run beside the download tests.
+int freePort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
 
 // Scripted dialogs and messages; the sign-in address goes to the desktop's handler, the fake
 // browser.
@@ -62,6 +67,7 @@ private slots:
 private:
     TestCA m_ca;
     std::unique_ptr<FakeHttpsServer> m_server;
+    int m_port = 0;
 };
 
 void TstTddNewDownload::initTestCase() {
@@ -78,7 +84,9 @@ void TstTddNewDownload::initTestCase() {
     QCOMPARE(TestApp::app()->initApp(), 0);
     DlgTDDProgressWait::setTimingsForTests(50, 50);
     TddWebService::setWaitsForTests(100, 0);
-    TddHttpServer::setCallbackPortForTests(kCallbackPort);
+    m_port = freePort();
+    QVERIFY(m_port > 0);
+    TddHttpServer::setCallbackPortForTests(m_port);
     TabWndApp::s_appPurpose = 1;
 }
 
@@ -107,7 +115,7 @@ void TstTddNewDownload::newDownloadsAndReloads() {
         cra.setPersons({person});
     cra.setGetCodes({20});
     FakeTddBrowser browser(cra);
-    browser.setCallback(kCallbackPort, "/taxdata");
+    browser.setCallback(m_port, "/taxdata");
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "open");
 
     BrowsingPrompter prompter;
