@@ -393,7 +393,11 @@ SLIP_TABLE(TaxData_Slip_PRPP, {
     FieldTable t = slipStart("Administrator's name");
     t.boxes({16, 18, 20, 22, 24});
     t.add(TaxData_Slip_PRPP::fContractNumber, "", "Contract number", T)
-        .add(TaxData_Slip_PRPP::fVersion, "", "Slip version", T);
+        .add(TaxData_Slip_PRPP::fVersion, "", "Slip version", T)
+        .add(TaxData_Slip_PRPP::fEmployeePriorYear, "", "Employee contributions, prior year", M)
+        .add(TaxData_Slip_PRPP::fEmployeeExempt, "", "Employee contributions from exempt income", M)
+        .add(TaxData_Slip_PRPP::fEmployeePriorYearExempt, "",
+             "Employee contributions from exempt income, prior year", M);
     return t;
 })
 SLIP_TABLE(TaxData_Slip_T1204, {

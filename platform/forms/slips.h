@@ -195,7 +195,14 @@ VN_DECLARE_SLIP(TaxData_Slip_MBShelterAssist, ManitobaShelter);
 class TaxData_Slip_PRPP : public CTaxData_Form {
 public:
     static constexpr ENUMTYPE_SLIP kType = SlipType::PRPP;
-    enum Id { fContractNumber = 1001, fVersion = 1002 };
+    // Box 16 holds the employee's contributions of the year, box 18 the employer's.
+    enum Id {
+        fContractNumber = 1001,
+        fVersion = 1002,
+        fEmployeePriorYear = 1003,
+        fEmployeeExempt = 1004,
+        fEmployeePriorYearExempt = 1005
+    };
     TaxData_Slip_PRPP();
 };
 VN_DECLARE_SLIP(TaxData_Slip_T1204, T1204);

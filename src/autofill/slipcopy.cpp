@@ -224,13 +224,14 @@ int TaxSlipPRPP::copyToSlipData(CTaxData_Form* slip) {
     auto* t = dynamic_cast<TaxData_Slip_PRPP*>(slip);
     if (!t)
         return 0;
-    t->setText(TaxData_Slip_PRPP::fContractNumber, contractNumber);
-    t->setText(TaxData_Slip_PRPP::fVersion, prppVersionDescription);
+    using P = TaxData_Slip_PRPP;
+    t->setText(P::fContractNumber, contractNumber);
+    t->setText(P::fVersion, prppVersionDescription);
     memberAmounts(*t, {{16, &employeeCurrentYearAmount},
-                       {18, &employeePriorYearAmount},
-                       {20, &employerAmount},
-                       {22, &employeeCurrentYearExemptAmount},
-                       {24, &employeePriorYearExemptAmount}});
+                       {P::fEmployeePriorYear, &employeePriorYearAmount},
+                       {18, &employerAmount},
+                       {P::fEmployeeExempt, &employeeCurrentYearExemptAmount},
+                       {P::fEmployeePriorYearExempt, &employeePriorYearExemptAmount}});
     return 0;
 }
 

@@ -119,7 +119,7 @@ void TstSlipCopy::writesTheKindsFields_data() {
                       "<EmployeePriorYearTaxExemptIncomePooledRegisteredPensionPlanContribution"
                       "Amount>5</EmployeePriorYearTaxExemptIncomePooledRegisteredPensionPlan"
                       "ContributionAmount></PRPPSlip>")
-        << QStringList{"16=1", "18=2", "20=3", "22=4", "24=5", "1001=C9", "1002=Amended"};
+        << QStringList{"16=1", "1003=2", "18=3", "1004=4", "1005=5", "1001=C9", "1002=Amended"};
     QTest::newRow("T1204 without the payer")
         << QByteArray("<T1204Slip><PayerName>Works</PayerName><A boxNumber=\"82\">900</A>"
                       "<A boxNumber=\"84\">1x</A></T1204Slip>")
