@@ -42,6 +42,8 @@ const FieldDef kLastYear[] = {
     {TaxData_LastYearAmounts::fNonCapitalLosses, "", "Non-capital losses of prior years", M, 0},
     {TaxData_LastYearAmounts::fHBPBalance, "", "Home buyers' plan balance", M, 0},
     {TaxData_LastYearAmounts::fLLPBalance, "", "Lifelong learning plan balance", M, 0},
+    {TaxData_LastYearAmounts::fHBPRequired, "", "Required HBP repayment for 2022", M, 0},
+    {TaxData_LastYearAmounts::fLLPRequired, "", "Required LLP repayment for 2022", M, 0},
 };
 
 const FieldDef kRRSP[] = {

@@ -42,7 +42,10 @@ public:
         fNetCapitalLosses = 725,
         fNonCapitalLosses = 726,
         fHBPBalance = 727,
-        fLLPBalance = 728
+        fLLPBalance = 728,
+        // The repayments the last assessment requires for 2022 (the T1's ids 98 and 99).
+        fHBPRequired = 98,
+        fLLPRequired = 99
     };
     static constexpr int kProvincialAmountId = 11001;
     TaxData_LastYearAmounts();

@@ -72,6 +72,8 @@ const FieldDef kSch3[] = {
     {CTaxData_Schedule_3::fEquityRows, "", "Number of equity rows", I, H},
     {CTaxData_Schedule_3::fMortgage, "", "Mortgage foreclosures", M, 0},
     {CTaxData_Schedule_3::fConditionalSale, "", "Conditional sales repossessions", M, 0},
+    {CTaxData_Schedule_3::fAutoFillFirstRow, "", "First auto-filled equity row", I, H},
+    {CTaxData_Schedule_3::fAutoFillRows, "", "Auto-filled equity rows", I, H},
     {10600, "10600", "Qualified small business corporation shares", M, 0},
     {10700, "10700", "Qualified farm or fishing property", M, 0},
     {15199, "15199", "Publicly traded shares, mutual fund units and other shares", M, 0},

@@ -64,6 +64,9 @@ public:
         fEquityRows = 9,
         fMortgage = 10,
         fConditionalSale = 11,
+        // The equity rows the last auto-fill wrote: the first row and how many.
+        fAutoFillFirstRow = 12,
+        fAutoFillRows = 13,
         L10600 = 10600,
         L10700 = 10700,
         L15199 = 15199,

@@ -150,6 +150,8 @@ SLIP_TABLE(CSlipData_T4, {
         .add(CSlipData_T4::fFlag85, "", "Box 85 premiums paid by the employee", B);
     for (int i = 0; i < 6; ++i)
         t.addf(CSlipData_T4::fFurther1 + i, M, 0, "", "Other information amount %d", i + 1);
+    t.add(CSlipData_T4::fBox24Flag, "", "Box 24 amount given", B, H)
+        .add(CSlipData_T4::fBox26Flag, "", "Box 26 amount given", B, H);
     return t;
 })
 
@@ -185,6 +187,7 @@ SLIP_TABLE(TaxData_Slip_T4A, {
         .add(TaxData_Slip_T4A::fIndianExempt, "", "Exempt under the Indian Act", B);
     for (int i = 0; i < 10; ++i)
         t.addf(TaxData_Slip_T4A::fFurther + i, M, 0, "", "Other information amount %d", i + 1);
+    t.boxes({37});
     return t;
 })
 
@@ -220,6 +223,7 @@ SLIP_TABLE(TaxData_Slip_T4RSP, {
     t.boxes({16, 18, 20, 22, 25, 26, 27, 28, 30, 34, 35, 40}, 0, kT4RSPBoxes)
         .add(TaxData_Slip_T4RSP::fFlag, "", "Annuity payments from a spousal plan", B)
         .add(TaxData_Slip_T4RSP::fBox24Flag, "24", "Contributor spouse (box 24)", B);
+    t.boxes({37});
     return t;
 })
 
@@ -258,6 +262,7 @@ SLIP_TABLE(TaxData_Slip_T4RIF, {
         .add(TaxData_Slip_T4RIF::fSpousal, "", "Payments from a spousal fund", B)
         .add(TaxData_Slip_T4RIF::fPension, "", "Qualifies for the pension amount", B)
         .add(TaxData_Slip_T4RIF::fFurther, "", "Other information amount", M);
+    t.boxes({37});
     return t;
 })
 
@@ -387,6 +392,12 @@ SLIP_TABLE(TaxData_Slip_MBShelterAssist, {
 SLIP_TABLE(TaxData_Slip_PRPP, {
     FieldTable t = slipStart("Administrator's name");
     t.boxes({16, 18, 20, 22, 24});
+    t.add(TaxData_Slip_PRPP::fContractNumber, "", "Contract number", T)
+        .add(TaxData_Slip_PRPP::fVersion, "", "Slip version", T)
+        .add(TaxData_Slip_PRPP::fEmployeePriorYear, "", "Employee contributions, prior year", M)
+        .add(TaxData_Slip_PRPP::fEmployeeExempt, "", "Employee contributions from exempt income", M)
+        .add(TaxData_Slip_PRPP::fEmployeePriorYearExempt, "",
+             "Employee contributions from exempt income, prior year", M);
     return t;
 })
 SLIP_TABLE(TaxData_Slip_T1204, {
@@ -413,5 +424,13 @@ SLIP_TABLE(TaxData_Slip_T2202, {
         t.addf(TaxData_Slip_T2202::sessionId(s, TaxData_Slip_T2202::sFees), M, 0, "",
                "Session %d: eligible tuition fees", s + 1);
     }
+    for (int s = 0; s < TaxData_Slip_T2202::kSessions; ++s) {
+        t.addf(TaxData_Slip_T2202::sessionId(s, TaxData_Slip_T2202::sFromPeriod), T, 0, "",
+               "Session %d: from (YY/MM)", s + 1);
+        t.addf(TaxData_Slip_T2202::sessionId(s, TaxData_Slip_T2202::sToPeriod), T, 0, "",
+               "Session %d: to (YY/MM)", s + 1);
+    }
+    for (int box = 10; box <= 15; ++box)
+        t.addf(box, T, 0, "", "Box %d", box);
     return t;
 })

@@ -72,7 +72,10 @@ public:
         fFurther3 = 1012,
         fFurther4 = 1013,
         fFurther5 = 1014,
-        fFurther6 = 1015
+        fFurther6 = 1015,
+        // Set with a downloaded box 24 or 26 amount.
+        fBox24Flag = 1016,
+        fBox26Flag = 1017
     };
     CSlipData_T4();
     // Income exempt under the Indian Act (box 71).
@@ -189,7 +192,19 @@ public:
 VN_DECLARE_SLIP(TaxData_Slip_RC62, RC62);
 VN_DECLARE_SLIP(CSlipData_RC210, RC210);
 VN_DECLARE_SLIP(TaxData_Slip_MBShelterAssist, ManitobaShelter);
-VN_DECLARE_SLIP(TaxData_Slip_PRPP, PRPP);
+class TaxData_Slip_PRPP : public CTaxData_Form {
+public:
+    static constexpr ENUMTYPE_SLIP kType = SlipType::PRPP;
+    // Box 16 holds the employee's contributions of the year, box 18 the employer's.
+    enum Id {
+        fContractNumber = 1001,
+        fVersion = 1002,
+        fEmployeePriorYear = 1003,
+        fEmployeeExempt = 1004,
+        fEmployeePriorYearExempt = 1005
+    };
+    TaxData_Slip_PRPP();
+};
 VN_DECLARE_SLIP(TaxData_Slip_T1204, T1204);
 
 class TaxData_Slip_NR4 : public CTaxData_Form {
@@ -205,6 +220,9 @@ public:
     static constexpr int kSessions = 4;
     enum SessionValue { sPartTimeMonths, sFullTimeMonths, sFees, kSessionValues };
     static int sessionId(int session, int value) { return 100 + session * 10 + value; }
+    // The session's period texts, beside its values.
+    enum SessionText { sFromPeriod = kSessionValues, sToPeriod };
+    // Boxes 10 to 15 are texts (program, institution codes); their ids are the box numbers.
     TaxData_Slip_T2202();
 };
 

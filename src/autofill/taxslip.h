@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <map>
 
+class CTaxData_Form;
 class TiXmlElement;
 
 // One downloaded information slip. The kinds (taxslipkinds.h) set the slip type and box
@@ -29,6 +30,9 @@ public:
     virtual int toHtml(CString& out, int position) = 0;
     virtual const char* getNumberedBoxStrValue(const char* boxNumber);
     virtual double getNumberedBoxValue(const char* boxNumber);
+    // Writes the record's values into a new slip object of the kind's slip class; anything
+    // else (null included) is left alone. The record does not change. 0.
+    virtual int copyToSlipData(CTaxData_Form* slip);
 
     int parseXMLDataBasic(TiXmlElement* slipElement);
     // The red numbered heading and the tax year and version lines.

@@ -10,6 +10,7 @@ public:
     TaxSlipT4();
     int parseXMLData(TiXmlElement* slipElement) override;
     int toHtml(CString& out, int position) override;
+    int copyToSlipData(CTaxData_Form* slip) override;
     CString employerName, provinceCode, cppQppExemptCode, eiExemptCode, ppipExemptCode;
 };
 
@@ -18,6 +19,7 @@ public:
     TaxSlipT4A();
     int parseXMLData(TiXmlElement* slipElement) override;
     int toHtml(CString& out, int position) override;
+    int copyToSlipData(CTaxData_Form* slip) override;
     CString payerName;
 };
 
@@ -26,6 +28,7 @@ public:
     TaxSlipT4AP() : TaxSlip(3) {}
     int parseXMLData(TiXmlElement* slipElement) override;
     int toHtml(CString& out, int position) override;
+    int copyToSlipData(CTaxData_Form* slip) override;
     CString box13, box14, box15, box16, box17, box18, box19, box20, box21, box22, box23;
 };
 
@@ -34,6 +37,7 @@ public:
     TaxSlipT4RSP();
     int parseXMLData(TiXmlElement* slipElement) override;
     int toHtml(CString& out, int position) override;
+    int copyToSlipData(CTaxData_Form* slip) override;
     CString payerName, box16, box18, box20, box22, box24, box25, box26, box27, box28, box30;
 };
 
@@ -42,6 +46,7 @@ public:
     TaxSlipT4E() : TaxSlip(5) {}
     int parseXMLData(TiXmlElement* slipElement) override;
     int toHtml(CString& out, int position) override;
+    int copyToSlipData(CTaxData_Form* slip) override;
     CString box7, box14, box15, box17, box18, box20, box21, box22, box23, box26, box30, box33,
         box37;
 };
@@ -51,6 +56,7 @@ public:
     TaxSlipT4AOAS() : TaxSlip(6) {}
     int parseXMLData(TiXmlElement* slipElement) override;
     int toHtml(CString& out, int position) override;
+    int copyToSlipData(CTaxData_Form* slip) override;
     CString box18, box19, box20, box21, box22, box23;
 };
 
@@ -59,6 +65,7 @@ public:
     TaxSlipT4RIF();
     int parseXMLData(TiXmlElement* slipElement) override;
     int toHtml(CString& out, int position) override;
+    int copyToSlipData(CTaxData_Form* slip) override;
     CString payerName, box16, box18, box20, box22, box24, box26, box28;
 };
 
@@ -67,6 +74,7 @@ public:
     TaxSlipT5();
     int parseXMLData(TiXmlElement* slipElement) override;
     int toHtml(CString& out, int position) override;
+    int copyToSlipData(CTaxData_Form* slip) override;
     CString payerName;
 };
 
@@ -75,6 +83,7 @@ public:
     TaxSlipT3() : TaxSlip(9) {}
     int parseXMLData(TiXmlElement* slipElement) override;
     int toHtml(CString& out, int position) override;
+    int copyToSlipData(CTaxData_Form* slip) override;
     CString trustName, box21, box23, box25, box26, box30, box32, box34, box39, box49, box50, box51;
 };
 
@@ -83,6 +92,7 @@ public:
     TaxSlipT5007() : TaxSlip(11) {}
     int parseXMLData(TiXmlElement* slipElement) override;
     int toHtml(CString& out, int position) override;
+    int copyToSlipData(CTaxData_Form* slip) override;
     CString payerName, box10, box11;
 };
 
@@ -92,6 +102,7 @@ public:
     TaxSlipT5013();
     int parseNoneBoxTagValue(const char* tagName, const char* text) override;
     int toHtml(CString& out, int position) override;
+    int copyToSlipData(CTaxData_Form* slip) override;
     CString payerName;
 };
 
@@ -100,6 +111,7 @@ public:
     TaxSlipRC62() : TaxSlip(17) {}
     int parseXMLData(TiXmlElement* slipElement) override;
     int toHtml(CString& out, int position) override;
+    int copyToSlipData(CTaxData_Form* slip) override;
     CString box10, box12;
 };
 
@@ -108,6 +120,7 @@ public:
     TaxSlipRC210() : TaxSlip(18) {}
     int parseXMLData(TiXmlElement* slipElement) override;
     int toHtml(CString& out, int position) override;
+    int copyToSlipData(CTaxData_Form* slip) override;
     CString box10;
 };
 
@@ -139,6 +152,7 @@ public:
     TaxSlipMBRentalAssistSlip() : TaxSlip(21) {}
     int parseXMLData(TiXmlElement* slipElement) override;
     int toHtml(CString& out, int position) override;
+    int copyToSlipData(CTaxData_Form* slip) override;
     CString payerName, shelterBenefitAmount;
 };
 
@@ -147,6 +161,7 @@ public:
     TaxSlipPRPP() : TaxSlip(22) {}
     int parseXMLData(TiXmlElement* slipElement) override;
     int toHtml(CString& out, int position) override;
+    int copyToSlipData(CTaxData_Form* slip) override;
     CString contractNumber, employeeCurrentYearAmount, employeeCurrentYearExemptAmount,
         employerAmount, employeePriorYearAmount, employeePriorYearExemptAmount,
         prppVersionDescription;
@@ -157,6 +172,7 @@ public:
     TaxSlipT1204() : TaxSlip(23) {}
     int parseXMLData(TiXmlElement* slipElement) override;
     int toHtml(CString& out, int position) override;
+    int copyToSlipData(CTaxData_Form* slip) override;
     CString payerName, box82, box84;
 };
 
@@ -167,6 +183,7 @@ public:
     TaxSlipT2202() : TaxSlip(25) {}
     int parseXMLData(TiXmlElement* slipElement) override;
     int toHtml(CString& out, int position) override;
+    int copyToSlipData(CTaxData_Form* slip) override;
     int sessionCount = 0;
     CString fromPeriod[kMaxSessions], toPeriod[kMaxSessions], partTimeMonths[kMaxSessions],
         fullTimeMonths[kMaxSessions], eligibleFees[kMaxSessions];

@@ -614,12 +614,3 @@ void CFamilyTaxData::updateFilingStatus(ENUMTYPE_FORM type, int status, const CS
     if (IndividualTaxData* cur = getCurIndvTaxData())
         cur->updateFilingStatus(type, status, text);
 }
-
-int CFamilyTaxData::AutoFillReturn(TDDTaxDataOnePerson& data, DataAFR* options) {
-    IndividualTaxData* cur = getCurIndvTaxData();
-    if (!cur)
-        return 0;
-    cur->AutoFillReturn(data, options);
-    Calculate(-1, nullptr);
-    return 0;
-}

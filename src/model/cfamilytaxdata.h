@@ -21,7 +21,7 @@ class QComboBox;
 class QIODevice;
 struct DataAFR;
 struct STRUCT_IMPORT_LASTYEAR_PARAM;
-struct TDDTaxDataOnePerson;
+class TDDTaxDataOnePerson;
 struct _STRUCT_FORM_VALIDATE_INFO;
 
 // The content of one return file: the main taxpayer's return, the spouse's return (always
@@ -186,6 +186,8 @@ public:
     void updateFilingStatus(ENUMTYPE_FORM type, int status, const CString& text);
     // The current person's T1 return XML (defined in the filing_records library).
     int CreateElectronicFile(QIODevice* unused, QIODevice* out, unsigned char fileKind);
+    // Applies a downloaded record to the current person and recalculates (defined in the
+    // autofill library).
     int AutoFillReturn(TDDTaxDataOnePerson& data, DataAFR* options);
 
 private:

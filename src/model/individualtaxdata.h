@@ -41,7 +41,7 @@ struct DataAFR;
 struct NetfileGenObjParamStru;
 struct STRUCT_NETFILE_TIA_FIELD_TYPE;
 struct STRUCT_IMPORT_LASTYEAR_PARAM;
-struct TDDTaxDataOnePerson;
+class TDDTaxDataOnePerson;
 
 // One person's return inside a return file (the main taxpayer's or the spouse's): its forms,
 // slips, tax notes and interview data, each in an item record the person owns, and the
@@ -386,7 +386,7 @@ public:
     static void WriteJavaSlipFile(const ReportEngineFolders& folders);
     static void WriteJavaNoteFile(const ReportEngineFolders& folders);
 
-    // ---- Auto-fill ----
+    // ---- Auto-fill (defined in the autofill library) ----
     void AutoFillReturn(TDDTaxDataOnePerson& data, DataAFR* options);
 
 private:

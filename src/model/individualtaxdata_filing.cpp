@@ -116,5 +116,3 @@ void IndividualTaxData::CreateTestPrintFile() {
         m_forms.push_back(item);
     }
 }
-
-void IndividualTaxData::AutoFillReturn(TDDTaxDataOnePerson&, DataAFR*) {}

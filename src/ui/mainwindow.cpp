@@ -9,6 +9,7 @@
 #include "dlgimportoption_info.h"
 #include "dlgmsgwithlink.h"
 #include "dlgsendfileforhelp.h"
+#include "dlgtddmain.h"
 #include "feutil.h"
 #include "form_return.h"
 #include "formcatalogue.h"
@@ -712,9 +713,16 @@ void MainWindow::_doTDDorAFR(bool autoFill) {
             tr("This feature is not enabled yet, please wait for software update!"), this);
         return;
     }
-    // The download dialog (mode 1 auto-fill, 2 notice of assessment) comes with the download
-    // subsystem; it is given the shown person's SIN and the shown return view.
-    Q_UNUSED(autoFill);
+    Form_Return* view = currentReturnView();
+    CString sin;
+    if (view)
+        view->getFedStringClaimed(1, sin);
+    DlgTDDMain dlg(autoFill ? 1 : 2, m_app->getDBHandle(), sin, view ? view->getFamily() : nullptr,
+                   this);
+    if (view)
+        connect(&dlg, &DlgTDDMain::returnAutoFilled, view,
+                [view] { view->syncFolderView(true, true); });
+    promptExec(&dlg);
 }
 
 void MainWindow::on_actionAuto_Fill_AFR_triggered() {

@@ -2,6 +2,8 @@
 
 #include "ctaxdata_form.h"
 
+#include <QString>
+
 namespace {
 constexpr unsigned M = FI_Multiple, SH = FI_Sharable, SFD = FI_SFD, X = FI_Expired,
                    DEP = FI_NeedsDependants;
@@ -383,6 +385,17 @@ int IsFormMandatory(unsigned char, ENUMTYPE_PROVINCE province, ENUMTYPE_FORM typ
 ENUMTYPE_PROVINCE getFormProv(ENUMTYPE_FORM type) {
     const FORM_INFO* f = getFormInfo(type);
     return f ? f->province : 0;
+}
+
+ENUMTYPE_PROVINCE getProvince(const char* text) {
+    const QString t = QString::fromUtf8(text ? text : "").trimmed();
+    if (t.isEmpty())
+        return 0;
+    for (const PROV_INFO& p : Global_Provs_Info)
+        if (p.province > 0 && (t.compare(QLatin1String(p.code), Qt::CaseInsensitive) == 0 ||
+                               t.compare(QString::fromUtf8(p.name), Qt::CaseInsensitive) == 0))
+            return p.province;
+    return 0;
 }
 
 bool IsProvinceSupported(ENUMTYPE_PROVINCE province) {

@@ -96,6 +96,9 @@ int IsFormMandatory(unsigned char purpose, ENUMTYPE_PROVINCE province, ENUMTYPE_
 // The province a form type belongs to; 0 for federal forms and unknown types.
 ENUMTYPE_PROVINCE getFormProv(ENUMTYPE_FORM type);
 bool IsProvinceSupported(ENUMTYPE_PROVINCE province);
+// The province a text names: its two-letter code or its name, any case, blanks around ignored;
+// 0 when it names none.
+ENUMTYPE_PROVINCE getProvince(const char* text);
 // The platform file name of a module with the given base name ("libprov_on.so").
 QString getOSLibFilename(const QString& baseName);
 

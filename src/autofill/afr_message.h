@@ -1,0 +1,22 @@
+#pragma once
+
+#include "ppgwizardpage.h"
+
+struct DataAFR;
+class Ui_AFR_Message;
+
+// The fill wizard's notice of what auto-fill leaves to the user.
+class AFR_Message : public PpgWizardPage {
+    Q_OBJECT
+public:
+    AFR_Message(DataAFR* options, QWidget* parent);
+    ~AFR_Message() override;
+    AFR_Message(const AFR_Message&) = delete;
+    AFR_Message& operator=(const AFR_Message&) = delete;
+
+    void AssociateFormData() override;
+    bool validatePage() override;
+
+private:
+    Ui_AFR_Message* ui;
+};
