@@ -2,6 +2,7 @@
 #include "ui_cformfilingdlg.h"
 
 #include "cfamilytaxdata.h"
+#include "craefile.h"
 #include "dlgfilingresult.h"
 #include "dlggeneralinput.h"
 #include "dlgmsgwithlink.h"
@@ -37,11 +38,13 @@ QString logPath(int kind) {
     return path.toQString();
 }
 
-// Overwrites the password's text before the map lets it go.
+// Overwrites the password's texts before the map lets them go.
 void wipePassword(std::map<std::string, std::string>& keys) {
-    auto it = keys.find("password");
-    if (it != keys.end())
-        std::fill(it->second.begin(), it->second.end(), '\0');
+    for (const char* key : {"password", "efpasd"}) {
+        auto it = keys.find(key);
+        if (it != keys.end())
+            std::fill(it->second.begin(), it->second.end(), '\0');
+    }
 }
 
 } // namespace
@@ -223,7 +226,57 @@ int CFormFilingDlg::fileT1013orT185(std::map<std::string, std::string>& keys) {
 }
 
 int CFormFilingDlg::fileT1135(std::map<std::string, std::string>& keys) {
-    // Comes with the CRA filing client.
-    Q_UNUSED(keys);
-    return -1;
+    const TabWndApp* app = TabWndApp::getMainApp();
+    if (app && app->m_config.MODEDEBUG) {
+        // The certification test case; a cancelled box or an answer that is not a positive
+        // whole number sends the statement without one.
+        dlgGeneralInput input(tr("test ID"), this, false);
+        input.setMsg(0, tr("Enter testcase ID:"));
+        keys["testid"] = input.exec() == QDialog::Accepted ? input.getInput().toStdString() : "";
+    }
+    m_pFamily->getEfileDataInfo(keys, ENUMTYPE_FORM(kT1135));
+
+    StructT1135SoapResult result;
+    int rc;
+    {
+        MyWaitCursor wait;
+        rc = T1135SOAP_request(keys, m_strWorkFile.GetString(), &result);
+    }
+    const QString resultTitle = tr("T1135 Web Service Result");
+    const QString time = nowText();
+    if (rc != 0) {
+        TabWndApp::gAppInformation(tr("Error filing T1135, return code = %1.").arg(rc), this);
+        return rc;
+    }
+
+    if (!result.m_strConfirmation.IsEmpty())
+        m_bFiled = true;
+    const QString confirmation = result.m_strConfirmation.toQString();
+    const QString message = result.m_strMessage.toQString();
+    {
+        MyWaitCursor wait;
+        sendTreskoFilingRecord(m_pFamily, kT1135, m_bFiled, confirmation, message);
+    }
+    // The reply's message is HTML already; its line feeds become breaks.
+    QString shownMessage = message;
+    shownMessage.replace(QLatin1Char('\n'), QStringLiteral("<br/>"));
+    if (!m_bFiled) {
+        const QString text =
+            tr("%1 submission failed. \nThe error codes are [%2].\nTime: %3")
+                .arg(m_strName.toQString(), result.m_strResultCode.toQString(), time);
+        m_pFamily->updateFilingStatus(ENUMTYPE_FORM(kT1135), -1, CString(text));
+        DlgFilingResult dlg(resultTitle, this);
+        dlg.setMsg(text, shownMessage, QString(), logPath(1));
+        dlg.exec();
+        return rc;
+    }
+    m_pFamily->updateFilingStatus(ENUMTYPE_FORM(kT1135), 1, result.m_strConfirmation);
+    const QString summary = tr("%1 is submitted successfully. Time: %2").arg("T1135", time);
+    if (app)
+        TabWndApp::getMainApp()->writeSuccFilingLog(m_strName, CString(summary),
+                                                    result.m_strConfirmation, result.m_strMessage);
+    DlgFilingResult dlg(resultTitle, this);
+    dlg.setMsg(summary, shownMessage, QString(), logPath(0));
+    dlg.exec();
+    return rc;
 }

@@ -1,7 +1,7 @@
 #include "t1013padrequest.h"
 
+#include "crafilingpost.h"
 #include "feutil.h"
-#include "qwebclient.h"
 #include "tabwndapp.h"
 #include "templateexpander.h"
 
@@ -26,38 +26,9 @@ const char* const kT1013Head = ":/net/net/t1013wspart1.xmt";
 const char* const kT1013End = ":/net/net/t1013wspartend.xmt";
 const char* const kPadHead = ":/net/net/t183padwspart1.xmt";
 const char* const kPadEnd = ":/net/net/t183padwspartend.xmt";
-const char* const kT1013Path = "/ebci/tdws/esub/services/TRISWebService";
-const char* const kPadPath = "/ebci/rjpt/epads_ws/services/PadService";
-const char* const kContentType = "text/xml; charset=UTF-8";
 const char* const kEnvelopeEnd = "</soapenv:Envelope>";
 // What stands for the password in the copy of the request that test mode logs.
 const char* const kMaskedPassword = "********";
-
-// The request log of one request: opened once, truncated, written only while open, closed
-// once. A log that cannot be opened leaves the request to go on without one.
-class RequestLog {
-public:
-    RequestLog() {
-        if (const TabWndApp* app = TabWndApp::getMainApp()) {
-            CString path;
-            app->getFilingLogFilePath(path, 1);
-            m_file.setFileName(path.toQString());
-            m_file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        }
-    }
-    void write(const QByteArray& text) {
-        if (m_file.isOpen())
-            m_file.write(text);
-    }
-    void flush() {
-        if (m_file.isOpen())
-            m_file.flush();
-    }
-    void close() { m_file.close(); }
-
-private:
-    QFile m_file;
-};
 
 // UTF-8 text with every character outside ASCII as a decimal character reference.
 QByteArray asciiXml(const QByteArray& utf8) {
@@ -188,7 +159,8 @@ int T1013orT183PadSOAP_request(bool isT1013, std::map<std::string, std::string>&
                                const char* docPath, StructT1013SoapResult* result) {
     CString now;
     GetCurTime(now, 0);
-    RequestLog log;
+    crafiling::ResultLog log;
+    log.openFilingResult();
     const TabWndApp* app = TabWndApp::getMainApp();
     const bool testMode = app && app->m_config.MODEDEBUG;
 
@@ -205,7 +177,7 @@ int T1013orT183PadSOAP_request(bool isT1013, std::map<std::string, std::string>&
         masked["password"] = kMaskedPassword;
         CString shown;
         GetT1013OrT183PadRequest(isT1013, masked, docPath, shown);
-        log.write(shown.bytes());
+        log.write(crafiling::maskRequestForLog(shown.bytes()));
         log.close();
     } else {
         log.write("\n\n" + now.bytes() + '\n');
@@ -213,27 +185,23 @@ int T1013orT183PadSOAP_request(bool isT1013, std::map<std::string, std::string>&
     }
 
     int rc = T1013PadParsed;
-    bool posted = false;
     CString reply;
-    try {
-        CString url;
-        url.Format("%s%s%s", "https://", app ? app->m_config.T1013SERVER.GetString() : "",
-                   isT1013 ? kT1013Path : kPadPath);
-        QWebClient client(url, false);
-        posted = client.postSoapXML(request, kContentType, reply);
-        if (!posted) {
-            log.write("T1013 web service failed.\n");
-            result->m_strMessage = "web service failed.";
-            rc = T1013PadPostFailed;
-        }
-    } catch (...) {
-        log.write("Please try again, make sure Varnook is allowed by firewall to use Internet.\n");
-        result->m_strMessage = "web service exception failed.";
-        rc = T1013PadException;
-    }
+    const crafiling::PostOutcome outcome = crafiling::postSoapRequest(
+        app ? app->m_config.T1013SERVER : CString(),
+        isT1013 ? crafiling::kT1013Path : crafiling::kPadPath, crafiling::kUtf8Xml, request, reply);
     // The request holds the password: it goes as soon as it has been sent.
     request.bytes().fill('\0');
     request.Empty();
+    if (outcome == crafiling::PostException) {
+        log.write("Please try again, make sure Varnook is allowed by firewall to use Internet.\n");
+        result->m_strMessage = "web service exception failed.";
+        rc = T1013PadException;
+    } else if (outcome == crafiling::PostFailed) {
+        log.write("T1013 web service failed.\n");
+        result->m_strMessage = "web service failed.";
+        rc = T1013PadPostFailed;
+    }
+    const bool posted = outcome == crafiling::PostOk;
     log.write(reply.bytes());
 
     if (posted) {

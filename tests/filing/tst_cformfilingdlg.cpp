@@ -5,9 +5,10 @@
 #include "authforms.h"
 #include "cfamilytaxdata.h"
 #include "cformfilingdlg.h"
+#include "craformroutes.h"
 #include "ct1appconfig.h"
+#include "dlggeneralinput.h"
 #include "dlgmsgwithlink.h"
-#include "fakecraformservice.h"
 #include "faketreskoservice.h"
 #include "formtypes.h"
 #include "individualtaxdata.h"
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -127,16 +129,22 @@ private slots:
     void notAccepted();
     void requestFailureRecordsNothing_data();
     void requestFailureRecordsNothing();
+    void statement_data();
+    void statement();
+    void statementRequestFailure();
+    void statementTestCase_data();
+    void statementTestCase();
 
 private:
     // Runs the dialog of the form over the family on a work file.
-    std::unique_ptr<CFormFilingDlg> makeDialog(int formType, const CString& password = kPassword);
+    std::unique_ptr<CFormFilingDlg> makeDialog(int formType);
     QList<FakeRequest> reports() const { return m_tresko->requestsTo("/api/filing"); }
 
     MemorySecretStore m_secrets;
     QTemporaryDir m_dir;
     QString m_workFile;
-    std::unique_ptr<FakeCraFormService> m_cra;
+    QString m_statementFile;
+    std::unique_ptr<FakeCraService> m_cra;
     std::unique_ptr<FakeHttpsServer> m_treskoServer;
     std::unique_ptr<FakeTreskoService> m_tresko;
     std::unique_ptr<CFamilyTaxData> m_family;
@@ -148,8 +156,7 @@ void TstCFormFilingDlg::initTestCase() {
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
     TestApp::app()->setSecretStore(&m_secrets);
     QCOMPARE(TestApp::app()->initApp(), 0);
-    m_cra = std::make_unique<FakeCraFormService>(*m_server);
-    m_cra->setAccount(kEfiler, kPassword);
+    m_cra = std::make_unique<FakeCraService>(*m_server);
     // The Tresko service on a second loopback server with a certificate of the same test CA.
     m_treskoServer =
         std::make_unique<FakeHttpsServer>(m_ca->serverCertPath(), m_ca->serverKeyPath());
@@ -160,14 +167,24 @@ void TstCFormFilingDlg::initTestCase() {
     QFile work(m_workFile);
     QVERIFY(work.open(QIODevice::WriteOnly));
     work.write("<tris:BatchRequest>\r\n<tris:SIN>046454286</tris:SIN>\r\n</tris:BatchRequest>\r\n");
+    m_statementFile = m_dir.filePath(QStringLiteral("Mary_Smith_2022_t1135.xml"));
+    QFile statement(m_statementFile);
+    QVERIFY(statement.open(QIODevice::WriteOnly));
+    statement.write("<t1135:ForeignIncomeVerificationStatement>\r\n<t1135:Year>2022</t1135:Year>"
+                    "\r\n</t1135:ForeignIncomeVerificationStatement>\r\n");
 }
 
 void TstCFormFilingDlg::init() {
     m_server->clearRequests();
     m_treskoServer->clearRequests();
-    m_cra->setT1013Reply("accepted");
-    m_cra->setPadReply("accepted");
+    serveCraForm(*m_cra, true, "accepted");
+    serveCraForm(*m_cra, false, "accepted");
     cfg().T1013SERVER = CString(m_host);
+    cfg().T1135SERVER = CString(m_host);
+    cfg().MODEDEBUG = false;
+    cfg().BusinessEFileNum = CString(kEfiler);
+    cfg().BusinessEFilePassword = CString(kPassword);
+    m_cra->setFixture(FakeCraService::kT1135Path, "t1135", "accepted_480");
     cfg().EfileSoftwareCode = "V22";
     cfg().VarnookWebServer = "www.varnook.example";
     cfg().FilingReport = true;
@@ -179,10 +196,10 @@ void TstCFormFilingDlg::init() {
     m_view = std::make_unique<QWidget>();
 }
 
-std::unique_ptr<CFormFilingDlg> TstCFormFilingDlg::makeDialog(int formType,
-                                                              const CString& password) {
-    auto dlg = std::make_unique<CFormFilingDlg>(CString(kEfiler), password, ENUMTYPE_FORM(formType),
-                                                m_family.get(), m_view.get());
+std::unique_ptr<CFormFilingDlg> TstCFormFilingDlg::makeDialog(int formType) {
+    auto dlg =
+        std::make_unique<CFormFilingDlg>(CString(kEfiler), CString(kPassword),
+                                         ENUMTYPE_FORM(formType), m_family.get(), m_view.get());
     dlg->SetStringInfo("Mary Smith", "046454286", CString(m_workFile));
     return dlg;
 }
@@ -298,7 +315,7 @@ void TstCFormFilingDlg::accepted() {
     QFETCH(QString, name);
     QFETCH(QString, codesLine);
     QFETCH(QByteArray, reportedForm);
-    formType == 117 ? m_cra->setT1013Reply(reply) : m_cra->setPadReply(reply);
+    serveCraForm(*m_cra, formType == 117, reply);
     auto dlg = makeDialog(formType);
     ScriptedPrompter prompter;
     Shown shown;
@@ -312,7 +329,11 @@ void TstCFormFilingDlg::accepted() {
     const QByteArray sent = m_server->requests().first().body;
     if (formType == 117) {
         QVERIFY(sent.contains("<type>2022</type><file><tris:BatchRequest>"));
+        QVERIFY(sent.contains("<wsse:Username>K4471</wsse:Username>\r\n"
+                              "<wsse:Password>pw-4471</wsse:Password>"));
     } else {
+        QVERIFY(sent.contains("<padrq:TransmitterEfilerNumber>K4471</"));
+        QVERIFY(sent.contains("<padrq:PasswordIdentifier>pw-4471</"));
         QVERIFY(sent.contains("<padrq:SoftwareIdentifier>V22P</padrq:SoftwareIdentifier>"));
         QVERIFY(sent.contains("<padrq:SoftwareRevisionDate>2023-04-17</"));
         QVERIFY(sent.contains("<padrq:TaxpayerSocialInsuranceNumber>046454286</"));
@@ -376,7 +397,7 @@ void TstCFormFilingDlg::notAccepted() {
     QFETCH(QByteArray, reply);
     QFETCH(QString, codes);
     QFETCH(QString, message);
-    formType == 117 ? m_cra->setT1013Reply(reply) : m_cra->setPadReply(reply);
+    serveCraForm(*m_cra, formType == 117, reply);
     auto dlg = makeDialog(formType);
     ScriptedPrompter prompter;
     Shown shown;
@@ -427,8 +448,9 @@ void TstCFormFilingDlg::requestFailureRecordsNothing_data() {
 void TstCFormFilingDlg::requestFailureRecordsNothing() {
     QFETCH(int, formType);
     QFETCH(QString, text);
-    // The service refuses the password.
-    auto dlg = makeDialog(formType, "not-the-password");
+    // The service is down.
+    serveCraForm(*m_cra, formType == 117, "fault", 503);
+    auto dlg = makeDialog(formType);
     ScriptedPrompter prompter;
     Shown shown;
     pressOkAndNote(prompter, &shown);
@@ -446,6 +468,138 @@ void TstCFormFilingDlg::requestFailureRecordsNothing() {
     QVERIFY(p->GetFormData(FormType::T185, false)->getText(TaxData_T185::fConfirmation).IsEmpty());
     QVERIFY(!QFile::exists(logPath(0)));
     QVERIFY(reports().isEmpty());
+}
+
+void TstCFormFilingDlg::statement_data() {
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<bool>("filed");
+    QTest::newRow("accepted") << "accepted_480" << true;
+    QTest::newRow("rejected") << "rejected" << false;
+}
+
+void TstCFormFilingDlg::statement() {
+    QFETCH(QString, reply);
+    QFETCH(bool, filed);
+    m_cra->setFixture(FakeCraService::kT1135Path, "t1135", reply);
+    CFormFilingDlg dlg(CString(kEfiler), CString(kPassword), ENUMTYPE_FORM(101), m_family.get(),
+                       m_view.get());
+    dlg.SetStringInfo("Mary Smith", "046454286", CString(m_statementFile));
+    ScriptedPrompter prompter;
+    Shown shown;
+    pressOkAndNote(prompter, &shown);
+    QCOMPARE(dlg.exec(), int(QDialog::Accepted));
+    QVERIFY2(prompter.problems().isEmpty(), qPrintable(prompter.problems()));
+    QCOMPARE(dlg.m_bFiled, filed);
+
+    // The statement went in the EFILE envelope with the EFILER's keys.
+    const QList<FakeRequest> sent = m_cra->requestsTo(FakeCraService::kT1135Path);
+    QCOMPARE(sent.size(), 1);
+    QVERIFY(sent.first().body.contains("<ef:TransmitterEfilerNumber>K4471<"));
+    QVERIFY(sent.first().body.contains("<t1135:ForeignIncomeVerificationStatement>"));
+    QVERIFY(!sent.first().body.contains("TestCaseIdentifier"));
+
+    QCOMPARE(shown.kind, QStringLiteral("DlgFilingResult"));
+    QCOMPARE(shown.title, QStringLiteral("T1135 Web Service Result"));
+    CTaxData_Form* form = m_family->getMainTaxData()->GetFormData(FormType::T1135, false);
+    QCOMPARE(reports().size(), 1);
+    QCOMPARE(reports().first().field("form"), QByteArray("T1135"));
+    if (filed) {
+        QVERIFY2(shown.first.startsWith(QStringLiteral("T1135 is submitted successfully. Time: ")),
+                 qPrintable(shown.first));
+        QVERIFY(shown.second.contains(QStringLiteral("Your T1135 was accepted.")));
+        QCOMPARE(shown.link, logPath(0));
+        QCOMPARE(form->getInt(TaxData_T1135New::fFilingStatus), 1);
+        QCOMPARE(form->getText(TaxData_T1135New::fConfirmation), CString("F480123"));
+        QVERIFY(fileBytes(logPath(0))
+                    .contains("Name: Mary Smith\nResult: " + shown.first.toUtf8() +
+                              "\nConfirmation: F480123"));
+        QCOMPARE(reports().first().field("status"), QByteArray("30100"));
+    } else {
+        // The failure text names the taxpayer.
+        QVERIFY2(shown.first.startsWith(
+                     QStringLiteral("Mary Smith submission failed. \nThe error codes are [485].\n"
+                                    "Time: ")),
+                 qPrintable(shown.first));
+        QVERIFY(shown.second.contains(QStringLiteral("Statement rejected.")));
+        QCOMPARE(shown.link, logPath(1));
+        QCOMPARE(form->getInt(TaxData_T1135New::fFilingStatus), -1);
+        QVERIFY(form->getText(TaxData_T1135New::fConfirmation).IsEmpty());
+        QVERIFY(!QFile::exists(logPath(0)));
+        QCOMPARE(reports().first().field("status"), QByteArray("30110"));
+    }
+}
+
+void TstCFormFilingDlg::statementRequestFailure() {
+    FakeCraService::Route down;
+    down.status = 503;
+    down.body = "unavailable";
+    m_cra->setRoute(FakeCraService::kT1135Path, down);
+    CFormFilingDlg dlg(CString(kEfiler), CString(kPassword), ENUMTYPE_FORM(101), m_family.get(),
+                       m_view.get());
+    dlg.SetStringInfo("Mary Smith", "046454286", CString(m_statementFile));
+    ScriptedPrompter prompter;
+    prompter.dialog([](QDialog* d) {
+        child<QDialogButtonBox>(d, "buttonBox")->button(QDialogButtonBox::Ok)->click();
+        return d->result();
+    });
+    prompter.answer(QMessageBox::Ok);
+    QCOMPARE(dlg.exec(), int(QDialog::Accepted));
+    QVERIFY2(prompter.problems().isEmpty(), qPrintable(prompter.problems()));
+    QCOMPARE(prompter.texts().last(), QStringLiteral("Error filing T1135, return code = -10."));
+    QCOMPARE(prompter.seen().back().parent, &dlg);
+    QVERIFY(!dlg.m_bFiled);
+    CTaxData_Form* form = m_family->getMainTaxData()->GetFormData(FormType::T1135, false);
+    QCOMPARE(form->getInt(TaxData_T1135New::fFilingStatus), 0);
+    QVERIFY(!QFile::exists(logPath(0)));
+    QVERIFY(reports().isEmpty());
+}
+
+void TstCFormFilingDlg::statementTestCase_data() {
+    QTest::addColumn<bool>("answered");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QByteArray>("identifier");
+    QTest::newRow("a positive number") << true << "7" << QByteArray("7");
+    QTest::newRow("blanks around") << true << " 12 " << QByteArray("12");
+    QTest::newRow("not a number") << true << "abc" << QByteArray();
+    QTest::newRow("zero") << true << "0" << QByteArray();
+    QTest::newRow("cancelled") << false << "7" << QByteArray();
+}
+
+void TstCFormFilingDlg::statementTestCase() {
+    QFETCH(bool, answered);
+    QFETCH(QString, answer);
+    QFETCH(QByteArray, identifier);
+    cfg().MODEDEBUG = true;
+    CFormFilingDlg dlg(CString(kEfiler), CString(kPassword), ENUMTYPE_FORM(101), m_family.get(),
+                       m_view.get());
+    dlg.SetStringInfo("Mary Smith", "046454286", CString(m_statementFile));
+    ScriptedPrompter prompter;
+    prompter.dialog([](QDialog* d) {
+        child<QDialogButtonBox>(d, "buttonBox")->button(QDialogButtonBox::Ok)->click();
+        return d->result();
+    });
+    QString label;
+    bool plainEcho = false;
+    prompter.dialog([&](QDialog* d) {
+        label = qobject_cast<dlgGeneralInput*>(d)->msg(0);
+        auto* input = d->findChild<QLineEdit*>(QStringLiteral("input"));
+        plainEcho = input->echoMode() == QLineEdit::Normal;
+        input->setText(answer);
+        return answered ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    });
+    prompter.dialog([](QDialog*) { return int(QDialog::Accepted); });
+    QCOMPARE(dlg.exec(), int(QDialog::Accepted));
+    QVERIFY2(prompter.problems().isEmpty(), qPrintable(prompter.problems()));
+    QCOMPARE(prompter.seen().at(1).title, QStringLiteral("test ID"));
+    QCOMPARE(label, QStringLiteral("Enter testcase ID:"));
+    QVERIFY(plainEcho);
+    const QList<FakeRequest> sent = m_cra->requestsTo(FakeCraService::kT1135Path);
+    QCOMPARE(sent.size(), 1);
+    if (identifier.isEmpty())
+        QVERIFY(!sent.first().body.contains("TestCaseIdentifier"));
+    else
+        QVERIFY(sent.first().body.contains("<comm:TestCaseIdentifier>" + identifier +
+                                           "</comm:TestCaseIdentifier>"));
 }
 
 VARNOOK_TEST_MAIN_NOT_STARTED(TstCFormFilingDlg)

@@ -2,8 +2,8 @@
 // out of a reply, the reading of each code list, and the whole exchange with a loopback fake of
 // the CRA's two services that the program trusts through its configuration file.
 
+#include "craformroutes.h"
 #include "ct1appconfig.h"
-#include "fakecraformservice.h"
 #include "secretstore.h"
 #include "t1013padrequest.h"
 #include "tabwndapp.h"
@@ -33,15 +33,15 @@ QByteArray requestLog() {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no log>");
 }
 
-std::map<std::string, std::string> t1013Keys(const QByteArray& password = kPassword) {
+std::map<std::string, std::string> t1013Keys() {
     return {{"efilerid", kEfiler.toStdString()},
-            {"password", password.toStdString()},
+            {"password", kPassword.toStdString()},
             {"taxyear", "2022"}};
 }
 
-std::map<std::string, std::string> padKeys(const QByteArray& password = kPassword) {
+std::map<std::string, std::string> padKeys() {
     return {{"efilerid", kEfiler.toStdString()},
-            {"password", password.toStdString()},
+            {"password", kPassword.toStdString()},
             {"softwarecode", "V22P"},
             {"revdate", "2023-04-17"},
             {"sin", "046454286"}};
@@ -98,8 +98,7 @@ QStringList listOf(const std::list<CString>& l) {
 StructT1013SoapResult readReply(bool isT1013, const QByteArray& name) {
     StructT1013SoapResult r;
     CString xml;
-    if (!cutSoapDocument(CString(FakeCraFormService::replyFile(isT1013 ? "t1013" : "pad", name)),
-                         xml))
+    if (!cutSoapDocument(CString(FakeCraService::fixture(isT1013 ? "t1013" : "pad", name)), xml))
         return r;
     TiXmlDocument doc;
     doc.Parse(xml.GetString());
@@ -142,7 +141,9 @@ private:
 
     MemorySecretStore m_secrets;
     QTemporaryDir m_dir;
-    std::unique_ptr<FakeCraFormService> m_cra;
+    std::unique_ptr<FakeCraService> m_cra;
+    // Answers the service with the reply file of its folder and the status.
+    void serve(bool isT1013, const QByteArray& name, int status = 200);
 };
 
 void TstT1013PadRequest::initTestCase() {
@@ -151,16 +152,19 @@ void TstT1013PadRequest::initTestCase() {
     TestApp::app()->setSecretStore(&m_secrets);
     QCOMPARE(TestApp::app()->initApp(), 0);
     QCOMPARE(cfg().T1013SERVER.toQString(), m_host);
-    m_cra = std::make_unique<FakeCraFormService>(*m_server);
-    m_cra->setAccount(kEfiler, kPassword);
+    m_cra = std::make_unique<FakeCraService>(*m_server);
 }
 
 void TstT1013PadRequest::init() {
     m_server->clearRequests();
-    m_cra->setT1013Reply("accepted");
-    m_cra->setPadReply("accepted");
+    serve(true, "accepted");
+    serve(false, "accepted");
     cfg().MODEDEBUG = false;
     cfg().T1013SERVER = CString(m_host);
+}
+
+void TstT1013PadRequest::serve(bool isT1013, const QByteArray& name, int status) {
+    serveCraForm(*m_cra, isT1013, name, status);
 }
 
 QString TstT1013PadRequest::writeDocument(const QByteArray& content) {
@@ -338,11 +342,11 @@ void TstT1013PadRequest::exchangeWithTheService_data() {
     QTest::addColumn<QByteArray>("path");
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<QByteArray>("message");
-    QTest::newRow("T1013") << true << QByteArray(FakeCraFormService::kT1013Path)
+    QTest::newRow("T1013") << true << QByteArray(FakeCraService::kT1013Path)
                            << QByteArray("accepted")
                            << QByteArray("response codes: 0000 1001 1002 ");
     QTest::newRow("PAD")
-        << false << QByteArray(FakeCraFormService::kPadPath) << QByteArray("confirmedrejected")
+        << false << QByteArray(FakeCraService::kPadPath) << QByteArray("confirmedrejected")
         << QByteArray("Payment date is in the past.\nAmount exceeds the balance owing.\n");
 }
 
@@ -351,26 +355,30 @@ void TstT1013PadRequest::exchangeWithTheService() {
     QFETCH(QByteArray, path);
     QFETCH(QByteArray, reply);
     QFETCH(QByteArray, message);
-    if (isT1013)
-        m_cra->setT1013Reply(reply);
-    else
-        m_cra->setPadReply(reply);
+    serve(isT1013, reply);
     const QString doc = writeDocument(kDocument);
     auto keys = isT1013 ? t1013Keys() : padKeys();
     StructT1013SoapResult r;
     QCOMPARE(T1013orT183PadSOAP_request(isT1013, keys, doc.toUtf8().constData(), &r), 0);
     QCOMPARE(r.m_strMessage.bytes(), message);
 
-    // One post, to the service's path, as UTF-8 SOAP; the fake checked the credentials.
+    // One post, to the service's path, as UTF-8 SOAP, with the EFILER's credentials.
     QCOMPARE(m_server->requests().size(), 1);
     const FakeRequest& sent = m_server->requests().first();
     QCOMPARE(sent.method, QByteArray("POST"));
     QCOMPARE(sent.path(), path);
     QCOMPARE(sent.header("Content-Type"), QByteArray("text/xml; charset=UTF-8"));
     QVERIFY(sent.body.contains("<tris:SIN>046454286</tris:SIN></tris:BatchRequest>"));
+    QVERIFY(sent.body.contains(
+        isT1013 ? "<wsse:Username>K4471</wsse:Username>\r\n"
+                  "<wsse:Password>p&lt;w&amp;d&#233;</wsse:Password>"
+                : "<padrq:TransmitterEfilerNumber>K4471</padrq:TransmitterEfilerNumber>"));
+    if (!isT1013)
+        QVERIFY(sent.body.contains(
+            "<padrq:PasswordIdentifier>p&lt;w&amp;d\xc3\xa9</padrq:PasswordIdentifier>"));
 
     // The log: the time line, the reply as received, the cut document and the message.
-    const QByteArray replyText = FakeCraFormService::replyFile(isT1013 ? "t1013" : "pad", reply);
+    const QByteArray replyText = FakeCraService::fixture(isT1013 ? "t1013" : "pad", reply);
     CString xml;
     QVERIFY(cutSoapDocument(CString(replyText), xml));
     const QByteArray log = requestLog();
@@ -381,44 +389,45 @@ void TstT1013PadRequest::exchangeWithTheService() {
 
 void TstT1013PadRequest::failures_data() {
     QTest::addColumn<bool>("isT1013");
-    QTest::addColumn<QByteArray>("password");
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<int>("status");
     QTest::addColumn<int>("rc");
     QTest::addColumn<QByteArray>("message");
     QTest::addColumn<QByteArray>("logLine");
     // The PAD is traced with the T1013's words.
-    QTest::newRow("T1013 refused login")
-        << true << QByteArray("wrong") << QByteArray("accepted") << 200 << -10
-        << QByteArray("web service failed.") << QByteArray("T1013 web service failed.\n");
-    QTest::newRow("PAD refused login")
-        << false << QByteArray("wrong") << QByteArray("accepted") << 200 << -10
-        << QByteArray("web service failed.") << QByteArray("T1013 web service failed.\n");
-    QTest::newRow("T1013 server error")
-        << true << kPassword << QByteArray("fault") << 500 << -10
-        << QByteArray("web service failed.") << QByteArray("T1013 web service failed.\n");
+    QTest::newRow("T1013 service unavailable")
+        << true << QByteArray("notxml") << 503 << -10 << QByteArray("web service failed.")
+        << QByteArray("T1013 web service failed.\n");
+    QTest::newRow("PAD service unavailable")
+        << false << QByteArray("fault") << 503 << -10 << QByteArray("web service failed.")
+        << QByteArray("T1013 web service failed.\n");
+    // A SOAP server sends its faults with status 500: the fault is read and shown.
+    QTest::newRow("T1013 fault with status 500")
+        << true << QByteArray("fault") << 500 << 0
+        << QByteArray("response codes:  Fault code: soapenv:Server details:The security token "
+                      "could not be authenticated")
+        << QByteArray("xml=>\n<?xml");
+    QTest::newRow("PAD fault with status 500")
+        << false << QByteArray("fault") << 500 << 0 << QByteArray("Invalid transmitter.")
+        << QByteArray("xml=>\n<?xml");
     QTest::newRow("T1013 reply not XML")
-        << true << kPassword << QByteArray("notxml") << 200 << -100
-        << QByteArray("response parse failed.") << QByteArray("cannot parse returned response.\n");
-    QTest::newRow("PAD reply empty") << false << kPassword << QByteArray("none") << 200 << -100
-                                     << QByteArray("response parse failed.")
-                                     << QByteArray("xml=>\ncannot parse returned response.\n");
+        << true << QByteArray("notxml") << 200 << -100 << QByteArray("response parse failed.")
+        << QByteArray("cannot parse returned response.\n");
+    QTest::newRow("PAD reply empty")
+        << false << QByteArray("none") << 200 << -100 << QByteArray("response parse failed.")
+        << QByteArray("xml=>\ncannot parse returned response.\n");
 }
 
 void TstT1013PadRequest::failures() {
     QFETCH(bool, isT1013);
-    QFETCH(QByteArray, password);
     QFETCH(QByteArray, reply);
     QFETCH(int, status);
     QFETCH(int, rc);
     QFETCH(QByteArray, message);
     QFETCH(QByteArray, logLine);
-    if (isT1013)
-        m_cra->setT1013Reply(reply, status);
-    else
-        m_cra->setPadReply(reply, status);
+    serve(isT1013, reply, status);
     const QString doc = writeDocument(kDocument);
-    auto keys = isT1013 ? t1013Keys(password) : padKeys(password);
+    auto keys = isT1013 ? t1013Keys() : padKeys();
     StructT1013SoapResult r;
     r.m_strConfirmation = "kept";
     QCOMPARE(T1013orT183PadSOAP_request(isT1013, keys, doc.toUtf8().constData(), &r), rc);
@@ -465,6 +474,9 @@ void TstT1013PadRequest::testModeLogsTheRequestWithoutThePassword() {
     expected.replace(isT1013 ? QByteArray("p&lt;w&amp;d&#233;")
                              : QByteArray("p&lt;w&amp;d\xc3\xa9"),
                      "********");
+    // As in every request log, the S.I.N. elements keep their last three digits only.
+    expected.replace("<padrq:TaxpayerSocialInsuranceNumber>046454286<",
+                     "<padrq:TaxpayerSocialInsuranceNumber>******286<");
     QVERIFY(expected != sent);
     const QByteArray log = requestLog();
     QCOMPARE(log, expected);
