@@ -20,8 +20,9 @@ QByteArray childText(const TiXmlElement* e, const char* name) {
     return text(child(e, name));
 }
 
-// Reply text goes into HTML: nothing in it may become markup.
-QByteArray escapeHtml(const QString& s) {
+// Reply text goes into HTML: nothing in it may become markup. In an attribute (quoted with
+// apostrophes here) the apostrophe is escaped too.
+QByteArray escapeHtml(const QString& s, bool attribute = false) {
     QString out;
     out.reserve(s.size());
     for (const QChar c : s) {
@@ -39,7 +40,7 @@ QByteArray escapeHtml(const QString& s) {
             out += QLatin1String("&quot;");
             break;
         case '\'':
-            out += QLatin1String("&#39;");
+            out += attribute ? QLatin1String("&#39;") : QLatin1String("'");
             break;
         default:
             out += c;
@@ -104,7 +105,7 @@ int parseLinkedTextInMsg(CString& message, const TiXmlElement* first) {
         message += "<br/>";
         if (target.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
             message +=
-                CString("<a href='" + escapeHtml(target) + "'>" + escapeHtml(label) + "</a>");
+                CString("<a href='" + escapeHtml(target, true) + "'>" + escapeHtml(label) + "</a>");
         } else {
             // Any other scheme stays plain text, the address shown beside the label.
             QByteArray plain = escapeHtml(label);
