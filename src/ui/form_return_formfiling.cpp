@@ -12,6 +12,7 @@
 #include "formtypes.h"
 #include "struct_form_validate_info.h"
 #include "tabwndapp.h"
+#include "templateexpander.h"
 
 #include <QFile>
 
@@ -38,7 +39,13 @@ public:
         return m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text);
     }
     QIODevice* device() { return &m_file; }
-    void close() { m_file.close(); }
+    // False when what the writer wrote did not all reach the disk (a full disk shows only when
+    // the buffered rest is written).
+    bool close() {
+        const bool flushed = m_file.flush();
+        m_file.close();
+        return flushed && m_file.error() == QFileDevice::NoError;
+    }
     const QString& path() const { return m_path; }
 
 private:
@@ -112,8 +119,9 @@ void Form_Return::OnFileT1013() {
         tell(QString::fromLatin1(kNoWorkFile));
         return;
     }
-    const int rc = family->getT1013XMLContent(work.device());
-    work.close();
+    int rc = family->getT1013XMLContent(work.device());
+    if (!work.close() && rc == 0)
+        rc = kTemplateWriteFailed;
     if (rc != 0) {
         tell(rc == 10 ? tr("Non-online access authorization of T1013 can NOT be filed online. "
                            "Please use paper form option.")
@@ -148,8 +156,9 @@ void Form_Return::OnFileT183PAD() {
         return;
     }
     CString note;
-    const int rc = family->getT185PADXMLContent(work.device(), note);
-    work.close();
+    int rc = family->getT185PADXMLContent(work.device(), note);
+    if (!work.close() && rc == 0)
+        rc = kTemplateWriteFailed;
     if (rc != 0) {
         tell(creationFailed("T183 PAD", rc));
         return;
@@ -173,8 +182,9 @@ void Form_Return::OnFileT1135() {
         tell(QString::fromLatin1(kNoWorkFile));
         return;
     }
-    const int rc = family->getT1135XMLContent(work.device());
-    work.close();
+    int rc = family->getT1135XMLContent(work.device());
+    if (!work.close() && rc == 0)
+        rc = kTemplateWriteFailed;
     if (rc != 0) {
         tell(creationFailed("T1135 Filing", rc));
         return;

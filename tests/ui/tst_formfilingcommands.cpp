@@ -30,6 +30,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <dlfcn.h>
+
 using namespace uifixture;
 
 namespace {
@@ -127,6 +130,10 @@ private slots:
     void cancelledFilingSavesNothing_data();
     void cancelledFilingSavesNothing();
     void failedSaveIsTold();
+    void workFileCannotBeMade_data();
+    void workFileCannotBeMade();
+    void documentNotWrittenWhole_data();
+    void documentNotWrittenWhole();
 
 private:
     // Writes Alice Tremblay's return with the forms given, opens it; its path.
@@ -373,6 +380,65 @@ void TstFormFilingCommands::failedSaveIsTold() {
     QVERIFY(removed);
     QCOMPARE(m_prompter->texts().last(), Form_Return::saveFailedText(CString(path)));
     QVERIFY(m_w->currentReturnView()->isChanged());
+}
+
+void TstFormFilingCommands::workFileCannotBeMade_data() {
+    QTest::addColumn<int>("form");
+    QTest::addColumn<QString>("workFile");
+    QTest::newRow("T1013") << int(T1013) << "Alice_Tremblay_2022_t1013.xml";
+    QTest::newRow("debit agreement") << int(PAD) << "Alice_Tremblay_2022_t183pad.xml";
+    QTest::newRow("T1135") << int(T1135) << "Alice_Tremblay_2022_t1135.xml";
+}
+
+void TstFormFilingCommands::workFileCannotBeMade() {
+    QFETCH(int, form);
+    QFETCH(QString, workFile);
+    QVERIFY(!openReturn({T1013, PAD, T1135}).isEmpty());
+    // A folder stands where the work file would go, and stays.
+    QDir run(runFolder());
+    QVERIFY(run.mkdir(workFile));
+    if (form == T1013)
+        m_prompter->dialog(agree);
+    m_prompter->answer(QMessageBox::Ok);
+    trigger(form);
+    QCOMPARE(m_prompter->texts().last(),
+             QStringLiteral("Varnook cannot create working file, please include Varnook as allowed "
+                            "program by anti-virus software."));
+    QVERIFY(m_server->requests().isEmpty());
+    QVERIFY(QFileInfo(run.filePath(workFile)).isDir());
+    QVERIFY(run.rmdir(workFile));
+}
+
+void TstFormFilingCommands::documentNotWrittenWhole_data() {
+    QTest::addColumn<int>("form");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("T1013") << int(T1013) << "T1013 message creation failed, error code=[-202].";
+    QTest::newRow("debit agreement")
+        << int(PAD) << "T183 PAD message creation failed, error code=[-202].";
+    QTest::newRow("T1135") << int(T1135)
+                           << "T1135 Filing message creation failed, error code=[-202].";
+}
+
+void TstFormFilingCommands::documentNotWrittenWhole() {
+    QFETCH(int, form);
+    QFETCH(QString, message);
+    // The preloaded fault shim (tests/support/faultshim.cpp) makes the run folder a full disk.
+    using ArmFn = void (*)(const char*, int, const char*, long long);
+    using DisarmFn = void (*)();
+    auto arm = reinterpret_cast<ArmFn>(dlsym(RTLD_DEFAULT, "vn_fault_arm"));
+    auto disarm = reinterpret_cast<DisarmFn>(dlsym(RTLD_DEFAULT, "vn_fault_disarm"));
+    if (!arm || !disarm)
+        QSKIP("the fault shim is not preloaded");
+    QVERIFY(!openReturn({T1013, PAD, T1135}).isEmpty());
+    if (form == T1013)
+        m_prompter->dialog(agree);
+    m_prompter->answer(QMessageBox::Ok);
+    arm("write", ENOSPC, QDir(runFolder()).canonicalPath().toUtf8().constData(), 0);
+    trigger(form);
+    disarm();
+    // Nothing half written is sent, and the work file goes.
+    QCOMPARE(m_prompter->texts().last(), message);
+    QVERIFY(m_server->requests().isEmpty());
 }
 
 VARNOOK_TEST_MAIN_NOT_STARTED(TstFormFilingCommands)
