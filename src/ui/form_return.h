@@ -171,6 +171,12 @@ public:
 
     void forwardTaxFormThere(ENUMTYPE_FORM type);
 
+    // File one form of the current person with the CRA on its own: the T1013 authorisation,
+    // the pre-authorised debit agreement and the T1135 statement.
+    void OnFileT1013();
+    void OnFileT183PAD();
+    void OnFileT1135();
+
     // Planning: what-if amounts on a throw-away copy (nothing is written back), and the couple
     // optimisation, which writes only the best pension split into both T1032 forms.
     void taxPlanning();
@@ -191,6 +197,10 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // Runs the form filing dialog on the work file, saves an accepted filing when asked and
+    // refreshes the pages.
+    void runFormFiling(int formType, const CString& name, const CString& sin,
+                       const QString& workFile, const CString& note, bool saveWhenFiled);
     // Writes the family into the file whole, or leaves it as it was; 0 or a failure code.
     int writeFamilyTo(const QString& path);
     void reloadPages();

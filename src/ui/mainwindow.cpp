@@ -933,18 +933,15 @@ void MainWindow::on_actionGenerate_Print_pdf_Files_triggered() {
 }
 
 void MainWindow::on_actionSubmit_E_Auth_former_T1013_triggered() {
-    perReturnView(FolderCheck::RunFolder);
-    // Form_Return::OnFileT1013 comes with the filing subsystem.
+    onShownReturn([](Form_Return* view) { view->OnFileT1013(); }, FolderCheck::RunFolder);
 }
 
 void MainWindow::on_actionSubmit_PAD_Pre_authorized_Debit_triggered() {
-    perReturnView(FolderCheck::RunFolder);
-    // Form_Return::OnFileT183PAD comes with the filing subsystem.
+    onShownReturn([](Form_Return* view) { view->OnFileT183PAD(); }, FolderCheck::RunFolder);
 }
 
 void MainWindow::on_actionFile_T1135_Online_triggered() {
-    perReturnView(FolderCheck::RunFolder);
-    // Form_Return::OnFileT1135 comes with the filing subsystem.
+    onShownReturn([](Form_Return* view) { view->OnFileT1135(); }, FolderCheck::RunFolder);
 }
 
 void MainWindow::on_actionSend_T183_for_E_Signature_triggered() {

@@ -3,6 +3,7 @@
 #include "testapp.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,6 +42,18 @@ void TstDlgSendFileForHelp::form() {
     QVERIFY(dlg.findChild<QTextEdit*>(QStringLiteral("edtMsg"))->toPlainText().isEmpty());
     QVERIFY(dlg.m_strEmail.isEmpty());
     QVERIFY(dlg.m_strMsg.isEmpty());
+
+    // The picture of the dialog as the command shows it; kept in VARNOOK_SCREENSHOT_DIR when set.
+    dlg.setWindowTitle(QStringLiteral("Send Return File for Help"));
+    dlg.findChild<QLineEdit*>(QStringLiteral("edtEmail"))->setText("pat.lee@example.ca");
+    dlg.findChild<QTextEdit*>(QStringLiteral("edtMsg"))
+        ->setPlainText("The T1135 of this return does not pass validation; could you have a "
+                       "look?");
+    const QPixmap shot = dlg.grab();
+    QVERIFY(!shot.isNull());
+    const QString keep = qEnvironmentVariable("VARNOOK_SCREENSHOT_DIR");
+    if (!keep.isEmpty())
+        QVERIFY(shot.save(QDir(keep).filePath(QStringLiteral("sendfileforhelp.png"))));
 }
 
 void TstDlgSendFileForHelp::okTakesOnlyAnAddressOfTheUsualForm_data() {

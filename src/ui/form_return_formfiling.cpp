@@ -1,0 +1,194 @@
+// The commands that file one form of the open return with the CRA on its own: the T1013
+// authorisation, the pre-authorised debit agreement and the T1135 statement. Each checks the
+// form, writes its request document into a work file in the run folder, runs the form filing
+// dialog and removes the work file, whatever happened.
+
+#include "form_return.h"
+
+#include "cfamilytaxdata.h"
+#include "cformfilingdlg.h"
+#include "dlgfilingterm.h"
+#include "dlgvalidationmsgs.h"
+#include "formtypes.h"
+#include "struct_form_validate_info.h"
+#include "tabwndapp.h"
+#include "templateexpander.h"
+
+#include <QFile>
+
+namespace {
+
+const char* const kNoWorkFile = "Varnook cannot create working file, please include Varnook as "
+                                "allowed program by anti-virus software.";
+
+// The work file of one filing: the run folder, the person's filing name and the suffix. It
+// holds the client's data, so it goes when the command ends, on every path.
+class WorkFile {
+public:
+    WorkFile(CFamilyTaxData* family, const char* suffix) {
+        const TabWndApp* app = TabWndApp::getMainApp();
+        m_path = app->m_runPath.toQString() + QLatin1Char('/') +
+                 family->GetNetfileNameWithoutSuffix().toQString() + QLatin1String(suffix);
+    }
+    ~WorkFile() { QFile::remove(m_path); }
+    WorkFile(const WorkFile&) = delete;
+    WorkFile& operator=(const WorkFile&) = delete;
+
+    bool open() {
+        m_file.setFileName(m_path);
+        return m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text);
+    }
+    QIODevice* device() { return &m_file; }
+    // False when what the writer wrote did not all reach the disk (a full disk shows only when
+    // the buffered rest is written).
+    bool close() {
+        const bool flushed = m_file.flush();
+        m_file.close();
+        return flushed && m_file.error() == QFileDevice::NoError;
+    }
+    const QString& path() const { return m_path; }
+
+private:
+    QString m_path;
+    QFile m_file;
+};
+
+struct Taxpayer {
+    CString sin;
+    CString name;
+};
+
+Taxpayer taxpayerOf(CFamilyTaxData* family) {
+    Taxpayer t;
+    CString first, last;
+    family->getFedStringClaimed(1, t.sin);
+    family->getFedStringClaimed(11, first);
+    family->getFedStringClaimed(12, last);
+    t.name = first + " " + last;
+    return t;
+}
+
+void tell(const QString& text) {
+    TabWndApp::gAppInformation(text, nullptr);
+}
+
+QString creationFailed(const char* what, int rc) {
+    return QString::asprintf("%s message creation failed, error code=[%d].", what, rc);
+}
+
+} // namespace
+
+void Form_Return::runFormFiling(int formType, const CString& name, const CString& sin,
+                                const QString& workFile, const CString& note, bool saveWhenFiled) {
+    const TabWndApp* app = TabWndApp::getMainApp();
+    CFormFilingDlg dlg(app->m_config.BusinessEFileNum, app->m_config.BusinessEFilePassword,
+                       ENUMTYPE_FORM(formType), getFamily(), this);
+    dlg.SetStringInfo(name, sin, CString(workFile));
+    if (formType == FormType::T185)
+        dlg.SetLabel3(note);
+    dlg.exec();
+    if (saveWhenFiled && dlg.m_bFiled && hasFileToSave()) {
+        // The filing status is the client's record: a save that fails must be said.
+        CString path;
+        if (saveReturnFile(path, true) != 0)
+            tell(saveFailedText(path));
+    }
+    refreshCurTabDataFromDoc();
+}
+
+void Form_Return::OnFileT1013() {
+    refreshCurTabDataFromDoc();
+    CFamilyTaxData* family = getFamily();
+    if (!family->HasForm(FormType::T1013)) {
+        tell(tr("Please add E-Auth (T1013) form into tax return first!"));
+        return;
+    }
+    if (ValidateTaxForm(1, FormType::T1013, false, false) > 0)
+        return;
+    const Taxpayer who = taxpayerOf(family);
+
+    DlgFilingTerm terms(FormType::T1013, this);
+    terms.setMsg(tr("I agree to the terms and conditions"), QString(),
+                 tr("Authorizing/Cancelling a Representaive for ") + who.name.toQString(),
+                 ":/net/net/termt1013.txt");
+    if (terms.exec() != QDialog::Accepted)
+        return;
+
+    WorkFile work(family, "_2022_t1013.xml");
+    if (!work.open()) {
+        tell(QString::fromLatin1(kNoWorkFile));
+        return;
+    }
+    int rc = family->getT1013XMLContent(work.device());
+    if (!work.close() && rc == 0)
+        rc = kTemplateWriteFailed;
+    if (rc != 0) {
+        tell(rc == 10 ? tr("Non-online access authorization of T1013 can NOT be filed online. "
+                           "Please use paper form option.")
+                      : creationFailed("T1013", rc));
+        return;
+    }
+    runFormFiling(FormType::T1013, who.name, who.sin, work.path(), CString(), true);
+}
+
+void Form_Return::OnFileT183PAD() {
+    refreshCurTabDataFromDoc();
+    CFamilyTaxData* family = getFamily();
+    if (!family->HasForm(FormType::T1) || !family->HasForm(FormType::T185)) {
+        tell(tr("Make sure that you completed form T185 in the return."));
+        return;
+    }
+    std::list<_STRUCT_FORM_VALIDATE_INFO*> errors;
+    if (family->ValidateT185PAD(1, errors) >= 1) {
+        DlgValidationMsgs dlg(this);
+        dlg.loadValErrors(tr("T185 PAD Errors Found"), errors, false, QString(),
+                          DlgValidationMsgs::RecordList());
+        dlg.exec();
+        DlgValidationMsgs::freeRecords(errors);
+        return;
+    }
+    DlgValidationMsgs::freeRecords(errors);
+    const Taxpayer who = taxpayerOf(family);
+
+    WorkFile work(family, "_2022_t183pad.xml");
+    if (!work.open()) {
+        tell(QString::fromLatin1(kNoWorkFile));
+        return;
+    }
+    CString note;
+    int rc = family->getT185PADXMLContent(work.device(), note);
+    if (!work.close() && rc == 0)
+        rc = kTemplateWriteFailed;
+    if (rc != 0) {
+        tell(creationFailed("T183 PAD", rc));
+        return;
+    }
+    runFormFiling(FormType::T185, who.name, who.sin, work.path(), note, true);
+}
+
+void Form_Return::OnFileT1135() {
+    refreshCurTabDataFromDoc();
+    CFamilyTaxData* family = getFamily();
+    if (!family->HasForm(FormType::T1135)) {
+        tell(tr("Please add form T1135 into tax return first!"));
+        return;
+    }
+    if (ValidateTaxForm(TabWndApp::s_appPurpose, FormType::T1135, false, false) > 0)
+        return;
+    const Taxpayer who = taxpayerOf(family);
+
+    WorkFile work(family, "_2022_t1135.xml");
+    if (!work.open()) {
+        tell(QString::fromLatin1(kNoWorkFile));
+        return;
+    }
+    int rc = family->getT1135XMLContent(work.device());
+    if (!work.close() && rc == 0)
+        rc = kTemplateWriteFailed;
+    if (rc != 0) {
+        tell(creationFailed("T1135 Filing", rc));
+        return;
+    }
+    // An accepted statement stays an unsaved change until the user saves.
+    runFormFiling(FormType::T1135, who.name, who.sin, work.path(), CString(), false);
+}

@@ -1,0 +1,445 @@
+// The main window's three form filing commands (T1013, debit agreement, T1135) on an open return
+// file, against a loopback fake of the CRA that the program trusts through its configuration
+// file: the checks in order, the terms, the work file, the filing, the save, and the removal of
+// the work file on every path.
+
+#include "authforms.h"
+#include "cfamilytaxdata.h"
+#include "craformroutes.h"
+#include "ct1appconfig.h"
+#include "dlgvalidationmsgs.h"
+#include "form_return.h"
+#include "formtypes.h"
+#include "individualtaxdata.h"
+#include "mainwindow.h"
+#include "scriptedprompter.h"
+#include "secretstore.h"
+#include "tabwndapp.h"
+#include "testapp.h"
+#include "trustedserverfixture.h"
+#include "uifixture.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cerrno>
+#include <dlfcn.h>
+
+using namespace uifixture;
+
+namespace {
+
+const QByteArray kEfiler = "K4471";
+const QByteArray kPassword = "pw-4471";
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// The work files of the run folder.
+QStringList workFiles() {
+    return QDir(runFolder()).entryList({"*_2022_t*.xml"}, QDir::Files);
+}
+
+enum Form { T1013 = 117, PAD = 181, T1135 = 101 };
+
+const char* actionOf(int form) {
+    switch (form) {
+    case T1013:
+        return "actionSubmit_E_Auth_former_T1013";
+    case PAD:
+        return "actionSubmit_PAD_Pre_authorized_Debit";
+    default:
+        return "actionFile_T1135_Online";
+    }
+}
+
+void fill(IndividualTaxData* p, int form, bool online = true) {
+    CTaxData_Form* f = p->GetFormData(ENUMTYPE_FORM(form), true);
+    switch (form) {
+    case T1013:
+        f->setText(TaxData_T1013New::fSIN, "046454286");
+        f->setText(TaxData_T1013New::fFirstName, "Alice");
+        f->setText(TaxData_T1013New::fLastName, "Tremblay");
+        f->setDate(TaxData_T1013New::fSignDate, QDate(2023, 3, 2));
+        f->setBool(TaxData_T1013New::fOnlineAccess, online);
+        break;
+    case PAD:
+        f->setText(TaxData_T185::fSIN, "046454286");
+        f->setText(TaxData_T185::fFirstName, "Alice");
+        f->setText(TaxData_T185::fLastName, "Tremblay");
+        // An amount of the user's own, not the balance owing the calculation would put there.
+        f->setBool(TaxData_T185::fOwnAmount, true);
+        f->setFloat(TaxData_T185::fAmount, 1250);
+        f->setText(TaxData_T185::fInstitution, "001");
+        f->setText(TaxData_T185::fBranch, "12345");
+        f->setText(TaxData_T185::fAccount, "7654321");
+        f->setDate(TaxData_T185::fPaymentDate, QDate(2023, 4, 28));
+        break;
+    default:
+        f->setText(TaxData_T1135New::fSIN, "046454286");
+        f->setText(TaxData_T1135New::fFirstName, "Alice");
+        f->setText(TaxData_T1135New::fLastName, "Tremblay");
+        f->setText(TaxData_T1135New::fStreet, "12 Rue Principale");
+        f->setText(TaxData_T1135New::fCity, "Ottawa");
+        f->setInt(TaxData_T1135New::fProvince, 9);
+        f->setText(TaxData_T1135New::fPostalCode, "K1A 0B1");
+        f->setText(TaxData_T1135New::fCountry, "CAN");
+        f->setDate(TaxData_T1135New::fPeriodStart, QDate(2022, 1, 1));
+        f->setDate(TaxData_T1135New::fPeriodEnd, QDate(2022, 12, 31));
+        break;
+    }
+}
+
+QDialogButtonBox* buttons(QDialog* d) {
+    return d->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+}
+
+// Ticks the agreement and presses Ok on the terms.
+int agree(QDialog* d) {
+    d->findChild<QAbstractButton*>(QStringLiteral("fld_bAgree"))->setChecked(true);
+    buttons(d)->button(QDialogButtonBox::Ok)->click();
+    return d->result();
+}
+
+} // namespace
+
+class TstFormFilingCommands : public QObject, private TrustedServerFixture {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void formMissing_data();
+    void formMissing();
+    void termsDeclinedWritesNothing();
+    void paperOnlyAuthorisation();
+    void debitAgreementErrors();
+    void filed_data();
+    void filed();
+    void cancelledFilingSavesNothing_data();
+    void cancelledFilingSavesNothing();
+    void failedSaveIsTold();
+    void workFileCannotBeMade_data();
+    void workFileCannotBeMade();
+    void documentNotWrittenWhole_data();
+    void documentNotWrittenWhole();
+
+private:
+    // Writes Alice Tremblay's return with the forms given, opens it; its path.
+    QString openReturn(const QList<int>& forms, bool online = true);
+    void trigger(int form);
+
+    MemorySecretStore m_secrets;
+    std::unique_ptr<FakeCraService> m_cra;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScriptedPrompter> m_prompter;
+    std::unique_ptr<MainWindow> m_w;
+};
+
+void TstFormFilingCommands::initTestCase() {
+    const QString failed = startTrustedServer("CRAProdHost");
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    TestApp::app()->setSecretStore(&m_secrets);
+    QCOMPARE(TestApp::app()->initApp(), 0);
+    m_cra = std::make_unique<FakeCraService>(*m_server);
+}
+
+void TstFormFilingCommands::init() {
+    m_server->clearRequests();
+    serveCraForm(*m_cra, true, "accepted");
+    serveCraForm(*m_cra, false, "accepted");
+    m_cra->setFixture(FakeCraService::kT1135Path, "t1135", "accepted_480");
+    TabWndApp* app = TestApp::app();
+    app->m_config.BusinessEFileNum = CString(kEfiler);
+    app->m_config.BusinessEFilePassword = CString(kPassword);
+    app->m_config.FilingReport = false;
+    app->m_config.SaveBackup = 0;
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_prompter = std::make_unique<ScriptedPrompter>();
+    m_w = std::make_unique<MainWindow>(app, nullptr);
+    app->setMainWidget(m_w.get());
+}
+
+void TstFormFilingCommands::cleanup() {
+    const QString problems = m_prompter->problems();
+    closeMainWindow(m_w.release());
+    m_prompter.reset();
+    m_dir.reset();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+    QCOMPARE(workFiles(), QStringList());
+}
+
+QString TstFormFilingCommands::openReturn(const QList<int>& forms, bool online) {
+    std::unique_ptr<CFamilyTaxData> family(newFamily(false, false));
+    for (int form : forms)
+        fill(family->getMainTaxData(), form, online);
+    const QString path = m_dir->filePath(QStringLiteral("Tremblay.r22"));
+    if (writeReturn(*family, path) != 0)
+        return QString();
+    QString open = path;
+    m_w->openReturnFile(open);
+    return m_w->currentReturnView() ? path : QString();
+}
+
+void TstFormFilingCommands::trigger(int form) {
+    m_w->findChild<QAction*>(QString::fromLatin1(actionOf(form)))->trigger();
+}
+
+void TstFormFilingCommands::formMissing_data() {
+    QTest::addColumn<int>("form");
+    QTest::addColumn<QList<int>>("present");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("T1013") << int(T1013) << QList<int>{PAD, T1135}
+                           << "Please add E-Auth (T1013) form into tax return first!";
+    QTest::newRow("debit agreement") << int(PAD) << QList<int>{T1013, T1135}
+                                     << "Make sure that you completed form T185 in the return.";
+    QTest::newRow("T1135") << int(T1135) << QList<int>{T1013, PAD}
+                           << "Please add form T1135 into tax return first!";
+}
+
+void TstFormFilingCommands::formMissing() {
+    QFETCH(int, form);
+    QFETCH(QList<int>, present);
+    QFETCH(QString, message);
+    QVERIFY(!openReturn(present).isEmpty());
+    m_prompter->answer(QMessageBox::Ok);
+    trigger(form);
+    QCOMPARE(m_prompter->texts(), QStringList{message});
+    QCOMPARE(m_prompter->seen().front().parent, m_w.get());
+    QVERIFY(m_server->requests().isEmpty());
+}
+
+void TstFormFilingCommands::termsDeclinedWritesNothing() {
+    QVERIFY(!openReturn({T1013}).isEmpty());
+    m_prompter->dialog([](QDialog* d) {
+        buttons(d)->button(QDialogButtonBox::Cancel)->click();
+        return d->result();
+    });
+    trigger(T1013);
+    QCOMPARE(m_prompter->seen().size(), size_t(1));
+    QCOMPARE(m_prompter->seen().front().text, QStringLiteral("DlgFilingTerm"));
+    QCOMPARE(m_prompter->seen().front().title,
+             QStringLiteral("Authorizing/Cancelling a Representaive for Alice Tremblay"));
+    QVERIFY(m_server->requests().isEmpty());
+}
+
+void TstFormFilingCommands::paperOnlyAuthorisation() {
+    const QString path = openReturn({T1013}, false);
+    QVERIFY(!path.isEmpty());
+    m_prompter->dialog(agree);
+    m_prompter->answer(QMessageBox::Ok);
+    trigger(T1013);
+    QCOMPARE(m_prompter->texts().last(),
+             QStringLiteral("Non-online access authorization of T1013 can NOT be filed online. "
+                            "Please use paper form option."));
+    QVERIFY(m_server->requests().isEmpty());
+}
+
+void TstFormFilingCommands::debitAgreementErrors() {
+    QVERIFY(!openReturn({}).isEmpty());
+    // An empty agreement: its errors on one tab, nothing written or sent.
+    Form_Return* view = m_w->currentReturnView();
+    view->getFamily()->getMainTaxData()->GetFormData(FormType::T185, true);
+    QStringList tabs;
+    m_prompter->dialog([&tabs](QDialog* d) {
+        auto* tab = d->findChild<QTabWidget*>();
+        for (int i = 0; tab && i < tab->count(); ++i)
+            tabs << tab->tabText(i);
+        return int(QDialog::Accepted);
+    });
+    trigger(PAD);
+    QCOMPARE(m_prompter->seen().size(), size_t(1));
+    QCOMPARE(m_prompter->seen().front().text, QStringLiteral("DlgValidationMsgs"));
+    QCOMPARE(tabs, QStringList{"T185 PAD Errors Found"});
+    QVERIFY(m_server->requests().isEmpty());
+}
+
+void TstFormFilingCommands::filed_data() {
+    QTest::addColumn<int>("form");
+    QTest::addColumn<QString>("workFile");
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("T1013") << int(T1013) << "Alice_Tremblay_2022_t1013.xml"
+                           << QByteArray("<tris:BatchRequest") << true;
+    QTest::newRow("debit agreement") << int(PAD) << "Alice_Tremblay_2022_t183pad.xml"
+                                     << QByteArray("<padrq:PadCreateDetail>") << true;
+    // An accepted statement stays an unsaved change.
+    QTest::newRow("T1135") << int(T1135) << "Alice_Tremblay_2022_t1135.xml"
+                           << QByteArray("<t1135:ForeignIncomeVerificationStatement") << false;
+}
+
+void TstFormFilingCommands::filed() {
+    QFETCH(int, form);
+    QFETCH(QString, workFile);
+    QFETCH(QByteArray, document);
+    QFETCH(bool, saved);
+    const QString path = openReturn({T1013, PAD, T1135});
+    QVERIFY(!path.isEmpty());
+    const QByteArray before = fileBytes(path);
+    Form_Return* view = m_w->currentReturnView();
+    QVERIFY(!view->isChanged());
+
+    if (form == T1013)
+        m_prompter->dialog(agree);
+    QByteArray written;
+    QString label3;
+    m_prompter->dialog([&](QDialog* d) {
+        // The document is in its work file while the dialog is up.
+        written = fileBytes(QDir(runFolder()).filePath(workFile));
+        if (auto* label = d->findChild<QLabel*>(QStringLiteral("lbl3")))
+            label3 = label->text();
+        buttons(d)->button(QDialogButtonBox::Ok)->click();
+        return d->result();
+    });
+    m_prompter->dialog([](QDialog*) { return int(QDialog::Accepted); });
+    trigger(form);
+
+    QVERIFY2(written.contains(document), qPrintable(m_prompter->texts().join('|')));
+    if (form == PAD)
+        QCOMPARE(label3,
+                 QStringLiteral("Amount: $1250.00  Date: 2023-04-28  Account: 001-12345-7654321"));
+    else
+        QCOMPARE(label3, QString());
+    QCOMPARE(m_server->requests().size(), 1);
+    QCOMPARE(m_prompter->seen().back().text, QStringLiteral("DlgFilingResult"));
+
+    // The filing is recorded in the return; saved to the file only for the T1013 and the PAD.
+    QCOMPARE(view->isChanged(), !saved);
+    std::unique_ptr<CFamilyTaxData> onDisk(readReturn(path));
+    QVERIFY(onDisk);
+    IndividualTaxData* p = onDisk->getMainTaxData();
+    if (saved) {
+        QVERIFY(fileBytes(path) != before);
+        if (form == T1013)
+            QCOMPARE(
+                p->GetFormData(FormType::T1013, false)->getText(TaxData_T1013New::fConfirmation),
+                CString("RC4471-2208"));
+        else
+            QCOMPARE(p->GetFormData(FormType::T185, false)->getText(TaxData_T185::fConfirmation),
+                     CString("PAD-00731"));
+    } else {
+        QCOMPARE(fileBytes(path), before);
+        QCOMPARE(view->getFamily()
+                     ->getMainTaxData()
+                     ->GetFormData(FormType::T1135, false)
+                     ->getText(TaxData_T1135New::fConfirmation),
+                 CString("F480123"));
+    }
+}
+
+void TstFormFilingCommands::cancelledFilingSavesNothing_data() {
+    QTest::addColumn<int>("form");
+    QTest::newRow("T1013") << int(T1013);
+    QTest::newRow("debit agreement") << int(PAD);
+    QTest::newRow("T1135") << int(T1135);
+}
+
+void TstFormFilingCommands::cancelledFilingSavesNothing() {
+    QFETCH(int, form);
+    const QString path = openReturn({T1013, PAD, T1135});
+    QVERIFY(!path.isEmpty());
+    const QByteArray before = fileBytes(path);
+    if (form == T1013)
+        m_prompter->dialog(agree);
+    m_prompter->dialog([](QDialog* d) {
+        buttons(d)->button(QDialogButtonBox::Cancel)->click();
+        return d->result();
+    });
+    trigger(form);
+    QCOMPARE(m_prompter->seen().back().text, QStringLiteral("CFormFilingDlg"));
+    QVERIFY(m_server->requests().isEmpty());
+    QCOMPARE(fileBytes(path), before);
+    QVERIFY(!m_w->currentReturnView()->isChanged());
+}
+
+void TstFormFilingCommands::failedSaveIsTold() {
+    // The return file's folder is gone by the time the accepted filing is saved.
+    const QString path = openReturn({T1013});
+    QVERIFY(!path.isEmpty());
+    m_prompter->dialog(agree);
+    bool removed = false;
+    m_prompter->dialog([&](QDialog* d) {
+        removed = m_dir->remove();
+        buttons(d)->button(QDialogButtonBox::Ok)->click();
+        return d->result();
+    });
+    m_prompter->dialog([](QDialog*) { return int(QDialog::Accepted); });
+    m_prompter->answer(QMessageBox::Ok);
+    trigger(T1013);
+    QVERIFY(removed);
+    QCOMPARE(m_prompter->texts().last(), Form_Return::saveFailedText(CString(path)));
+    QVERIFY(m_w->currentReturnView()->isChanged());
+}
+
+void TstFormFilingCommands::workFileCannotBeMade_data() {
+    QTest::addColumn<int>("form");
+    QTest::addColumn<QString>("workFile");
+    QTest::newRow("T1013") << int(T1013) << "Alice_Tremblay_2022_t1013.xml";
+    QTest::newRow("debit agreement") << int(PAD) << "Alice_Tremblay_2022_t183pad.xml";
+    QTest::newRow("T1135") << int(T1135) << "Alice_Tremblay_2022_t1135.xml";
+}
+
+void TstFormFilingCommands::workFileCannotBeMade() {
+    QFETCH(int, form);
+    QFETCH(QString, workFile);
+    QVERIFY(!openReturn({T1013, PAD, T1135}).isEmpty());
+    // A folder stands where the work file would go, and stays.
+    QDir run(runFolder());
+    QVERIFY(run.mkdir(workFile));
+    if (form == T1013)
+        m_prompter->dialog(agree);
+    m_prompter->answer(QMessageBox::Ok);
+    trigger(form);
+    QCOMPARE(m_prompter->texts().last(),
+             QStringLiteral("Varnook cannot create working file, please include Varnook as allowed "
+                            "program by anti-virus software."));
+    QVERIFY(m_server->requests().isEmpty());
+    QVERIFY(QFileInfo(run.filePath(workFile)).isDir());
+    QVERIFY(run.rmdir(workFile));
+}
+
+void TstFormFilingCommands::documentNotWrittenWhole_data() {
+    QTest::addColumn<int>("form");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("T1013") << int(T1013) << "T1013 message creation failed, error code=[-202].";
+    QTest::newRow("debit agreement")
+        << int(PAD) << "T183 PAD message creation failed, error code=[-202].";
+    QTest::newRow("T1135") << int(T1135)
+                           << "T1135 Filing message creation failed, error code=[-202].";
+}
+
+void TstFormFilingCommands::documentNotWrittenWhole() {
+    QFETCH(int, form);
+    QFETCH(QString, message);
+    // The preloaded fault shim (tests/support/faultshim.cpp) makes the run folder a full disk.
+    using ArmFn = void (*)(const char*, int, const char*, long long);
+    using DisarmFn = void (*)();
+    auto arm = reinterpret_cast<ArmFn>(dlsym(RTLD_DEFAULT, "vn_fault_arm"));
+    auto disarm = reinterpret_cast<DisarmFn>(dlsym(RTLD_DEFAULT, "vn_fault_disarm"));
+    if (!arm || !disarm)
+        QSKIP("the fault shim is not preloaded");
+    QVERIFY(!openReturn({T1013, PAD, T1135}).isEmpty());
+    if (form == T1013)
+        m_prompter->dialog(agree);
+    m_prompter->answer(QMessageBox::Ok);
+    arm("write", ENOSPC, QDir(runFolder()).canonicalPath().toUtf8().constData(), 0);
+    trigger(form);
+    disarm();
+    // Nothing half written is sent, and the work file goes.
+    QCOMPARE(m_prompter->texts().last(), message);
+    QVERIFY(m_server->requests().isEmpty());
+}
+
+VARNOOK_TEST_MAIN_NOT_STARTED(TstFormFilingCommands)
+#include "tst_formfilingcommands.moc"
