@@ -57,8 +57,9 @@ const FieldDef kT1172[] = {
     {TaxData_T1172New::fAmountC, "", "Additional tax (non-resident)", M, 0},
     {TaxData_T1172New::fIndicatorA, "", "Resident of Quebec", I, 0},
     {TaxData_T1172New::fIndicatorB, "", "Non-resident", I, 0},
-    {TaxData_T1172New::F68270, "68270", "Field 68270", M, 0},
-    {TaxData_T1172New::F68280, "68280", "Field 68280", M, 0},
+    {TaxData_T1172New::F68270, "68270", "Accumulated income payments received", M, 0},
+    {TaxData_T1172New::F68280, "68280",
+     "Accumulated income payments transferred to an RRSP, SPP or RDSP", M, 0},
 };
 }
 TaxData_T1172New::TaxData_T1172New() : CTaxData_Form(kType) {
@@ -85,7 +86,7 @@ const FieldDef kT1212[] = {
     {TaxData_T1212New::fIncome, "", "Investment income", M, 0},
     {TaxData_T1212New::fAddToT1, "", "Amount added to income", M, 0},
     {TaxData_T1212New::fResult, "", "Cumulative net investment loss to the end of 2022", M, CALC},
-    {TaxData_T1212New::F65210, "65210", "Line 4", M, 0},
+    {TaxData_T1212New::F65210, "65210", "Net investment loss for 2022", M, 0},
     {TaxData_T1212New::fGrossBusinessLoss, "21699", "Gross business investment loss", M, 0},
 };
 }
@@ -209,9 +210,11 @@ const FieldDef kT1206[] = {
     {TaxData_T1206New::fFed4, "", "Other credits", M, CALC},
     {TaxData_T1206New::fFederalTax, "", "Federal tax on split income", M, CALC},
     {TaxData_T1206New::fFlag, "", "Split income applies", I, H},
-    {TaxData_T1206New::F68330, "68330", "Field 68330", M, 0},
-    {TaxData_T1206New::F68340, "68340", "Field 68340", M, 0},
-    {TaxData_T1206New::F68360, "68360", "Field 68360", M, 0},
+    {TaxData_T1206New::F68330, "68330", "Taxable amount of dividends included in split income", M,
+     0},
+    {TaxData_T1206New::F68340, "68340",
+     "Taxable amount of other than eligible dividends included in split income", M, 0},
+    {TaxData_T1206New::F68360, "68360", "Split income deducted at line 23200", M, 0},
 };
 }
 TaxData_T1206New::TaxData_T1206New() : CTaxData_Form(kType) {
@@ -289,9 +292,12 @@ const FieldTable& t691Table() {
             .add(TaxData_T691New::fForQuebec, "", "Minimum tax for the Quebec abatement", M, H)
             .add(TaxData_T691New::fCarryForward, "", "Minimum tax carryover to later years", M,
                  CALC);
-        for (int id : {TaxData_T691New::F6782, TaxData_T691New::F6783, TaxData_T691New::F6784,
-                       TaxData_T691New::F6786})
-            t.addf(id, M, 0, std::to_string(id).c_str(), "Field %d", id);
+        t.add(TaxData_T691New::F6782, "6782", "Carrying charges on tax shelters and partnerships",
+              M)
+            .add(TaxData_T691New::F6783, "6783",
+                 "Rental and leasing losses from capital cost allowance", M)
+            .add(TaxData_T691New::F6784, "6784", "Limited or non-active partnership losses", M)
+            .add(TaxData_T691New::F6786, "6786", "Resource expenses and depletion allowances", M);
         return t;
     }();
     return t;
@@ -357,9 +363,14 @@ const FieldTable& t936Table() {
                    i + 1);
         t.add(TaxData_T936New::fResult, "", "Cumulative net investment loss", M, CALC);
         t.add(TaxData_T936New::fAccumulatedCapitalLoss, "", "Accumulated capital loss", M);
-        for (int id : {TaxData_T936New::F68080, TaxData_T936New::F68100, TaxData_T936New::F68110,
-                       TaxData_T936New::F68140, TaxData_T936New::F68150})
-            t.addf(id, M, 0, std::to_string(id).c_str(), "Field %d", id);
+        t.add(TaxData_T936New::F68080, "68080",
+              "Farming and fishing losses of a limited or non-active partner", M)
+            .add(TaxData_T936New::F68100, "68100", "Other investment expenses", M)
+            .add(TaxData_T936New::F68110, "68110", "Other investment income (line 13000)", M)
+            .add(TaxData_T936New::F68140, "68140",
+                 "Taxable capital gains from limited or non-active partnerships", M)
+            .add(TaxData_T936New::F68150, "68150", "Other taxable capital gains of partnerships",
+                 M);
         return t;
     }();
     return t;
@@ -428,11 +439,13 @@ namespace {
 const FieldDef kT2017[] = {
     {TaxData_T2017New::fReserve, "", "Reserves on dispositions of capital property", M, 0},
     {TaxData_T2017New::fResult, "", "Capital gains from reserves", M, CALC},
-    {TaxData_T2017New::F66843, "66843", "Field 66843", M, 0},
-    {TaxData_T2017New::F66844, "66844", "Field 66844", M, 0},
-    {TaxData_T2017New::F66850, "66850", "Field 66850", M, 0},
-    {TaxData_T2017New::F66883, "66883", "Field 66883", M, 0},
-    {TaxData_T2017New::F66905, "66905", "Field 66905", M, 0},
+    {TaxData_T2017New::F66843, "66843",
+     "Qualified farm or fishing property: reserve claimed for 2022", M, 0},
+    {TaxData_T2017New::F66844, "66844",
+     "Qualified farm or fishing property: reserve brought in from 2021", M, 0},
+    {TaxData_T2017New::F66850, "66850", "Other property: reserve brought in from 2021", M, 0},
+    {TaxData_T2017New::F66883, "66883", "Other property: reserve claimed for 2022", M, 0},
+    {TaxData_T2017New::F66905, "66905", "Other property: capital gain from the reserve", M, 0},
 };
 }
 TaxData_T2017New::TaxData_T2017New() : CTaxData_Form(kType) {
@@ -518,7 +531,7 @@ const FieldDef kT5004[] = {
     {TaxData_T5004::fFullName, "", "Name", T, CALC},
     {TaxData_T5004::fShelter, "", "Tax shelter identification number", T, 0},
     {TaxData_T5004::fAmount, "", "Loss or deduction claimed", M, 0},
-    {TaxData_T5004::F6765, "6765", "Field 6765", M, 0},
+    {TaxData_T5004::F6765, "6765", "Total tax shelter losses and deductions claimed", M, 0},
 };
 }
 TaxData_T5004::TaxData_T5004() : CTaxData_Form(kType) {
@@ -715,10 +728,10 @@ const FieldDef kT1032[] = {
     {TaxData_T1032_New::fShared2, "", "Split detail 2", M, S},
     {TaxData_T1032_New::fShared3, "", "Split detail 3", I, S},
     {TaxData_T1032_New::fShared4, "", "Split detail 4", I, S},
-    {TaxData_T1032_New::F68026, "68026", "Field 68026", M, 0},
-    {TaxData_T1032_New::F68040, "68040", "Field 68040", M, 0},
-    {TaxData_T1032_New::F68050, "68050", "Field 68050", M, 0},
-    {TaxData_T1032_New::fRole, "", "You are the pensioner (0) or the pension transferee (1)", I, 0},
+    {TaxData_T1032_New::F68026, "68026", "Eligible pension income reported at line 13000", M, 0},
+    {TaxData_T1032_New::F68040, "68040", "Income tax deducted from the pension income", M, 0},
+    {TaxData_T1032_New::F68050, "68050", "Income tax deducted that stays with the pensioner", M, 0},
+    {TaxData_T1032_New::fRole, "", "You are", I, 0, kPensionSplitRoles},
 };
 }
 TaxData_T1032_New::TaxData_T1032_New() : CTaxData_Form(kType) {
@@ -845,8 +858,10 @@ const FieldDef kRC383[] = {
     {TaxData_RC383::fTotal3, "", "Non-qualified investments", M, 0},
     {TaxData_RC383::fTotal4, "", "Advantages", M, 0},
     {TaxData_RC383::fResult, "", "Tax payable", M, 0},
-    {TaxData_RC383::F58750, "58750", "Field 58750", M, 0},
-    {TaxData_RC383::F58810, "58810", "Field 58810", M, 0},
+    {TaxData_RC383::F58750, "58750",
+     "Tax-exempt employment income elected for enhanced CPP contributions", M, 0},
+    {TaxData_RC383::F58810, "58810",
+     "Tax-exempt self-employment earnings elected for enhanced CPP contributions", M, 0},
 };
 }
 TaxData_RC383::TaxData_RC383() : CTaxData_Form(kType) {
@@ -874,7 +889,7 @@ const FieldDef kT90[] = {
     {TaxData_T90::F10000, "10000", "Exempt employment income", M, 0},
     {TaxData_T90::fAmountA, "", "Exempt working income", M, CALC},
     {TaxData_T90::fAmountB, "", "Exempt self-employment income", M, 0},
-    {TaxData_T90::F10026, "10026", "Field 10026", M, 0},
+    {TaxData_T90::F10026, "10026", "Other tax-exempt working income", M, 0},
 };
 }
 TaxData_T90::TaxData_T90() : CTaxData_Form(kType) {

@@ -48,7 +48,8 @@ const FieldDef kSch2[] = {
     {TaxData_Sch2::fStairOther, "", "Spouse's tax at the lowest rate", M, H},
     {TaxData_Sch2::fAgeAmount, "", "Age amount calculated for the spouse", M, CALC},
     {TaxData_Sch2::fTotal, "", "Amounts transferred from the spouse", M, CALC},
-    {TaxData_Sch2::F36100, "36100", "Field 36100", M, 0},
+    {TaxData_Sch2::F36100, "36100",
+     "Total of the amounts transferred before the spouse's income limit", M, 0},
 };
 }
 TaxData_Sch2::TaxData_Sch2() : CTaxData_Form(kType) {
@@ -324,8 +325,9 @@ const FieldDef kSch6[] = {
     {TaxData_Sch6::fBasicCWBAnswer, "", "Basic CWB claimed by", I, 0, kCWBClaimant},
     {TaxData_Sch6::F38105, "38105", "Include tax-exempt income in the calculation", I, 0,
      kIncludeExempt},
-    {TaxData_Sch6::F38107, "38107", "Field 38107", M, 0},
-    {TaxData_Sch6::F38109, "38109", "Field 38109", M, 0},
+    {TaxData_Sch6::F38107, "38107", "Your tax-exempt working income", M, 0},
+    {TaxData_Sch6::F38109, "38109",
+     "Your spouse's or common-law partner's tax-exempt working income", M, 0},
 };
 }
 TaxData_Sch6::TaxData_Sch6() : CTaxData_Form(kType) {
@@ -489,7 +491,8 @@ const FieldDef kSch13[] = {
     {TaxData_Sch13::fResultA, "31217", "EI premiums on self-employment", M, CField::CodeDerived},
     {TaxData_Sch13::fResultB, "42120", "EI premiums payable", M, CField::CodeDerived},
     {TaxData_Sch13::fForT2204, "", "Premiums for the overpayment form", M, H},
-    {TaxData_Sch13::F53550, "53550", "Field 53550", M, 0},
+    {TaxData_Sch13::F53550, "53550", "Insurable employment earnings on which EI premiums were paid",
+     M, 0},
 };
 }
 TaxData_Sch13::TaxData_Sch13() : CTaxData_Form(kType) {
@@ -567,8 +570,10 @@ const FieldDef kCpp[] = {
      CField::CodeDerived | CALC},
     {CppContributionForm::fOut6, "44800", "Overpayment", M, CField::CodeDerived | CALC},
     {CppContributionForm::fUnderDeduction, "", "Contributions not deducted", M, 0},
-    {CppContributionForm::F50372, "50372", "Field 50372", M, 0},
-    {CppContributionForm::F50374, "50374", "Field 50374", M, 0},
+    {CppContributionForm::F50372, "50372",
+     "Pensionable earnings after an election to stop contributing (CPT30)", M, 0},
+    {CppContributionForm::F50374, "50374", "Pensionable earnings after the election was revoked", M,
+     0},
 };
 }
 
