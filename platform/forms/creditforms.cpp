@@ -555,7 +555,8 @@ const FieldTable& cpt20Table() {
             .add(TaxData_CPT20_New::fPlan, "", "Contribution form (1 Schedule 8, 2 RC381)", I, H)
             .add(TaxData_CPT20_New::fPlanAmount, "", "Contributions on the contribution form", M, H)
             .add(TaxData_CPT20_New::fElectedAmount, "", "Elected employment earnings", M)
-            .add(TaxData_CPT20_New::fElectionKind, "", "Election on employment income (1)", I);
+            .add(TaxData_CPT20_New::fElectionKind, "", "Election on employment income", I)
+            .choices({TaxData_CPT20_New::fElectionKind}, choices::kNoYes);
         for (int n = 1; n <= TaxData_CPT20_New::kEntries; ++n) {
             t.addf(TaxData_CPT20_New::entryId(n, 0), M, CALC, "", "Employer %d: earnings", n);
             t.addf(TaxData_CPT20_New::entryId(n, 1), M, CALC, "", "Employer %d: contributions", n);

@@ -450,7 +450,8 @@ const FieldTable& table() {
             .choices({T1::fAnswer49000, T1::fHomeSameAsMailing, T1::fAborLandBC, T1::fAborLandNL,
                       T1::fAborLandYT, T1::fTlicho, T1::fDeline, T1::fFirstNationId,
                       T1::fTsawwassenResidence, T1::fTsawwassenFirstNation},
-                     choices::kYesNo);
+                     choices::kYesNo)
+            .choices({T1::fSpouseHasBusiness}, choices::kNoYes);
         // Lines rebuilt from the slips and statements, and the totals and credits the return
         // works out, on every calculation: what is typed there would not last.
         t.calculated(
