@@ -38,7 +38,7 @@ bool isEntry(const CField& f) {
     return !f.isHidden() && !f.isCalculated() && !f.choices();
 }
 
-// The object of the type in a new Ontario return of a married taxpayer (the spouse's return not
+// The object of the type in a new return of a married taxpayer (the spouse's return not
 // prepared with it, so the spouse's lines are entered) with nothing else entered, after the
 // calculation has added and removed the forms it manages; null when the calculation does not
 // keep it.
@@ -84,13 +84,14 @@ private:
 void TstCalculatedLines::entryLinesKeepWhatWasEntered_data() {
     QTest::addColumn<bool>("slip");
     QTest::addColumn<int>("type");
+    QTest::addColumn<int>("province");
     for (ENUMTYPE_FORM t : FederalFormTypes()) {
         std::unique_ptr<CTaxData_Form> f(AllocFederalForm(t));
         if (f)
             QTest::newRow(qPrintable(QStringLiteral("form %1 %2")
                                          .arg(t)
                                          .arg(QString::fromUtf8(catalogueShortCode(f.get())))))
-                << false << int(t);
+                << false << int(t) << 9;
     }
     for (ENUMTYPE_SLIP t : SlipTypes()) {
         std::unique_ptr<CTaxData_Form> s(AllocSlipObject(t));
@@ -98,7 +99,16 @@ void TstCalculatedLines::entryLinesKeepWhatWasEntered_data() {
             QTest::newRow(qPrintable(QStringLiteral("slip %1 %2")
                                          .arg(t)
                                          .arg(QString::fromUtf8(catalogueShortCode(s.get())))))
-                << true << int(t);
+                << true << int(t) << 9;
+    }
+    // Each province's own forms, in a return of that province.
+    for (int p = 1; p < int(PROVINCE_COUNT); ++p) {
+        const PROV_FORMS_INFO& forms = Province_Forms_Info[size_t(p)];
+        for (int i = 0; i < forms.count; ++i)
+            QTest::newRow(qPrintable(QStringLiteral("province %1 form %2")
+                                         .arg(QString::fromUtf8(Global_Provs_Info[size_t(p)].name))
+                                         .arg(forms.entries[i].type)))
+                << false << int(forms.entries[i].type) << p;
     }
 }
 
@@ -108,9 +118,10 @@ void TstCalculatedLines::entryLinesKeepWhatWasEntered_data() {
 void TstCalculatedLines::entryLinesKeepWhatWasEntered() {
     QFETCH(bool, slip);
     QFETCH(int, type);
+    QFETCH(int, province);
     QStringList overwritten;
     for (bool flagsOn : {true, false}) {
-        auto family = fixtures::newFamily(false, 9);
+        auto family = fixtures::newFamily(false, unsigned(province));
         CTaxData_Form* form = alone(*family, slip, type);
         if (!form)
             QSKIP("the calculation does not keep this form alone in a return");
