@@ -3,6 +3,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QHostAddress>
+#include <QPointer>
 #include <QSslConfiguration>
 #include <QSslSocket>
 #include <QTimer>
@@ -375,6 +376,16 @@ void FakeHttpsServer::onReadyRead(QSslSocket* socket) {
 void FakeHttpsServer::answer(QSslSocket* socket, const FakeResponse& response) {
     if (response.silent)
         return;
+    if (response.delayMs > 0) {
+        FakeResponse later = response;
+        later.delayMs = 0;
+        QPointer<QSslSocket> guard(socket);
+        QTimer::singleShot(response.delayMs, this, [this, guard, later]() {
+            if (guard && guard->state() == QAbstractSocket::ConnectedState)
+                answer(guard, later);
+        });
+        return;
+    }
     QByteArray out =
         "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + response.reason + "\r\n";
     for (const auto& h : response.headers)

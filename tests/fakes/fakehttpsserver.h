@@ -59,6 +59,7 @@ struct FakeResponse {
     FakeHeaders headers;
     QByteArray body;
     bool silent = false;
+    int delayMs = 0; // the answer is written this long after the request came
 
     static FakeResponse text(int status, const QByteArray& body,
                              const QByteArray& contentType = "text/plain; charset=utf-8");

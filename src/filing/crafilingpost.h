@@ -1,0 +1,71 @@
+#pragma once
+
+#include "cstring.h"
+
+#include <QByteArray>
+
+#include <cstdio>
+
+// What every CRA filing request shares: the service address, the one synchronous HTTPS post,
+// the result log "efileresult.txt" and the masking of requests written to it.
+namespace crafiling {
+
+// Service paths on the configured hosts.
+constexpr const char* kEfilePath = "/ebci/pfeo/ws/services/FileReturnService";
+constexpr const char* kT1135Path = "/ebci/efes/frrms/ws/services/FileFormService";
+constexpr const char* kT1013Path = "/ebci/tdws/esub/services/TRISWebService";
+constexpr const char* kPadPath = "/ebci/rjpt/epads_ws/services/PadService";
+constexpr const char* kNetfilePath = "/ebci/pfno/ws/services/FileReturnService";
+constexpr const char* kUtf8Xml = "text/xml; charset=UTF-8";
+constexpr const char* kLatin1Xml = "text/xml; charset=ISO-8859-1";
+
+// "https://" + host + path.
+CString serviceAddress(const CString& host, const char* path);
+
+enum PostOutcome {
+    PostOk,        // a reply came; it is in reply
+    PostFailed,    // the web client reported failure (no connection, TLS refused, time-out, ...)
+    PostException, // something threw while the address was formed or the post ran
+};
+
+// Posts the envelope to "https://" + host + path with the content type through QWebClient
+// (certificates verified, the client's default time-out) and destroys the client.
+PostOutcome postSoapRequest(const CString& host, const char* path, const char* contentType,
+                            const CString& envelope, CString& reply);
+
+// The firewall message logged after PostException.
+constexpr const char* kFirewallText =
+    "Please try again, make sure Varnook is permitted by firewall to use Internet.";
+
+// The result log of one request: the run folder's "efileresult.txt", emptied on open ("wt"),
+// readable and writable by the owner only. Closed exactly once, by close() or the destructor.
+// Every write is skipped when the file could not be opened.
+class ResultLog {
+public:
+    ResultLog();
+    ~ResultLog();
+    ResultLog(const ResultLog&) = delete;
+    ResultLog& operator=(const ResultLog&) = delete;
+
+    // Opens the file at path (replacing its content); false when it cannot.
+    bool open(const QString& path);
+    // Opens the run folder's "efileresult.txt".
+    bool openFilingResult();
+    bool isOpen() const { return m_file != nullptr; }
+    FILE* file() const { return m_file; }
+
+    void write(const QByteArray& text);
+    void writeLine(const QByteArray& text); // text and a line feed
+    void flush();
+    void close();
+
+private:
+    FILE* m_file = nullptr;
+};
+
+// A request as it may be written to a log: the text of every PasswordID and access-code
+// element replaced by "********", every social insurance number cut to "******" and its last
+// three digits.
+QByteArray maskRequestForLog(const QByteArray& request);
+
+} // namespace crafiling
