@@ -451,7 +451,7 @@ const FieldTable& table() {
                       T1::fAborLandYT, T1::fTlicho, T1::fDeline, T1::fFirstNationId,
                       T1::fTsawwassenResidence, T1::fTsawwassenFirstNation},
                      choices::kYesNo)
-            .choices({T1::fSpouseHasBusiness}, choices::kNoYes);
+            .choices({T1::fSpouseHasBusiness, T1::fChangesAnswer}, choices::kNoYes);
         // Lines rebuilt from the slips and statements, and the totals and credits the return
         // works out, on every calculation: what is typed there would not last.
         t.calculated(
