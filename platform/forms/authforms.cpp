@@ -6,6 +6,10 @@
 
 using namespace fld;
 
+namespace {
+const FieldChoice kAuthLevels[] = {{1, "Level 1"}, {2, "Level 2"}, {0, nullptr}};
+} // namespace
+
 void EfilerPasswordHolder::clearEfilerPassword() {
     QByteArray& b = m_password.bytes();
     if (!b.isEmpty())
@@ -16,14 +20,14 @@ void EfilerPasswordHolder::clearEfilerPassword() {
 // ---- T1-DD ----
 namespace {
 const FieldDef kT1DD[] = {
-    {CTaxData_T1DD::fFirstName, "", "First name", T, 0},
-    {CTaxData_T1DD::fLastName, "", "Last name", T, 0},
-    {CTaxData_T1DD::fSIN, "", "Social insurance number", T, 0},
-    {CTaxData_T1DD::fStreet, "", "Address", T, 0},
-    {CTaxData_T1DD::fLine2, "", "Address line 2", T, 0},
-    {CTaxData_T1DD::fCity, "", "City", T, 0},
-    {CTaxData_T1DD::fProvince, "", "Province or territory", I, 0, choices::kProvinces},
-    {CTaxData_T1DD::fT1Text, "", "Telephone number", T, 0},
+    {CTaxData_T1DD::fFirstName, "", "First name", T, CALC},
+    {CTaxData_T1DD::fLastName, "", "Last name", T, CALC},
+    {CTaxData_T1DD::fSIN, "", "Social insurance number", T, SINNUM | CALC},
+    {CTaxData_T1DD::fStreet, "", "Address", T, CALC},
+    {CTaxData_T1DD::fLine2, "", "Address line 2", T, CALC},
+    {CTaxData_T1DD::fCity, "", "City", T, CALC},
+    {CTaxData_T1DD::fProvince, "", "Province or territory", I, CALC, choices::kProvinces},
+    {CTaxData_T1DD::fT1Text, "", "Telephone number", T, CALC},
     {CTaxData_T1DD::fInstitution, "", "Institution number", T, 0},
     {CTaxData_T1DD::fBranch, "", "Branch number", T, 0},
     {CTaxData_T1DD::fAccount, "", "Account number", T, 0},
@@ -68,13 +72,13 @@ const FieldDef kRC71[] = {
     {CTaxData_RC71::fDiscounterCode, "", "Discounter code", T, 0},
     {CTaxData_RC71::fAddress, "", "Discounter's address", T, 0},
     {CTaxData_RC71::fPhone, "", "Discounter's telephone number", T, 0},
-    {CTaxData_RC71::fFirstName, "", "Client's first name", T, 0},
-    {CTaxData_RC71::fLastName, "", "Client's last name", T, 0},
-    {CTaxData_RC71::fSIN, "", "Client's social insurance number", T, 0},
-    {CTaxData_RC71::fClientAddress, "", "Client's address", T, 0},
-    {CTaxData_RC71::fFullName, "", "Client's name", T, 0},
-    {CTaxData_RC71::fT1Text, "", "Client's telephone number", T, 0},
-    {CTaxData_RC71::fAmount, "", "Expected refund", M, 0},
+    {CTaxData_RC71::fFirstName, "", "Client's first name", T, CALC},
+    {CTaxData_RC71::fLastName, "", "Client's last name", T, CALC},
+    {CTaxData_RC71::fSIN, "", "Client's social insurance number", T, SINNUM | CALC},
+    {CTaxData_RC71::fClientAddress, "", "Client's address", T, CALC},
+    {CTaxData_RC71::fFullName, "", "Client's name", T, CALC},
+    {CTaxData_RC71::fT1Text, "", "Client's telephone number", T, CALC},
+    {CTaxData_RC71::fAmount, "", "Expected refund", M, CALC},
     {CTaxData_RC71::fESignRequest, "", "E-signature request", T, H},
 };
 }
@@ -93,7 +97,7 @@ const FieldTable& t183Table() {
         FieldTable t;
         t.add(TaxData_T183New::fReFile, "", "Amended return", I, H)
             .add(TaxData_T183New::fT1Text, "", "Language of correspondence", T, H)
-            .add(TaxData_T183New::fBusinessName, "", "Electronic filer's name", T)
+            .add(TaxData_T183New::fBusinessName, "", "Electronic filer's name", T, CALC)
             .add(TaxData_T183New::fEFileNumber, "", "EFILE number", T)
             .add(TaxData_T183New::fRepID, "", "Representative identifier", T)
             .add(TaxData_T183New::fSoftwareCode, "", "Software code", T, H)
@@ -103,14 +107,14 @@ const FieldTable& t183Table() {
             .add(TaxData_T183New::fSignTimeText, "", "Time signed electronically", T, H)
             .add(TaxData_T183New::fSignTimeSet, "", "Signed electronically", I, H)
             .add(TaxData_T183New::fESignRequest, "", "E-signature request", T, H)
-            .add(TaxData_T183New::fFirstName, "", "First name", T)
-            .add(TaxData_T183New::fLastName, "", "Last name", T)
-            .add(TaxData_T183New::fSIN, "", "Social insurance number", T)
+            .add(TaxData_T183New::fFirstName, "", "First name", T, CALC)
+            .add(TaxData_T183New::fLastName, "", "Last name", T, CALC)
+            .add(TaxData_T183New::fSIN, "", "Social insurance number", T, SINNUM | CALC)
             .add(TaxData_T183New::fFullName, "", "Name", T, H);
         static const char* const amounts[] = {"Total income", "Net income", "Taxable income",
                                               "Refund", "Balance owing"};
         for (int i = 0; i < 5; ++i)
-            t.add(TaxData_T183New::fT1Amount + i, "", amounts[i], M);
+            t.add(TaxData_T183New::fT1Amount + i, "", amounts[i], M, CALC);
         t.add(TaxData_T183New::fHasT1DD, "", "Direct deposit requested", I, H)
             .add(TaxData_T183New::fDCN, "", "Document control number", T, H)
             .add(TaxData_T183New::fPreparerAuthorized, "", "Authorize the preparer to represent", B)
@@ -139,13 +143,13 @@ const FieldDef kT1153[] = {
     {CTaxData_T1153::fBusinessCity, "", "Discounter's city", T, 0},
     {CTaxData_T1153::fBusinessProvince, "", "Discounter's province", T, 0},
     {CTaxData_T1153::fBusinessPostcode, "", "Discounter's postal code", T, 0},
-    {CTaxData_T1153::fFullName, "", "Client's name", T, 0},
-    {CTaxData_T1153::fSIN, "", "Client's social insurance number", T, 0},
-    {CTaxData_T1153::fStreet, "", "Client's address", T, 0},
-    {CTaxData_T1153::fAmount, "", "Discounter's fee", M, 0},
-    {CTaxData_T1153::fCity, "", "Client's city", T, 0},
-    {CTaxData_T1153::fProvinceName, "", "Client's province", T, 0},
-    {CTaxData_T1153::fT1Text, "", "Client's telephone number", T, 0},
+    {CTaxData_T1153::fFullName, "", "Client's name", T, CALC},
+    {CTaxData_T1153::fSIN, "", "Client's social insurance number", T, SINNUM | CALC},
+    {CTaxData_T1153::fStreet, "", "Client's address", T, CALC},
+    {CTaxData_T1153::fAmount, "", "Discounter's fee", M, CALC},
+    {CTaxData_T1153::fCity, "", "Client's city", T, CALC},
+    {CTaxData_T1153::fProvinceName, "", "Client's province", T, CALC},
+    {CTaxData_T1153::fT1Text, "", "Client's telephone number", T, CALC},
 };
 }
 CTaxData_T1153::CTaxData_T1153() : CTaxData_Form(kType) {
@@ -157,8 +161,8 @@ namespace {
 const FieldDef kT1135[] = {
     {TaxData_T1135New::fFirstName, "", "First name", T, 0},
     {TaxData_T1135New::fInitial, "", "Initial", T, 0},
-    {TaxData_T1135New::fLastName, "", "Last name", T, 0},
-    {TaxData_T1135New::fSIN, "", "Social insurance number", T, 0},
+    {TaxData_T1135New::fLastName, "", "Last name", T, CALC},
+    {TaxData_T1135New::fSIN, "", "Social insurance number", T, SINNUM | CALC},
     {TaxData_T1135New::fStreet, "", "Address", T, 0},
     {TaxData_T1135New::fCity, "", "City", T, 0},
     {TaxData_T1135New::fProvince, "", "Province or territory", I, 0, choices::kProvinces},
@@ -198,9 +202,9 @@ const FieldDef kT1ADJ[] = {
     {CTaxData_T1ADJ::fTime, "", "Time of the request", T, H},
     {CTaxData_T1ADJ::fRepID, "", "Representative identifier", T, 0},
     {CTaxData_T1ADJ::fEFileNumber, "", "EFILE number", T, 0},
-    {CTaxData_T1ADJ::fTaxYear, "", "Tax year", T, 0},
-    {CTaxData_T1ADJ::fName, "", "Name", T, 0},
-    {CTaxData_T1ADJ::fSIN, "", "Social insurance number", T, 0},
+    {CTaxData_T1ADJ::fTaxYear, "", "Tax year", T, CALC},
+    {CTaxData_T1ADJ::fName, "", "Name", T, CALC},
+    {CTaxData_T1ADJ::fSIN, "", "Social insurance number", T, SINNUM | CALC},
     {CTaxData_T1ADJ::fChange, "", "Change requested", T, DESC},
     {CTaxData_T1ADJ::fLine, "", "Line", T, 0},
     {CTaxData_T1ADJ::fAmount, "", "Revised amount", M, 0},
@@ -229,16 +233,16 @@ const FieldDef kT1013[] = {
     {TaxData_T1013New::fMailAddress, "", "Mailing address", T, 0},
     {TaxData_T1013New::fRepPhone, "", "Representative's telephone number", T, 0},
     {TaxData_T1013New::fSoftwareCode, "", "Software code", T, H},
-    {TaxData_T1013New::fFirstName, "", "Taxpayer's first name", T, 0},
-    {TaxData_T1013New::fLastName, "", "Taxpayer's last name", T, 0},
-    {TaxData_T1013New::fSIN, "", "Taxpayer's social insurance number", T, 0},
-    {TaxData_T1013New::fTaxpayerPhone, "", "Taxpayer's telephone number", T, 0},
+    {TaxData_T1013New::fFirstName, "", "Taxpayer's first name", T, CALC},
+    {TaxData_T1013New::fLastName, "", "Taxpayer's last name", T, CALC},
+    {TaxData_T1013New::fSIN, "", "Taxpayer's social insurance number", T, SINNUM | CALC},
+    {TaxData_T1013New::fTaxpayerPhone, "", "Taxpayer's telephone number", T, CALC},
     {TaxData_T1013New::fSignDate, "", "Date signed", D, 0},
     {TaxData_T1013New::fFilingStatus, "", "Filing status", I, H},
     {TaxData_T1013New::fFilingTime, "", "Time of the last filing", T, H},
     {TaxData_T1013New::fConfirmation, "", "Confirmation number", T, H},
     {TaxData_T1013New::fErrorText, "", "Last filing error", T, H},
-    {TaxData_T1013New::fLevel, "", "Authorization level (1 or 2)", I, 0},
+    {TaxData_T1013New::fLevel, "", "Authorization level", I, 0, kAuthLevels},
     {TaxData_T1013New::fOnlineAccess, "", "Online access authorization", B, 0},
 };
 }
@@ -253,12 +257,12 @@ int TaxData_T1013New::calculate() {
 // ---- T185 ----
 namespace {
 const FieldDef kT185[] = {
-    {TaxData_T185::fBusinessName, "", "Electronic filer's name", T, 0},
-    {TaxData_T185::fEFileNumber, "", "EFILE number", T, 0},
+    {TaxData_T185::fBusinessName, "", "Electronic filer's name", T, CALC},
+    {TaxData_T185::fEFileNumber, "", "EFILE number", T, CALC},
     {TaxData_T185::fSoftwareCode, "", "Software code", T, H},
-    {TaxData_T185::fFirstName, "", "First name", T, 0},
-    {TaxData_T185::fLastName, "", "Last name", T, 0},
-    {TaxData_T185::fSIN, "", "Social insurance number", T, 0},
+    {TaxData_T185::fFirstName, "", "First name", T, CALC},
+    {TaxData_T185::fLastName, "", "Last name", T, CALC},
+    {TaxData_T185::fSIN, "", "Social insurance number", T, SINNUM | CALC},
     {TaxData_T185::fAmount, "", "Amount to debit", M, 0},
     {TaxData_T185::fOwnAmount, "", "Amount entered by hand", I, 0},
     {TaxData_T185::fConfirmation, "", "Confirmation number", T, H},
@@ -296,7 +300,7 @@ const FieldDef kRC59[] = {
     {TaxData_RC59_e::fBusinessNumber, "", "Business number", T, 0},
     {TaxData_RC59_e::fBusinessName, "", "Business name", T, 0},
     {TaxData_RC59_e::fRepID, "", "Representative identifier", T, 0},
-    {TaxData_RC59_e::fLevel, "", "Authorization level", I, 0},
+    {TaxData_RC59_e::fLevel, "", "Authorization level", I, 0, kAuthLevels},
     {TaxData_RC59_e::fExpiry, "", "Expiry date", D, 0},
     {TaxData_RC59_e::fSignDate, "", "Date signed", D, 0},
 };

@@ -14,7 +14,8 @@ namespace fld {
 constexpr CField::Kind T = CField::Text, I = CField::Integer, B = CField::Boolean,
                        M = CField::Money, D = CField::Date;
 constexpr int S = CField::Shared, C = CField::CarryForward, H = CField::Hidden,
-              DESC = CField::Description, SEC = CField::Secret, CALC = CField::Calculated;
+              DESC = CField::Description, SEC = CField::Secret, CALC = CField::Calculated,
+              SINNUM = CField::SocialInsuranceNumber;
 } // namespace fld
 
 // A field table put together from fixed rows and repeated patterns (slip boxes, rows of

@@ -74,20 +74,19 @@ TaxData_LastYearAmounts::TaxData_LastYearAmounts() : CTaxData_Form(kType, KindWi
 CWizData_Dependant::CWizData_Dependant() : CTaxData_Form(kType, KindWizard) {
     static const FieldTable t = [] {
         FieldTable t;
-        static const char* const labels[kEntryValues] = {"first name",
-                                                         "last name",
-                                                         "date of birth",
-                                                         "relationship (1 child, 2 grandchild, "
-                                                         "3 parent, 4 other)",
-                                                         "infirm",
-                                                         "net income",
-                                                         "social insurance number",
-                                                         "note",
-                                                         "lived with you"};
+        static const char* const labels[kEntryValues] = {
+            "first name",    "last name",  "date of birth",           "relationship",
+            "infirm",        "net income", "social insurance number", "note",
+            "lived with you"};
         static const CField::Kind kinds[kEntryValues] = {T, T, D, I, B, M, T, T, B};
-        for (int e = 0; e < kEntries; ++e)
+        static const int flags[kEntryValues] = {0, 0, 0, 0, 0, 0, SINNUM, 0, 0};
+        static const FieldChoice relationships[] = {
+            {1, "Child"}, {2, "Grandchild"}, {3, "Parent"}, {4, "Other"}, {0, nullptr}};
+        for (int e = 0; e < kEntries; ++e) {
             for (int v = 0; v < kEntryValues; ++v)
-                t.addf(entryId(e, v), kinds[v], 0, "", "Dependant %d: %s", e + 1, labels[v]);
+                t.addf(entryId(e, v), kinds[v], flags[v], "", "Dependant %d: %s", e + 1, labels[v]);
+            t.choices({entryId(e, 3)}, relationships);
+        }
         return t;
     }();
     addFields(t.data(), t.size());

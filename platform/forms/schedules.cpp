@@ -12,6 +12,13 @@ using formhelp::atLeastZero;
 using formhelp::sum;
 using taxcalc2022::roundCents;
 
+namespace {
+const FieldChoice kCWBClaimant[] = {
+    {0, "You"}, {1, "Your spouse or common-law partner"}, {0, nullptr}};
+// 2 is the question not yet answered.
+const FieldChoice kIncludeExempt[] = {{0, "Yes"}, {1, "No"}, {2, "Not answered"}, {0, nullptr}};
+} // namespace
+
 // ---- Schedule 1 (before 2019) ----
 namespace {
 const FieldDef kSch1Old[] = {{1, "", "Federal tax", M, 0}};
@@ -39,9 +46,10 @@ const FieldDef kSch2[] = {
     {TaxData_Sch2::fSpouseTaxable, "", "Spouse's taxable income", M, 0},
     {TaxData_Sch2::fStairAmount, "", "Spouse's taxable income over the lowest bracket", M, H},
     {TaxData_Sch2::fStairOther, "", "Spouse's tax at the lowest rate", M, H},
-    {TaxData_Sch2::fAgeAmount, "", "Age amount calculated for the spouse", M, 0},
-    {TaxData_Sch2::fTotal, "", "Amounts transferred from the spouse", M, 0},
-    {TaxData_Sch2::F36100, "36100", "Field 36100", M, 0},
+    {TaxData_Sch2::fAgeAmount, "", "Age amount calculated for the spouse", M, CALC},
+    {TaxData_Sch2::fTotal, "", "Amounts transferred from the spouse", M, CALC},
+    {TaxData_Sch2::F36100, "36100",
+     "Total of the amounts transferred before the spouse's income limit", M, 0},
 };
 }
 TaxData_Sch2::TaxData_Sch2() : CTaxData_Form(kType) {
@@ -62,12 +70,12 @@ int TaxData_Sch2::Calculate01() {
 namespace {
 const FieldDef kSch3[] = {
     {CTaxData_Schedule_3::fDeceased, "", "Deceased in 2022", I, H},
-    {CTaxData_Schedule_3::fT2091Gains, "", "Gains from the principal residence forms", M, 0},
-    {CTaxData_Schedule_3::fT1170A, "", "T1170 capital gains", M, 0},
-    {CTaxData_Schedule_3::fT1170B, "", "T1170 capital gains eligible for the exemption", M, 0},
+    {CTaxData_Schedule_3::fT2091Gains, "", "Gains from the principal residence forms", M, CALC},
+    {CTaxData_Schedule_3::fT1170A, "", "T1170 capital gains", M, CALC},
+    {CTaxData_Schedule_3::fT1170B, "", "T1170 capital gains eligible for the exemption", M, CALC},
     {CTaxData_Schedule_3::fT1Amount, "", "Capital gains from the T1", M, H},
-    {CTaxData_Schedule_3::fT2017, "", "Capital gains reserves (T2017)", M, 0},
-    {CTaxData_Schedule_3::fSlipGains, "", "Capital gains from information slips", M, 0},
+    {CTaxData_Schedule_3::fT2017, "", "Capital gains reserves (T2017)", M, CALC},
+    {CTaxData_Schedule_3::fSlipGains, "", "Capital gains from information slips", M, CALC},
     {CTaxData_Schedule_3::fEquitySelector, "", "Equity section", I, H},
     {CTaxData_Schedule_3::fEquityRows, "", "Number of equity rows", I, H},
     {CTaxData_Schedule_3::fMortgage, "", "Mortgage foreclosures", M, 0},
@@ -85,9 +93,9 @@ const FieldDef kSch3[] = {
     {17400, "17400", "Capital gains from T4PS slips", M, 0},
     {17600, "", "Capital gains from T5013 slips", M, 0},
     {17800, "17800", "Capital loss from a reduction in business investment loss", M, 0},
-    {19700, "19700", "Total capital gains or losses", M, 0},
-    {19900, "19900", "Total capital gains (or losses)", M, 0},
-    {12700, "12700", "Taxable capital gains", M, CField::CodeDerived},
+    {19700, "19700", "Total capital gains or losses", M, CALC},
+    {19900, "19900", "Total capital gains (or losses)", M, CALC},
+    {12700, "12700", "Taxable capital gains", M, CField::CodeDerived | CALC},
     {CTaxData_Schedule_3::F11000, "11000", "Capital gains on qualified farm or fishing property", M,
      0},
     // Line 13200 is the gain; the proceeds beside it are not filed under the same code.
@@ -183,32 +191,33 @@ namespace {
 const FieldTable& sch4Table() {
     static const FieldTable t = [] {
         FieldTable t;
-        t.add(TaxData_Sch4::fEligibleActual, "", "Eligible dividends (actual)", M)
-            .add(TaxData_Sch4::fEligibleTaxable, "", "Eligible dividends (taxable)", M)
-            .add(TaxData_Sch4::fOtherActual, "", "Other dividends (actual)", M)
-            .add(TaxData_Sch4::fOtherTaxable, "", "Other dividends (taxable)", M)
-            .add(TaxData_Sch4::fInterest, "", "Interest and investment income from slips", M)
-            .add(TaxData_Sch4::fForeign, "", "Foreign investment income", M)
+        t.add(TaxData_Sch4::fEligibleActual, "", "Eligible dividends (actual)", M, CALC)
+            .add(TaxData_Sch4::fEligibleTaxable, "", "Eligible dividends (taxable)", M, CALC)
+            .add(TaxData_Sch4::fOtherActual, "", "Other dividends (actual)", M, CALC)
+            .add(TaxData_Sch4::fOtherTaxable, "", "Other dividends (taxable)", M, CALC)
+            .add(TaxData_Sch4::fInterest, "", "Interest and investment income from slips", M, CALC)
+            .add(TaxData_Sch4::fForeign, "", "Foreign investment income", M, CALC)
             .add(TaxData_Sch4::fCarrying, "22100", "Carrying charges and interest expenses", M,
                  CField::CodeDerived);
         for (int i = 0; i < TaxData_Sch4::kEntriesA; ++i) {
-            t.addf(TaxData_Sch4::entryAmountA(i), M, 0, "", "Interest entry %d: amount", i + 1);
-            t.addf(TaxData_Sch4::entryPayerA(i), T, 0, "", "Interest entry %d: payer", i + 1);
+            t.addf(TaxData_Sch4::entryAmountA(i), M, CALC, "", "Interest entry %d: amount", i + 1);
+            t.addf(TaxData_Sch4::entryPayerA(i), T, CALC, "", "Interest entry %d: payer", i + 1);
         }
         for (int i = 0; i < TaxData_Sch4::kEntriesB; ++i) {
-            t.addf(TaxData_Sch4::entryAmountB(i), M, 0, "", "Dividend entry %d: amount", i + 1);
-            t.addf(TaxData_Sch4::entryPayerB(i), T, 0, "", "Dividend entry %d: payer", i + 1);
+            t.addf(TaxData_Sch4::entryAmountB(i), M, CALC, "", "Dividend entry %d: amount", i + 1);
+            t.addf(TaxData_Sch4::entryPayerB(i), T, CALC, "", "Dividend entry %d: payer", i + 1);
         }
-        t.add(TaxData_Sch4::fOverflowA, "", "Other interest", M)
-            .add(TaxData_Sch4::fOverflowB, "", "Other dividends", M)
+        t.add(TaxData_Sch4::fOverflowA, "", "Other interest", M, CALC)
+            .add(TaxData_Sch4::fOverflowB, "", "Other dividends", M, CALC)
             .add(TaxData_Sch4::fOutTaxableDividends, "12000", "Taxable amount of dividends", M,
-                 CField::CodeDerived)
+                 CField::CodeDerived | CALC)
             .add(TaxData_Sch4::fOutOtherDividends, "12010",
                  "Taxable amount of dividends other than eligible dividends", M,
-                 CField::CodeDerived)
+                 CField::CodeDerived | CALC)
             .add(TaxData_Sch4::fOutInterest, "12100", "Interest and other investment income", M,
-                 CField::CodeDerived)
-            .add(TaxData_Sch4::fOutCarrying, "22100", "Carrying charges", M, CField::CodeDerived)
+                 CField::CodeDerived | CALC)
+            .add(TaxData_Sch4::fOutCarrying, "22100", "Carrying charges", M,
+                 CField::CodeDerived | CALC)
             .add(TaxData_Sch4::fOut5, "", "Actual eligible dividends", M, H)
             .add(TaxData_Sch4::fOut6, "", "Actual other dividends", M, H)
             .add(TaxData_Sch4::fOut7, "", "Foreign investment income", M, H)
@@ -259,13 +268,14 @@ const FieldDef kSch5[] = {
     {TaxData_Sch5::fBankruptDays, "", "Days of the return's period", I, H},
     {TaxData_Sch5::fDaysInYear, "", "Days in the year", I, H},
     {TaxData_Sch5::fNetIncome, "", "Net income", M, H},
-    {TaxData_Sch5::fT1AmountB, "", "Eligible dependant's net income", M, 0},
-    {TaxData_Sch5::fT1AmountC, "", "Caregiver dependant's net income", M, 0},
+    {TaxData_Sch5::fT1AmountB, "", "Eligible dependant's net income", M, CALC},
+    {TaxData_Sch5::fT1AmountC, "", "Caregiver dependant's net income", M, CALC},
     {TaxData_Sch5::fMaritalChange, "", "Marital status changed in 2022", B, H},
     {TaxData_Sch5::fHasSpouse, "", "Has a spouse", B, H},
     {TaxData_Sch5::fCanClaimSpouse, "", "Spouse amount can be claimed", B, H},
-    {TaxData_Sch5::fSpouseNetIncome, "", "Spouse's net income", M, 0},
-    {TaxData_Sch5::L303, "30300", "Spouse or common-law partner amount", M, CField::CodeDerived},
+    {TaxData_Sch5::fSpouseNetIncome, "", "Spouse's net income", M, CALC},
+    {TaxData_Sch5::L303, "30300", "Spouse or common-law partner amount", M,
+     CField::CodeDerived | CALC},
     {TaxData_Sch5::L305, "30400", "Amount for an eligible dependant", M, CField::CodeDerived},
     {TaxData_Sch5::L30425, "30425", "Canada caregiver amount for spouse or eligible dependant", M,
      CField::CodeDerived},
@@ -273,7 +283,7 @@ const FieldDef kSch5[] = {
      CField::CodeDerived},
     {TaxData_Sch5::fClaim30400, "", "Eligible dependant claimed at line 30400", I, 0},
     {TaxData_Sch5::fTopCheckbox, "", "The condition at the top of the schedule applies", B, 0},
-    {TaxData_Sch5::F55295, "55295", "Social insurance number of the eligible dependant", T, 0},
+    {TaxData_Sch5::F55295, "55295", "Social insurance number of the eligible dependant", T, SINNUM},
 };
 }
 TaxData_Sch5::TaxData_Sch5() : CTaxData_Form(kType) {
@@ -294,13 +304,13 @@ int TaxData_Sch5::Calculate01() {
 namespace {
 const FieldDef kSch6[] = {
     {TaxData_Sch6::fSpouseChoice, "", "Spouse choice", I, 0},
-    {TaxData_Sch6::fIndicator1, "", "Full-time student more than 13 weeks", I, 0},
-    {TaxData_Sch6::fIndicator2, "", "Eligible spouse", I, 0},
-    {TaxData_Sch6::fIndicator3, "", "Eligible dependant", I, 0},
-    {TaxData_Sch6::fWorkingIncome, "", "Working income", M, 0},
+    {TaxData_Sch6::fIndicator1, "", "Full-time student more than 13 weeks", I, CALC},
+    {TaxData_Sch6::fIndicator2, "", "Eligible spouse", I, CALC},
+    {TaxData_Sch6::fIndicator3, "", "Eligible dependant", I, CALC},
+    {TaxData_Sch6::fWorkingIncome, "", "Working income", M, CALC},
     {TaxData_Sch6::fOwnAmount, "", "Amount entered", M, 0},
     {TaxData_Sch6::fSmaller, "", "Adjusted amount", M, H},
-    {TaxData_Sch6::fSelfEmployment, "", "Self-employment income", M, 0},
+    {TaxData_Sch6::fSelfEmployment, "", "Self-employment income", M, CALC},
     {TaxData_Sch6::fSpouseIncome, "", "Spouse's working income", M, 0},
     {TaxData_Sch6::fSpouseSelfEmployment, "", "Spouse's self-employment income", M, 0},
     {TaxData_Sch6::fSpouseMember, "", "Only this spouse claims", I, H},
@@ -314,10 +324,12 @@ const FieldDef kSch6[] = {
     {TaxData_Sch6::fT90Amount1, "", "Exempt income under the Indian Act", M, 0},
     {TaxData_Sch6::fT90Amount2, "", "Exempt self-employment income under the Indian Act", M, 0},
     {TaxData_Sch6::L453, "45300", "Canada workers benefit", M, CField::CodeDerived},
-    {TaxData_Sch6::fBasicCWBAnswer, "", "Basic CWB claimed (0 by you, 1 by the spouse)", I, 0},
-    {TaxData_Sch6::F38105, "38105", "Include tax-exempt income (0 yes, 1 no, 2 unanswered)", I, 0},
-    {TaxData_Sch6::F38107, "38107", "Field 38107", M, 0},
-    {TaxData_Sch6::F38109, "38109", "Field 38109", M, 0},
+    {TaxData_Sch6::fBasicCWBAnswer, "", "Basic CWB claimed by", I, 0, kCWBClaimant},
+    {TaxData_Sch6::F38105, "38105", "Include tax-exempt income in the calculation", I, 0,
+     kIncludeExempt},
+    {TaxData_Sch6::F38107, "38107", "Your tax-exempt working income", M, 0},
+    {TaxData_Sch6::F38109, "38109",
+     "Your spouse's or common-law partner's tax-exempt working income", M, 0},
 };
 }
 TaxData_Sch6::TaxData_Sch6() : CTaxData_Form(kType) {
@@ -341,18 +353,18 @@ const FieldDef kSch7[] = {
      CField::CodeDerived},
     {TaxData_Sch7::fContribJanMar, "24500", "Contributions from January 1 to March 1, 2023", M,
      CField::CodeDerived},
-    {TaxData_Sch7::L24500, "24500", "Total contributions", M, 0},
+    {TaxData_Sch7::L24500, "24500", "Total contributions", M, CALC},
     {TaxData_Sch7::fDesignated, "", "RRSP deduction you choose to claim", M, 0},
     {TaxData_Sch7::L24600, "24600", "Repayments under the home buyers' plan", M, 0},
     {TaxData_Sch7::L24620, "24620", "Repayments under the lifelong learning plan", M, 0},
     {TaxData_Sch7::L24640, "24640", "Transfers", M, 0},
-    {TaxData_Sch7::fSlipHBP, "", "HBP withdrawals (T4RSP box 25)", M, 0},
-    {TaxData_Sch7::fSlipLLP, "", "LLP withdrawals (T4RSP box 27)", M, 0},
+    {TaxData_Sch7::fSlipHBP, "", "HBP withdrawals (T4RSP box 25)", M, CALC},
+    {TaxData_Sch7::fSlipLLP, "", "LLP withdrawals (T4RSP box 27)", M, CALC},
     {TaxData_Sch7::fEarnedIncome, "", "Earned income", M, H},
-    {TaxData_Sch7::fCarryForward, "", "Unused contributions available for 2023", M, C},
+    {TaxData_Sch7::fCarryForward, "", "Unused contributions available for 2023", M, C | CALC},
     {TaxData_Sch7::fHBPParticipant, "", "Participates in the home buyers' plan", I, 0},
     {TaxData_Sch7::fLLPParticipant, "", "Participates in the lifelong learning plan", I, 0},
-    {TaxData_Sch7::L20800, "20800", "RRSP deduction", M, CField::CodeDerived},
+    {TaxData_Sch7::L20800, "20800", "RRSP deduction", M, CField::CodeDerived | CALC},
     {TaxData_Sch7::fSpouseContribMarDec, "", "Spousal contributions March 2 to December 31", M, 0},
     {TaxData_Sch7::fSpouseContribJanMar, "", "Spousal contributions January 1 to March 1, 2023", M,
      0},
@@ -390,16 +402,16 @@ namespace {
 const FieldDef kSch9[] = {
     {TaxData_Sch9::fCharitable, "", "Total eligible amount of charitable donations", M, 0},
     {TaxData_Sch9::fGovernment, "", "Gifts to Canada, a province or a territory", M, 0},
-    {TaxData_Sch9::fSlipT4, "", "Donations on T4 slips", M, 0},
-    {TaxData_Sch9::fSlipT4A, "", "Donations on T4A slips", M, 0},
+    {TaxData_Sch9::fSlipT4, "", "Donations on T4 slips", M, CALC},
+    {TaxData_Sch9::fSlipT4A, "", "Donations on T4A slips", M, CALC},
     {TaxData_Sch9::fNetIncome, "", "Net income", M, H},
     {TaxData_Sch9::fDeceased, "", "Deceased", I, H},
     {TaxData_Sch9::fT1Amount, "", "Taxable capital gains", M, H},
     {TaxData_Sch9::fTaxableIncome, "26000", "Taxable income", M, H | CField::CodeDerived},
-    {TaxData_Sch9::fTotal, "", "Total gifts", M, 0},
+    {TaxData_Sch9::fTotal, "", "Total gifts", M, CALC},
     {TaxData_Sch9::fAdjustment, "", "Gifts moved from or to the spouse", M, H},
-    {TaxData_Sch9::L340, "34000", "Allowable charitable donations and government gifts", M, 0},
-    {TaxData_Sch9::L349, "34900", "Donations and gifts", M, CField::CodeDerived},
+    {TaxData_Sch9::L340, "34000", "Allowable charitable donations and government gifts", M, CALC},
+    {TaxData_Sch9::L349, "34900", "Donations and gifts", M, CField::CodeDerived | CALC},
     {TaxData_Sch9::L33700, "33700", "Gifts of certified property", M, 0},
     {TaxData_Sch9::L33900, "33900", "Gifts of ecologically sensitive land", M, 0},
 };
@@ -428,16 +440,16 @@ const FieldDef kSch11[] = {
     {TaxData_Sch11::fThird, "", "Tuition fees from other certificates", M, 0},
     {TaxData_Sch11::fIndicatorA, "", "Fees (full-time) entered by hand", B, 0},
     {TaxData_Sch11::fIndicatorB, "", "Fees (part-time) entered by hand", B, 0},
-    {TaxData_Sch11::fPartTimeMonths, "", "Months of part-time attendance", I, 0},
-    {TaxData_Sch11::fFullTimeMonths, "", "Months of full-time attendance", I, 0},
+    {TaxData_Sch11::fPartTimeMonths, "", "Months of part-time attendance", I, CALC},
+    {TaxData_Sch11::fFullTimeMonths, "", "Months of full-time attendance", I, CALC},
     {TaxData_Sch11::fT1AmountA, "", "Tax before credits", M, H},
     {TaxData_Sch11::fIncomeValue, "", "Income for the tuition claim", M, H},
     {TaxData_Sch11::fCreditsSum, "", "Other non-refundable credits", M, H},
     {TaxData_Sch11::fT1206Amount, "", "Split income", M, H},
     {TaxData_Sch11::fTrainingLimit, "", "Canada training credit limit", M, 0},
-    {TaxData_Sch11::L32300, "32300", "Tuition amount claimed", M, CField::CodeDerived},
+    {TaxData_Sch11::L32300, "32300", "Tuition amount claimed", M, CField::CodeDerived | CALC},
     {TaxData_Sch11::fTransferable, "", "Transferable to a spouse, parent or grandparent", M, 0},
-    {TaxData_Sch11::fCarryForward, "", "Unused amount carried forward", M, C},
+    {TaxData_Sch11::fCarryForward, "", "Unused amount carried forward", M, C | CALC},
 };
 }
 TaxData_Sch11::TaxData_Sch11() : CTaxData_Form(kType) {
@@ -457,7 +469,7 @@ namespace {
 const FieldDef kSch12[] = {
     {TaxData_Sch12_2016::fExpenses, "", "Eligible renovation expenses", M, 0},
     {TaxData_Sch12_2016::fResult, "45355", "Multigenerational home renovation tax credit", M,
-     CField::CodeDerived},
+     CField::CodeDerived | CALC},
 };
 }
 TaxData_Sch12_2016::TaxData_Sch12_2016() : CTaxData_Form(kType) {
@@ -473,15 +485,16 @@ int TaxData_Sch12_2016::Calculate01() {
 // ---- Schedule 13 ----
 namespace {
 const FieldDef kSch13[] = {
-    {TaxData_Sch13::fSelfEmployment, "", "Self-employment earnings", M, 0},
-    {TaxData_Sch13::fT1Sum, "", "Other eligible earnings", M, 0},
+    {TaxData_Sch13::fSelfEmployment, "", "Self-employment earnings", M, CALC},
+    {TaxData_Sch13::fT1Sum, "", "Other eligible earnings", M, CALC},
     {TaxData_Sch13::fIndicator, "", "Opted out of the special benefits", B, 0},
     {TaxData_Sch13::F54493, "54493", "Employment income eligible for EI premiums", M, 0},
     {TaxData_Sch13::F54494, "54494", "Exempt income under the Indian Act", M, 0},
     {TaxData_Sch13::fResultA, "31217", "EI premiums on self-employment", M, CField::CodeDerived},
     {TaxData_Sch13::fResultB, "42120", "EI premiums payable", M, CField::CodeDerived},
     {TaxData_Sch13::fForT2204, "", "Premiums for the overpayment form", M, H},
-    {TaxData_Sch13::F53550, "53550", "Field 53550", M, 0},
+    {TaxData_Sch13::F53550, "53550", "Insurable employment earnings on which EI premiums were paid",
+     M, 0},
 };
 }
 TaxData_Sch13::TaxData_Sch13() : CTaxData_Form(kType) {
@@ -516,12 +529,12 @@ int TaxData_Sch14::Calculate01() {
 // ---- Schedule 8 and RC381 ----
 namespace {
 const FieldDef kCpp[] = {
-    {CppContributionForm::fCPPMonths, "", "Months for CPP", I, 0},
-    {CppContributionForm::fQPPMonths, "", "Months for QPP", I, 0},
-    {CppContributionForm::fSEAmountA, "", "Self-employment earnings", M, 0},
-    {CppContributionForm::fSEAmountB, "", "Self-employment earnings (other plan)", M, 0},
-    {CppContributionForm::fCPT20A, "", "Elected employment earnings (CPT20)", M, 0},
-    {CppContributionForm::fCPT20B, "", "Elected contributions (CPT20)", M, 0},
+    {CppContributionForm::fCPPMonths, "", "Months for CPP", I, CALC},
+    {CppContributionForm::fQPPMonths, "", "Months for QPP", I, CALC},
+    {CppContributionForm::fSEAmountA, "", "Self-employment earnings", M, CALC},
+    {CppContributionForm::fSEAmountB, "", "Self-employment earnings (other plan)", M, CALC},
+    {CppContributionForm::fCPT20A, "", "Elected employment earnings (CPT20)", M, CALC},
+    {CppContributionForm::fCPT20B, "", "Elected contributions (CPT20)", M, CALC},
     {CppContributionForm::fAge, "", "Age", I, H},
     {CppContributionForm::fDeceased, "", "Deceased", I, H},
     {CppContributionForm::fCPT30Needed, "", "Election to stop contributing applies", I, H},
@@ -533,10 +546,10 @@ const FieldDef kCpp[] = {
     {CppContributionForm::fSlipFlagB, "", "Exempt slip on the QPP side", I, H},
     {CppContributionForm::fCountA, "", "Slips with QPP", I, H},
     {CppContributionForm::fCountB, "", "Slips with CPP", I, H},
-    {CppContributionForm::fBox16, "", "CPP contributions deducted (box 16)", M, 0},
-    {CppContributionForm::fBox17, "", "QPP contributions deducted (box 17)", M, 0},
-    {CppContributionForm::fCPPEarnings, "", "CPP pensionable earnings", M, 0},
-    {CppContributionForm::fQPPEarnings, "", "QPP pensionable earnings", M, 0},
+    {CppContributionForm::fBox16, "", "CPP contributions deducted (box 16)", M, CALC},
+    {CppContributionForm::fBox17, "", "QPP contributions deducted (box 17)", M, CALC},
+    {CppContributionForm::fCPPEarnings, "", "CPP pensionable earnings", M, CALC},
+    {CppContributionForm::fQPPEarnings, "", "QPP pensionable earnings", M, CALC},
     {CppContributionForm::fContribA, "", "Contributions on other earnings", M, 0},
     {CppContributionForm::fContribB, "", "Contributions on other earnings (other plan)", M, 0},
     {CppContributionForm::fF5548, "", "Pensionable earnings in Quebec", M, H},
@@ -548,19 +561,21 @@ const FieldDef kCpp[] = {
     {CppContributionForm::fElectionFlag, "", "Election to pay contributions", I, 0},
     {CppContributionForm::fElectedAmount, "", "Elected amount", M, 0},
     {CppContributionForm::fOut1, "30800", "Base contributions through employment", M,
-     CField::CodeDerived},
+     CField::CodeDerived | CALC},
     {CppContributionForm::fOut2, "22215", "Enhanced contributions through employment", M,
-     CField::CodeDerived},
+     CField::CodeDerived | CALC},
     {CppContributionForm::fOut3, "31000", "Base contributions on self-employment", M,
-     CField::CodeDerived},
+     CField::CodeDerived | CALC},
     {CppContributionForm::fOut4, "22200", "Enhanced contributions on self-employment", M,
-     CField::CodeDerived},
+     CField::CodeDerived | CALC},
     {CppContributionForm::fOut5, "42100", "Contributions payable on self-employment", M,
-     CField::CodeDerived},
-    {CppContributionForm::fOut6, "44800", "Overpayment", M, CField::CodeDerived},
+     CField::CodeDerived | CALC},
+    {CppContributionForm::fOut6, "44800", "Overpayment", M, CField::CodeDerived | CALC},
     {CppContributionForm::fUnderDeduction, "", "Contributions not deducted", M, 0},
-    {CppContributionForm::F50372, "50372", "Field 50372", M, 0},
-    {CppContributionForm::F50374, "50374", "Field 50374", M, 0},
+    {CppContributionForm::F50372, "50372",
+     "Pensionable earnings after an election to stop contributing (CPT30)", M, 0},
+    {CppContributionForm::F50374, "50374", "Pensionable earnings after the election was revoked", M,
+     0},
 };
 }
 

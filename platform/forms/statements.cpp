@@ -11,6 +11,9 @@ using formhelp::atLeastZero;
 using formhelp::sum;
 
 namespace {
+const FieldChoice kActivityKinds[] = {{0, "Business"}, {1, "Professional"}, {0, nullptr}};
+const FieldChoice kYesIsZero[] = {{0, "Yes"}, {1, "No"}, {0, nullptr}};
+
 // A co-owner's share in per cent; 0 stands for sole ownership.
 double shareOf(const CTaxData_Form& f, int id) {
     const double s = f.getFloat(id);
@@ -21,19 +24,19 @@ double shareOf(const CTaxData_Form& f, int id) {
 // ---- T776 ----
 namespace {
 const FieldDef kT776[] = {
-    {TaxData_T776New::fName, "", "Your name", T, 0},
-    {TaxData_T776New::fSIN, "", "Your social insurance number", T, 0},
-    {TaxData_T776New::fAddress, "", "Address of the property", T, DESC | S | C},
+    {TaxData_T776New::fName, "", "Your name", T, CALC},
+    {TaxData_T776New::fSIN, "", "Your social insurance number", T, SINNUM | CALC},
+    {TaxData_T776New::fAddress, "", "Address of the property", T, DESC | S | C | CALC},
     {TaxData_T776New::fShare, "", "Your percentage of ownership", M, C},
     {TaxData_T776New::fUnits, "", "Number of units", I, S | C},
     {TaxData_T776New::fRunningRental, "", "Rental income before this statement", M, H},
     {TaxData_T776New::L8141, "8141", "Gross rents", M, S},
     {TaxData_T776New::L8230, "8230", "Other related income", M, S},
-    {TaxData_T776New::L8299, "8299", "Gross income", M, S},
+    {TaxData_T776New::L8299, "8299", "Gross income", M, S | CALC},
     {TaxData_T776New::L9281, "9281", "Total expenses", M, S},
-    {TaxData_T776New::L9369, "9369", "Net income (loss) before adjustments", M, S},
+    {TaxData_T776New::L9369, "9369", "Net income (loss) before adjustments", M, S | CALC},
     {TaxData_T776New::L9936, "9936", "Capital cost allowance", M, 0},
-    {TaxData_T776New::L9946, "9946", "Your net income (loss)", M, CField::CodeRounded},
+    {TaxData_T776New::L9946, "9946", "Your net income (loss)", M, CField::CodeRounded | CALC},
 };
 }
 TaxData_T776New::TaxData_T776New() : CTaxData_Form(kType) {
@@ -51,14 +54,14 @@ int TaxData_T776New::Calculate01() {
 // ---- T1163 ----
 namespace {
 const FieldDef kT1163[] = {
-    {TaxData_T1163New::fFirstName, "", "First name", T, 0},
-    {TaxData_T1163New::fLastName, "", "Last name", T, 0},
-    {TaxData_T1163New::fSIN, "", "Social insurance number", T, 0},
+    {TaxData_T1163New::fFirstName, "", "First name", T, CALC},
+    {TaxData_T1163New::fLastName, "", "Last name", T, CALC},
+    {TaxData_T1163New::fSIN, "", "Social insurance number", T, SINNUM | CALC},
     {TaxData_T1163New::fFarm, "", "Farm name", T, DESC | S | C},
     {TaxData_T1163New::fGross, "9659", "Gross farming income", M, S},
     {TaxData_T1163New::fExpenses, "9898", "Farming expenses", M, S},
     {TaxData_T1163New::fShare, "", "Your percentage of the partnership", M, C},
-    {TaxData_T1163New::fNetIncome, "9946", "Your net income (loss)", M, CField::CodeRounded},
+    {TaxData_T1163New::fNetIncome, "9946", "Your net income (loss)", M, CField::CodeRounded | CALC},
     {TaxData_T1163New::fFarmProvince, "", "Province of the main farmstead", I, 0,
      choices::kProvinces},
     {TaxData_T1163New::fBusinessPostalCode, "", "Postal code of the farm", T, 0},
@@ -77,14 +80,14 @@ int TaxData_T1163New::Calculate01() {
 // ---- T2042 ----
 namespace {
 const FieldDef kT2042[] = {
-    {TaxData_T2042New::fName, "", "Your name", T, 0},
-    {TaxData_T2042New::fSIN, "", "Social insurance number", T, 0},
+    {TaxData_T2042New::fName, "", "Your name", T, CALC},
+    {TaxData_T2042New::fSIN, "", "Social insurance number", T, SINNUM | CALC},
     {TaxData_T2042New::fFarm, "", "Farm name", T, DESC | S | C},
     {TaxData_T2042New::fShare, "", "Your percentage of the partnership", M, C},
     {TaxData_T2042New::L9659, "9659", "Gross income", M, S},
     {TaxData_T2042New::L9898, "9898", "Total farm expenses", M, S},
-    {TaxData_T2042New::L9899, "9899", "Net income (loss) before adjustments", M, S},
-    {TaxData_T2042New::L9946, "9946", "Your net income (loss)", M, CField::CodeRounded},
+    {TaxData_T2042New::L9899, "9899", "Net income (loss) before adjustments", M, S | CALC},
+    {TaxData_T2042New::L9946, "9946", "Your net income (loss)", M, CField::CodeRounded | CALC},
     {TaxData_T2042New::fBusinessPostalCode, "", "Postal code of the farm", T, 0},
 };
 }
@@ -102,14 +105,14 @@ int TaxData_T2042New::Calculate01() {
 // ---- T2121 ----
 namespace {
 const FieldDef kT2121[] = {
-    {TaxData_T2121New::fName, "", "Your name", T, 0},
-    {TaxData_T2121New::fSIN, "", "Social insurance number", T, 0},
+    {TaxData_T2121New::fName, "", "Your name", T, CALC},
+    {TaxData_T2121New::fSIN, "", "Social insurance number", T, SINNUM | CALC},
     {TaxData_T2121New::fBusiness, "", "Name of the fishing business", T, DESC | S | C},
     {TaxData_T2121New::fShare, "", "Your percentage of the partnership", M, C},
     {TaxData_T2121New::L8299, "8299", "Gross income", M, S},
     {TaxData_T2121New::L9368, "9368", "Total expenses", M, S},
-    {TaxData_T2121New::L9369, "9369", "Net income (loss) before adjustments", M, S},
-    {TaxData_T2121New::L9946, "9946", "Your net income (loss)", M, CField::CodeRounded},
+    {TaxData_T2121New::L9369, "9369", "Net income (loss) before adjustments", M, S | CALC},
+    {TaxData_T2121New::L9946, "9946", "Your net income (loss)", M, CField::CodeRounded | CALC},
     {TaxData_T2121New::F5345, "5345", "Income with tax withheld", M, 0},
 };
 }
@@ -127,10 +130,10 @@ int TaxData_T2121New::Calculate01() {
 // ---- T2125 ----
 namespace {
 const FieldDef kT2125[] = {
-    {TaxData_T2125_New::fName, "", "Your name", T, 0},
-    {TaxData_T2125_New::fSIN, "", "Social insurance number", T, 0},
+    {TaxData_T2125_New::fName, "", "Your name", T, CALC},
+    {TaxData_T2125_New::fSIN, "", "Social insurance number", T, SINNUM | CALC},
     {TaxData_T2125_New::fBusiness, "", "Business name", T, DESC | S | C},
-    {TaxData_T2125_New::fKind, "", "Kind of activity (0 business, 1 professional)", I, S | C},
+    {TaxData_T2125_New::fKind, "", "Kind of activity", I, S | C, kActivityKinds},
     {TaxData_T2125_New::fSelector, "", "Income section", I, 0},
     {TaxData_T2125_New::fIndustryCode, "9000", "Industry code", T, S | C},
     {TaxData_T2125_New::fShare, "", "Your percentage of the partnership", M, C},
@@ -143,8 +146,8 @@ const FieldDef kT2125[] = {
     {TaxData_T2125_New::fBusinessPostalCode, "", "Business postal code", T, 0},
     {TaxData_T2125_New::L8299, "8299", "Gross business or professional income", M, S},
     {TaxData_T2125_New::L9368, "9368", "Total business expenses", M, S},
-    {TaxData_T2125_New::L9369, "9369", "Net income (loss) before adjustments", M, S},
-    {TaxData_T2125_New::L9946, "9946", "Your net income (loss)", M, CField::CodeRounded},
+    {TaxData_T2125_New::L9369, "9369", "Net income (loss) before adjustments", M, S | CALC},
+    {TaxData_T2125_New::L9946, "9946", "Your net income (loss)", M, CField::CodeRounded | CALC},
     {TaxData_T2125_New::fT4Income, "", "Income also reported on a T4 slip", I, 0},
 };
 }
@@ -166,13 +169,13 @@ double TaxData_T2125_New::getNetIncome() const {
 // ---- T2091 ----
 namespace {
 const FieldDef kT2091[] = {
-    {TaxData_T2091::fFullName, "", "Name", T, 0},
-    {TaxData_T2091::fSIN, "", "Social insurance number", T, 0},
+    {TaxData_T2091::fFullName, "", "Name", T, CALC},
+    {TaxData_T2091::fSIN, "", "Social insurance number", T, SINNUM | CALC},
     {TaxData_T2091::fProperty, "6030", "Description of the property", T, DESC},
     {TaxData_T2091::fProceeds, "6040", "Proceeds of disposition", M, 0},
     {TaxData_T2091::fCost, "6050", "Adjusted cost base", M, 0},
     {TaxData_T2091::fYears, "6070", "Years designated as principal residence", I, 0},
-    {TaxData_T2091::fGain, "6060", "Capital gain", M, CField::CodeAtLeastOne},
+    {TaxData_T2091::fGain, "6060", "Capital gain", M, CField::CodeAtLeastOne | CALC},
 };
 }
 TaxData_T2091::TaxData_T2091(int type) : CTaxData_Form(type) {
@@ -193,7 +196,7 @@ const FieldTable& t5013Table() {
         t.add(CTaxData_T5013::fPartnership, "", "Partnership name", T, DESC | C)
             .add(CTaxData_T5013::fAccount, "", "Partnership account number", T, C)
             .add(CTaxData_T5013::fProvince, "", "Province", I, H)
-            .add(CTaxData_T5013::fSIN, "", "Social insurance number", T, H);
+            .add(CTaxData_T5013::fSIN, "", "Social insurance number", T, H | SINNUM);
         for (int a = 0; a < CTaxData_T5013::kActivities; ++a) {
             t.addf(CTaxData_T5013::blockId(a, CTaxData_T5013::bKind), I, C, "",
                    "Activity %d: kind (-1 none, 0 business, 1 professional, 2 commission, "
@@ -203,7 +206,7 @@ const FieldTable& t5013Table() {
                    "Activity %d: gross income", a + 1);
             t.addf(CTaxData_T5013::blockId(a, CTaxData_T5013::bExpenses), M, 0, "",
                    "Activity %d: expenses", a + 1);
-            t.addf(CTaxData_T5013::blockId(a, CTaxData_T5013::bNet), M, 0, "",
+            t.addf(CTaxData_T5013::blockId(a, CTaxData_T5013::bNet), M, CALC, "",
                    "Activity %d: your net income (loss)", a + 1);
             t.addf(CTaxData_T5013::blockId(a, CTaxData_T5013::bShare), M, C, "",
                    "Activity %d: your percentage", a + 1);
@@ -317,7 +320,7 @@ const FieldTable& t777Table() {
                                              "Capital cost allowance"};
         for (int i = 0; i < 10; ++i)
             t.add(10 + i, lines[i], labels[i], M);
-        t.add(TaxData_T777New::fResult, "22900", "Total employment expenses", M);
+        t.add(TaxData_T777New::fResult, "22900", "Total employment expenses", M, CALC);
         return t;
     }();
     return t;
@@ -345,7 +348,7 @@ const FieldDef kT777C[] = {
     {TaxData_T777Covid19::fFlatRate, "", "Use the temporary flat rate method", B, 0},
     {TaxData_T777Covid19::fSlipTotal, "", "Amounts from slips", M, H},
     {TaxData_T777Covid19::fExpenses, "", "Detailed expenses", M, 0},
-    {TaxData_T777Covid19::fResult, "9939", "Home office expenses", M, 0},
+    {TaxData_T777Covid19::fResult, "9939", "Home office expenses", M, CALC},
 };
 }
 TaxData_T777Covid19::TaxData_T777Covid19() : CTaxData_Form(kType) {
@@ -365,13 +368,13 @@ int TaxData_T777Covid19::Calculate01() {
 // ---- TL2 ----
 namespace {
 const FieldDef kTL2[] = {
-    {TaxData_TL2_New::fFirstName, "", "First name", T, 0},
-    {TaxData_TL2_New::fLastName, "", "Last name", T, 0},
-    {TaxData_TL2_New::fSIN, "", "Social insurance number", T, 0},
+    {TaxData_TL2_New::fFirstName, "", "First name", T, CALC},
+    {TaxData_TL2_New::fLastName, "", "Last name", T, CALC},
+    {TaxData_TL2_New::fSIN, "", "Social insurance number", T, SINNUM | CALC},
     {TaxData_TL2_New::fEmployer, "", "Employer", T, DESC},
     {TaxData_TL2_New::fMeals, "9180", "Meals", M, 0},
     {TaxData_TL2_New::fLodging, "9200", "Lodging", M, 0},
-    {TaxData_TL2_New::fResult, "9945", "Total meals and lodging expenses", M, 0},
+    {TaxData_TL2_New::fResult, "9945", "Total meals and lodging expenses", M, CALC},
 };
 }
 TaxData_TL2_New::TaxData_TL2_New() : CTaxData_Form(kType) {
@@ -387,16 +390,16 @@ int TaxData_TL2_New::Calculate01() {
 // ---- T1-M ----
 namespace {
 const FieldDef kT1M[] = {
-    {TaxData_T1MNew::fTaxYear, "", "Tax year", T, 0},
-    {TaxData_T1MNew::fFirstName, "", "First name", T, 0},
-    {TaxData_T1MNew::fLastName, "", "Last name", T, 0},
-    {TaxData_T1MNew::fSIN, "", "Social insurance number", T, 0},
+    {TaxData_T1MNew::fTaxYear, "", "Tax year", T, CALC},
+    {TaxData_T1MNew::fFirstName, "", "First name", T, CALC},
+    {TaxData_T1MNew::fLastName, "", "Last name", T, CALC},
+    {TaxData_T1MNew::fSIN, "", "Social insurance number", T, SINNUM | CALC},
     {TaxData_T1MNew::fOldAddress, "", "Address before the move", T, DESC},
     {TaxData_T1MNew::fExpenses, "", "Total moving expenses", M, 0},
     {TaxData_T1MNew::fEligibleIncome, "", "Net eligible income at the new location", M, 0},
     {TaxData_T1MNew::fUnusedLastYear, "", "Unused moving expenses from last year", M, C},
-    {TaxData_T1MNew::L21900, "21900", "Allowable moving expenses", M, CField::CodeDerived},
-    {TaxData_T1MNew::fCarryForward, "", "Moving expenses to carry forward", M, 0},
+    {TaxData_T1MNew::L21900, "21900", "Allowable moving expenses", M, CField::CodeDerived | CALC},
+    {TaxData_T1MNew::fCarryForward, "", "Moving expenses to carry forward", M, CALC},
 };
 }
 TaxData_T1MNew::TaxData_T1MNew() : CTaxData_Form(kType) {
@@ -418,7 +421,7 @@ const FieldTable& t778Table() {
     static const FieldTable t = [] {
         FieldTable t;
         t.add(TaxData_T778New::fIndicator, "", "Spouse with the higher income claims", B)
-            .add(TaxData_T778New::fEarnedIncome, "", "Earned income", M)
+            .add(TaxData_T778New::fEarnedIncome, "", "Earned income", M, CALC)
             .add(TaxData_T778New::fT1Input, "", "Income of the spouse with the higher income", M, H)
             .add(TaxData_T778New::fSpouseAmount, "", "Amount claimed by the spouse", M)
             .add(TaxData_T778New::fOwnAmount, "", "Other child care expenses", M);
@@ -433,10 +436,10 @@ const FieldTable& t778Table() {
                    "Child %d: weeks", c + 1);
         }
         t.add(TaxData_T778New::L21400, "21400", "Child care expenses deduction", M,
-              CField::CodeDerived);
+              CField::CodeDerived | CALC);
         t.add(TaxData_T778New::fIndicator2, "", "The spouse was unable to care for the children", B)
-            .add(TaxData_T778New::fHigherIncome, "", "You have the higher net income (0 yes, 1 no)",
-                 I);
+            .add(TaxData_T778New::fHigherIncome, "", "You have the higher net income", I)
+            .choices({TaxData_T778New::fHigherIncome}, kYesIsZero);
         return t;
     }();
     return t;

@@ -209,8 +209,9 @@ public:
     enum Id { fBasicFederalTax = 1, fAbatement = 2 };
     explicit ProvAbatementForm(int type) : CTaxData_Form(type) {
         static const FieldDef defs[] = {
-            {fBasicFederalTax, "", "Basic federal tax", M, 0},
-            {fAbatement, "44000", "Refundable Quebec abatement", M, CField::CodeDerived},
+            {fBasicFederalTax, "", "Basic federal tax", M, CField::Calculated},
+            {fAbatement, "44000", "Refundable Quebec abatement", M,
+             CField::CodeDerived | CField::Calculated},
         };
         addFields(defs);
     }

@@ -156,6 +156,11 @@ MainWindow::MainWindow(TabWndApp* app, QWidget* parent)
     statusBar()->addPermanentWidget(m_statusLabel2);
     statusBar()->addPermanentWidget(m_statusLabel3);
 
+    m_helpContentsAction = new QAction(tr("Help Contents"), this);
+    m_helpContentsAction->setObjectName(QStringLiteral("actionHelp_Contents"));
+    ui->menuHelp->insertAction(ui->menuHelp->actions().value(0), m_helpContentsAction);
+    connect(m_helpContentsAction, &QAction::triggered, this, &MainWindow::actionHelpContents);
+
     // The platform's standard keys on the commands that have none of their own.
     const std::pair<QAction*, QKeySequence::StandardKey> keys[] = {
         {ui->actionNew, QKeySequence::New},
@@ -164,6 +169,7 @@ MainWindow::MainWindow(TabWndApp* app, QWidget* parent)
         {ui->actionSave_Return_As, QKeySequence::SaveAs},
         {ui->actionClose_Return, QKeySequence::Close},
         {ui->actionQuit, QKeySequence::Quit},
+        {m_helpContentsAction, QKeySequence::HelpContents},
     };
     for (const auto& k : keys)
         if (k.first->shortcut().isEmpty())

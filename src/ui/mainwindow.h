@@ -158,6 +158,8 @@ public slots:
     void on_actionSend_Return_File_to_Belmarch_triggered();
     void on_actionAbout_Belmarch_triggered();
     void on_actionUpdate_Varnook_triggered();
+    // Opens the program's help page (F1).
+    void actionHelpContents();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -186,6 +188,8 @@ private:
     QString productUrl(const QString& pathAndQuery) const;
     // The paths of the recent-return list, in its row order.
     QStringList recentReturnPaths() const;
+    // The help page beside the executable.
+    static QString helpContentsPath();
 
     TabWndApp* m_app;
     std::unique_ptr<Ui::MainWindow> ui;
@@ -196,6 +200,7 @@ private:
     QLabel* m_statusLabel2 = nullptr;
     QLabel* m_statusLabel3 = nullptr;
     QAction* m_printFilesAction = nullptr;
+    QAction* m_helpContentsAction = nullptr;
 
     static MainWindow* instance;
 };

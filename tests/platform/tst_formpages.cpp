@@ -250,6 +250,13 @@ void TstFormPages::badInputKeptMarkedAndNotStored_data() {
                                               << "1970-02-30" << int(CField::Date) << "1970-05-04";
     QTest::newRow("letters in a count") << int(TaxData_T1New::fChildren30500) << "2"
                                         << "two" << int(CField::Integer) << "2";
+    // Kind -1: the social insurance number check.
+    QTest::newRow("SIN with a wrong check digit") << int(TaxData_T1New::fSIN) << "046 454 286"
+                                                  << "046 454 287" << -1 << "046 454 286";
+    QTest::newRow("SIN one digit short") << int(TaxData_T1New::fSpouseSIN) << "193456787"
+                                         << "19345678" << -1 << "193456787";
+    QTest::newRow("SIN with a letter") << int(TaxData_T1New::fSIN) << "046454286"
+                                       << "04645428O" << -1 << "046454286";
 }
 
 // The status bar of a main window shows the reason too.
@@ -292,7 +299,8 @@ void TstFormPages::badInputKeptMarkedAndNotStored() {
     }
     QCOMPARE(after, before);
     QCOMPARE(line->text(), bad);
-    const QString reason = GenericFormPage::rejectionText(CField::Kind(kind));
+    const QString reason = kind < 0 ? GenericFormPage::sinRejectionText()
+                                    : GenericFormPage::rejectionText(CField::Kind(kind));
     QCOMPARE(page->inputProblem(fieldId), reason);
     QCOMPARE(line->toolTip(), reason);
     QCOMPARE(main.statusBar()->currentMessage(), reason);
@@ -300,6 +308,14 @@ void TstFormPages::badInputKeptMarkedAndNotStored() {
     // Saving the page's inputs does not store the refused text either.
     page->saveDataToDoc();
     QCOMPARE(t1.field(fieldId)->toText(), shown);
+
+    // Emptying the field is taken: an unknown value is no typing slip.
+    line->setFocus();
+    line->clear();
+    QTest::keyClick(line, Qt::Key_Return);
+    QVERIFY(page->inputProblem(fieldId).isEmpty());
+    QCOMPARE(t1.field(fieldId)->toText(),
+             kind == int(CField::Integer) ? QStringLiteral("0") : QString());
     for (BaseTaxPage* p : pages)
         if (p != page)
             delete p;
@@ -384,6 +400,13 @@ void TstFormPages::captionsAndCodeListsOnEveryPage() {
                 QVERIFY2(label, qPrintable(where));
                 const QString text = label->text().trimmed();
                 QVERIFY2(!text.isEmpty(), qPrintable(where));
+                // A caption says what the box or line is, not only its number.
+                static const QRegularExpression bare(QStringLiteral("^(Box|Field|Line) \\d+$"));
+                QVERIFY2(!bare.match(QString::fromUtf8(f->label())).hasMatch(),
+                         qPrintable(where + ": " + text));
+                // Every social insurance number gets the SIN check.
+                if (text.contains(QLatin1String("social insurance number"), Qt::CaseInsensitive))
+                    QVERIFY2(f->isSocialInsuranceNumber(), qPrintable(where));
                 if (f->line()[0] != '\0')
                     QVERIFY2(text.startsWith(QString::fromUtf8(f->line())), qPrintable(where));
                 QVERIFY2(!seen.contains(text), qPrintable(where + ": " + text));
@@ -521,8 +544,8 @@ void TstFormPages::t1ReadsInTheOrderOfItsSteps() {
     qDeleteAll(pages);
 }
 
-// Pictures of the T4 slip and the first T1 pages; kept in the folder VARNOOK_SCREENSHOT_DIR
-// names, when set.
+// Pictures of the T4 and T4A slips and the first T1 pages; kept in the folder
+// VARNOOK_SCREENSHOT_DIR names, when set.
 void TstFormPages::screenshots() {
     CSlipData_T4 t4;
     t4.setText(fSlipIssuer, "Maple Works");
@@ -537,10 +560,17 @@ void TstFormPages::screenshots() {
     t1.setInt(TaxData_T1New::fMailProvince, 9);
     t1.setFloat(TaxData_T1New::L101, 60000.0);
     t1.setFloat(TaxData_T1New::L150, 60000.0);
+    TaxData_Slip_T4A t4a;
+    t4a.setText(fSlipIssuer, "Lakeview Pension Plan");
+    t4a.setText(fSlipSIN, "046 454 286");
+    t4a.setFloat(16, 24000.0);
+    t4a.setFloat(22, 3600.0);
+    t4a.setFloat(48, 1250.0);
+    t4a.setFloat(105, 2000.0);
     const QString dir = qEnvironmentVariable("VARNOOK_SCREENSHOT_DIR");
     // The T1's second page shows where one step ends and the next begins.
-    const std::pair<CTaxData_Form*, int> shots[] = {{&t4, 0}, {&t1, 1}};
-    const char* const names[] = {"t4-slip.png", "t1-page.png"};
+    const std::pair<CTaxData_Form*, int> shots[] = {{&t4, 0}, {&t1, 1}, {&t4a, 0}};
+    const char* const names[] = {"t4-slip.png", "t1-page.png", "t4a-slip.png"};
     for (size_t i = 0; i < std::size(shots); ++i) {
         QList<BaseTaxPage*> pages;
         QWidget window;

@@ -31,6 +31,7 @@ private slots:
     void toolbarOrder();
     void standardShortcuts_data();
     void standardShortcuts();
+    void helpKeyOpensTheLocalHelpPage();
     void startTitleStatusAndEnabledCommands();
     void fontSizeSetting_data();
     void fontSizeSetting();
@@ -83,6 +84,7 @@ void TstMainWindow::standardShortcuts_data() {
     QTest::newRow("save as") << "actionSave_Return_As" << int(QKeySequence::SaveAs);
     QTest::newRow("close") << "actionClose_Return" << int(QKeySequence::Close);
     QTest::newRow("quit") << "actionQuit" << int(QKeySequence::Quit);
+    QTest::newRow("help contents") << "actionHelp_Contents" << int(QKeySequence::HelpContents);
 }
 
 // The commands answer the platform's standard keys, and no key sequence serves two commands.
@@ -101,6 +103,30 @@ void TstMainWindow::standardShortcuts() {
         for (const QKeySequence& k : other->shortcuts())
             QVERIFY2(!expected.contains(k), qPrintable(other->objectName() + " " + k.toString()));
     }
+}
+
+// F1 opens the help page beside the program, through the prompter, in the desktop's browser.
+void TstMainWindow::helpKeyOpensTheLocalHelpPage() {
+    m_w->show();
+    m_w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
+    m_prompter->url(true);
+    const QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::HelpContents);
+    if (keys.isEmpty())
+        action("actionHelp_Contents")->trigger();
+    else
+        QTest::keySequence(m_w.get(), keys.first());
+    QVERIFY(!m_prompter->seen().empty());
+    const auto& seen = m_prompter->seen().back();
+    QCOMPARE(seen.kind, ScriptedPrompter::Kind::Url);
+    const QUrl url(seen.text);
+    QVERIFY2(url.isLocalFile(), qPrintable(seen.text));
+    QFile page(url.toLocalFile());
+    QVERIFY2(page.open(QIODevice::ReadOnly), qPrintable(url.toLocalFile()));
+    const QString html = QString::fromUtf8(page.readAll());
+    // The page names the commands of the menus, among them its own.
+    for (const char* command : {"New Return", "Validate Return", "Help Contents"})
+        QVERIFY2(html.contains(QLatin1String(command)), command);
 }
 
 QAction* TstMainWindow::action(const char* name) const {
@@ -208,9 +234,9 @@ void TstMainWindow::formAndMenus() {
                           "actionSubmit_PAD_Pre_authorized_Debit", "actionFile_T1135_Online", "|",
                           "actionSend_T183_for_E_Signature", "actionSend_E_Auth_for_E_Signature"}));
     QCOMPARE(menuEntries("menuHelp"),
-             QStringList({"actionFind_Industry_Code", "actionDirect_deposit_form",
-                          "actionSend_Return_File_to_Belmarch", "|", "actionAbout_Belmarch",
-                          "actionUpdate_Varnook"}));
+             QStringList({"actionHelp_Contents", "actionFind_Industry_Code",
+                          "actionDirect_deposit_form", "actionSend_Return_File_to_Belmarch", "|",
+                          "actionAbout_Belmarch", "actionUpdate_Varnook"}));
 }
 
 void TstMainWindow::actionsByNameAndText_data() {

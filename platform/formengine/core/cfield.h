@@ -27,6 +27,7 @@ public:
     // CodeDerived: the person's return files the code under its own conditions, never the
     // form's writer.
     // Calculated: the calculation works the value out; a page shows it read-only.
+    // SocialInsuranceNumber: a page takes only text that passes the SIN check (or none).
     enum Flag {
         None = 0,
         Shared = 1,
@@ -37,7 +38,8 @@ public:
         CodeRounded = 32,
         CodeAtLeastOne = 64,
         CodeDerived = 128,
-        Calculated = 256
+        Calculated = 256,
+        SocialInsuranceNumber = 512
     };
 
     CField(int id, const char* line, const char* label, int flags)
@@ -54,6 +56,7 @@ public:
     bool isCarried() const { return m_flags & CarryForward; }
     bool isHidden() const { return m_flags & Hidden; }
     bool isCalculated() const { return m_flags & Calculated; }
+    bool isSocialInsuranceNumber() const { return m_flags & SocialInsuranceNumber; }
     // The "fld_" name of a field of a wizard or dialog data object; empty on form fields.
     const char* name() const { return m_name; }
     void setName(const char* name) { m_name = name ? name : ""; }

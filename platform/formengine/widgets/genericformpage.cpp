@@ -1,6 +1,7 @@
 #include "genericformpage.h"
 
 #include "ctaxdata_form.h"
+#include "feutil.h"
 #include "formcatalogue.h"
 #include "mydatastream.h"
 
@@ -46,6 +47,10 @@ QString GenericFormPage::rejectionText(CField::Kind kind) {
     default:
         return tr("This entry cannot be taken");
     }
+}
+
+QString GenericFormPage::sinRejectionText() {
+    return tr("Not a valid social insurance number: enter its nine digits, e.g. 046 454 286");
 }
 
 void GenericFormPage::install() {
@@ -225,6 +230,13 @@ bool GenericFormPage::store(const Input& in) {
         text = QString::number(in.combo->currentData().toInt());
     else
         text = in.line->text();
+    // A SIN that fails its check digit is a typing slip: refused like any other bad entry.
+    const bool badSin = in.line && in.field->isSocialInsuranceNumber() &&
+                        !text.trimmed().isEmpty() && !CheckSIN(CString(text.trimmed()));
+    if (badSin) {
+        markProblem(in, sinRejectionText());
+        return false;
+    }
     if (!in.field->setText(text)) {
         // Keep what was typed so the user can mend it; the stored value stays as it was.
         markProblem(in, rejectionText(in.field->kind()));

@@ -13,7 +13,8 @@ class QLineEdit;
 // order. A change the user makes is written into its field at once and signalled once. A
 // calculated field is shown read-only, shaded and out of the tab order. Text its field cannot
 // take stays in the input, marked, with the reason in its tooltip and the status bar; the
-// stored value is kept until the input is valid.
+// stored value is kept until the input is valid. A social insurance number must pass its check
+// digit test.
 class GenericFormPage : public BaseTaxPage {
     Q_OBJECT
 public:
@@ -41,6 +42,8 @@ public:
 
     // The reason shown when text cannot be taken by a field of the given kind.
     static QString rejectionText(CField::Kind kind);
+    // The reason shown when a social insurance number fails its check.
+    static QString sinRejectionText();
 
 private:
     struct Input {

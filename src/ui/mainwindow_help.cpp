@@ -1,0 +1,26 @@
+#include "mainwindow.h"
+
+#include "prompter.h"
+#include "tabwndapp.h"
+
+#include <QFileInfo>
+#include <QUrl>
+
+// ---- Help Contents ------------------------------------------------------------------------------
+
+QString MainWindow::helpContentsPath() {
+    return TabWndApp::resourceFolder() + QStringLiteral("/help/index.html");
+}
+
+void MainWindow::actionHelpContents() {
+    const QString page = helpContentsPath();
+    if (!QFileInfo::exists(page)) {
+        TabWndApp::gAppInformation(
+            tr("The help pages are not installed. They belong in the folder %1.")
+                .arg(QFileInfo(page).absolutePath()),
+            this);
+        return;
+    }
+    // The desktop's browser shows the local page.
+    Prompter::instance()->openUrl(QUrl::fromLocalFile(page));
+}
