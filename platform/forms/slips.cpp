@@ -188,6 +188,7 @@ const FieldChoice kT4ABoxes[] = {
     {30, "Patronage allocations"},
     {32, "Registered pension plan contributions (past service)"},
     {34, "Pension adjustment"},
+    {37, "Advanced life deferred annuity purchase"},
     {40, "RESP accumulated income payments"},
     {42, "RESP educational assistance payments"},
     {46, "Charitable donations"},
@@ -274,7 +275,7 @@ SLIP_TABLE(TaxData_Slip_T4A, {
         .choices({TaxData_Slip_T4A::fBox105Kind}, kT4ABox105Kinds);
     for (int i = 0; i < 10; ++i)
         t.addf(TaxData_Slip_T4A::fFurther + i, M, 0, "", "Other information amount %d", i + 1);
-    t.boxes({37});
+    t.boxes({37}, 0, kT4ABoxes);
     return t;
 })
 
@@ -314,6 +315,7 @@ const FieldChoice kT4RSPBoxes[] = {
     {30, "Income tax deducted"},
     {34, "Amounts deemed received on death"},
     {35, "Transfers on breakdown of marriage or common-law partnership"},
+    {37, "Advanced life deferred annuity purchase"},
     {40, "Tax-paid amount"},
     {0, nullptr}};
 
@@ -322,7 +324,7 @@ SLIP_TABLE(TaxData_Slip_T4RSP, {
     t.boxes({16, 18, 20, 22, 25, 26, 27, 28, 30, 34, 35, 40}, 0, kT4RSPBoxes)
         .add(TaxData_Slip_T4RSP::fFlag, "", "Annuity payments from a spousal plan", B)
         .add(TaxData_Slip_T4RSP::fBox24Flag, "24", "Contributor spouse (box 24)", B);
-    t.boxes({37});
+    t.boxes({37}, 0, kT4RSPBoxes);
     return t;
 })
 
@@ -377,6 +379,7 @@ const FieldChoice kT4RIFBoxes[] = {
     {24, "Excess amount or amount transferred"},
     {28, "Income tax deducted"},
     {35, "Transfers on breakdown of marriage or common-law partnership"},
+    {37, "Advanced life deferred annuity purchase"},
     {0, nullptr}};
 
 SLIP_TABLE(TaxData_Slip_T4RIF, {
@@ -385,7 +388,7 @@ SLIP_TABLE(TaxData_Slip_T4RIF, {
         .add(TaxData_Slip_T4RIF::fSpousal, "", "Payments from a spousal fund", B)
         .add(TaxData_Slip_T4RIF::fPension, "", "Qualifies for the pension amount", B)
         .add(TaxData_Slip_T4RIF::fFurther, "", "Other information amount", M);
-    t.boxes({37});
+    t.boxes({37}, 0, kT4RIFBoxes);
     return t;
 })
 
@@ -666,7 +669,12 @@ SLIP_TABLE(TaxData_Slip_T2202, {
         t.addf(TaxData_Slip_T2202::sessionId(s, TaxData_Slip_T2202::sToPeriod), T, 0, "",
                "Session %d: to (YY/MM)", s + 1);
     }
-    for (int box = 10; box <= 15; ++box)
-        t.addf(box, T, 0, "", "Box %d", box);
+    // Texts of the certificate, as the downloaded slip gives them.
+    t.add(10, "10", "Certificate information", T)
+        .add(11, "11", "School type", T)
+        .add(12, "12", "Flying school or club", T)
+        .add(13, "13", "Name of program or course", T)
+        .add(14, "14", "Student number", T)
+        .add(15, "15", "Filer account number", T);
     return t;
 })
