@@ -274,7 +274,7 @@ SLIP_TABLE(TaxData_Slip_T4A, {
         .choices({TaxData_Slip_T4A::fBox105Kind}, kT4ABox105Kinds);
     for (int i = 0; i < 10; ++i)
         t.addf(TaxData_Slip_T4A::fFurther + i, M, 0, "", "Other information amount %d", i + 1);
-    t.boxes({37});
+    t.add(37, "37", "Advanced life deferred annuity purchase", M);
     return t;
 })
 
@@ -322,7 +322,7 @@ SLIP_TABLE(TaxData_Slip_T4RSP, {
     t.boxes({16, 18, 20, 22, 25, 26, 27, 28, 30, 34, 35, 40}, 0, kT4RSPBoxes)
         .add(TaxData_Slip_T4RSP::fFlag, "", "Annuity payments from a spousal plan", B)
         .add(TaxData_Slip_T4RSP::fBox24Flag, "24", "Contributor spouse (box 24)", B);
-    t.boxes({37});
+    t.add(37, "37", "Advanced life deferred annuity purchase", M);
     return t;
 })
 
@@ -385,7 +385,7 @@ SLIP_TABLE(TaxData_Slip_T4RIF, {
         .add(TaxData_Slip_T4RIF::fSpousal, "", "Payments from a spousal fund", B)
         .add(TaxData_Slip_T4RIF::fPension, "", "Qualifies for the pension amount", B)
         .add(TaxData_Slip_T4RIF::fFurther, "", "Other information amount", M);
-    t.boxes({37});
+    t.add(37, "37", "Advanced life deferred annuity purchase", M);
     return t;
 })
 
@@ -666,7 +666,11 @@ SLIP_TABLE(TaxData_Slip_T2202, {
         t.addf(TaxData_Slip_T2202::sessionId(s, TaxData_Slip_T2202::sToPeriod), T, 0, "",
                "Session %d: to (YY/MM)", s + 1);
     }
-    for (int box = 10; box <= 15; ++box)
-        t.addf(box, T, 0, "", "Box %d", box);
+    t.add(10, "", "Name of program or course", T)
+        .add(11, "", "Program code", T)
+        .add(12, "", "Course code", T)
+        .add(13, "", "Flying school or club", T)
+        .add(14, "", "Student number", T)
+        .add(15, "", "Filer account number", T);
     return t;
 })
