@@ -188,7 +188,6 @@ const FieldChoice kT4ABoxes[] = {
     {30, "Patronage allocations"},
     {32, "Registered pension plan contributions (past service)"},
     {34, "Pension adjustment"},
-    {37, "Advanced life deferred annuity purchase"},
     {40, "RESP accumulated income payments"},
     {42, "RESP educational assistance payments"},
     {46, "Charitable donations"},
@@ -275,7 +274,7 @@ SLIP_TABLE(TaxData_Slip_T4A, {
         .choices({TaxData_Slip_T4A::fBox105Kind}, kT4ABox105Kinds);
     for (int i = 0; i < 10; ++i)
         t.addf(TaxData_Slip_T4A::fFurther + i, M, 0, "", "Other information amount %d", i + 1);
-    t.boxes({37}, 0, kT4ABoxes);
+    t.add(37, "37", "Advanced life deferred annuity purchase", M);
     return t;
 })
 
@@ -315,7 +314,6 @@ const FieldChoice kT4RSPBoxes[] = {
     {30, "Income tax deducted"},
     {34, "Amounts deemed received on death"},
     {35, "Transfers on breakdown of marriage or common-law partnership"},
-    {37, "Advanced life deferred annuity purchase"},
     {40, "Tax-paid amount"},
     {0, nullptr}};
 
@@ -324,7 +322,7 @@ SLIP_TABLE(TaxData_Slip_T4RSP, {
     t.boxes({16, 18, 20, 22, 25, 26, 27, 28, 30, 34, 35, 40}, 0, kT4RSPBoxes)
         .add(TaxData_Slip_T4RSP::fFlag, "", "Annuity payments from a spousal plan", B)
         .add(TaxData_Slip_T4RSP::fBox24Flag, "24", "Contributor spouse (box 24)", B);
-    t.boxes({37}, 0, kT4RSPBoxes);
+    t.add(37, "37", "Advanced life deferred annuity purchase", M);
     return t;
 })
 
@@ -379,7 +377,6 @@ const FieldChoice kT4RIFBoxes[] = {
     {24, "Excess amount or amount transferred"},
     {28, "Income tax deducted"},
     {35, "Transfers on breakdown of marriage or common-law partnership"},
-    {37, "Advanced life deferred annuity purchase"},
     {0, nullptr}};
 
 SLIP_TABLE(TaxData_Slip_T4RIF, {
@@ -388,7 +385,7 @@ SLIP_TABLE(TaxData_Slip_T4RIF, {
         .add(TaxData_Slip_T4RIF::fSpousal, "", "Payments from a spousal fund", B)
         .add(TaxData_Slip_T4RIF::fPension, "", "Qualifies for the pension amount", B)
         .add(TaxData_Slip_T4RIF::fFurther, "", "Other information amount", M);
-    t.boxes({37}, 0, kT4RIFBoxes);
+    t.add(37, "37", "Advanced life deferred annuity purchase", M);
     return t;
 })
 
