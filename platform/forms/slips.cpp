@@ -176,10 +176,6 @@ int CSlipData_T4::validate(unsigned char, std::list<CString>& msgs) {
     return msgs.size() > before ? 1 : 0;
 }
 
-// Box 37 of the T4A, and of the T4RSP and T4RIF.
-const FieldChoice kT4ABox37[] = {{37, "Advanced life deferred annuity purchase"}, {0, nullptr}};
-const FieldChoice kAldaBox37[] = {{37, "Advanced life deferred annuity"}, {0, nullptr}};
-
 // ---- T4A ----
 const FieldChoice kT4ABoxes[] = {
     {16, "Pension or superannuation"},
@@ -278,7 +274,7 @@ SLIP_TABLE(TaxData_Slip_T4A, {
         .choices({TaxData_Slip_T4A::fBox105Kind}, kT4ABox105Kinds);
     for (int i = 0; i < 10; ++i)
         t.addf(TaxData_Slip_T4A::fFurther + i, M, 0, "", "Other information amount %d", i + 1);
-    t.boxes({37}, 0, kT4ABox37);
+    t.add(37, "37", "Advanced life deferred annuity purchase", M);
     return t;
 })
 
@@ -326,7 +322,7 @@ SLIP_TABLE(TaxData_Slip_T4RSP, {
     t.boxes({16, 18, 20, 22, 25, 26, 27, 28, 30, 34, 35, 40}, 0, kT4RSPBoxes)
         .add(TaxData_Slip_T4RSP::fFlag, "", "Annuity payments from a spousal plan", B)
         .add(TaxData_Slip_T4RSP::fBox24Flag, "24", "Contributor spouse (box 24)", B);
-    t.boxes({37}, 0, kAldaBox37);
+    t.add(37, "37", "Advanced life deferred annuity purchase", M);
     return t;
 })
 
@@ -389,7 +385,7 @@ SLIP_TABLE(TaxData_Slip_T4RIF, {
         .add(TaxData_Slip_T4RIF::fSpousal, "", "Payments from a spousal fund", B)
         .add(TaxData_Slip_T4RIF::fPension, "", "Qualifies for the pension amount", B)
         .add(TaxData_Slip_T4RIF::fFurther, "", "Other information amount", M);
-    t.boxes({37}, 0, kAldaBox37);
+    t.add(37, "37", "Advanced life deferred annuity purchase", M);
     return t;
 })
 
@@ -670,10 +666,12 @@ SLIP_TABLE(TaxData_Slip_T2202, {
         t.addf(TaxData_Slip_T2202::sessionId(s, TaxData_Slip_T2202::sToPeriod), T, 0, "",
                "Session %d: to (YY/MM)", s + 1);
     }
-    const char* const identification[] = {"Identification (box 10)", "School type",
-                                          "Flying school or club",   "Name of program or course",
-                                          "Student number",          "Filer account number"};
-    for (int box = 10; box <= 15; ++box)
-        t.addf(box, T, 0, "", "%s", identification[box - 10]);
+    // Texts of the certificate, as the downloaded slip gives them.
+    t.add(10, "10", "Certificate information", T)
+        .add(11, "11", "School type", T)
+        .add(12, "12", "Flying school or club", T)
+        .add(13, "13", "Name of program or course", T)
+        .add(14, "14", "Student number", T)
+        .add(15, "15", "Filer account number", T);
     return t;
 })
