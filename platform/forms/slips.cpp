@@ -250,7 +250,6 @@ const FieldChoice kT4ABoxes[] = {
     {205, "Canada Worker Lockdown Benefit (CWLB)"},
     {210, "Postdoctoral fellowship payments"},
     {211, "Indian (exempt income) \u2013 COVID-19 benefits"},
-    {37, "Advanced life deferred annuity purchase"},
     {0, nullptr}};
 
 // How box 105 is taxed: a scholarship with the basic exemption, fully exempt, or taxable.
@@ -275,7 +274,7 @@ SLIP_TABLE(TaxData_Slip_T4A, {
         .choices({TaxData_Slip_T4A::fBox105Kind}, kT4ABox105Kinds);
     for (int i = 0; i < 10; ++i)
         t.addf(TaxData_Slip_T4A::fFurther + i, M, 0, "", "Other information amount %d", i + 1);
-    t.boxes({37}, 0, kT4ABoxes);
+    t.add(37, "37", "Advanced life deferred annuity purchase", M);
     return t;
 })
 
@@ -316,7 +315,6 @@ const FieldChoice kT4RSPBoxes[] = {
     {34, "Amounts deemed received on death"},
     {35, "Transfers on breakdown of marriage or common-law partnership"},
     {40, "Tax-paid amount"},
-    {37, "Advanced life deferred annuity purchase"},
     {0, nullptr}};
 
 SLIP_TABLE(TaxData_Slip_T4RSP, {
@@ -324,7 +322,7 @@ SLIP_TABLE(TaxData_Slip_T4RSP, {
     t.boxes({16, 18, 20, 22, 25, 26, 27, 28, 30, 34, 35, 40}, 0, kT4RSPBoxes)
         .add(TaxData_Slip_T4RSP::fFlag, "", "Annuity payments from a spousal plan", B)
         .add(TaxData_Slip_T4RSP::fBox24Flag, "24", "Contributor spouse (box 24)", B);
-    t.boxes({37}, 0, kT4RSPBoxes);
+    t.add(37, "37", "Advanced life deferred annuity purchase", M);
     return t;
 })
 
@@ -379,7 +377,6 @@ const FieldChoice kT4RIFBoxes[] = {
     {24, "Excess amount or amount transferred"},
     {28, "Income tax deducted"},
     {35, "Transfers on breakdown of marriage or common-law partnership"},
-    {37, "Advanced life deferred annuity purchase"},
     {0, nullptr}};
 
 SLIP_TABLE(TaxData_Slip_T4RIF, {
@@ -388,7 +385,7 @@ SLIP_TABLE(TaxData_Slip_T4RIF, {
         .add(TaxData_Slip_T4RIF::fSpousal, "", "Payments from a spousal fund", B)
         .add(TaxData_Slip_T4RIF::fPension, "", "Qualifies for the pension amount", B)
         .add(TaxData_Slip_T4RIF::fFurther, "", "Other information amount", M);
-    t.boxes({37}, 0, kT4RIFBoxes);
+    t.add(37, "37", "Advanced life deferred annuity purchase", M);
     return t;
 })
 
@@ -669,11 +666,12 @@ SLIP_TABLE(TaxData_Slip_T2202, {
         t.addf(TaxData_Slip_T2202::sessionId(s, TaxData_Slip_T2202::sToPeriod), T, 0, "",
                "Session %d: to (YY/MM)", s + 1);
     }
-    // The certificate's text boxes, as the slip names them.
-    static const char* const texts[] = {"School type",       "Flying school or club",
-                                        "Student number",    "Name of program or course",
-                                        "Student's address", "Educational institution's address"};
-    for (int box = 10; box <= 15; ++box)
-        t.addf(box, T, 0, "", "Box %d \u2013 %s", box, texts[box - 10]);
+    // Texts of the certificate, as the downloaded slip gives them.
+    t.add(10, "10", "Certificate information", T)
+        .add(11, "11", "School type", T)
+        .add(12, "12", "Flying school or club", T)
+        .add(13, "13", "Name of program or course", T)
+        .add(14, "14", "Student number", T)
+        .add(15, "15", "Filer account number", T);
     return t;
 })
