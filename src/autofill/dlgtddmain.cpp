@@ -278,7 +278,11 @@ void DlgTDDMain::on_btnNew_clicked() {
     if (promptExec(&enterSin) != QDialog::Accepted)
         return;
     const TddDownloadOutcome outcome = runTddDownload(isTaxData() ? 1 : 2, sins, this);
-    if (outcome.recordCount <= 0) {
+    // A negative count is a failure the progress dialog has already shown; "nothing found"
+    // would hide it.
+    if (outcome.recordCount < 0)
+        return;
+    if (outcome.recordCount == 0) {
         TabWndApp::gAppInformation(
             QStringLiteral("No record is found at the CRA system, please try later!"));
         return;

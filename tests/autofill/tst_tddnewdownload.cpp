@@ -97,12 +97,18 @@ void TstTddNewDownload::cleanup() {
 
 void TstTddNewDownload::newDownloadsAndReloads_data() {
     QTest::addColumn<bool>("found");
-    QTest::newRow("a person found") << true;
-    QTest::newRow("nobody found") << false;
+    QTest::addColumn<bool>("brokenNotice");
+    QTest::newRow("a person found") << true << false;
+    QTest::newRow("nobody found") << false << false;
+    // The download reports the unidentified item as a failure; the list does not add that
+    // nothing was found.
+    QTest::newRow("a notice without identifier") << false << true;
 }
 
 void TstTddNewDownload::newDownloadsAndReloads() {
     QFETCH(bool, found);
+    QFETCH(bool, brokenNotice);
+    const int kind = brokenNotice ? 2 : 1;
     QSqlDatabase& db = TestApp::app()->getDBHandle();
     QSqlQuery q(db);
     for (const char* t : {"tb_taxdata", "tb_taxnoa", "tb_taxpayers"})
@@ -111,11 +117,12 @@ void TstTddNewDownload::newDownloadsAndReloads() {
     cra.setSignIn(kSignInHost, kSignInPath);
     FakeCraDownload::Person person;
     person.sin = "046454286";
-    if (found)
+    person.noIdentifier = brokenNotice;
+    if (found || brokenNotice)
         cra.setPersons({person});
     cra.setGetCodes({20});
     FakeTddBrowser browser(cra);
-    browser.setCallback(m_port, "/taxdata");
+    browser.setCallback(m_port, brokenNotice ? "/expnoa" : "/taxdata");
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "open");
 
     BrowsingPrompter prompter;
@@ -137,10 +144,10 @@ void TstTddNewDownload::newDownloadsAndReloads() {
         guard.start(30000);
         return d->exec(); // the real download
     });
-    if (!found)
+    if (!found && !brokenNotice)
         prompter.answer(QMessageBox::Ok);
 
-    DlgTDDMain list(1, db, CString(), nullptr, nullptr);
+    DlgTDDMain list(kind, db, CString(), nullptr, nullptr);
     list.show();
     QVERIFY(shownSins(list).isEmpty());
     list.findChild<QPushButton*>("btnNew")->click();
@@ -151,6 +158,9 @@ void TstTddNewDownload::newDownloadsAndReloads() {
              (QStringList{"DlgFilingTerm", "DlgTDDEnterSin", "DlgTDDProgressWait"}));
     if (found) {
         QCOMPARE(shownSins(list), QStringList{"046454286"});
+        QCOMPARE(prompter.texts().size(), 3);
+    } else if (brokenNotice) {
+        QVERIFY(shownSins(list).isEmpty());
         QCOMPARE(prompter.texts().size(), 3);
     } else {
         QVERIFY(shownSins(list).isEmpty());
