@@ -555,23 +555,30 @@ template <typename Store> void storeThroughConnection(const char* connectionName
 
 } // namespace
 
-int TddWebService::parseTDDTaxData(FILE* log, const std::string& reply) {
+int TddWebService::startParse(FILE* log, const std::string& reply, TiXmlDocument& doc,
+                              std::map<std::string, std::string>& sins) {
     logLine(log, "enter parse data\n");
     logLine(log, "db alive\n");
     postProgressMessage(80, 0);
     if (!waitUnlessCancelled(s_parsePauseMs))
         return 0;
-    TiXmlDocument doc;
     doc.Parse(reply.c_str(), nullptr, TIXML_ENCODING_UTF8);
     if (doc.Error() || !doc.RootElement())
         return -2;
     postProgressMessage(81, 0);
-    std::map<std::string, std::string> sins;
     {
         QMutexLocker lock(&m_dlgLock);
         if (m_progressDlg)
             sins = sinMap(m_progressDlg->sins());
     }
+    return 1;
+}
+
+int TddWebService::parseTDDTaxData(FILE* log, const std::string& reply) {
+    TiXmlDocument doc;
+    std::map<std::string, std::string> sins;
+    if (const int stop = startParse(log, reply, doc, sins); stop != 1)
+        return stop;
     TiXmlElement* delivery = childNs(
         childNs(childNs(doc.RootElement(), "soapenv:Body", nullptr), "GetTDDEFileResponse", "ns"),
         "EFileTaxDataDelivery", "ns");
@@ -615,22 +622,10 @@ int TddWebService::parseTDDTaxData(FILE* log, const std::string& reply) {
 }
 
 int TddWebService::parseNOATaxData(FILE* log, const std::string& reply) {
-    logLine(log, "enter parse data\n");
-    logLine(log, "db alive\n");
-    postProgressMessage(80, 0);
-    if (!waitUnlessCancelled(s_parsePauseMs))
-        return 0;
     TiXmlDocument doc;
-    doc.Parse(reply.c_str(), nullptr, TIXML_ENCODING_UTF8);
-    if (doc.Error() || !doc.RootElement())
-        return -2;
-    postProgressMessage(81, 0);
     std::map<std::string, std::string> sins;
-    {
-        QMutexLocker lock(&m_dlgLock);
-        if (m_progressDlg)
-            sins = sinMap(m_progressDlg->sins());
-    }
+    if (const int stop = startParse(log, reply, doc, sins); stop != 1)
+        return stop;
     TiXmlElement* delivery = childNs(
         childNs(childNs(doc.RootElement(), "soapenv:Body", nullptr), "GetNOAResponse", nullptr),
         "NoticeOfAssessment", nullptr);

@@ -6,8 +6,10 @@
 
 #include <atomic>
 #include <cstdio>
+#include <map>
 #include <string>
 
+class TiXmlDocument;
 class DlgTDDProgressWait;
 class QSqlDatabase;
 
@@ -93,6 +95,10 @@ public:
 private:
     // Sleeps up to ms, ending early on cancel; false when cancelled.
     bool waitUnlessCancelled(int ms);
+    // What both parsers do first: log, report steps 80 and 81, pause, read the reply and take
+    // the requested SINs by hash. 1 to go on, else what the parser returns.
+    int startParse(FILE* log, const std::string& reply, TiXmlDocument& doc,
+                   std::map<std::string, std::string>& sins);
 
     mutable QMutex m_dlgLock;
     DlgTDDProgressWait* m_progressDlg = nullptr;

@@ -34,6 +34,19 @@ void wipe(CString& text) {
     text.Empty();
 }
 
+// A post that did not go through: the log says why and is closed; the request's code.
+int failedPost(crafiling::ResultLog& log, crafiling::PostOutcome posted, const char* failedLine) {
+    if (posted == crafiling::PostException) {
+        log.writeLine(crafiling::kFirewallText);
+        log.flush();
+        log.close();
+        return -99;
+    }
+    log.writeLine(failedLine);
+    log.close();
+    return -10;
+}
+
 } // namespace
 
 bool isEfileAcceptedResultCode(const QString& resultCode, bool t1Return) {
@@ -112,17 +125,8 @@ int EOLSOAP_request(EfileKeyMap& keys, const char* workFilePath, StructEOLSoapRe
     const crafiling::PostOutcome posted = crafiling::postSoapRequest(
         service.host, crafiling::kEfilePath, crafiling::kUtf8Xml, request, reply);
     wipe(request);
-    if (posted == crafiling::PostException) {
-        log.writeLine(crafiling::kFirewallText);
-        log.flush();
-        log.close();
-        return -99;
-    }
-    if (posted == crafiling::PostFailed) {
-        log.writeLine("EFile web service failed.");
-        log.close();
-        return -10;
-    }
+    if (posted != crafiling::PostOk)
+        return failedPost(log, posted, "EFile web service failed.");
     if (service.testMode) {
         log.write(reply.bytes());
         log.write(".\n\n");
@@ -163,17 +167,8 @@ int T1135SOAP_request(EfileKeyMap& keys, const char* workFilePath, StructT1135So
     const crafiling::PostOutcome posted = crafiling::postSoapRequest(
         service.host, crafiling::kT1135Path, crafiling::kUtf8Xml, request, reply);
     wipe(request);
-    if (posted == crafiling::PostException) {
-        log.writeLine(crafiling::kFirewallText);
-        log.flush();
-        log.close();
-        return -99;
-    }
-    if (posted == crafiling::PostFailed) {
-        log.writeLine("T1135 web service failed.");
-        log.close();
-        return -10;
-    }
+    if (posted != crafiling::PostOk)
+        return failedPost(log, posted, "T1135 web service failed.");
     log.write("\n" + reply.bytes() + "\n");
     log.flush();
 
