@@ -220,7 +220,7 @@ void PreferenceDlg::onBtnCheckPointsClicked() {
         CString pw(password);
         wipe(password);
         client.addQueryItem("password", pw);
-        pw.bytes().fill('\0');
+        pw.Wipe();
         client.addQueryItem("msg", "testing");
         client.addQueryItem("formname", "E-Auth");
         client.addQueryItem("sfwrver", CString(TabWndApp::s_appTitle));

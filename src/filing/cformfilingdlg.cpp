@@ -3,6 +3,7 @@
 
 #include "cfamilytaxdata.h"
 #include "craefile.h"
+#include "crafilingpost.h"
 #include "dlgfilingresult.h"
 #include "dlggeneralinput.h"
 #include "dlgmsgwithlink.h"
@@ -36,15 +37,6 @@ QString logPath(int kind) {
     if (const TabWndApp* app = TabWndApp::getMainApp())
         app->getFilingLogFilePath(path, kind);
     return path.toQString();
-}
-
-// Overwrites the password's texts before the map lets them go.
-void wipePassword(std::map<std::string, std::string>& keys) {
-    for (const char* key : {"password", "efpasd"}) {
-        auto it = keys.find(key);
-        if (it != keys.end())
-            std::fill(it->second.begin(), it->second.end(), '\0');
-    }
 }
 
 } // namespace
@@ -134,7 +126,7 @@ void CFormFilingDlg::accept() {
         fileT1013orT185(keys);
     else if (m_formType == kT1135)
         fileT1135(keys);
-    wipePassword(keys);
+    crafiling::wipePasswords(keys);
     QDialog::accept();
 }
 

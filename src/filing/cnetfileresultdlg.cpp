@@ -3,6 +3,7 @@
 
 #include "cfamilytaxdata.h"
 #include "craefile.h"
+#include "crafilingpost.h"
 #include "dlgfilingresult.h"
 #include "feutil.h"
 #include "mywaitcursor.h"
@@ -53,13 +54,6 @@ CString cvNote(const CString& indicator) {
                "return. Supporting documentation may or may not be requested. Please do not "
                "submit any documentation unless you are asked to do so.";
     return CString();
-}
-
-// The map held the EFILER password only for the request.
-void wipePassword(std::map<std::string, std::string>& keys) {
-    auto it = keys.find("efpasd");
-    if (it != keys.end())
-        it->second.assign(it->second.size(), '\0');
 }
 
 } // namespace
@@ -162,7 +156,7 @@ void CNetfileResultDlg::sendEFile(const CString& efilerNumber) {
         MyWaitCursor wait;
         rc = EOLSOAP_request(keys, m_strWorkFile.GetString(), &result);
     }
-    wipePassword(keys);
+    crafiling::wipePasswords(keys);
 
     const QString title = tr("Efile Filing Result");
     CString now;

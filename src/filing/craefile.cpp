@@ -28,12 +28,6 @@ Service efileService(bool t1Return) {
     return s;
 }
 
-// The request holds the EFILER password: do not leave it in freed memory.
-void wipe(CString& text) {
-    text.bytes().fill('\0');
-    text.Empty();
-}
-
 // A post that did not go through: the log says why and is closed; the request's code.
 int failedPost(crafiling::ResultLog& log, crafiling::PostOutcome posted, const char* failedLine) {
     if (posted == crafiling::PostException) {
@@ -109,7 +103,7 @@ int EOLSOAP_request(EfileKeyMap& keys, const char* workFilePath, StructEOLSoapRe
 
     CString request;
     if (GetEfileRequest(true, keys, workFilePath, request) != 0) {
-        wipe(request);
+        request.Wipe(); // it holds the EFILER password
         log.writeLine("Efile request creation failed.");
         log.close();
         return -10;
@@ -124,7 +118,7 @@ int EOLSOAP_request(EfileKeyMap& keys, const char* workFilePath, StructEOLSoapRe
     CString reply;
     const crafiling::PostOutcome posted = crafiling::postSoapRequest(
         service.host, crafiling::kEfilePath, crafiling::kUtf8Xml, request, reply);
-    wipe(request);
+    request.Wipe(); // it holds the EFILER password
     if (posted != crafiling::PostOk)
         return failedPost(log, posted, "EFile web service failed.");
     if (service.testMode) {
@@ -147,7 +141,7 @@ int T1135SOAP_request(EfileKeyMap& keys, const char* workFilePath, StructT1135So
 
     CString request;
     if (GetEfileRequest(false, keys, workFilePath, request) != 0) {
-        wipe(request);
+        request.Wipe(); // it holds the EFILER password
         log.writeLine("T1135 request creation failed.");
         log.close();
         return -1;
@@ -166,7 +160,7 @@ int T1135SOAP_request(EfileKeyMap& keys, const char* workFilePath, StructT1135So
     CString reply;
     const crafiling::PostOutcome posted = crafiling::postSoapRequest(
         service.host, crafiling::kT1135Path, crafiling::kUtf8Xml, request, reply);
-    wipe(request);
+    request.Wipe(); // it holds the EFILER password
     if (posted != crafiling::PostOk)
         return failedPost(log, posted, "T1135 web service failed.");
     log.write("\n" + reply.bytes() + "\n");

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -122,6 +124,14 @@ QByteArray maskRequestForLog(const QByteArray& request) {
     }
     out += text.midRef(last);
     return out.toUtf8();
+}
+
+void wipePasswords(std::map<std::string, std::string>& keys) {
+    for (const char* key : {"password", "efpasd"}) {
+        auto it = keys.find(key);
+        if (it != keys.end())
+            std::fill(it->second.begin(), it->second.end(), '\0');
+    }
 }
 
 } // namespace crafiling

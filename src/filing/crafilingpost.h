@@ -5,6 +5,8 @@
 #include <QByteArray>
 
 #include <cstdio>
+#include <map>
+#include <string>
 
 // What every CRA filing request shares: the service address, the one synchronous HTTPS post,
 // the result log "efileresult.txt" and the masking of requests written to it.
@@ -67,5 +69,9 @@ private:
 // element replaced by "********", every social insurance number cut to "******" and its last
 // three digits.
 QByteArray maskRequestForLog(const QByteArray& request);
+
+// Overwrites the password texts ("password", "efpasd") of a request's key map once the request
+// has been sent.
+void wipePasswords(std::map<std::string, std::string>& keys);
 
 } // namespace crafiling

@@ -190,8 +190,7 @@ int T1013orT183PadSOAP_request(bool isT1013, std::map<std::string, std::string>&
         app ? app->m_config.T1013SERVER : CString(),
         isT1013 ? crafiling::kT1013Path : crafiling::kPadPath, crafiling::kUtf8Xml, request, reply);
     // The request holds the password: it goes as soon as it has been sent.
-    request.bytes().fill('\0');
-    request.Empty();
+    request.Wipe();
     if (outcome == crafiling::PostException) {
         log.write("Please try again, make sure Varnook is allowed by firewall to use Internet.\n");
         result->m_strMessage = "web service exception failed.";

@@ -114,7 +114,7 @@ int sendTreskoFilingRecord(CFamilyTaxData* family, int formType, bool filed,
     CString credential = treskoBasicCredential(config);
     CString reply;
     const bool answered = client.post(reply, credential.bytes().constData());
-    credential.bytes().fill('\0');
+    credential.Wipe();
     if (!answered)
         return TreskoNoReply;
     // Counted in characters as the service writes them.

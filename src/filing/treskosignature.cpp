@@ -88,11 +88,11 @@ bool postDocument(const DocumentRequest& r, CString& reply) {
                                     .arg(r.firstName.toQString(), QLatin1String(kTaxYear))));
     client.addQueryItem("msg1", digest);
     client.addQueryItem("login_type", kLoginType);
-    clientPassword.bytes().fill('\0');
+    clientPassword.Wipe();
 
     CString credential = treskoBasicCredential(c);
     const bool answered = client.post(reply, credential.bytes().constData());
-    credential.bytes().fill('\0');
+    credential.Wipe();
     return answered;
 }
 

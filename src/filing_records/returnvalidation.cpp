@@ -17,8 +17,6 @@
 #include "taxdata_t1new.h"
 #include "validatemsg.h"
 
-#include <cstring>
-
 using namespace validation;
 using T1 = TaxData_T1New;
 
@@ -34,13 +32,6 @@ int trimmedLength(const CString& text) {
     while (to > from && std::isspace(static_cast<unsigned char>(b.at(to - 1))))
         --to;
     return to - from;
-}
-
-void wipe(CString& secret) {
-    QByteArray& b = secret.bytes();
-    if (!b.isEmpty())
-        std::memset(b.data(), 0, size_t(b.size()));
-    secret.Empty();
 }
 
 class ReturnRules {
@@ -203,7 +194,7 @@ void ReturnRules::efileRules() {
     ModelSettings settings = currentModelSettings();
     const bool numberBad = trimmedLength(settings.BusinessEFileNum) != 5;
     const bool passwordBad = trimmedLength(settings.BusinessEFilePassword) <= 6;
-    wipe(settings.BusinessEFilePassword);
+    settings.BusinessEFilePassword.Wipe();
     if (numberBad)
         msg("EFILER ID is missing or invalid in preference settings by menu Start | Preference.");
     if (passwordBad)

@@ -22,6 +22,11 @@ public:
     int GetLength() const { return m_d.size(); }
     bool IsEmpty() const { return m_d.isEmpty(); }
     void Empty() { m_d.clear(); }
+    // Zeroes the bytes before emptying: for passwords, so they do not stay in freed memory.
+    void Wipe() {
+        m_d.fill('\0');
+        m_d.clear();
+    }
 
     // Text order; negative, 0 or positive.
     int Compare(const CString& other) const;

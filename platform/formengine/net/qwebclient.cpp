@@ -83,7 +83,7 @@ QWebClient::QWebClient(const CString& url, const CString& filePath, const CStrin
 QWebClient::~QWebClient() {
     // Form values may hold passwords: do not leave them in freed memory longer than needed.
     for (auto& item : m_items)
-        item.second.bytes().fill('\0');
+        item.second.Wipe();
 }
 
 void QWebClient::addQueryItem(const CString& name, const CString& value) {
