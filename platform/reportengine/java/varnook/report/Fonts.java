@@ -16,10 +16,25 @@ import org.apache.pdfbox.pdmodel.font.PDType0Font;
  * are parsed once for the process and shared by every document.
  */
 final class Fonts {
-    private static TrueTypeFont s_regular;
-    private static TrueTypeFont s_bold;
-    private static CmapLookup s_regularMap;
-    private static CmapLookup s_boldMap;
+    /** One face as parsed once: its character map and the width of each glyph. */
+    private static final class Face {
+        final TrueTypeFont ttf;
+        final CmapLookup map;
+        // Advance widths in thousandths of the size, as the embedded font's widths give them.
+        final int[] widths;
+
+        Face(TrueTypeFont ttf) throws IOException {
+            this.ttf = ttf;
+            this.map = ttf.getUnicodeCmapLookup();
+            this.widths = new int[ttf.getNumberOfGlyphs()];
+            float scale = 1000f / ttf.getUnitsPerEm();
+            for (int gid = 0; gid < widths.length; ++gid)
+                widths[gid] = Math.round(ttf.getAdvanceWidth(gid) * scale);
+        }
+    }
+
+    private static Face s_regular;
+    private static Face s_bold;
 
     final PDFont regular;
     final PDFont bold;
@@ -27,21 +42,19 @@ final class Fonts {
     Fonts(PDDocument doc) throws IOException {
         synchronized (Fonts.class) {
             if (s_regular == null) {
-                TrueTypeFont r = parse(ReportFonts.REGULAR);
-                TrueTypeFont b = parse(ReportFonts.BOLD);
-                s_regularMap = r.getUnicodeCmapLookup();
-                s_boldMap = b.getUnicodeCmapLookup();
+                Face r = parse(ReportFonts.REGULAR);
+                Face b = parse(ReportFonts.BOLD);
                 s_regular = r;
                 s_bold = b;
             }
         }
-        regular = PDType0Font.load(doc, s_regular, true);
-        bold = PDType0Font.load(doc, s_bold, true);
+        regular = PDType0Font.load(doc, s_regular.ttf, true);
+        bold = PDType0Font.load(doc, s_bold.ttf, true);
     }
 
-    private static TrueTypeFont parse(String path) {
+    private static Face parse(String path) {
         try (InputStream in = Files.newInputStream(Paths.get(path))) {
-            return new TTFParser().parse(in);
+            return new Face(new TTFParser().parse(in));
         } catch (IOException e) {
             throw new ReportException("the font " + path + " cannot be read (" + e.getMessage()
                                       + "): install the package fonts-dejavu-core", e);
@@ -53,7 +66,7 @@ final class Fonts {
      * out. A character the font cannot draw is a fault, never a question mark on the page.
      */
     String drawable(PDFont font, String s) {
-        CmapLookup map = font == bold ? s_boldMap : s_regularMap;
+        CmapLookup map = face(font).map;
         StringBuilder b = new StringBuilder(s.length());
         for (int i = 0; i < s.length();) {
             int c = s.codePointAt(i);
@@ -70,5 +83,22 @@ final class Fonts {
             b.appendCodePoint(c);
         }
         return b.toString();
+    }
+
+    private Face face(PDFont font) {
+        return font == bold ? s_bold : s_regular;
+    }
+
+    /** The width of text that is drawable, in points at the size. */
+    float width(PDFont font, float size, String drawable) {
+        Face f = face(font);
+        long units = 0;
+        for (int i = 0; i < drawable.length();) {
+            int c = drawable.codePointAt(i);
+            i += Character.charCount(c);
+            int gid = f.map.getGlyphId(c);
+            units += gid < f.widths.length ? f.widths[gid] : 0;
+        }
+        return units / 1000f * size;
     }
 }

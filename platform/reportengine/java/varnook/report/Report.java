@@ -79,6 +79,9 @@ public final class Report {
     private PDDocument doc;
     private Fonts fonts;
     private PDPageContentStream out;
+    // The font the page's stream is set to: it stays from one text to the next.
+    private PDFont outFont;
+    private float outSize;
     private float y;
 
     /** One thing a form shows: a heading of one of its parts, or a line with its value. */
@@ -506,6 +509,7 @@ public final class Report {
         PDPage page = new PDPage(PDRectangle.LETTER);
         doc.addPage(page);
         out = new PDPageContentStream(doc, page);
+        outFont = null;
         y = TOP;
         if (header) {
             text(fonts.regular, 8, MARGIN, y,
@@ -545,6 +549,7 @@ public final class Report {
             ++n;
             out = new PDPageContentStream(doc, page, PDPageContentStream.AppendMode.APPEND, true,
                                           true);
+            outFont = null;
             out.setLineWidth(0.5f);
             out.moveTo(MARGIN, MARGIN + 10);
             out.lineTo(RIGHT, MARGIN + 10);
@@ -557,8 +562,8 @@ public final class Report {
 
     // ---- Text ----
 
-    private float width(PDFont font, float size, String s) throws IOException {
-        return font.getStringWidth(fonts.drawable(font, s)) / 1000f * size;
+    private float width(PDFont font, float size, String s) {
+        return fonts.width(font, size, fonts.drawable(font, s));
     }
 
     // The text in rows no wider than the room, broken between words, and inside a word only
@@ -580,7 +585,11 @@ public final class Report {
 
     private void text(PDFont font, float size, float x, float atY, String s) throws IOException {
         out.beginText();
-        out.setFont(font, size);
+        if (font != outFont || size != outSize) {
+            out.setFont(font, size);
+            outFont = font;
+            outSize = size;
+        }
         out.newLineAtOffset(x, atY);
         out.showText(fonts.drawable(font, s));
         out.endText();
