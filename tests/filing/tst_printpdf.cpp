@@ -28,12 +28,18 @@
 #include <cstdio>
 
 namespace {
-QString pdfText(const QString& pdf) {
+// Runs a tool of poppler-utils; its standard output.
+QString poppler(const QString& tool, const QStringList& args) {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(60000))
+    p.start(tool, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return QString();
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString pdfText(const QString& pdf) {
+    return poppler(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
 }
 
 int pdfPages(const QString& pdf) {
@@ -105,15 +111,6 @@ QString withDescription(const char* name, const CTaxData_Form& object) {
     const QString description = object.getDescription().toQString();
     return QString::fromUtf8(name) +
            (description.isEmpty() ? QString() : QStringLiteral(" - ") + description);
-}
-
-// Runs a tool of poppler-utils; its standard output.
-QString poppler(const QString& tool, const QStringList& args) {
-    QProcess p;
-    p.start(tool, args);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 // Standard error of this process, the virtual machine's included, kept in a file while the
