@@ -185,7 +185,7 @@ void IndividualTaxData::GetSlipDataList(ENUMTYPE_SLIP type,
 }
 
 TaxData_T1New* IndividualTaxData::GetMainFormData() {
-    return dynamic_cast<TaxData_T1New*>(singleForm(FormType::T1));
+    return formCast<TaxData_T1New>(singleForm(FormType::T1));
 }
 
 STRUCT_SLIPDATA_ITEM_2004* IndividualTaxData::NewSlipData(ENUMTYPE_SLIP type, int id,
@@ -393,7 +393,7 @@ bool IndividualTaxData::HaveSelfBusiness() const {
         if (isSelfEmploymentForm(item->formType))
             ++sum;
         else if (item->formType == FormType::T5013)
-            if (auto* t5013 = dynamic_cast<const CTaxData_T5013*>(item->form))
+            if (auto* t5013 = formCast<CTaxData_T5013>(item->form))
                 sum += t5013->GetCountOfSFDForms();
     }
     return sum > 0;
@@ -405,7 +405,7 @@ bool IndividualTaxData::HaveFarmIncome() const {
             item->formType == FormType::T1273)
             return true;
         if (item->formType == FormType::T5013)
-            if (auto* t5013 = dynamic_cast<const CTaxData_T5013*>(item->form))
+            if (auto* t5013 = formCast<CTaxData_T5013>(item->form))
                 if (t5013->HaveFarmIncome() > 0)
                     return true;
     }
@@ -417,7 +417,7 @@ bool IndividualTaxData::HaveRentalIncome() const {
         if (item->formType == FormType::T776)
             return true;
         if (item->formType == FormType::T5013)
-            if (auto* t5013 = dynamic_cast<const CTaxData_T5013*>(item->form))
+            if (auto* t5013 = formCast<CTaxData_T5013>(item->form))
                 if (t5013->HaveRentalIncome() > 0)
                     return true;
     }

@@ -104,16 +104,16 @@ bool IndividualTaxData::getFedAmountClaimed(int id, int& value) {
         return true;
     }
     case 303:
-        if (auto* s5 = dynamic_cast<TaxData_Sch5*>(singleForm(FormType::Sch5)))
+        if (auto* s5 = formCast<TaxData_Sch5>(singleForm(FormType::Sch5)))
             value = int(s5->getFloat(TaxData_Sch5::L303));
         return true;
     case 10003: {
-        auto* t183 = dynamic_cast<TaxData_T183New*>(singleForm(FormType::T183));
+        auto* t183 = formCast<TaxData_T183New>(singleForm(FormType::T183));
         value = t183 && t183->hasSignDate() ? 1 : 0;
         return true;
     }
     case 10004: {
-        auto* t1013 = dynamic_cast<TaxData_T1013New*>(singleForm(FormType::T1013));
+        auto* t1013 = formCast<TaxData_T1013New>(singleForm(FormType::T1013));
         value = t1013 && t1013->hasSignDate() ? 1 : 0;
         return true;
     }
@@ -133,7 +133,7 @@ bool IndividualTaxData::setFedAmount(int id, int flag, double value) {
     }
     case 10321:
     case 10322: {
-        auto* t1032 = dynamic_cast<TaxData_T1032_New*>(singleForm(FormType::T1032));
+        auto* t1032 = formCast<TaxData_T1032_New>(singleForm(FormType::T1032));
         if (!t1032)
             return false;
         if (id == 10321)
@@ -149,14 +149,14 @@ bool IndividualTaxData::setFedAmount(int id, int flag, double value) {
 
 bool IndividualTaxData::setFedString(int id, const CString& text) {
     if (id == 10002) {
-        auto* t183 = dynamic_cast<TaxData_T183New*>(singleForm(FormType::T183));
+        auto* t183 = formCast<TaxData_T183New>(singleForm(FormType::T183));
         if (!t183)
             return false;
         t183->setText(TaxData_T183New::fESignRequest, text);
         return true;
     }
     if (id == 10005) {
-        auto* rc71 = dynamic_cast<CTaxData_RC71*>(singleForm(FormType::RC71));
+        auto* rc71 = formCast<CTaxData_RC71>(singleForm(FormType::RC71));
         if (!rc71)
             return false;
         rc71->setText(CTaxData_RC71::fESignRequest, text);
@@ -262,7 +262,7 @@ void IndividualTaxData::updateFilingStatus(ENUMTYPE_FORM type, int status, const
     const CString now = getCurTimeStr();
     switch (type) {
     case FormType::T1: {
-        auto* t1 = dynamic_cast<TaxData_T1New*>(form);
+        auto* t1 = formCast<TaxData_T1New>(form);
         if (!t1)
             return;
         const bool amended = t1->getInt(T1::fAmended) != 0;
@@ -281,7 +281,7 @@ void IndividualTaxData::updateFilingStatus(ENUMTYPE_FORM type, int status, const
         break;
     }
     case FormType::T1135: {
-        auto* f = dynamic_cast<TaxData_T1135New*>(form);
+        auto* f = formCast<TaxData_T1135New>(form);
         if (!f)
             return;
         const bool amended = f->getInt(TaxData_T1135New::fAmended) != 0;
@@ -297,7 +297,7 @@ void IndividualTaxData::updateFilingStatus(ENUMTYPE_FORM type, int status, const
         break;
     }
     case FormType::T1013: {
-        auto* f = dynamic_cast<TaxData_T1013New*>(form);
+        auto* f = formCast<TaxData_T1013New>(form);
         if (!f)
             return;
         if (status == 1) {
@@ -314,7 +314,7 @@ void IndividualTaxData::updateFilingStatus(ENUMTYPE_FORM type, int status, const
         break;
     }
     case FormType::T185: {
-        auto* f = dynamic_cast<TaxData_T185*>(form);
+        auto* f = formCast<TaxData_T185>(form);
         if (!f || status != 1)
             return;
         f->setText(TaxData_T185::fConfirmation, text);
@@ -345,7 +345,7 @@ void IndividualTaxData::CopyTaxPreparerInfo() {
 }
 
 void IndividualTaxData::CopyT1013Pref1() {
-    auto* f = dynamic_cast<TaxData_T1013New*>(singleForm(FormType::T1013));
+    auto* f = formCast<TaxData_T1013New>(singleForm(FormType::T1013));
     if (!f)
         return;
     const ModelSettings s = currentModelSettings();

@@ -60,8 +60,7 @@ void IndividualTaxData::ReadDataFromWizards(int type) {
         break;
     }
     case WizardType::LastYearAmounts: {
-        auto* w =
-            dynamic_cast<TaxData_LastYearAmounts*>(GetWizData(WizardType::LastYearAmounts, false));
+        auto* w = formCast<TaxData_LastYearAmounts>(GetWizData(WizardType::LastYearAmounts, false));
         if (!w)
             return;
         using W = TaxData_LastYearAmounts;
@@ -104,8 +103,7 @@ void IndividualTaxData::ReadDataFromWizards(int type) {
         break;
     }
     case WizardType::RrspContributions: {
-        auto* w =
-            dynamic_cast<TaxData_RRSPContrib*>(GetWizData(WizardType::RrspContributions, false));
+        auto* w = formCast<TaxData_RRSPContrib>(GetWizData(WizardType::RrspContributions, false));
         if (!w)
             return;
         using W = TaxData_RRSPContrib;
@@ -186,8 +184,8 @@ void IndividualTaxData::WriteDataToWizards(bool) {
         }
     }
 
-    if (auto* w = dynamic_cast<TaxData_LastYearAmounts*>(
-            GetWizData(WizardType::LastYearAmounts, false))) {
+    if (auto* w =
+            formCast<TaxData_LastYearAmounts>(GetWizData(WizardType::LastYearAmounts, false))) {
         using W = TaxData_LastYearAmounts;
         // Each amount comes from its form when the form is there; the T1's copy follows it.
         auto fromForm = [&](CTaxData_Form* form, int id) {
