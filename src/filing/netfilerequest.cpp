@@ -16,8 +16,8 @@
 #include <QUrl>
 
 #include <cstdio>
-#include <sys/stat.h>
 #include <tinyxml.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,9 +30,12 @@ const char* const kRefileTermsPath =
 FILE* appendResultLog() {
     CString path;
     TabWndApp::getMainApp()->getFilingLogFilePath(path, 1);
-    FILE* log = std::fopen(path.GetString(), "at");
-    if (log)
-        ::fchmod(::fileno(log), S_IRUSR | S_IWUSR);
+    const int fd = openOwnFileForWriting(path.toQString(), true);
+    if (fd < 0)
+        return nullptr;
+    FILE* log = ::fdopen(fd, "a");
+    if (!log)
+        ::close(fd);
     return log;
 }
 
