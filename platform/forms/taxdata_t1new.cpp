@@ -4,6 +4,7 @@
 #include "fieldtable.h"
 #include "formcatalogue.h"
 #include "taxcalc2022.h"
+#include "xmltext.h"
 
 #include "mydatastream.h"
 
@@ -740,6 +741,17 @@ int TaxData_T1New::validate(unsigned char, std::list<CString>& msgs) {
     if (!spouse.toQString().trimmed().isEmpty() && !CheckSIN(spouse))
         msgs.push_back("The spouse's social insurance number on page 1 of form T1 is not valid: "
                        "enter its nine digits.");
+    // A Canadian mailing address is filed with its postal code as typed.
+    const CString postcode = getText(fPostalCode);
+    if (!getBool(fNonCanadianAddress) && !postcode.toQString().trimmed().isEmpty()) {
+        const PostalCodeCheck check = checkPostalCode(postcode, getInt(fMailProvince));
+        if (check == kNotAPostalCode)
+            msgs.push_back("The postal code on page 1 of form T1 is not a Canadian postal code "
+                           "(A1A 1A1).");
+        else if (check == kPostalCodeOtherProvince)
+            msgs.push_back("The postal code on page 1 of form T1 does not belong to the province "
+                           "or territory of the mailing address.");
+    }
     return msgs.size() > before ? 1 : 0;
 }
 

@@ -516,7 +516,8 @@ public:
     void CalculateBalance(int pass);
 
     // The taxpayer's SIN must be there and the taxpayer's and spouse's SINs, where entered,
-    // must be nine digits with a right check digit: the filing documents carry them.
+    // must be nine digits with a right check digit; a Canadian postal code, where entered,
+    // must be one and fit the mailing province: the filing documents carry them.
     int validate(unsigned char fileKind, std::list<CString>& msgs) override;
 
     // Reads the preparer's other deductions (line 23200) and allowable business investment

@@ -417,6 +417,17 @@ void TstAuthDocuments::formsCheckWhatTheirFilingNeeds_data() {
                        "enter its nine digits."};
     QTest::newRow("T1 spouse's SIN valid")
         << t1 << QStringList{id(T1::fSpouseSIN, "130-692-544")} << QStringList{};
+    QTest::newRow("T1 postal code '12345'")
+        << t1 << QStringList{id(T1::fMailProvince, "9"), id(T1::fPostalCode, "12345")}
+        << QStringList{"The postal code on page 1 of form T1 is not a Canadian postal code "
+                       "(A1A 1A1)."};
+    QTest::newRow("T1 Manitoba postal code in Ontario")
+        << t1 << QStringList{id(T1::fMailProvince, "9"), id(T1::fPostalCode, "R3C 4T3")}
+        << QStringList{"The postal code on page 1 of form T1 does not belong to the province or "
+                       "territory of the mailing address."};
+    QTest::newRow("T1 postal code abroad is not checked")
+        << t1 << QStringList{id(T1::fNonCanadianAddress, "1"), id(T1::fPostalCode, "10001")}
+        << QStringList{};
 }
 
 void TstAuthDocuments::formsCheckWhatTheirFilingNeeds() {
