@@ -141,13 +141,7 @@ FILE* openTddLogFile(int kind) {
     CString path;
     TabWndApp::getMainApp()->getTDDLogFilePath(path, kind);
     // Owner-only and never through a link: the log can hold reply dumps when FullLog is on.
-    const int fd = openOwnFileForWriting(path.toQString(), true);
-    if (fd < 0)
-        return nullptr;
-    FILE* f = ::fdopen(fd, "a");
-    if (!f)
-        ::close(fd);
-    return f;
+    return openOwnFileStream(path.toQString(), true);
 }
 
 void TddWebService::setWaitsForTests(int getRetryMs, int parsePauseMs) {

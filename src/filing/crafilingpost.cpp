@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include <unistd.h>
-
 namespace crafiling {
 
 CString serviceAddress(const CString& host, const char* path) {
@@ -46,12 +44,7 @@ bool ResultLog::open(const QString& path) {
     close();
     // The log may hold requests of test filings: only the owner reads it, and a link planted at
     // its name is never followed.
-    const int fd = openOwnFileForWriting(path, false);
-    if (fd < 0)
-        return false;
-    m_file = ::fdopen(fd, "w");
-    if (!m_file)
-        ::close(fd);
+    m_file = openOwnFileStream(path, false);
     return m_file != nullptr;
 }
 

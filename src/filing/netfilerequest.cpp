@@ -17,7 +17,6 @@
 
 #include <cstdio>
 #include <tinyxml.h>
-#include <unistd.h>
 
 namespace {
 
@@ -30,13 +29,7 @@ const char* const kRefileTermsPath =
 FILE* appendResultLog() {
     CString path;
     TabWndApp::getMainApp()->getFilingLogFilePath(path, 1);
-    const int fd = openOwnFileForWriting(path.toQString(), true);
-    if (fd < 0)
-        return nullptr;
-    FILE* log = ::fdopen(fd, "a");
-    if (!log)
-        ::close(fd);
-    return log;
+    return openOwnFileStream(path.toQString(), true);
 }
 
 // Texts go to the log as they are: a message may hold percent signs.

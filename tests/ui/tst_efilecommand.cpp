@@ -9,6 +9,7 @@
 #include "cyesnocontinuedlg.h"
 #include "fakecraservice.h"
 #include "faketreskoservice.h"
+#include "faultshimswitches.h"
 #include "form_return.h"
 #include "individualtaxdata.h"
 #include "mainwindow.h"
@@ -35,7 +36,6 @@
 #include <QtTest>
 
 #include <cerrno>
-#include <dlfcn.h>
 #include <functional>
 #include <memory>
 
@@ -549,21 +549,18 @@ void TstEfileCommand::workFileThatCannotBeMadeStopsTheCommand() {
 }
 
 void TstEfileCommand::documentNotWrittenStopsWithItsCode() {
-    // The preloaded fault shim (tests/support/faultshim.cpp) makes the run folder a full disk.
-    using ArmFn = void (*)(const char*, int, const char*, long long);
-    using DisarmFn = void (*)();
-    auto arm = reinterpret_cast<ArmFn>(dlsym(RTLD_DEFAULT, "vn_fault_arm"));
-    auto disarm = reinterpret_cast<DisarmFn>(dlsym(RTLD_DEFAULT, "vn_fault_disarm"));
-    if (!arm || !disarm)
+    // The preloaded fault shim makes the run folder a full disk.
+    const faultshim::Switches shim = faultshim::switches();
+    if (!shim.loaded())
         QSKIP("the fault shim is not preloaded");
     QVERIFY(open());
     const QByteArray before = readFile(m_path);
     scriptChecks();
     m_prompter->answer(QMessageBox::Ok);
     const int connections = m_craServer->connectionCount();
-    arm("write", ENOSPC, QDir(runFolder()).canonicalPath().toUtf8().constData(), 0);
+    shim.arm("write", ENOSPC, QDir(runFolder()).canonicalPath().toUtf8().constData(), 0);
     m_w->findChild<QAction*>(QStringLiteral("actionInternetFiling"))->trigger();
-    disarm();
+    shim.disarm();
     // The writer's own code, not a connection failure; nothing recorded or sent.
     QCOMPARE(m_prompter->texts().last(),
              QStringLiteral("EFile message creation failed, error code=[-202]."));

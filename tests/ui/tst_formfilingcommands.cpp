@@ -8,6 +8,7 @@
 #include "craformroutes.h"
 #include "ct1appconfig.h"
 #include "dlgvalidationmsgs.h"
+#include "faultshimswitches.h"
 #include "form_return.h"
 #include "formtypes.h"
 #include "individualtaxdata.h"
@@ -31,7 +32,6 @@
 #include <QtTest>
 
 #include <cerrno>
-#include <dlfcn.h>
 
 using namespace uifixture;
 
@@ -521,20 +521,17 @@ void TstFormFilingCommands::documentNotWrittenWhole_data() {
 void TstFormFilingCommands::documentNotWrittenWhole() {
     QFETCH(int, form);
     QFETCH(QString, message);
-    // The preloaded fault shim (tests/support/faultshim.cpp) makes the run folder a full disk.
-    using ArmFn = void (*)(const char*, int, const char*, long long);
-    using DisarmFn = void (*)();
-    auto arm = reinterpret_cast<ArmFn>(dlsym(RTLD_DEFAULT, "vn_fault_arm"));
-    auto disarm = reinterpret_cast<DisarmFn>(dlsym(RTLD_DEFAULT, "vn_fault_disarm"));
-    if (!arm || !disarm)
+    // The preloaded fault shim makes the run folder a full disk.
+    const faultshim::Switches shim = faultshim::switches();
+    if (!shim.loaded())
         QSKIP("the fault shim is not preloaded");
     QVERIFY(!openReturn({T1013, PAD, T1135}).isEmpty());
     if (form == T1013)
         m_prompter->dialog(agree);
     m_prompter->answer(QMessageBox::Ok);
-    arm("write", ENOSPC, QDir(runFolder()).canonicalPath().toUtf8().constData(), 0);
+    shim.arm("write", ENOSPC, QDir(runFolder()).canonicalPath().toUtf8().constData(), 0);
     trigger(form);
-    disarm();
+    shim.disarm();
     // Nothing half written is sent, and the work file goes.
     QCOMPARE(m_prompter->texts().last(), message);
     QVERIFY(m_server->requests().isEmpty());

@@ -107,6 +107,16 @@ int openOwnFileForWriting(const QString& path, bool append) {
 #endif
 }
 
+FILE* openOwnFileStream(const QString& path, bool append) {
+    const int fd = openOwnFileForWriting(path, append);
+    if (fd < 0)
+        return nullptr;
+    FILE* f = ::fdopen(fd, append ? "a" : "w");
+    if (!f)
+        ::close(fd);
+    return f;
+}
+
 double myStringToDouble(const CString& text) {
     QByteArray b = text.bytes().trimmed();
     if (b.isEmpty())

@@ -3,6 +3,7 @@
 #include "cstring.h"
 #include "taxcalc2022.h"
 
+#include <cstdio>
 #include <map>
 #include <string>
 
@@ -27,6 +28,8 @@ bool makeOwnFolderExists(const CString& path);
 // link at its name: created owner-only when missing, emptied first unless appending. The
 // descriptor, or -1 when the file cannot be opened (a link at the name included).
 int openOwnFileForWriting(const QString& path, bool append);
+// The same as a C stream; null when the file cannot be opened.
+FILE* openOwnFileStream(const QString& path, bool append);
 // The number at the start of the text (blanks, '$' and thousands commas ignored); 0 for
 // empty or non-numeric text.
 double myStringToDouble(const CString& text);
