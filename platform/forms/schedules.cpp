@@ -152,8 +152,11 @@ void CTaxData_Schedule_3::CalculateBeforeLine193() {
 
 void CTaxData_Schedule_3::CalculateToEnd() {
     FORM_TRACE("CalculateToEnd");
-    setFloat(L19700, sum(*this, {L10600, L10700, L15199, L15300, L15500, L15800, L16100, L16500,
-                                 L17400, L17600, fSlipGains, fT2091Gains, fT1170A, fT2017}));
+    // The mortgage foreclosures and conditional sales repossessions entered above line 15800
+    // are gains of the same kind.
+    setFloat(L19700, sum(*this, {L10600, L10700, L15199, L15300, L15500, L15800, fMortgage,
+                                 fConditionalSale, L16100, L16500, L17400, L17600, fSlipGains,
+                                 fT2091Gains, fT1170A, fT2017}));
     setFloat(L19900, roundCents(getFloat(L19700) - getFloat(L17800)));
     setFloat(L12700, taxcalc2022::taxableCapitalGains(getFloat(L19900)));
 }

@@ -1,8 +1,10 @@
 #include "taxdata_t1new.h"
 
+#include "feutil.h"
 #include "fieldtable.h"
 #include "formcatalogue.h"
 #include "taxcalc2022.h"
+#include "xmltext.h"
 
 #include "mydatastream.h"
 
@@ -64,16 +66,17 @@ const FieldDef kIdentity[] = {
     {TaxData_T1New::fMaritalChangeDate, "", "Date of the change of marital status", D, 0},
     {TaxData_T1New::fSpouseChoice, "", "Spouse-related amounts claimed", I, 0},
     {TaxData_T1New::fDisabled, "", "Eligible for the disability amount", B, 0},
-    {TaxData_T1New::fCitizen, "", "Canadian citizen", B, 0},
+    {TaxData_T1New::fCitizen, "", "Canadian citizen", I, CField::TickAnswer},
     {TaxData_T1New::fElectionsConsent, "",
      "Authorize the CRA to give information to Elections "
      "Canada",
-     B, 0},
+     I, CField::TickAnswer},
     {TaxData_T1New::fForeignProperty, "", "Owned foreign property costing more than $100,000", B,
      0},
     {TaxData_T1New::fSoldResidence, "", "Disposed of a principal residence in 2022", B, 0},
     {TaxData_T1New::fFirstTimeFiler, "", "First return filed with the CRA", B, 0},
-    {TaxData_T1New::fOrganDonor, "", "Consent to organ and tissue donor registration", B, 0},
+    {TaxData_T1New::fOrganDonor, "", "Consent to organ and tissue donor registration", I,
+     CField::TickAnswer},
     {TaxData_T1New::fRuralSupplement, "", "Resided outside a census metropolitan area", B, 0},
     {TaxData_T1New::fPensionPlanKind, "", "Pension plan (1 CPP, 2 QPP)", I, H},
     {TaxData_T1New::fT90Indicator, "", "Income exempt under the Indian Act", I, CALC},
@@ -221,6 +224,8 @@ const FieldDef kLines[] = {
     {236, "23600", "Net income", M, 0},
     {244, "24400", "Canadian Armed Forces personnel and police deduction", M, 0},
     {248, "24800", "Employee home relocation loan deduction", M, 0},
+    {TaxData_T1New::fSecurityOptionsEntered, "",
+     "Security options deductions you enter (line 24900 adds the T1212's)", M, 0},
     {249, "24900", "Security options deductions", M, 0},
     {250, "25000", "Other payments deduction", M, 0},
     {251, "25100", "Limited partnership losses of other years", M, 0},
@@ -356,6 +361,8 @@ const FieldDef kKept[] = {
      "Allowable business investment loss (T1212, line 21700)", M, H},
     {TaxData_T1New::fT1170TaxableGain, "", "Taxable capital gains on gifts (T1170, line 12700)", M,
      H},
+    {TaxData_T1New::fT1212OptionsDeduction, "",
+     "Security options deduction on the T1212's amount added to income (line 24900)", M, H},
     {TaxData_T1New::fSelfEmploymentF5532, "", "Net self-employment income", M, H},
     {TaxData_T1New::fSelfEmploymentForSch6, "", "Self-employment income for Schedule 6", M, H},
     {TaxData_T1New::fProvincialSpecialTax, "42800", "Provincial tax on excess EPSP amounts", M,
@@ -447,9 +454,10 @@ const FieldTable& table() {
         t.choices({T1::fMaritalStatus}, choices::kMaritalStatus)
             .choices({T1::fLanguage}, choices::kLanguage)
             .choices({T1::fMailProvince, T1::fResidenceProvince}, choices::kProvinces)
-            .choices({T1::fAnswer49000, T1::fHomeSameAsMailing, T1::fAborLandBC, T1::fAborLandNL,
-                      T1::fAborLandYT, T1::fTlicho, T1::fDeline, T1::fFirstNationId,
-                      T1::fTsawwassenResidence, T1::fTsawwassenFirstNation},
+            .choices({T1::fCitizen, T1::fElectionsConsent, T1::fOrganDonor, T1::fAnswer49000,
+                      T1::fHomeSameAsMailing, T1::fAborLandBC, T1::fAborLandNL, T1::fAborLandYT,
+                      T1::fTlicho, T1::fDeline, T1::fFirstNationId, T1::fTsawwassenResidence,
+                      T1::fTsawwassenFirstNation},
                      choices::kYesNo)
             .choices({T1::fSpouseHasBusiness, T1::fChangesAnswer}, choices::kNoYes);
         // Lines rebuilt from the slips and statements, and the totals and credits the return
@@ -459,10 +467,10 @@ const FieldTable& table() {
              T1::L119, T1::L11905, T1::L125,   T1::L127, T1::L129, T1::L130,   T1::L13010, T1::L144,
              T1::L145, T1::L146,   T1::L206,   T1::L207, T1::L210, T1::L212,   T1::L219,   T1::L418,
              T1::L437, T1::L47555, T1::L47556, T1::L147, T1::L150, T1::L217,   T1::L232,   T1::L233,
-             T1::L234, T1::L235,   T1::L236,   T1::L257, T1::L260, T1::L300,   T1::L301,   T1::L335,
-             T1::L338, T1::L350,   T1::L363,   T1::L404, T1::L406, T1::L416,   T1::L417,   T1::L420,
-             T1::L422, T1::L428,   T1::L429,   T1::L435, T1::L479, T1::L482,   T1::L483,   T1::L484,
-             T1::L485});
+             T1::L234, T1::L235,   T1::L236,   T1::L249, T1::L257, T1::L260,   T1::L300,   T1::L301,
+             T1::L335, T1::L338,   T1::L350,   T1::L363, T1::L404, T1::L406,   T1::L416,   T1::L417,
+             T1::L420, T1::L422,   T1::L428,   T1::L429, T1::L435, T1::L479,   T1::L482,   T1::L483,
+             T1::L484, T1::L485});
         for (int e = 0; e < TaxData_T1New::kDependantEntries; ++e)
             for (int k = 0; k < TaxData_T1New::kMedicalValues; ++k)
                 t.addf(TaxData_T1New::dependantMedicalId(e, k), M, 0, "",
@@ -523,6 +531,21 @@ CString TaxData_T1New::GetFullAddressWithoutPostcode() const {
         append(getText(fCountry));
     }
     return out;
+}
+
+CString TaxData_T1New::GetStreetAddress() const {
+    CString a = getText(fStreet);
+    auto add = [&a](const CString& part) {
+        a.TrimRight();
+        if (!a.IsEmpty())
+            a += " ";
+        a += part;
+    };
+    if (!getText(fAddressLine2).IsEmpty())
+        add(getText(fAddressLine2));
+    if (!getText(fRuralRoute).IsEmpty())
+        add(CString("RR ") + getText(fRuralRoute));
+    return a;
 }
 
 int TaxData_T1New::GetAge() const {
@@ -695,7 +718,8 @@ int TaxData_T1New::serialize(int version, const CString& key, MyDataStream& s) {
     // figures and the calculation kept the forms' parts beside them: a body without such a
     // field brings its entry on the line, which the calculation now works out.
     const std::pair<int, int> entries[] = {{fOtherDeductionsEntered, L232},
-                                           {fBusinessLossEntered, L217}};
+                                           {fBusinessLossEntered, L217},
+                                           {fSecurityOptionsEntered, L249}};
     for (const auto& [entry, line] : entries)
         setFloat(entry, std::numeric_limits<double>::quiet_NaN());
     const int rc = CTaxData_Form::serialize(version, key, s);
@@ -703,6 +727,32 @@ int TaxData_T1New::serialize(int version, const CString& key, MyDataStream& s) {
         if (std::isnan(getFloat(entry)))
             setFloat(entry, rc == 0 ? getFloat(line) : 0.0);
     return rc;
+}
+
+int TaxData_T1New::validate(unsigned char, std::list<CString>& msgs) {
+    const auto before = msgs.size();
+    const CString sin = getText(fSIN);
+    if (sin.toQString().trimmed().isEmpty())
+        msgs.push_back("Enter the tax payer's social insurance number on page 1 of form T1.");
+    else if (!CheckSIN(sin))
+        msgs.push_back("The tax payer's social insurance number on page 1 of form T1 is not "
+                       "valid: enter its nine digits.");
+    const CString spouse = getText(fSpouseSIN);
+    if (!spouse.toQString().trimmed().isEmpty() && !CheckSIN(spouse))
+        msgs.push_back("The spouse's social insurance number on page 1 of form T1 is not valid: "
+                       "enter its nine digits.");
+    // A Canadian mailing address is filed with its postal code as typed.
+    const CString postcode = getText(fPostalCode);
+    if (!getBool(fNonCanadianAddress) && !postcode.toQString().trimmed().isEmpty()) {
+        const PostalCodeCheck check = checkPostalCode(postcode, getInt(fMailProvince));
+        if (check == kNotAPostalCode)
+            msgs.push_back("The postal code on page 1 of form T1 is not a Canadian postal code "
+                           "(A1A 1A1).");
+        else if (check == kPostalCodeOtherProvince)
+            msgs.push_back("The postal code on page 1 of form T1 does not belong to the province "
+                           "or territory of the mailing address.");
+    }
+    return msgs.size() > before ? 1 : 0;
 }
 
 double TaxData_T1New::whatIfIncome() const {

@@ -96,12 +96,13 @@ public:
         fMaritalChangeDate = 39,
         fSpouseChoice = 40,
         fDisabled = 41,
+        // Answers stored 1 yes, 2 no, 0 not answered.
         fCitizen = 42,
         fElectionsConsent = 43,
         fForeignProperty = 44,
         fSoldResidence = 45,
         fFirstTimeFiler = 46,
-        fOrganDonor = 47,
+        fOrganDonor = 47, // answer, as the citizenship
         fRuralSupplement = 48,
         fPensionPlanKind = 49,
         fT90Indicator = 50,
@@ -418,6 +419,10 @@ public:
         fNetfileAccessCode = 792,        // the NETFILE access code of a returning filer
         fPostBankruptAdjNetIncome = 793, // adjusted net income after the bankruptcy
         fNameChanged = 794,              // the name changed since the last return
+        // The preparer's own security options deduction, and the half of the T1212's amount
+        // added to income that line 24900 adds to it.
+        fSecurityOptionsEntered = 798,
+        fT1212OptionsDeduction = 799,
         // Medical expenses of dependant entry e (0..11), value k (0..4): 800 + 5 e + k.
         fDependantMedical = 800
     };
@@ -437,6 +442,9 @@ public:
     // Answers from the return's own values (tax year 2022).
     CString ConstructFullName() const;
     CString GetFullAddressWithoutPostcode() const;
+    // The street part of the mailing address, as filed: the street line, then the second
+    // address line and "RR " with the rural route, each after one blank; no city or province.
+    CString GetStreetAddress() const;
     int GetAge() const;
     int GetSpouseAge() const;
     int GetBirthMonth() const;
@@ -506,6 +514,11 @@ public:
     void CalculateFedTax();
     void CalculateBeforeLine437(int pass);
     void CalculateBalance(int pass);
+
+    // The taxpayer's SIN must be there and the taxpayer's and spouse's SINs, where entered,
+    // must be nine digits with a right check digit; a Canadian postal code, where entered,
+    // must be one and fit the mailing province: the filing documents carry them.
+    int validate(unsigned char fileKind, std::list<CString>& msgs) override;
 
     // Reads the preparer's other deductions (line 23200) and allowable business investment
     // loss (line 21700) from the line in a file written before each entry had a field of its

@@ -600,6 +600,10 @@ int PersonSteps::step1(bool fromInterview, int changedType) {
 
     created += pensionPlanForms(r);
 
+    // The T1212's amount added to income is employment income (line 10100).
+    if (auto* t1212 = form<TaxData_T1212New>())
+        add(t1, T1::L101, t1212->getFloat(TaxData_T1212New::fAddToT1));
+
     schedule4Entries();
 
     // RRSP withdrawals under the home buyers' and lifelong learning plans.
@@ -1243,6 +1247,15 @@ void PersonSteps::step4() {
     auto* t1206 = form<TaxData_T1206New>();
     t1.setFloat(T1::L40424, t1206 ? t1206->getFloat(TaxData_T1206New::fForT1) : 0.0);
     t1.CalculateField404();
+    // Half of the T1212's amount added to income is deducted at line 24900, beside the
+    // preparer's own entry; the next pass's taxable income takes it.
+    auto* t1212 = form<TaxData_T1212New>();
+    t1.setFloat(T1::fT1212OptionsDeduction,
+                t1212 ? taxcalc2022::roundCents(
+                            0.5 * atLeastZero(t1212->getFloat(TaxData_T1212New::fAddToT1)))
+                      : 0.0);
+    t1.setFloat(T1::L249,
+                t1.getFloat(T1::fSecurityOptionsEntered) + t1.getFloat(T1::fT1212OptionsDeduction));
 
     auto* sch3 = form<CTaxData_Schedule_3>();
     auto* t1170 = form<CTaxData_T1170>();
