@@ -127,6 +127,7 @@ private slots:
     void shareSurvivesTheReturnFile();
     void slipOfAnOlderFileGetsAShare_data();
     void slipOfAnOlderFileGetsAShare();
+    void pensionSplitMovesTheTransferorsTax_data();
     void pensionSplitMovesTheTransferorsTax();
     void otherDeductionsOfAnOlderFileKept();
     void spousalPlanWithdrawalReachesTheContributor_data();
@@ -142,42 +143,46 @@ void TstFormLines2022::formReachesT1_data() {
     Row r;
 
     // Gifts of 150, all in the first 200: 15 % = 22.50 on 34900.
-    // 42000 = 6,537.84 - 22.50 = 6,515.34; balance -57.93 - 22.50 = -80.43.
+    // 42000 = 6,537.84 - 22.50 = 6,515.34. Ontario's donation credit 5.05 % x 150 = 7.58
+    // (7.575): 42800 = 3,404.23 - 7.58 = 3,396.65; balance -57.93 - 22.50 - 7.58 = -88.01.
     r = Row{};
     r.enter = [](IndividualTaxData& p) {
         baseT4(p);
         form(p, 9)->setFloat(TaxData_Sch9::fCharitable, 150);
     };
     r.line = T1::L349, r.lineValue = 22.50;
-    r.taxableIncome = 59576.25, r.federalTax = 6515.34, r.provincialTax = 3404.23;
-    r.result = -80.43;
+    r.taxableIncome = 59576.25, r.federalTax = 6515.34, r.provincialTax = 3396.65;
+    r.result = -88.01;
     QTest::newRow("donations: below 200 at 15 %") << r;
 
     // Gifts of 1,000: 15 % x 200 = 30.00 + 29 % x 800 = 232.00; 34900 = 262.00.
-    // 42000 = 6,537.84 - 262.00 = 6,275.84; balance -57.93 - 262.00 = -319.93. (Before, the
-    // gifts themselves went to 34900 and the balance fell by 1,000.)
+    // 42000 = 6,537.84 - 262.00 = 6,275.84. (Before, the gifts themselves went to 34900 and
+    // the balance fell by 1,000.) Ontario: 5.05 % x 200 = 10.10 + 11.16 % x 800 = 89.28;
+    // 99.38: 42800 = 3,404.23 - 99.38 = 3,304.85; balance -57.93 - 262.00 - 99.38 = -419.31.
     r = Row{};
     r.enter = [](IndividualTaxData& p) {
         baseT4(p);
         form(p, 9)->setFloat(TaxData_Sch9::fCharitable, 1000);
     };
     r.line = T1::L349, r.lineValue = 262.00;
-    r.taxableIncome = 59576.25, r.federalTax = 6275.84, r.provincialTax = 3404.23;
-    r.result = -319.93;
+    r.taxableIncome = 59576.25, r.federalTax = 6275.84, r.provincialTax = 3304.85;
+    r.result = -419.31;
     QTest::newRow("donations: 1,000 at 15 % and 29 %") << r;
 
     // Gifts of 50,000 limited to 75 % of net income 59,576.25 = 44,682.19 (44,682.1875).
     // 34900 = 30.00 + 29 % x 44,482.19 (12,899.8351 = 12,899.84) = 12,929.84.
     // Tax 9,452.30 less credits 2,914.46 + 12,929.84: nil; 42000 = 0.
-    // Balance 0 + 3,404.23 - 10,000 = -6,595.77.
+    // Ontario: 10.10 + 11.16 % x 44,482.19 (4,964.21) = 4,974.31, above the basic Ontario tax
+    // 2,804.23: only the health premium, 600, is left on 42800.
+    // Balance 0 + 600 - 10,000 = -9,400.
     r = Row{};
     r.enter = [](IndividualTaxData& p) {
         baseT4(p);
         form(p, 9)->setFloat(TaxData_Sch9::fCharitable, 50000);
     };
     r.line = T1::L349, r.lineValue = 12929.84;
-    r.taxableIncome = 59576.25, r.federalTax = 0, r.provincialTax = 3404.23;
-    r.result = -6595.77;
+    r.taxableIncome = 59576.25, r.federalTax = 0, r.provincialTax = 600;
+    r.result = -9400;
     QTest::newRow("donations: limited to 75 % of net income") << r;
 
     // In the year of death the limit is the whole net income: the 50,000 all count.
@@ -195,7 +200,11 @@ void TstFormLines2022::formReachesT1_data() {
     // balance -1,511.94. Gifts of 20,000: 15 % x 200 = 30.00; of the 19,800 left, the
     // 17,831.50 of taxable income above 221,708 at 33 % = 5,884.40 (5,884.395), the other
     // 1,968.50 at 29 % = 570.87 (570.865); 34900 = 6,485.27.
-    // 42000 = 54,528.87 - 6,485.27 = 48,043.60; balance -1,511.94 - 6,485.27 = -7,997.21.
+    // 42000 = 54,528.87 - 6,485.27 = 48,043.60.
+    // Ontario: 10.10 + 11.16 % x 19,800 (2,209.68) = 2,219.78; basic 23,305.58 - 2,219.78 =
+    //   21,085.80; surtax 20 % x 16,094.80 (3,218.96) + 36 % x 14,698.80 (5,291.57) =
+    //   8,510.53; premium 900; 42800 = 30,496.33.
+    // Balance 48,043.60 + 30,496.33 - 90,000 = -11,460.07.
     r = Row{};
     r.enter = [](IndividualTaxData& p) {
         addSlip(p, 1, {{10, 9}, {14, 250000}, {16, 3499.80}, {18, 952.74}, {22, 90000}});
@@ -203,25 +212,26 @@ void TstFormLines2022::formReachesT1_data() {
         form(p, 9)->setFloat(TaxData_Sch9::fCharitable, 20000);
     };
     r.line = T1::L349, r.lineValue = 6485.27;
-    r.taxableIncome = 239539.50, r.federalTax = 48043.60, r.provincialTax = 33959.19;
-    r.result = -7997.21;
+    r.taxableIncome = 239539.50, r.federalTax = 48043.60, r.provincialTax = 30496.33;
+    r.result = -11460.07;
     QTest::newRow("donations: 33 % above 221,708") << r;
 
-    // T4A(P) death benefit of 12,000 (box 18, also in box 20): 11400 = box 20 - box 18 = 0;
-    // 13000 = the part above 10,000 only = 2,000 (it was 14,000).
-    // NI = TI = 62,000 - 423.75 = 61,576.25.
-    // Fed: 7,529.55 + 20.5 % x 11,379.25 (2,332.75) = 9,862.30 - 2,914.46 = 6,947.84.
-    // ON: 2,334.41 + 9.15 % x 15,350.25 (1,404.55) = 3,738.96 - 751.73 = 2,987.23; premium
-    //   600; 42800 = 3,587.23. Balance 6,947.84 + 3,587.23 - 10,000 = 535.07.
+    // CPP death benefit of 12,000 (T4A(P) box 18, also in box 20): 11400 = box 20 - box 18 =
+    // 0; the beneficiary reports all of it on 13000 = 12,000 (the 10,000 exclusion is an
+    // employer's death benefit's, not this one's).
+    // NI = TI = 72,000 - 423.75 = 71,576.25.
+    // Fed: 7,529.55 + 20.5 % x 21,379.25 (4,382.75) = 11,912.30 - 2,914.46 = 8,997.84.
+    // ON: 2,334.41 + 9.15 % x 25,350.25 (2,319.55) = 4,653.96 - 751.73 = 3,902.23; premium
+    //   600; 42800 = 4,502.23. Balance 8,997.84 + 4,502.23 - 10,000 = 3,500.07.
     r = Row{};
     r.enter = [](IndividualTaxData& p) {
         baseT4(p);
         addSlip(p, 3, {{18, 12000}, {20, 12000}});
     };
-    r.line = T1::L130, r.lineValue = 2000;
-    r.taxableIncome = 61576.25, r.federalTax = 6947.84, r.provincialTax = 3587.23;
-    r.result = 535.07;
-    QTest::newRow("T4A(P) box 18 counted once") << r;
+    r.line = T1::L130, r.lineValue = 12000;
+    r.taxableIncome = 71576.25, r.federalTax = 8997.84, r.provincialTax = 4502.23;
+    r.result = 3500.07;
+    QTest::newRow("T4A(P) death benefit in full on 13000") << r;
 
     // T4A(P) disability benefit 6,000 (box 16 and box 20) for 6 months (box 21): CPP counts 6
     // months, the maximum is 3,499.80 x 6 / 12 = 1,749.90, the other 1,470.60 of the 3,220.50
@@ -593,14 +603,16 @@ void TstFormLines2022::sharedSlipCountsByShare_data() {
     // has only the interest, so the spouse amount is 14,398 less the spouse's net income.
     // Half each: TI 60,076.25; fed 7,529.55 + 20.5 % x 9,879.25 (2,025.25) = 9,554.80; credits
     //   2,914.46 + 15 % x (14,398 - 500 = 13,898) (2,084.70) = 4,999.16; 42000 = 4,555.64.
-    //   ON 2,334.41 + 9.15 % x 13,850.25 (1,267.30) = 3,601.71 - 751.73 + 600 = 3,449.98.
-    //   Balance 4,555.64 + 3,449.98 - 10,000 = -1,994.38.
-    QTest::newRow("newly shared: 50 % each") << 50.0 << 500.0 << 500.0 << -1994.38;
+    //   ON 2,334.41 + 9.15 % x 13,850.25 (1,267.30) = 3,601.71; credits (11,141 + the Ontario
+    //   spouse amount 9,460 (the spouse's 500 is below 946) + 2,796.75 + 948 = 24,345.75) x
+    //   5.05 % = 1,229.46; 2,372.25 + 600 = 2,972.25.
+    //   Balance 4,555.64 + 2,972.25 - 10,000 = -2,472.11.
+    QTest::newRow("newly shared: 50 % each") << 50.0 << 500.0 << 500.0 << -2472.11;
     // 70 % claimed here: TI 60,276.25; fed 20.5 % x 10,079.25 (2,066.25) = 9,595.80; credits
     //   2,914.46 + 15 % x (14,398 - 300) (2,114.70) = 5,029.16; 42000 = 4,566.64.
-    //   ON 9.15 % x 14,050.25 (1,285.60) = 3,620.01 - 751.73 + 600 = 3,468.28.
-    //   Balance 4,566.64 + 3,468.28 - 10,000 = -1,965.08. The spouse claims the other 30 %.
-    QTest::newRow("70 % here, 30 % on the spouse's") << 70.0 << 700.0 << 300.0 << -1965.08;
+    //   ON 9.15 % x 14,050.25 (1,285.60) = 3,620.01 - 1,229.46 + 600 = 2,990.55.
+    //   Balance 4,566.64 + 2,990.55 - 10,000 = -2,442.81. The spouse claims the other 30 %.
+    QTest::newRow("70 % here, 30 % on the spouse's") << 70.0 << 700.0 << 300.0 << -2442.81;
 }
 
 void TstFormLines2022::sharedSlipCountsByShare() {
@@ -820,40 +832,64 @@ void TstFormLines2022::otherDeductionsOfAnOlderFileKept() {
 
 // ---- Pension split ----
 
-void TstFormLines2022::pensionSplitMovesTheTransferorsTax() {
+void TstFormLines2022::pensionSplitMovesTheTransferorsTax_data() {
+    QTest::addColumn<double>("spouseT4");    // the transferring spouse's employment income
+    QTest::addColumn<double>("spouseT4Tax"); // and the tax deducted from it
+    QTest::addColumn<double>("pension");     // T4A box 16
+    QTest::addColumn<double>("pensionTax");  // T4A box 22
+    QTest::addColumn<double>("split");       // split-pension amount
+    QTest::addColumn<double>("moved");       // tax deducted that moves with the split
+
     // The spouse (70) transfers half of a pension of 20,000 with 3,000 of tax deducted; the
-    // main person receives it (election 1). Each T1032 holds the transferring spouse's tax in
-    // its section A member and the receiving spouse's in section B, whichever return it is on.
-    // Tax transferred with the split: 3,000 x 10,000 / 20,000 = 1,500.
+    // main person receives it (election 1). 3,000 x 10,000 / 20,000 = 1,500.
+    QTest::newRow("pension only") << 0.0 << 0.0 << 20000.0 << 3000.0 << 10000.0 << 1500.0;
+    // The spouse also has a T4 of 75,000 with 15,000 withheld and a pension of 30,000 with 4,500
+    // withheld, and splits 15,000: only the pension's tax moves, 4,500 x 15,000 / 30,000 =
+    // 2,250 (before, a share of all 19,500 moved: 9,750, 7,500 too much).
+    QTest::newRow("T4 and pension") << 75000.0 << 15000.0 << 30000.0 << 4500.0 << 15000.0 << 2250.0;
+}
+
+void TstFormLines2022::pensionSplitMovesTheTransferorsTax() {
+    QFETCH(double, spouseT4);
+    QFETCH(double, spouseT4Tax);
+    QFETCH(double, pension);
+    QFETCH(double, pensionTax);
+    QFETCH(double, split);
+    QFETCH(double, moved);
+    // Each T1032 holds the tax deducted from the transferring spouse's pensions in its
+    // section A member and from the receiving spouse's pensions in section B, whichever return
+    // it is on; the receiving main person has a T4 only, so section B is 0.
     std::unique_ptr<CFamilyTaxData> family = newReturn(9, 1952, true, 1952);
     IndividualTaxData& main = *family->getMainTaxData();
     IndividualTaxData& spouse = *family->getSpouseTaxData();
     baseT4(main);
-    addSlip(spouse, 2, {{16, 20000}, {22, 3000}});
+    addSlip(spouse, 2, {{16, pension}, {22, pensionTax}});
+    if (spouseT4 != 0)
+        addSlip(spouse, 1, {{10, 9}, {14, spouseT4}, {22, spouseT4Tax}});
     auto* mine = dynamic_cast<TaxData_T1032_New*>(form(main, 118));
     auto* theirs = dynamic_cast<TaxData_T1032_New*>(form(spouse, 118));
     QVERIFY(mine && theirs);
     mine->setElection(1);
-    mine->setFloat(TaxData_T1032_New::fSplitAmount, 10000);
+    mine->setFloat(TaxData_T1032_New::fSplitAmount, split);
     family->Calculate(-1, nullptr);
 
     QCOMPARE(theirs->getElection(), 0);
-    COMPARE_CENTS(mine->getFloat(TaxData_T1032_New::fTaxDeductedA), 3000);
-    COMPARE_CENTS(mine->getFloat(TaxData_T1032_New::fTaxDeductedB), 10000);
-    COMPARE_CENTS(theirs->getFloat(TaxData_T1032_New::fTaxDeductedA), 3000);
-    COMPARE_CENTS(theirs->getFloat(TaxData_T1032_New::fTaxDeductedB), 10000);
-    COMPARE_CENTS(main.GetMainFormData()->getFloat(T1::fTaxDeductedTransfer), 1500);
-    COMPARE_CENTS(spouse.GetMainFormData()->getFloat(T1::fTaxDeductedTransfer), -1500);
-    // The tax moves with the pension on line 43700: 10,000 + 1,500 here, 3,000 - 1,500 there;
-    // the balance of each follows it.
+    COMPARE_CENTS(mine->getFloat(TaxData_T1032_New::fTaxDeductedA), pensionTax);
+    COMPARE_CENTS(mine->getFloat(TaxData_T1032_New::fTaxDeductedB), 0);
+    COMPARE_CENTS(theirs->getFloat(TaxData_T1032_New::fTaxDeductedA), pensionTax);
+    COMPARE_CENTS(theirs->getFloat(TaxData_T1032_New::fTaxDeductedB), 0);
+    COMPARE_CENTS(main.GetMainFormData()->getFloat(T1::fTaxDeductedTransfer), moved);
+    COMPARE_CENTS(spouse.GetMainFormData()->getFloat(T1::fTaxDeductedTransfer), -moved);
+    // The tax moves with the pension on line 43700: 10,000 + the part here, the spouse's slips
+    // less it there; the balance of each follows it.
     for (int pass = 0; pass < 2; ++pass) {
         const T1* mainT1 = main.GetMainFormData();
         const T1* spouseT1 = spouse.GetMainFormData();
-        COMPARE_CENTS(mainT1->getFloat(T1::L437), 11500);
-        COMPARE_CENTS(spouseT1->getFloat(T1::L437), 1500);
+        COMPARE_CENTS(mainT1->getFloat(T1::L437), 10000 + moved);
+        COMPARE_CENTS(spouseT1->getFloat(T1::L437), spouseT4Tax + pensionTax - moved);
         COMPARE_CENTS(mainT1->getFloat(T1::L483),
                       mainT1->getFloat(T1::L435) - mainT1->getFloat(T1::L482));
-        QVERIFY(mainT1->getFloat(T1::L482) >= 11500);
+        QVERIFY(mainT1->getFloat(T1::L482) >= 10000 + moved);
         // A second calculation changes nothing.
         family->Calculate(-1, nullptr);
     }
@@ -913,10 +949,12 @@ void TstFormLines2022::spousalPlanWithdrawalReachesTheContributor() {
         COMPARE_CENTS(contributor.getFloat(T1::L236), 5000);
         if (spouseBirthYear == 1982) {
             // The holder claims the spouse amount on the contributor's net income: 15 % x
-            // (14,398 - 5,000) = 1,409.70. 42000 = 9,452.30 - 2,914.46 - 1,409.70 = 5,128.14;
-            // Ontario as the base (3,404.23). Balance 8,532.37 - 10,000 = -1,467.63.
+            // (14,398 - 5,000) = 1,409.70. 42000 = 9,452.30 - 2,914.46 - 1,409.70 = 5,128.14.
+            // Ontario spouse amount 10,406 - 5,000 = 5,406: credits (11,141 + 5,406 + 2,796.75
+            // + 948 = 20,291.75) x 5.05 % = 1,024.73; 3,555.96 - 1,024.73 + 600 = 3,131.23.
+            // Balance 8,259.37 - 10,000 = -1,740.63.
             COMPARE_CENTS(holder.getFloat(T1::L420), 5128.14);
-            COMPARE_CENTS(holder.getFloat(T1::L483), -1467.63);
+            COMPARE_CENTS(holder.getFloat(T1::L483), -1740.63);
             // The contributor's 5,000 is below the basic personal amounts: nothing owed.
             COMPARE_CENTS(contributor.getFloat(T1::L483), 0);
         }
