@@ -314,9 +314,10 @@ void IndividualTaxData::_calculateT1032_step2() {
         t1032->CalculatePensionInc();
         t1032->CalculateIncomeTax();
         t1->setFloat(T1::fF5344, t1032->getF5344());
-        // The receiver's own pension and the split it receives both qualify.
-        t1->setFloat(T1::fEligiblePensionIncome,
-                     t1->getFloat(T1::L115) + t1032->getFloat(F::fPensionAmount));
+        // The receiver's own pension and the split it receives (line 11600) both qualify; the
+        // split is the one elected this calculation, as the spouse's form may still hold last
+        // calculation's pension.
+        t1->setFloat(T1::fEligiblePensionIncome, t1->getFloat(T1::L115) + t1->getFloat(T1::L116));
         t1->setFloat(T1::L314,
                      taxcalc2022::pensionIncomeAmount(t1->getFloat(T1::fEligiblePensionIncome)));
         t1->setFloat(T1::fTaxDeductedTransfer, t1032->getFloat(F::fTransfer));

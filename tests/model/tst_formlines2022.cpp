@@ -12,6 +12,7 @@
 #include "cmultiprovstaxmgr.h"
 #include "creditforms.h"
 #include "ctaxdata_form.h"
+#include "dependantinfostruct.h"
 #include "fieldtable.h"
 #include "individualtaxdata.h"
 #include "mydatastream.h"
@@ -77,6 +78,17 @@ void capitalGain(IndividualTaxData& p, double gain) {
     sch3->setFloat(S3::equityId(0, S3::rCost), 50000);
 }
 
+// A child (relationship 1), parent (3) or other dependant in the family's dependant record.
+void dependant(IndividualTaxData& p, int entry, int birthYear, int relationship, bool infirm,
+               double netIncome) {
+    DependantInfo* d = p.GetDependants()->GetAt(entry);
+    d->firstName = "Dependant";
+    d->birthDate = QDate(birthYear, 5, 1);
+    d->relationship = relationship;
+    d->infirm = infirm;
+    d->netIncome = netIncome;
+}
+
 std::unique_ptr<CFamilyTaxData> newReturn(int province, int birthYear, bool coupled = false,
                                           int spouseBirthYear = 1982) {
     PPgDataNewReturnBasic wizard;
@@ -132,6 +144,12 @@ private slots:
     void otherDeductionsOfAnOlderFileKept();
     void spousalPlanWithdrawalReachesTheContributor_data();
     void spousalPlanWithdrawalReachesTheContributor();
+    void spouseTransfersOnlyTheUnusedPart_data();
+    void spouseTransfersOnlyTheUnusedPart();
+    void schedule2AsThePreparerLeavesIt();
+    void pensionSplitCoupleTransfersTheUnusedPart();
+    void ontarioReductionOfACouple();
+    void workersBenefitOfAFamily();
 };
 
 void TstFormLines2022::initTestCase() {
@@ -569,6 +587,259 @@ void TstFormLines2022::formReachesT1_data() {
     r.taxableIncome = 59576.25, r.federalTax = 6867.84, r.provincialTax = 3535.83;
     r.result = 403.67;
     QTest::newRow("net federal tax kept in the T1") << r;
+
+    // ---- Medical expenses (33099, 33199, 33200): the expenses above the lesser of 3 % of net
+    // income and 2,479. Base return: 3 % x 59,576.25 = 1,787.29.
+    // Expenses of 3,000 for self: 33200 = 1,212.71. Fed: credits (19,429.75 + 1,212.71 =
+    //   20,642.46) x 15 % = 3,096.37; 42000 = 6,355.93. ON: the same floor (below 2,541):
+    //   credits (14,885.75 + 1,212.71 = 16,098.46) x 5.05 % = 812.97; 2,742.99 + 600 =
+    //   3,342.99. Balance 6,355.93 + 3,342.99 - 10,000 = -301.08.
+    r = Row{};
+    r.enter = [](IndividualTaxData& p) {
+        baseT4(p);
+        p.GetMainFormData()->setFloat(T1::fMedicalSelf, 3000);
+    };
+    r.line = T1::L332, r.lineValue = 1212.71;
+    r.taxableIncome = 59576.25, r.federalTax = 6355.93, r.provincialTax = 3342.99;
+    r.result = -301.08;
+    QTest::newRow("medical expenses above 3 % of net income") << r;
+    // Expenses of 1,500, below the floor: nothing allowed; the base return's figures.
+    r.enter = [](IndividualTaxData& p) {
+        baseT4(p);
+        p.GetMainFormData()->setFloat(T1::fMedicalSelf, 1500);
+    };
+    r.lineValue = 0;
+    r.federalTax = 6537.84, r.provincialTax = 3404.23, r.result = -57.93;
+    QTest::newRow("medical expenses below the floor") << r;
+    // The high earner (NI 239,539.50, 3 % = 7,186.19): the floor is 2,479; expenses of 5,000
+    //   leave 2,521. Fed: credits (17,998.04 + 2,521 = 20,519.04) x 15 % = 3,077.86; 42000 =
+    //   57,228.58 - 3,077.86 = 54,150.72. ON: floor 2,541, 2,459 allowed: credits (15,133.04 +
+    //   2,459 = 17,592.04) x 5.05 % = 888.40; basic 24,069.80 - 888.40 = 23,181.40; surtax
+    //   20 % x 18,190.40 (3,638.08) + 36 % x 16,794.40 (6,045.98) = 9,684.06; premium 900;
+    //   42800 = 33,765.46. Balance 54,150.72 + 33,765.46 - 90,000 = -2,083.82.
+    r = Row{};
+    r.enter = [](IndividualTaxData& p) {
+        addSlip(p, 1, {{10, 9}, {14, 250000}, {16, 3499.80}, {18, 952.74}, {22, 90000}});
+        form(p, 7)->setFloat(TaxData_Sch7::fContribMarDec, 10000);
+        p.GetMainFormData()->setFloat(T1::fMedicalSelf, 5000);
+    };
+    r.line = T1::L332, r.lineValue = 2521;
+    r.taxableIncome = 239539.50, r.federalTax = 54150.72, r.provincialTax = 33765.46;
+    r.result = -2083.82;
+    QTest::newRow("medical expenses above the 2,479 cap") << r;
+    // A parent of 70 with a net income of 10,000 and expenses of 2,000: the parent's own floor
+    //   3 % x 10,000 = 300; 33199 = 1,700. Fed: credits (19,429.75 + 1,700 = 21,129.75) x
+    //   15 % = 3,169.46; 42000 = 6,282.84. ON: the same 1,700: (14,885.75 + 1,700 =
+    //   16,585.75) x 5.05 % = 837.58; 2,718.38 + 600 = 3,318.38.
+    //   Balance 6,282.84 + 3,318.38 - 10,000 = -398.78.
+    r = Row{};
+    r.enter = [](IndividualTaxData& p) {
+        baseT4(p);
+        dependant(p, 0, 1952, 3, false, 10000);
+        p.GetMainFormData()->setFloat(T1::dependantMedicalId(0, 0), 2000);
+    };
+    r.line = T1::L331, r.lineValue = 1700;
+    r.taxableIncome = 59576.25, r.federalTax = 6282.84, r.provincialTax = 3318.38;
+    r.result = -398.78;
+    QTest::newRow("medical expenses of another dependant") << r;
+
+    // ---- Credit lines from the return's own facts.
+    // Disability amount for self from the disability answer: 31600 = 8,870. Fed: credits
+    //   (19,429.75 + 8,870 = 28,299.75) x 15 % = 4,244.96; 42000 = 5,207.34. ON: disability
+    //   9,001: (14,885.75 + 9,001 = 23,886.75) x 5.05 % = 1,206.28; 2,349.68 + 600 = 2,949.68.
+    //   Balance 5,207.34 + 2,949.68 - 10,000 = -1,842.98.
+    r = Row{};
+    r.enter = [](IndividualTaxData& p) {
+        baseT4(p);
+        p.GetMainFormData()->setBool(T1::fDisabled, true);
+    };
+    r.line = T1::L316, r.lineValue = 8870;
+    r.taxableIncome = 59576.25, r.federalTax = 5207.34, r.provincialTax = 2949.68;
+    r.result = -1842.98;
+    QTest::newRow("disability amount from the disability answer") << r;
+    // Amount for an eligible dependant: single, a child of 10 without income claimed on
+    //   Schedule 5: 30400 = 14,398. Fed: (19,429.75 + 14,398 = 33,827.75) x 15 % = 5,074.16;
+    //   42000 = 4,378.14. ON: 9,460: (14,885.75 + 9,460 = 24,345.75) x 5.05 % = 1,229.46;
+    //   basic 2,326.50; the reduction for one child 2 x (257 + 475) = 1,464 is below it;
+    //   42800 = 2,926.50. Balance 4,378.14 + 2,926.50 - 10,000 = -2,695.36.
+    r = Row{};
+    r.enter = [](IndividualTaxData& p) {
+        baseT4(p);
+        dependant(p, 0, 2012, 1, false, 0);
+        form(p, 6)->setInt(TaxData_Sch5::fClaim30400, 1);
+    };
+    r.line = T1::L305, r.lineValue = 14398;
+    r.taxableIncome = 59576.25, r.federalTax = 4378.14, r.provincialTax = 2926.50;
+    r.result = -2695.36;
+    QTest::newRow("eligible dependant from the dependant list") << r;
+    // Without such a dependant in the list the amount entered stands, up to the basic
+    //   personal amount: 20,000 entered, 14,398 claimed; the same figures.
+    r.enter = [](IndividualTaxData& p) {
+        baseT4(p);
+        auto* sch5 = form(p, 6);
+        sch5->setInt(TaxData_Sch5::fClaim30400, 1);
+        sch5->setFloat(TaxData_Sch5::fDependantAmountEntered, 20000);
+    };
+    // Ontario has no entry of its own: its amount needs the dependant (9,460 not claimed):
+    //   42800 = 3,404.23; balance -57.93 - 2,159.70 = -2,217.63.
+    r.provincialTax = 3404.23, r.result = -2217.63;
+    QTest::newRow("eligible dependant entered, limited") << r;
+    // Canada caregiver amount for an infirm parent of 70 with a net income of 20,000: 7,525 -
+    //   (20,000 - 17,670) = 5,195 on 30450. Fed: (19,429.75 + 5,195 = 24,624.75) x 15 % =
+    //   3,693.71; 42000 = 5,758.59. ON as the base (the Ontario tax reduction for one
+    //   dependant with an impairment, 2 x 732 = 1,464, is below the tax).
+    //   Balance 5,758.59 + 3,404.23 - 10,000 = -837.18.
+    r = Row{};
+    r.enter = [](IndividualTaxData& p) {
+        baseT4(p);
+        dependant(p, 0, 1952, 3, true, 20000);
+    };
+    r.line = T1::L30450, r.lineValue = 5195;
+    r.taxableIncome = 59576.25, r.federalTax = 5758.59, r.provincialTax = 3404.23;
+    r.result = -837.18;
+    QTest::newRow("caregiver amount for an infirm adult dependant") << r;
+    // The same parent with a net income of 26,000: above 17,670 + 7,525: nil; base figures.
+    r.enter = [](IndividualTaxData& p) {
+        baseT4(p);
+        dependant(p, 0, 1952, 3, true, 26000);
+    };
+    r.lineValue = 0;
+    r.federalTax = 6537.84, r.result = -57.93;
+    QTest::newRow("caregiver amount nil above 25,195") << r;
+    // An infirm child of 10: 30500 = 2,350. Fed: (19,429.75 + 2,350 = 21,779.75) x 15 % =
+    //   3,266.96; 42000 = 6,185.34; ON as the base. Balance -410.43.
+    r = Row{};
+    r.enter = [](IndividualTaxData& p) {
+        baseT4(p);
+        dependant(p, 0, 2012, 1, true, 0);
+    };
+    r.line = T1::L367, r.lineValue = 2350;
+    r.taxableIncome = 59576.25, r.federalTax = 6185.34, r.provincialTax = 3404.23;
+    r.result = -410.43;
+    QTest::newRow("caregiver amount for an infirm child") << r;
+
+    // ---- Credit lines the preparer enters, held to their 2022 limits.
+    // Digital news subscriptions of 700: 500 claimed. Fed: (19,929.75) x 15 % = 2,989.46;
+    //   42000 = 6,462.84; balance -132.93.
+    r = Row{};
+    r.enter = [](IndividualTaxData& p) {
+        baseT4(p);
+        p.GetMainFormData()->setFloat(T1::fDigitalNewsEntered, 700);
+    };
+    r.line = T1::L31350, r.lineValue = 500;
+    r.taxableIncome = 59576.25, r.federalTax = 6462.84, r.provincialTax = 3404.23;
+    r.result = -132.93;
+    QTest::newRow("digital news subscriptions at most 500") << r;
+    // Volunteer firefighters' amount of 3,500: 3,000 claimed. Fed: (22,429.75) x 15 % =
+    //   3,364.46; 42000 = 6,087.84; balance -507.93.
+    r.enter = [](IndividualTaxData& p) {
+        baseT4(p);
+        p.GetMainFormData()->setFloat(T1::fFirefighterEntered, 3500);
+    };
+    r.line = T1::L362, r.lineValue = 3000;
+    r.federalTax = 6087.84, r.result = -507.93;
+    QTest::newRow("volunteer firefighters' amount at most 3,000") << r;
+    // Disability amount transferred from a dependant, 8,870 entered without an infirm
+    //   dependant in the list: nothing may be claimed; the base figures.
+    r.enter = [](IndividualTaxData& p) {
+        baseT4(p);
+        p.GetMainFormData()->setFloat(T1::fDisabilityTransferEntered, 8870);
+    };
+    r.line = T1::L318, r.lineValue = 0;
+    r.federalTax = 6537.84, r.result = -57.93;
+    QTest::newRow("disability transfer needs an infirm dependant") << r;
+
+    // ---- Schedule 11: only what brings federal tax to nil is claimed. A T4 of 20,000 (CPP
+    // 940.50, of which 816.75 base; EI 316.00; tax 1,500): NI = TI = 19,876.25, below the first
+    // bracket, so the tuition claim's income is the taxable income; the credits before tuition
+    // are 14,398 + 816.75 + 316 + 1,287 = 16,817.75: room 3,058.50.
+    // Tuition of 10,000: 32300 = 3,058.50 (6,941.50 carried forward). Fed: 15 % x 19,876.25 =
+    //   2,981.44 less (16,817.75 + 3,058.50 = 19,876.25) x 15 % = 2,981.44: nil. ON: 1,003.75 -
+    //   (11,141 + 816.75 + 316 = 12,273.75) x 5.05 % (619.82) = 383.93; reduction 514 - 383.93
+    //   = 130.07; LIFT (875) takes the 253.86 left; 42800 = 0. Balance 0 - 1,500 = -1,500.
+    auto student = [](IndividualTaxData& p, double tuition) {
+        addSlip(p, 1, {{10, 9}, {14, 20000}, {16, 940.50}, {18, 316}, {22, 1500}});
+        form(p, 11)->setFloat(TaxData_Sch11::fTuitionA, tuition);
+    };
+    r = Row{};
+    r.enter = [student](IndividualTaxData& p) { student(p, 10000); };
+    r.line = T1::L323, r.lineValue = 3058.50;
+    r.taxableIncome = 19876.25, r.federalTax = 0, r.provincialTax = 0;
+    r.result = -1500;
+    QTest::newRow("tuition claimed only down to nil tax") << r;
+    // Tuition of 2,000, within the room: all of it. Fed: 2,981.44 - (18,817.75 x 15 % =
+    //   2,822.66) = 158.78; balance 158.78 - 1,500 = -1,341.22.
+    r.enter = [student](IndividualTaxData& p) { student(p, 2000); };
+    r.lineValue = 2000;
+    r.federalTax = 158.78, r.result = -1341.22;
+    QTest::newRow("tuition within the room claimed whole") << r;
+
+    // ---- Minimum tax: the basic minimum tax credit leaves out 15 % of the pension amount.
+    // Capital gain 200,000 (taxable 100,000) and a pension of 2,000 (T4A box 16): TI 102,000.
+    // Regular: 17,819.53 + 26 % x 1,608 (418.08) = 18,237.61 - (14,398 + 2,000) x 15 %
+    //   (2,459.70) = 15,777.91.
+    // Minimum: 102,000 + 3/5 x 100,000 = 162,000; 15 % x 122,000 = 18,300.00 - (2,459.70 -
+    //   15 % x 2,000 = 2,159.70) = 16,140.30, above the regular tax: 41700 and 42000.
+    // ON: 6,564.27 + 11.16 % x 9,546 (1,065.33) = 7,629.60; credits (11,141 + pension 1,541
+    //   = 12,682) x 5.05 % = 640.44; basic 6,989.16; surtax 20 % x 1,998.16 (399.63) + 36 % x
+    //   602.16 (216.78) = 616.41; premium 750; 42800 = 8,355.57.
+    // Balance 16,140.30 + 8,355.57 = 24,495.87.
+    r = Row{};
+    r.enter = [](IndividualTaxData& p) {
+        capitalGain(p, 200000);
+        addSlip(p, 2, {{16, 2000}});
+        form(p, 31);
+    };
+    r.line = T1::L417, r.lineValue = 16140.30;
+    r.taxableIncome = 102000, r.federalTax = 16140.30, r.provincialTax = 8355.57;
+    r.result = 24495.87;
+    QTest::newRow("minimum tax credit without the pension amount") << r;
+
+    // ---- Canada workers benefit (Schedule 6, 45300) of a single employee of 42: 27 % of
+    // working income over 3,000, at most 1,428, less 15 % of adjusted net income over 23,495.
+    // T4 5,000 (CPP 85.50, EI 79.00): 27 % x 2,000 = 540; no tax. Balance -540.
+    // T4 10,000 (CPP 370.50, EI 158.00; NI 9,951.25): 1,428. Balance -1,428.
+    // T4 28,000 (CPP 1,396.50: base 1,212.75, enhanced 183.75; EI 442.40; tax 2,000):
+    //   NI = TI = 27,816.25; 1,428 - 15 % x 4,321.25 (648.19) = 779.81. Fed: 15 % = 4,172.44 -
+    //   (14,398 + 1,212.75 + 442.40 + 1,287 = 17,340.15) x 15 % (2,601.02) = 1,571.42. ON:
+    //   1,404.72 - (12,796.15 x 5.05 % = 646.21) = 758.51, all taken by LIFT (875); premium
+    //   300. Balance 1,571.42 + 300 - 2,000 - 779.81 = -908.39.
+    // T4 35,000 (CPP 1,795.50: base 1,559.25, enhanced 236.25; EI 553.00; tax 3,000):
+    //   NI = 34,763.75, above 33,015: nil. Fed: 5,214.56 - (17,797.25 x 15 % = 2,669.59) =
+    //   2,544.97. ON: 1,755.57 - (13,253.25 x 5.05 % = 669.29) = 1,086.28; LIFT 875 - 5 % x
+    //   2,263.75 (113.19) = 761.81; 324.47 + premium 300 = 624.47.
+    //   Balance 2,544.97 + 624.47 - 3,000 = 169.44.
+    const struct {
+        double income, cpp, ei, tax, benefit, taxable, fed, prov, result;
+        bool disabled;
+        const char* name;
+    } workers[] = {
+        {5000, 85.50, 79.00, 0, 540, 4988.75, 0, 0, -540, false, "workers benefit phasing in"},
+        {10000, 370.50, 158.00, 0, 1428, 9951.25, 0, 0, -1428, false,
+         "workers benefit at its maximum"},
+        {28000, 1396.50, 442.40, 2000, 779.81, 27816.25, 1571.42, 300, -908.39, false,
+         "workers benefit phasing out"},
+        {35000, 1795.50, 553.00, 3000, 0, 34763.75, 2544.97, 624.47, 169.44, false,
+         "workers benefit nil above 33,015"},
+        // With the disability supplement: 737 (27 % x 8,850 above 1,150, at most 737; net
+        // income below 33,018); 31600 leaves no tax. Balance -(1,428 + 737) = -2,165.
+        {10000, 370.50, 158.00, 0, 2165, 9951.25, 0, 0, -2165, true,
+         "workers benefit with the disability supplement"},
+    };
+    for (const auto& w : workers) {
+        r = Row{};
+        const double income = w.income, cpp = w.cpp, ei = w.ei, tax = w.tax;
+        const bool disabled = w.disabled;
+        r.enter = [=](IndividualTaxData& p) {
+            addSlip(p, 1, {{10, 9}, {14, income}, {16, cpp}, {18, ei}, {22, tax}});
+            form(p, 119);
+            p.GetMainFormData()->setBool(T1::fDisabled, disabled);
+        };
+        r.line = T1::L453, r.lineValue = w.benefit;
+        r.taxableIncome = w.taxable, r.federalTax = w.fed, r.provincialTax = w.prov;
+        r.result = w.result;
+        QTest::newRow(w.name) << r;
+    }
 }
 
 void TstFormLines2022::formReachesT1() {
@@ -959,6 +1230,222 @@ void TstFormLines2022::spousalPlanWithdrawalReachesTheContributor() {
             COMPARE_CENTS(contributor.getFloat(T1::L483), 0);
         }
     }
+}
+
+// ---- Amounts transferred from the spouse (Schedule 2, 32600) ----
+
+void TstFormLines2022::spouseTransfersOnlyTheUnusedPart_data() {
+    QTest::addColumn<double>("spousePension");
+    QTest::addColumn<double>("line32600");
+    QTest::addColumn<double>("federalTax");
+    QTest::addColumn<double>("provincialTax");
+    QTest::addColumn<double>("result");
+
+    // The base employee (born 1980) and a spouse of 70 with a pension (T4A box 16) and
+    // nothing else, the returns prepared together. The spouse's age amount 7,898 and pension
+    // amount 2,000 (9,898) move less what the spouse uses: taxable income less the spouse's
+    // basic personal amount 14,398.
+    // Pension 10,000: nothing used, 9,898 moves; the spouse amount 14,398 - 10,000 = 4,398 is
+    //   claimed too. Fed: (19,429.75 + 4,398 + 9,898 = 33,725.75) x 15 % = 5,058.86; 42000 =
+    //   4,393.44. ON: spouse amount 10,406 - 10,000 = 406; Ontario's Schedule 2: the spouse's
+    //   5,440 + 1,541 = 6,981 less (10,000 - 11,141 < 0) = 6,981; credits (11,141 + 406 +
+    //   2,796.75 + 948 + 6,981 = 22,272.75) x 5.05 % = 1,124.77; 2,431.19 + 600 = 3,031.19.
+    //   Balance 4,393.44 + 3,031.19 - 10,000 = -2,575.37.
+    QTest::newRow("spouse's amounts all unused")
+        << 10000.0 << 9898.0 << 4393.44 << 3031.19 << -2575.37;
+    // Pension 14,398, the spouse's basic personal amount: still nothing used; no spouse
+    //   amount. Fed: (19,429.75 + 9,898 = 29,327.75) x 15 % = 4,399.16; 42000 = 5,053.14.
+    //   ON: 14,398 - 11,141 = 3,257 used; 6,981 - 3,257 = 3,724: (14,885.75 + 3,724 =
+    //   18,609.75) x 5.05 % = 939.79; 2,616.17 + 600 = 3,216.17. Balance -1,730.69.
+    QTest::newRow("at the spouse's basic personal amount")
+        << 14398.0 << 9898.0 << 5053.14 << 3216.17 << -1730.69;
+    // Pension 20,000: 20,000 - 14,398 = 5,602 used; 9,898 - 5,602 = 4,296 moves. Fed:
+    //   (19,429.75 + 4,296 = 23,725.75) x 15 % = 3,558.86; 42000 = 5,893.44. ON: 20,000 -
+    //   11,141 = 8,859 used, above 6,981: nothing; 3,404.23. Balance -702.33.
+    QTest::newRow("part of the spouse's amounts used")
+        << 20000.0 << 4296.0 << 5893.44 << 3404.23 << -702.33;
+    // Pension 30,000: 15,602 used, above 9,898: nothing moves; the base return's figures.
+    QTest::newRow("spouse's amounts all used") << 30000.0 << 0.0 << 6537.84 << 3404.23 << -57.93;
+}
+
+void TstFormLines2022::spouseTransfersOnlyTheUnusedPart() {
+    QFETCH(double, spousePension);
+    QFETCH(double, line32600);
+    QFETCH(double, federalTax);
+    QFETCH(double, provincialTax);
+    QFETCH(double, result);
+    std::unique_ptr<CFamilyTaxData> family = newReturn(9, 1980, true, 1952);
+    IndividualTaxData& main = *family->getMainTaxData();
+    IndividualTaxData& spouse = *family->getSpouseTaxData();
+    baseT4(main);
+    addSlip(spouse, 2, {{16, spousePension}});
+    family->Calculate(-1, nullptr);
+    for (int pass = 0; pass < 2; ++pass) {
+        const T1* t1 = main.GetMainFormData();
+        COMPARE_CENTS(t1->getFloat(T1::L326), line32600);
+        COMPARE_CENTS(t1->getFloat(T1::L420), federalTax);
+        COMPARE_CENTS(t1->getFloat(T1::L428), provincialTax);
+        COMPARE_CENTS(t1->getFloat(T1::L483), result);
+        // The spouse (born 1980's amounts are none) receives nothing.
+        COMPARE_CENTS(spouse.GetMainFormData()->getFloat(T1::L326), 0);
+        family->Calculate(-1, nullptr);
+    }
+}
+
+// Amounts entered by hand stay as entered, and an unticked claim transfers nothing.
+void TstFormLines2022::schedule2AsThePreparerLeavesIt() {
+    std::unique_ptr<CFamilyTaxData> family = newReturn(9, 1980, true, 1952);
+    IndividualTaxData& main = *family->getMainTaxData();
+    IndividualTaxData& spouse = *family->getSpouseTaxData();
+    baseT4(main);
+    addSlip(spouse, 2, {{16, 10000}});
+    auto* sch2 = dynamic_cast<TaxData_Sch2*>(form(main, 3));
+    QVERIFY(sch2);
+    QVERIFY(sch2->getBool(TaxData_Sch2::fClaim)); // a new schedule claims the transfer
+    family->Calculate(-1, nullptr);
+    COMPARE_CENTS(main.GetMainFormData()->getFloat(T1::L326), 9898);
+
+    // By hand: an age amount of 5,000 and a pension amount of 1,000, the spouse's taxable
+    // income 16,000 and credits 14,398 entered: 6,000 less (16,000 - 14,398 = 1,602) = 4,398.
+    sch2->setBool(TaxData_Sch2::fOwnFlag, true);
+    sch2->setFloat(TaxData_Sch2::fSpouseAge, 5000);
+    sch2->setFloat(TaxData_Sch2::fSpousePension, 1000);
+    sch2->setFloat(TaxData_Sch2::fSpouseTaxable, 16000);
+    sch2->setFloat(TaxData_Sch2::fSpouseCredits, 14398);
+    for (int pass = 0; pass < 2; ++pass) {
+        family->Calculate(-1, nullptr);
+        COMPARE_CENTS(sch2->getFloat(TaxData_Sch2::fSpouseAge), 5000);
+        COMPARE_CENTS(sch2->getFloat(TaxData_Sch2::fSpousePension), 1000);
+        COMPARE_CENTS(sch2->getFloat(TaxData_Sch2::fSpouseTaxable), 16000);
+        COMPARE_CENTS(main.GetMainFormData()->getFloat(T1::L326), 4398);
+    }
+
+    // The claim unticked: nothing moves, federal or Ontario; the base return's federal tax
+    // less the spouse amount 15 % x 4,398 (659.70): 42000 = 5,878.14.
+    sch2->setBool(TaxData_Sch2::fClaim, false);
+    family->Calculate(-1, nullptr);
+    COMPARE_CENTS(main.GetMainFormData()->getFloat(T1::L326), 0);
+    COMPARE_CENTS(main.GetMainFormData()->getFloat(T1::L420), 5878.14);
+    // Ontario: the spouse amount 406 only: (14,885.75 + 406 = 15,291.75) x 5.05 % = 772.23;
+    // 2,783.73 + 600 = 3,383.73.
+    COMPARE_CENTS(main.GetMainFormData()->getFloat(T1::L428), 3383.73);
+}
+
+// A pension-split couple: each spouse's return takes only the other's unused amounts, and
+// the split moves the tax deducted from the pension.
+void TstFormLines2022::pensionSplitCoupleTransfersTheUnusedPart() {
+    // The main taxpayer (70) has a pension of 60,000 with 9,000 deducted and transfers 20,000
+    // to the spouse (68), who has no other income.
+    // The spouse: NI 20,000; age 7,898, pension 2,000 (the split qualifies from 65): 9,898
+    //   less (20,000 - 14,398 = 5,602) = 4,296 moves to the main taxpayer (it was all 9,898).
+    //   Fed 3,000 below (14,398 + 7,898 + 2,000) x 15 % = 3,644.40: nil. ON 1,010 - (11,141 +
+    //   5,440 + 1,541 = 18,122) x 5.05 % (915.16) = 94.84, taken by the basic reduction (514);
+    //   no premium at 20,000. Tax deducted 9,000 x 20,000 / 60,000 = 3,000: result -3,000.
+    // The main taxpayer: NI 40,000; age 7,898 - 15 % x 174 (26.10) = 7,871.90, pension 2,000
+    //   (what is kept), from the spouse 4,296; the spouse uses (40,000 - 14,398) more than the
+    //   main taxpayer's 9,871.90: nothing moves to the spouse. Fed 6,000 - (14,398 + 7,871.90 +
+    //   2,000 + 4,296 = 28,565.90) x 15 % (4,284.89) = 1,715.11. ON: 2,020 - 915.16 = 1,104.84
+    //   (Ontario's Schedule 2: the spouse's 6,981 less 20,000 - 11,141 = 8,859: nothing) +
+    //   premium 450 = 1,554.84. Tax deducted 9,000 - 3,000 = 6,000.
+    //   Result 1,715.11 + 1,554.84 - 6,000 = -2,730.05.
+    std::unique_ptr<CFamilyTaxData> family = newReturn(9, 1952, true, 1954);
+    IndividualTaxData& main = *family->getMainTaxData();
+    IndividualTaxData& spouse = *family->getSpouseTaxData();
+    addSlip(main, 2, {{16, 60000}, {22, 9000}});
+    auto* mine = dynamic_cast<TaxData_T1032_New*>(form(main, 118));
+    QVERIFY(mine && form(spouse, 118));
+    mine->setElection(0);
+    mine->setFloat(TaxData_T1032_New::fSplitAmount, 20000);
+    family->Calculate(-1, nullptr);
+    for (int pass = 0; pass < 2; ++pass) {
+        const T1& m = *main.GetMainFormData();
+        const T1& sp = *spouse.GetMainFormData();
+        COMPARE_CENTS(m.getFloat(T1::L236), 40000);
+        COMPARE_CENTS(sp.getFloat(T1::L236), 20000);
+        COMPARE_CENTS(m.getFloat(T1::L326), 4296);
+        COMPARE_CENTS(sp.getFloat(T1::L326), 0);
+        COMPARE_CENTS(m.getFloat(T1::L420), 1715.11);
+        COMPARE_CENTS(m.getFloat(T1::L428), 1554.84);
+        COMPARE_CENTS(m.getFloat(T1::L437), 6000);
+        COMPARE_CENTS(m.getFloat(T1::L483), -2730.05);
+        COMPARE_CENTS(sp.getFloat(T1::L420), 0);
+        COMPARE_CENTS(sp.getFloat(T1::L428), 0);
+        COMPARE_CENTS(sp.getFloat(T1::L437), 3000);
+        COMPARE_CENTS(sp.getFloat(T1::L483), -3000);
+        // The receiving spouse's T1032 answers that it is not the pensioner.
+        QCOMPARE(
+            dynamic_cast<TaxData_T1032_New*>(form(spouse, 118))->getInt(TaxData_T1032_New::fRole),
+            1);
+        family->Calculate(-1, nullptr);
+    }
+}
+
+// Ontario tax reduction of a couple with two children: each spouse claims the basic 257, only
+// the spouse with the higher net income the amounts for the children.
+void TstFormLines2022::ontarioReductionOfACouple() {
+    // The main taxpayer: a T4 of 30,000 (CPP 1,510.50, base 1,311.75; EI 474.00; tax 3,000):
+    //   NI = 29,801.25. Spouse: interest 10,000. The main taxpayer claims the children:
+    //   Ontario 1,504.96 - (11,141 + spouse amount 10,406 - 10,000 = 406 + 1,311.75 + 474 =
+    //   13,332.75) x 5.05 % (673.30) = 831.66; reduction 2 x (257 + 2 x 475 = 1,207) = 2,414,
+    //   limited to the tax: 831.66; 42800 = the premium 300.
+    // The spouse: 5.05 % x 10,000 = 505.00 below 11,141 x 5.05 % = 562.62: nil anyway; the
+    //   reduction line is 0 and the children are not counted there.
+    std::unique_ptr<CFamilyTaxData> family = newReturn(9, 1980, true, 1982);
+    IndividualTaxData& main = *family->getMainTaxData();
+    IndividualTaxData& spouse = *family->getSpouseTaxData();
+    addSlip(main, 1, {{10, 9}, {14, 30000}, {16, 1510.50}, {18, 474}, {22, 3000}});
+    addSlip(spouse, 8, {{13, 10000}});
+    dependant(main, 0, 2012, 1, false, 0);
+    dependant(main, 1, 2014, 1, false, 0);
+    family->Calculate(-1, nullptr);
+    constexpr ENUMTYPE_FORM kOntarioTax = 24;
+    constexpr int kReduction = 6, kChildren = 31;
+    CTaxData_Form* mine = main.GetFormData(kOntarioTax, false);
+    CTaxData_Form* theirs = spouse.GetFormData(kOntarioTax, false);
+    QVERIFY(mine && theirs);
+    QCOMPARE(mine->getInt(kChildren), 2);
+    QCOMPARE(theirs->getInt(kChildren), 0);
+    COMPARE_CENTS(mine->getFloat(kReduction), 831.66);
+    COMPARE_CENTS(main.GetMainFormData()->getFloat(T1::L428), 300);
+    COMPARE_CENTS(theirs->getFloat(kReduction), 0);
+
+    // Once the spouse earns more (interest 40,000), the spouse claims the children and the
+    // main taxpayer only the basic 514: the main taxpayer's tax 1,504.96 - (11,141 + 0 +
+    // 1,311.75 + 474 = 12,926.75) x 5.05 % (652.80) = 852.16, above 514: no reduction; LIFT
+    // (875) takes it; 42800 = 300.
+    // The spouse: 5.05 % x 40,000 = 2,020.00 - (11,141 + spouse amount 10,406 - 29,801.25 < 0)
+    //   x 5.05 % (562.62) = 1,457.38; reduction 2,414 - 1,457.38 = 956.62.
+    dynamic_cast<CTaxData_Form*>(spouse.GetSlipList().front()->slip)->setFloat(13, 40000);
+    family->Calculate(-1, nullptr);
+    QCOMPARE(mine->getInt(kChildren), 0);
+    QCOMPARE(theirs->getInt(kChildren), 2);
+    COMPARE_CENTS(mine->getFloat(kReduction), 0);
+    COMPARE_CENTS(theirs->getFloat(kReduction), 956.62);
+}
+
+// The workers benefit of a couple: the family's working and adjusted net income, the basic
+// amount on the return of the spouse who claims it.
+void TstFormLines2022::workersBenefitOfAFamily() {
+    // The main taxpayer: a T4 of 10,000 (CPP 370.50, EI 158.00; NI 9,951.25); the spouse: a T4
+    // of 20,000 (CPP 940.50, EI 316.00; NI 19,876.25). Family: working income 30,000, 27 % x
+    // 27,000 above 2,461: 2,461; adjusted net income 29,827.50, 15 % x (29,827.50 - 26,805 =
+    // 3,022.50) = 453.38; 45300 = 2,007.62 on the main taxpayer's return (no tax there).
+    std::unique_ptr<CFamilyTaxData> family = newReturn(9, 1980, true, 1982);
+    IndividualTaxData& main = *family->getMainTaxData();
+    IndividualTaxData& spouse = *family->getSpouseTaxData();
+    addSlip(main, 1, {{10, 9}, {14, 10000}, {16, 370.50}, {18, 158}});
+    addSlip(spouse, 1, {{10, 9}, {14, 20000}, {16, 940.50}, {18, 316}});
+    form(main, 119);
+    family->Calculate(-1, nullptr);
+    for (int pass = 0; pass < 2; ++pass) {
+        COMPARE_CENTS(main.GetMainFormData()->getFloat(T1::L453), 2007.62);
+        COMPARE_CENTS(main.GetMainFormData()->getFloat(T1::L483), -2007.62);
+        family->Calculate(-1, nullptr);
+    }
+    // The spouse claims the basic amount instead: none on the main taxpayer's return.
+    form(main, 119)->setInt(TaxData_Sch6::fBasicCWBAnswer, 1);
+    family->Calculate(-1, nullptr);
+    COMPARE_CENTS(main.GetMainFormData()->getFloat(T1::L453), 0);
 }
 
 QTEST_MAIN(TstFormLines2022)

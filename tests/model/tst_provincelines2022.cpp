@@ -41,6 +41,7 @@ constexpr ENUMTYPE_FORM kTaxForm[14] = {0, 45, 41, 86, 98, 60, 66, 70, 74, 24, 7
 enum Line {
     Tax = 5,                // 42800
     Reduction = 6,          // Ontario and BC tax reductions, low-income reductions
+    MinimumTax = 10,        // entered: Ontario additional tax for minimum tax purposes
     DividendCredit = 12,    // 61520
     Age = 14,               // 58080
     Spouse = 15,            // 58120
@@ -470,6 +471,22 @@ void TstProvinceLines2022::provincialLine_data() {
         r.lineValue = 309.90;
         r.provincialTax = 2394.20;
         QTest::newRow("ON tax reduction with a child with an impairment") << r;
+    }
+    // None for a person who pays the Ontario minimum tax: 100 entered on the form; 42800 =
+    // 2,104.10 + 600 + 100 = 2,804.10.
+    {
+        Row r;
+        r.birthYear = 1982;
+        r.enter = [t4](IndividualTaxData& person) {
+            t4(person);
+            for (int i = 0; i < 3; ++i)
+                dependant(person, i, 2010 + i, 1, false);
+            person.GetFormData(kTaxForm[9], true)->setFloat(MinimumTax, 100);
+        };
+        r.line = Reduction;
+        r.lineValue = 0;
+        r.provincialTax = 2804.10;
+        QTest::newRow("ON tax reduction none under the minimum tax") << r;
     }
     // Without dependants the basic 2 x 257 = 514 is below the tax: none;
     // 42800 = 2,104.10 + 600 = 2,704.10.
