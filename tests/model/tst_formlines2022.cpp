@@ -142,6 +142,7 @@ private slots:
     void pensionSplitMovesTheTransferorsTax_data();
     void pensionSplitMovesTheTransferorsTax();
     void otherDeductionsOfAnOlderFileKept();
+    void creditEntriesOfAnOlderFileKept();
     void spousalPlanWithdrawalReachesTheContributor_data();
     void spousalPlanWithdrawalReachesTheContributor();
     void spouseTransfersOnlyTheUnusedPart_data();
@@ -1099,6 +1100,82 @@ void TstFormLines2022::otherDeductionsOfAnOlderFileKept() {
     QVERIFY(!readBody(damaged, current.left(current.size() / 2)));
     QVERIFY(!std::isnan(damaged.getFloat(T1::fOtherDeductionsEntered)));
     QVERIFY(!std::isnan(damaged.getFloat(T1::fBusinessLossEntered)));
+}
+
+namespace {
+// Forms as files wrote them before the credit lines were worked out: the lines held what the
+// preparer typed.
+class T1WithCreditLines : public CTaxData_Form {
+public:
+    T1WithCreditLines() : CTaxData_Form(1) {
+        static const FieldDef defs[] = {
+            {T1::L31350, "31350", "Digital news subscription expenses", CField::Money, 0},
+            {T1::L316, "31600", "Disability amount for self", CField::Money, 0},
+            {T1::L330, "33099", "Medical expenses", CField::Money, 0},
+        };
+        addFields(defs);
+    }
+};
+class Sch2WithoutCredits : public CTaxData_Form {
+public:
+    Sch2WithoutCredits() : CTaxData_Form(3) {
+        static const FieldDef defs[] = {
+            {TaxData_Sch2::fClaim, "", "Claim", CField::Boolean, 0},
+            {TaxData_Sch2::fSpousePension, "", "Pension", CField::Money, 0},
+        };
+        addFields(defs);
+    }
+};
+class Sch5WithEnteredLines : public CTaxData_Form {
+public:
+    Sch5WithEnteredLines() : CTaxData_Form(6) {
+        static const FieldDef defs[] = {
+            {TaxData_Sch5::L305, "30400", "Eligible dependant", CField::Money, 0},
+            {TaxData_Sch5::L30425, "30425", "Caregiver", CField::Money, 0},
+        };
+        addFields(defs);
+    }
+};
+} // namespace
+
+// The entries an older file holds on lines the calculation now works out move to the
+// preparer's own fields, so the calculation starts from them and nothing entered is lost.
+void TstFormLines2022::creditEntriesOfAnOlderFileKept() {
+    T1WithCreditLines oldT1;
+    oldT1.setFloat(T1::L31350, 300);
+    oldT1.setFloat(T1::L316, 8870);
+    oldT1.setFloat(T1::L330, 1500);
+    T1 t1;
+    QVERIFY(readBody(t1, bodyOf(oldT1)));
+    COMPARE_CENTS(t1.getFloat(T1::fDigitalNewsEntered), 300);
+    QVERIFY(t1.getBool(T1::fDisabled));
+    COMPARE_CENTS(t1.getFloat(T1::fMedicalSelf), 1500);
+
+    Sch2WithoutCredits oldSch2;
+    oldSch2.setFloat(TaxData_Sch2::fSpousePension, 2000);
+    TaxData_Sch2 sch2;
+    sch2.setBool(TaxData_Sch2::fClaim, false);
+    QVERIFY(readBody(sch2, bodyOf(oldSch2)));
+    // The transfer was made whether ticked or not: it stays claimed.
+    QVERIFY(sch2.getBool(TaxData_Sch2::fClaim));
+
+    Sch5WithEnteredLines oldSch5;
+    oldSch5.setFloat(TaxData_Sch5::L305, 5000);
+    oldSch5.setFloat(TaxData_Sch5::L30425, 1000);
+    TaxData_Sch5 sch5;
+    QVERIFY(readBody(sch5, bodyOf(oldSch5)));
+    QCOMPARE(sch5.getInt(TaxData_Sch5::fClaim30400), 1);
+    COMPARE_CENTS(sch5.getFloat(TaxData_Sch5::fDependantAmountEntered), 5000);
+    COMPARE_CENTS(sch5.getFloat(TaxData_Sch5::fCaregiverEntered), 1000);
+
+    // A body of this version keeps what it holds: an entry of 0 is not taken from the line.
+    T1 current;
+    current.setFloat(T1::L31350, 500);
+    current.setFloat(T1::fDigitalNewsEntered, 0);
+    T1 reread;
+    QVERIFY(readBody(reread, bodyOf(current)));
+    COMPARE_CENTS(reread.getFloat(T1::fDigitalNewsEntered), 0);
+    QVERIFY(!reread.getBool(T1::fDisabled));
 }
 
 // ---- Pension split ----
