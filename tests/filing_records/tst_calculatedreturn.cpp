@@ -5,6 +5,7 @@
 #include "cfamilytaxdata.h"
 #include "cmultiprovstaxmgr.h"
 #include "creditforms.h"
+#include "familyfixtures.h"
 #include "filingfixture.h"
 #include "ppgdatanewreturnbasic.h"
 #include "slips.h"
@@ -75,21 +76,11 @@ void TstCalculatedReturn::restrictedFarmLoss() {
 // amounts transferred from the spouse, the tax deducted that moves) pass every rule, for each
 // spouse and for the couple's checks.
 void TstCalculatedReturn::pensionSplitCoupleValidatesClean() {
-    PPgDataNewReturnBasic wizard;
-    wizard.fld_FirstName.set("Alex");
-    wizard.fld_LastName.set("Martin");
-    wizard.fld_sin.set("046454286");
-    wizard.fld_dob.set(QDate(1952, 6, 15));
-    wizard.fld_TaxPronv.set(9);
-    wizard.fld_MaritalStatus.set(0);
-    wizard.fld_FirstNameSpouse.set("Sam");
-    wizard.fld_LastNameSpouse.set("Martin");
-    wizard.fld_sinSpouse.set("193456787");
-    wizard.fld_dobSpouse.set(QDate(1954, 3, 1));
-    wizard.fld_TaxPronvSpouse.set(9);
-    wizard.fld_Coupled.set(true);
-    CFamilyTaxData family;
-    family.NewData(&wizard);
+    // A married couple of 70 and 68, the returns prepared together.
+    std::unique_ptr<CFamilyTaxData> made = fixtures::newFamily(true, 9);
+    CFamilyTaxData& family = *made;
+    family.getMainTaxData()->GetMainFormData()->setDate(T1::fBirthDate, QDate(1952, 6, 15));
+    family.getSpouseTaxData()->GetMainFormData()->setDate(T1::fBirthDate, QDate(1954, 3, 1));
     IndividualTaxData& main = *family.getMainTaxData();
     IndividualTaxData& spouse = *family.getSpouseTaxData();
     // The main taxpayer transfers 20,000 of a pension of 60,000 (9,000 deducted); the spouse

@@ -12,7 +12,7 @@
 #include "cmultiprovstaxmgr.h"
 #include "creditforms.h"
 #include "ctaxdata_form.h"
-#include "dependantinfostruct.h"
+#include "familyfixtures.h"
 #include "fieldtable.h"
 #include "individualtaxdata.h"
 #include "mydatastream.h"
@@ -76,17 +76,6 @@ void capitalGain(IndividualTaxData& p, double gain) {
     sch3->AllocateMoreEquityEntries(1);
     sch3->setFloat(S3::equityId(0, S3::rProceeds), 50000 + gain);
     sch3->setFloat(S3::equityId(0, S3::rCost), 50000);
-}
-
-// A child (relationship 1), parent (3) or other dependant in the family's dependant record.
-void dependant(IndividualTaxData& p, int entry, int birthYear, int relationship, bool infirm,
-               double netIncome) {
-    DependantInfo* d = p.GetDependants()->GetAt(entry);
-    d->firstName = "Dependant";
-    d->birthDate = QDate(birthYear, 5, 1);
-    d->relationship = relationship;
-    d->infirm = infirm;
-    d->netIncome = netIncome;
 }
 
 std::unique_ptr<CFamilyTaxData> newReturn(int province, int birthYear, bool coupled = false,
@@ -636,7 +625,7 @@ void TstFormLines2022::formReachesT1_data() {
     r = Row{};
     r.enter = [](IndividualTaxData& p) {
         baseT4(p);
-        dependant(p, 0, 1952, 3, false, 10000);
+        fixtures::addDependant(p, 0, 1952, 3, false, 10000);
         p.GetMainFormData()->setFloat(T1::dependantMedicalId(0, 0), 2000);
     };
     r.line = T1::L331, r.lineValue = 1700;
@@ -666,7 +655,7 @@ void TstFormLines2022::formReachesT1_data() {
     r = Row{};
     r.enter = [](IndividualTaxData& p) {
         baseT4(p);
-        dependant(p, 0, 2012, 1, false, 0);
+        fixtures::addDependant(p, 0, 2012, 1, false, 0);
         form(p, 6)->setInt(TaxData_Sch5::fClaim30400, 1);
     };
     r.line = T1::L305, r.lineValue = 14398;
@@ -693,7 +682,7 @@ void TstFormLines2022::formReachesT1_data() {
     r = Row{};
     r.enter = [](IndividualTaxData& p) {
         baseT4(p);
-        dependant(p, 0, 1952, 3, true, 20000);
+        fixtures::addDependant(p, 0, 1952, 3, true, 20000);
     };
     r.line = T1::L30450, r.lineValue = 5195;
     r.taxableIncome = 59576.25, r.federalTax = 5758.59, r.provincialTax = 3404.23;
@@ -702,7 +691,7 @@ void TstFormLines2022::formReachesT1_data() {
     // The same parent with a net income of 26,000: above 17,670 + 7,525: nil; base figures.
     r.enter = [](IndividualTaxData& p) {
         baseT4(p);
-        dependant(p, 0, 1952, 3, true, 26000);
+        fixtures::addDependant(p, 0, 1952, 3, true, 26000);
     };
     r.lineValue = 0;
     r.federalTax = 6537.84, r.result = -57.93;
@@ -712,7 +701,7 @@ void TstFormLines2022::formReachesT1_data() {
     r = Row{};
     r.enter = [](IndividualTaxData& p) {
         baseT4(p);
-        dependant(p, 0, 2012, 1, true, 0);
+        fixtures::addDependant(p, 0, 2012, 1, true, 0);
     };
     r.line = T1::L367, r.lineValue = 2350;
     r.taxableIncome = 59576.25, r.federalTax = 6185.34, r.provincialTax = 3404.23;
@@ -1103,37 +1092,13 @@ void TstFormLines2022::otherDeductionsOfAnOlderFileKept() {
 }
 
 namespace {
-// Forms as files wrote them before the credit lines were worked out: the lines held what the
-// preparer typed.
-class T1WithCreditLines : public CTaxData_Form {
+// A form as files wrote it before the credit lines were worked out: only the given fields, on
+// which the preparer typed.
+class OlderBody : public CTaxData_Form {
 public:
-    T1WithCreditLines() : CTaxData_Form(1) {
-        static const FieldDef defs[] = {
-            {T1::L31350, "31350", "Digital news subscription expenses", CField::Money, 0},
-            {T1::L316, "31600", "Disability amount for self", CField::Money, 0},
-            {T1::L330, "33099", "Medical expenses", CField::Money, 0},
-        };
-        addFields(defs);
-    }
-};
-class Sch2WithoutCredits : public CTaxData_Form {
-public:
-    Sch2WithoutCredits() : CTaxData_Form(3) {
-        static const FieldDef defs[] = {
-            {TaxData_Sch2::fClaim, "", "Claim", CField::Boolean, 0},
-            {TaxData_Sch2::fSpousePension, "", "Pension", CField::Money, 0},
-        };
-        addFields(defs);
-    }
-};
-class Sch5WithEnteredLines : public CTaxData_Form {
-public:
-    Sch5WithEnteredLines() : CTaxData_Form(6) {
-        static const FieldDef defs[] = {
-            {TaxData_Sch5::L305, "30400", "Eligible dependant", CField::Money, 0},
-            {TaxData_Sch5::L30425, "30425", "Caregiver", CField::Money, 0},
-        };
-        addFields(defs);
+    OlderBody(int type, std::initializer_list<FieldDef> defs) : CTaxData_Form(type) {
+        const std::vector<FieldDef> table(defs);
+        addFields(table.data(), table.size());
     }
 };
 } // namespace
@@ -1141,7 +1106,9 @@ public:
 // The entries an older file holds on lines the calculation now works out move to the
 // preparer's own fields, so the calculation starts from them and nothing entered is lost.
 void TstFormLines2022::creditEntriesOfAnOlderFileKept() {
-    T1WithCreditLines oldT1;
+    OlderBody oldT1(1, {{T1::L31350, "31350", "Digital news", CField::Money, 0},
+                        {T1::L316, "31600", "Disability amount", CField::Money, 0},
+                        {T1::L330, "33099", "Medical expenses", CField::Money, 0}});
     oldT1.setFloat(T1::L31350, 300);
     oldT1.setFloat(T1::L316, 8870);
     oldT1.setFloat(T1::L330, 1500);
@@ -1151,7 +1118,8 @@ void TstFormLines2022::creditEntriesOfAnOlderFileKept() {
     QVERIFY(t1.getBool(T1::fDisabled));
     COMPARE_CENTS(t1.getFloat(T1::fMedicalSelf), 1500);
 
-    Sch2WithoutCredits oldSch2;
+    OlderBody oldSch2(3, {{TaxData_Sch2::fClaim, "", "Claim", CField::Boolean, 0},
+                          {TaxData_Sch2::fSpousePension, "", "Pension", CField::Money, 0}});
     oldSch2.setFloat(TaxData_Sch2::fSpousePension, 2000);
     TaxData_Sch2 sch2;
     sch2.setBool(TaxData_Sch2::fClaim, false);
@@ -1159,7 +1127,8 @@ void TstFormLines2022::creditEntriesOfAnOlderFileKept() {
     // The transfer was made whether ticked or not: it stays claimed.
     QVERIFY(sch2.getBool(TaxData_Sch2::fClaim));
 
-    Sch5WithEnteredLines oldSch5;
+    OlderBody oldSch5(6, {{TaxData_Sch5::L305, "30400", "Eligible dependant", CField::Money, 0},
+                          {TaxData_Sch5::L30425, "30425", "Caregiver", CField::Money, 0}});
     oldSch5.setFloat(TaxData_Sch5::L305, 5000);
     oldSch5.setFloat(TaxData_Sch5::L30425, 1000);
     TaxData_Sch5 sch5;
@@ -1472,8 +1441,8 @@ void TstFormLines2022::ontarioReductionOfACouple() {
     IndividualTaxData& spouse = *family->getSpouseTaxData();
     addSlip(main, 1, {{10, 9}, {14, 30000}, {16, 1510.50}, {18, 474}, {22, 3000}});
     addSlip(spouse, 8, {{13, 10000}});
-    dependant(main, 0, 2012, 1, false, 0);
-    dependant(main, 1, 2014, 1, false, 0);
+    fixtures::addDependant(main, 0, 2012, 1, false, 0);
+    fixtures::addDependant(main, 1, 2014, 1, false, 0);
     family->Calculate(-1, nullptr);
     constexpr ENUMTYPE_FORM kOntarioTax = 24;
     constexpr int kReduction = 6, kChildren = 31;

@@ -11,9 +11,8 @@
 
 #include "cfamilytaxdata.h"
 #include "cmultiprovstaxmgr.h"
-#include "dependantinfostruct.h"
+#include "familyfixtures.h"
 #include "individualtaxdata.h"
-#include "ppgdatanewreturnbasic.h"
 #include "schedules.h"
 #include "slips.h"
 #include "taxdata_t1new.h"
@@ -57,37 +56,12 @@ enum Line {
 
 using Entry = std::function<void(IndividualTaxData&)>;
 
-CTaxData_Form* addSlip(IndividualTaxData& p, ENUMTYPE_SLIP type,
-                       std::vector<std::pair<int, double>> boxes) {
-    STRUCT_SLIPDATA_ITEM_2004* item = p.NewSlipData(type, 0, 0);
-    if (!item || !item->slip)
-        return nullptr;
-    for (const auto& [box, amount] : boxes) {
-        if (type == 1 && box == CSlipData_T4::fProvince)
-            item->slip->setInt(box, int(amount));
-        else
-            item->slip->setFloat(box, amount);
-    }
-    return item->slip;
-}
-
 void pension(IndividualTaxData& p, double amount = 40000) {
-    addSlip(p, 2, {{16, amount}});
+    fixtures::addSlip(p, 2, {{16, amount}});
 }
 
 void interest(IndividualTaxData& p, double amount) {
-    addSlip(p, 8, {{13, amount}});
-}
-
-// A child (relationship 1) or other dependant in the family's dependant record.
-void dependant(IndividualTaxData& p, int entry, int birthYear, int relationship, bool infirm,
-               double netIncome = 0) {
-    DependantInfo* d = p.GetDependants()->GetAt(entry);
-    d->firstName = "Dependant";
-    d->birthDate = QDate(birthYear, 5, 1);
-    d->relationship = relationship;
-    d->infirm = infirm;
-    d->netIncome = netIncome;
+    fixtures::addSlip(p, 8, {{13, amount}});
 }
 
 // Marital status 0 (married) without the spouse's return: the spouse's net income entered.
@@ -98,16 +72,10 @@ void marriedApart(IndividualTaxData& p, double spouseNetIncome) {
     p.GetFormData(6, true)->setInt(TaxData_Sch5::fClaimSpouse, 1);
 }
 
+// A single person's new return in the province, born on 15 June of the year.
 std::unique_ptr<CFamilyTaxData> newReturn(int province, int birthYear) {
-    PPgDataNewReturnBasic wizard;
-    wizard.fld_FirstName.set("Alex");
-    wizard.fld_LastName.set("Martin");
-    wizard.fld_sin.set("046454286");
-    wizard.fld_dob.set(QDate(birthYear, 6, 15));
-    wizard.fld_TaxPronv.set(province);
-    wizard.fld_MaritalStatus.set(5);
-    auto family = std::make_unique<CFamilyTaxData>();
-    family->NewData(&wizard);
+    auto family = fixtures::newFamily(false, unsigned(province));
+    family->getMainTaxData()->GetMainFormData()->setDate(T1::fBirthDate, QDate(birthYear, 6, 15));
     return family;
 }
 
@@ -125,9 +93,33 @@ const std::pair<int, const char*> kProvinces[] = {{1, "AB"}, {2, "BC"},  {3, "MB
                                                   {5, "NL"}, {6, "NS"},  {7, "NT"},  {8, "NU"},
                                                   {9, "ON"}, {10, "PE"}, {12, "SK"}, {13, "YT"}};
 
+// The code of a province number.
+const char* codeOf(int province) {
+    for (const auto& [number, code] : kProvinces)
+        if (number == province)
+            return code;
+    return "";
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Row)
+
+namespace {
+// One row per province of the table: the same entries, one line and its value there.
+template <size_t N>
+void rowsByProvince(const std::pair<int, double> (&values)[N], const Entry& enter, int line,
+                    const char* what) {
+    for (const auto& [province, value] : values) {
+        Row r;
+        r.province = province;
+        r.enter = enter;
+        r.line = line;
+        r.lineValue = value;
+        QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(codeOf(province), what))) << r;
+    }
+}
+} // namespace
 
 class TstProvinceLines2022 : public QObject {
     Q_OBJECT
@@ -217,19 +209,9 @@ void TstProvinceLines2022::provincialLine_data() {
     const std::pair<int, double> pensionMaxima[] = {{1, 1525}, {2, 1000},  {3, 1000},  {4, 1000},
                                                     {5, 1000}, {6, 1173},  {7, 1000},  {8, 2000},
                                                     {9, 1541}, {10, 1000}, {12, 1000}, {13, 2000}};
-    for (const auto& [province, max] : pensionMaxima) {
-        Row r;
-        r.province = province;
-        r.enter = [](IndividualTaxData& person) { pension(person); };
-        r.line = Pension;
-        r.lineValue = max;
-        QTest::newRow(qPrintable(QStringLiteral("%1 pension amount at its maximum")
-                                     .arg(kProvinces[province == 13   ? 11
-                                                     : province == 12 ? 10
-                                                                      : province - 1]
-                                              .second)))
-            << r;
-    }
+    rowsByProvince(
+        pensionMaxima, [](IndividualTaxData& person) { pension(person); }, Pension,
+        "pension amount at its maximum");
     // A pension below the maximum counts whole: ON pension 1,200: 58360 = 1,200.
     {
         Row r;
@@ -255,17 +237,13 @@ void TstProvinceLines2022::provincialLine_data() {
         {12, 16277}, // 16,615 + 1,662 - 2,000
         {13, 12398}, // the federal 14,398 - 2,000
     };
-    for (const auto& [province, amount] : spouses) {
-        Row r;
-        r.province = province;
-        r.enter = [](IndividualTaxData& person) {
+    rowsByProvince(
+        spouses,
+        [](IndividualTaxData& person) {
             pension(person);
             marriedApart(person, 2000);
-        };
-        r.line = Spouse;
-        r.lineValue = amount;
-        QTest::newRow(qPrintable(QStringLiteral("province %1 spouse amount").arg(province))) << r;
-    }
+        },
+        Spouse, "spouse amount");
     // A spouse whose income is above the amount gives none: ON, spouse's income 12,000.
     {
         Row r;
@@ -294,17 +272,13 @@ void TstProvinceLines2022::provincialLine_data() {
         {12, 137.00}, // 10.5 % = 21.00 + 14.5 % = 116.00
         {13, 115.20}, // 6.4 % = 12.80 + 12.8 % = 102.40
     };
-    for (const auto& [province, credit] : donations) {
-        Row r;
-        r.province = province;
-        r.enter = [](IndividualTaxData& person) {
+    rowsByProvince(
+        donations,
+        [](IndividualTaxData& person) {
             pension(person);
             person.GetFormData(9, true)->setFloat(TaxData_Sch9::fCharitable, 1000);
-        };
-        r.line = Donations;
-        r.lineValue = credit;
-        QTest::newRow(qPrintable(QStringLiteral("province %1 donation credit").arg(province))) << r;
-    }
+        },
+        Donations, "donation credit");
     // ON with the credit: 42800 = 1,554.84 - 99.38 = 1,455.46.
     {
         Row r;
@@ -348,18 +322,13 @@ void TstProvinceLines2022::provincialLine_data() {
         {12, 182.79}, // 11 % = 151.80 + 2.695 % = 30.99 (30.9925)
         {13, 173.59}, // 12.02 % = 165.88 (165.876) + 0.67 % = 7.71 (7.705)
     };
-    for (const auto& [province, credit] : dividends) {
-        Row r;
-        r.province = province;
-        r.enter = [](IndividualTaxData& person) {
+    rowsByProvince(
+        dividends,
+        [](IndividualTaxData& person) {
             pension(person);
-            addSlip(person, 8, {{24, 1000}, {25, 1380}, {10, 1000}, {11, 1150}});
-        };
-        r.line = DividendCredit;
-        r.lineValue = credit;
-        QTest::newRow(qPrintable(QStringLiteral("province %1 dividend tax credit").arg(province)))
-            << r;
-    }
+            fixtures::addSlip(person, 8, {{24, 1000}, {25, 1380}, {10, 1000}, {11, 1150}});
+        },
+        DividendCredit, "dividend tax credit");
 
     // ---- Medical expenses: 5,000 for self of a pensioner with a pension of 100,000, whose
     // 3 % (3,000) is above every province's cap: the expenses above the cap count.
@@ -377,19 +346,13 @@ void TstProvinceLines2022::provincialLine_data() {
         {12, 2366}, // - 2,634
         {13, 2521}, // - 2,479
     };
-    for (const auto& [province, allowable] : medical) {
-        Row r;
-        r.province = province;
-        r.enter = [](IndividualTaxData& person) {
+    rowsByProvince(
+        medical,
+        [](IndividualTaxData& person) {
             pension(person, 100000);
             person.GetMainFormData()->setFloat(T1::fMedicalSelf, 5000);
-        };
-        r.line = MedicalAllowable;
-        r.lineValue = allowable;
-        QTest::newRow(
-            qPrintable(QStringLiteral("province %1 medical expenses above the cap").arg(province)))
-            << r;
-    }
+        },
+        MedicalAllowable, "medical expenses above the cap");
     // Below the cap the floor is 3 % of net income: ON pensioner (40,000), expenses 3,000:
     // 3,000 - 1,200 = 1,800; 42800 = 2,020.00 - (18,122 + 1,800 = 19,922) x 5.05 % (1,006.06)
     // = 1,013.94 + 450 = 1,463.94.
@@ -426,7 +389,7 @@ void TstProvinceLines2022::provincialLine_data() {
         Row r;
         r.enter = [](IndividualTaxData& person) {
             pension(person);
-            dependant(person, 0, 2012, 1, false);
+            fixtures::addDependant(person, 0, 2012, 1, false);
             person.GetFormData(6, true)->setInt(TaxData_Sch5::fClaim30400, 1);
         };
         r.line = EligibleDependant;
@@ -440,105 +403,77 @@ void TstProvinceLines2022::provincialLine_data() {
     // 14,363.35) x 5.05 % = 725.35; basic 2,104.10; LIFT nil (5 % x 19,136.25 = 956.81 is
     // above 875); health premium 600.
     auto t4 = [](IndividualTaxData& person) {
-        addSlip(person, 1, {{10, 9}, {14, 52000}, {16, 2764.50}, {18, 821.60}, {22, 8000}});
+        fixtures::addSlip(person, 1,
+                          {{10, 9}, {14, 52000}, {16, 2764.50}, {18, 821.60}, {22, 8000}});
     };
     // With three children: 2 x (257 + 3 x 475 = 1,682) = 3,364 - 2,104.10 = 1,259.90;
-    // 42800 = 2,104.10 - 1,259.90 + 600 = 1,444.20.
-    {
-        Row r;
-        r.birthYear = 1982;
-        r.enter = [t4](IndividualTaxData& person) {
-            t4(person);
-            for (int i = 0; i < 3; ++i)
-                dependant(person, i, 2010 + i, 1, false);
-        };
-        r.line = Reduction;
-        r.lineValue = 1259.90;
-        r.provincialTax = 1444.20;
-        QTest::newRow("ON tax reduction with three children") << r;
-    }
+    //   42800 = 2,104.10 - 1,259.90 + 600 = 1,444.20.
     // A child with an impairment counts twice (as a child and as a dependant with an
-    // impairment): one such child, 2 x (257 + 950) = 2,414 - 2,104.10 = 309.90;
-    // 42800 = 1,794.20 + 600 = 2,394.20.
-    {
-        Row r;
-        r.birthYear = 1982;
-        r.enter = [t4](IndividualTaxData& person) {
-            t4(person);
-            dependant(person, 0, 2012, 1, true);
-        };
-        r.line = Reduction;
-        r.lineValue = 309.90;
-        r.provincialTax = 2394.20;
-        QTest::newRow("ON tax reduction with a child with an impairment") << r;
-    }
+    //   impairment): 2 x (257 + 950) = 2,414 - 2,104.10 = 309.90; 42800 = 1,794.20 + 600 =
+    //   2,394.20.
     // None for a person who pays the Ontario minimum tax: 100 entered on the form; 42800 =
-    // 2,104.10 + 600 + 100 = 2,804.10.
-    {
+    //   2,104.10 + 600 + 100 = 2,804.10.
+    // Without dependants the basic 2 x 257 = 514 is below the tax: none; 42800 = 2,104.10 +
+    //   600 = 2,704.10.
+    const struct {
+        int children;
+        bool infirm;
+        double minimumTax, reduction, tax;
+        const char* name;
+    } ontario[] = {
+        {3, false, 0, 1259.90, 1444.20, "ON tax reduction with three children"},
+        {1, true, 0, 309.90, 2394.20, "ON tax reduction with a child with an impairment"},
+        {3, false, 100, 0, 2804.10, "ON tax reduction none under the minimum tax"},
+        {0, false, 0, 0, 2704.10, "ON tax reduction nil without dependants"},
+    };
+    for (const auto& o : ontario) {
         Row r;
         r.birthYear = 1982;
-        r.enter = [t4](IndividualTaxData& person) {
+        const int children = o.children;
+        const bool infirm = o.infirm;
+        const double minimumTax = o.minimumTax;
+        r.enter = [=](IndividualTaxData& person) {
             t4(person);
-            for (int i = 0; i < 3; ++i)
-                dependant(person, i, 2010 + i, 1, false);
-            person.GetFormData(kTaxForm[9], true)->setFloat(MinimumTax, 100);
+            for (int i = 0; i < children; ++i)
+                fixtures::addDependant(person, i, 2010 + i, 1, infirm);
+            if (minimumTax != 0)
+                person.GetFormData(kTaxForm[9], true)->setFloat(MinimumTax, minimumTax);
         };
         r.line = Reduction;
-        r.lineValue = 0;
-        r.provincialTax = 2804.10;
-        QTest::newRow("ON tax reduction none under the minimum tax") << r;
-    }
-    // Without dependants the basic 2 x 257 = 514 is below the tax: none;
-    // 42800 = 2,104.10 + 600 = 2,704.10.
-    {
-        Row r;
-        r.birthYear = 1982;
-        r.enter = t4;
-        r.line = Reduction;
-        r.lineValue = 0;
-        r.provincialTax = 2704.10;
-        QTest::newRow("ON tax reduction nil without dependants") << r;
+        r.lineValue = o.reduction;
+        r.provincialTax = o.tax;
+        QTest::newRow(o.name) << r;
     }
 
     // ---- Ontario LIFT credit (62140): the lesser of 875 and 5.05 % of employment income,
     // less 5 % of net income over 32,500, at most the Ontario tax left.
     // T4 30,000 (CPP 1,510.50, base 1,311.75; EI 474.00): NI = 29,801.25, below 32,500: 875,
-    // limited to the tax 1,504.96 - (11,141 + 1,311.75 + 474 = 12,926.75) x 5.05 % (652.80) =
-    // 852.16; 42800 = the premium 300.
-    {
-        Row r;
-        r.birthYear = 1982;
-        r.enter = [](IndividualTaxData& person) {
-            addSlip(person, 1, {{10, 9}, {14, 30000}, {16, 1510.50}, {18, 474}, {22, 3000}});
-        };
-        r.line = Lift;
-        r.lineValue = 852.16;
-        r.provincialTax = 300;
-        QTest::newRow("ON LIFT credit limited to the tax") << r;
-    }
+    //   limited to the tax 1,504.96 - (11,141 + 1,311.75 + 474 = 12,926.75) x 5.05 % (652.80)
+    //   = 852.16; 42800 = the premium 300.
     // T4 40,000 (CPP 2,080.50, base 1,806.75; EI 632.00): NI = 39,726.25; 875 - 5 % x
-    // 7,226.25 (361.31) = 513.69. Tax 2,006.18 - (11,141 + 1,806.75 + 632 = 13,579.75) x
-    // 5.05 % (685.78) = 1,320.40 - 513.69 = 806.71 + premium 450 = 1,256.71.
-    {
+    //   7,226.25 (361.31) = 513.69. Tax 2,006.18 - (11,141 + 1,806.75 + 632 = 13,579.75) x
+    //   5.05 % (685.78) = 1,320.40 - 513.69 = 806.71 + premium 450 = 1,256.71.
+    // T4 52,000: 5 % x 19,136.25 = 956.81, above 875: nil (42800 as above, 2,704.10).
+    const struct {
+        double income, cpp, ei, lift, tax;
+        const char* name;
+    } lift[] = {
+        {30000, 1510.50, 474, 852.16, 300, "ON LIFT credit limited to the tax"},
+        {40000, 2080.50, 632, 513.69, 1256.71, "ON LIFT credit reduced"},
+        {52000, 2764.50, 821.60, 0, 2704.10, "ON LIFT credit nil"},
+    };
+    for (const auto& l : lift) {
         Row r;
         r.birthYear = 1982;
-        r.enter = [](IndividualTaxData& person) {
-            addSlip(person, 1, {{10, 9}, {14, 40000}, {16, 2080.50}, {18, 632}, {22, 5000}});
+        const double income = l.income, cpp = l.cpp, ei = l.ei;
+        r.enter = [=](IndividualTaxData& person) {
+            fixtures::addSlip(person, 1,
+                              {{10, 9}, {14, income}, {16, cpp}, {18, ei}, {22, income / 10}});
         };
         r.line = Lift;
-        r.lineValue = 513.69;
-        r.provincialTax = 1256.71;
-        QTest::newRow("ON LIFT credit reduced") << r;
-    }
-    // T4 52,000: 5 % x 19,136.25 = 956.81, above 875: nil (42800 as above, 2,704.10).
-    {
-        Row r;
-        r.birthYear = 1982;
-        r.enter = t4;
-        r.line = Lift;
-        r.lineValue = 0;
-        r.provincialTax = 2704.10;
-        QTest::newRow("ON LIFT credit nil") << r;
+        r.lineValue = l.lift;
+        r.provincialTax = l.tax;
+        QTest::newRow(l.name) << r;
     }
 
     // ---- Nova Scotia low-income reduction: 300 less 5 % of net income over 15,000 (a person
@@ -610,7 +545,7 @@ void TstProvinceLines2022::provincialLine_data() {
         r.enter = [income, children](IndividualTaxData& person) {
             interest(person, income);
             for (int i = 0; i < children; ++i)
-                dependant(person, i, 2012 + i, 1, false);
+                fixtures::addDependant(person, i, 2012 + i, 1, false);
         };
         r.line = FamilyBenefit;
         r.lineValue = m.benefit;
