@@ -2,6 +2,7 @@
 
 #include "ctaxdata_form.h"
 #include "formtypes.h"
+#include "taxcalc2022.h"
 
 #include <QDate>
 
@@ -349,6 +350,29 @@ public:
         fAllowableBusinessLoss = 758,
         // Taxable capital gain on gifts of property (T1170); line 12700 without Schedule 3.
         fT1170TaxableGain = 759,
+        // Income tax deducted from the pension income that may be split (T1032): T4A slips
+        // with a pension, RRIF payments and annuity payments. Only these move with a split.
+        fPensionTaxT4A = 732,
+        fPensionTaxT4RIF = 733,
+        fPensionTaxAnnuity = 734,
+        // The pension income that qualifies for line 31400, before the 2,000 limit (the
+        // provincial pension amounts have their own limits).
+        fEligiblePensionIncome = 735,
+        // The dependant claimed at line 30400 (entry of the dependant record, 1 to 12; 0 none)
+        // and that dependant's net income.
+        fEligibleDependantEntry = 736,
+        fEligibleDependantNetIncome = 737,
+        // The preparer's own amounts of the credit lines that have a 2022 limit or depend on
+        // the dependant record; each line claims what its limit and eligibility allow.
+        fCaregiverOtherEntered = 738,
+        fCaregiverChildrenEntered = 739,
+        fFirefighterEntered = 767,
+        fSearchRescueEntered = 795,
+        fHomeBuyersEntered = 796,
+        fAdoptionEntered = 797,
+        fDigitalNewsEntered = 798,
+        fDisabilityTransferEntered = 799,
+        fTuitionFromChildEntered = 729,
         // Last year's amounts (paired with interview 2 by id).
         fRRSPLimit = 720,
         fUnusedRRSP = 721,
@@ -492,6 +516,17 @@ public:
     void clearSpouseInfo();
     void SyncWithSpouseMailingAddr(const TaxData_T1New* other);
 
+    // The tax deducted from the pension income that may be split: the three amounts above.
+    double pensionTaxDeducted() const;
+    // Of a couple, whether this person claims the amounts for the family's children and
+    // dependants where only one spouse may (the one with the higher net income; of equal
+    // incomes, the one with the lower SIN). True without a spouse.
+    bool claimsFamilyAmounts() const;
+    // Medical expenses of line 33099 (self, spouse, children under 18) and, one by one, those of
+    // the other dependants of line 33199, from the medical values the return holds.
+    double medicalExpensesSelfFamily() const;
+    std::vector<taxcalc2022::MedicalDependant> medicalExpensesOtherDependants() const;
+
     // The age amount: max, less rate x income above the threshold, prorated daysA / daysB;
     // 0 without a claim.
     static double CalculateAgeAmount(bool claim, double netIncome, int daysA, int daysB,
@@ -504,6 +539,10 @@ public:
     void CalculateNetIncomeAfterCCT(int pass);
     void CalculateTaxableIncome(int pass);
     void CalculateLine314ByWorkSheet();
+    // The credit lines worked out from the return's own facts (disability, caregivers, medical
+    // expenses) and the 2022 limits of the lines the preparer enters; run first by the step
+    // below.
+    void CalculateCreditLines();
     void CalculateField350AndField410_414();
     void CalculateFedTax1stStep();
     void CalculateField404();
@@ -526,6 +565,8 @@ public:
     int serialize(int version, const CString& key, MyDataStream& s) override;
 
 private:
+    // What a body written before the credit lines were worked out had entered on them.
+    void takeEnteredCreditLines();
     // The what-if amounts of a planning copy that count as income.
     double whatIfIncome() const;
     DependantInfoStruct* m_deps = nullptr;

@@ -414,7 +414,7 @@ private slots:
         if (otherImmigrated)
             main.GetMainFormData()->setDate(T1::fEntryDate, QDate(2022, 3, 1));
         addSlip(main, 2, {{16, 3000.0}});
-        main.GetMainFormData()->setFloat(T1::L316, 8870.0);
+        main.GetMainFormData()->setBool(T1::fDisabled, true);
         family->Calculate(-1, nullptr);
         QVERIFY(qAbs(sch2->getFloat(TaxData_Sch2::fSpousePension) - 2000.0 * factor) < 1e-6);
         QVERIFY(qAbs(sch2->getFloat(TaxData_Sch2::fSpouseDisability) - 8870.0 * factor) < 1e-6);

@@ -183,7 +183,8 @@ void TstFormPages::initTestCase() {
 void TstFormPages::typingChangesTheFieldAndSignalsOnce_data() {
     QTest::addColumn<bool>("slip");
     QTest::addColumn<int>("fieldId");
-    QTest::newRow("T1 digital news subscriptions") << false << int(TaxData_T1New::L31350);
+    QTest::newRow("T1 digital news subscriptions")
+        << false << int(TaxData_T1New::fDigitalNewsEntered);
     QTest::newRow("T4 box 14") << true << 14;
 }
 
@@ -242,9 +243,9 @@ void TstFormPages::badInputKeptMarkedAndNotStored_data() {
     QTest::addColumn<QString>("bad");
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("letters in an amount") << int(TaxData_T1New::L31350) << "250"
+    QTest::newRow("letters in an amount") << int(TaxData_T1New::fDigitalNewsEntered) << "250"
                                           << "two hundred" << int(CField::Money) << "250.00";
-    QTest::newRow("amount with two points") << int(TaxData_T1New::L31350) << "250"
+    QTest::newRow("amount with two points") << int(TaxData_T1New::fDigitalNewsEntered) << "250"
                                             << "2.5.0" << int(CField::Money) << "250.00";
     QTest::newRow("date not in yyyy-mm-dd") << int(TaxData_T1New::fBirthDate) << "1970-05-04"
                                             << "04/05/1970" << int(CField::Date) << "1970-05-04";
