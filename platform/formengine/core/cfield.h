@@ -29,6 +29,8 @@ public:
     // form's writer.
     // Calculated: the calculation works the value out; a page shows it read-only.
     // SocialInsuranceNumber: a page takes only text that passes the SIN check (or none).
+    // TickAnswer: an integer answer stored 1 yes, 2 no, 0 not answered that files of earlier
+    // versions kept as a tick box; a stored tick reads as yes, no tick as not answered.
     enum Flag {
         None = 0,
         Shared = 1,
@@ -40,7 +42,8 @@ public:
         CodeAtLeastOne = 64,
         CodeDerived = 128,
         Calculated = 256,
-        SocialInsuranceNumber = 512
+        SocialInsuranceNumber = 512,
+        TickAnswer = 1024
     };
 
     // A field of its own (a member of a wizard or dialog data object).
@@ -61,6 +64,7 @@ public:
     bool isHidden() const { return flags() & Hidden; }
     bool isCalculated() const { return flags() & Calculated; }
     bool isSocialInsuranceNumber() const { return flags() & SocialInsuranceNumber; }
+    bool isTickAnswer() const { return flags() & TickAnswer; }
     // The "fld_" name of a field of a wizard or dialog data object; empty on form fields.
     inline const char* name() const;
     void setName(const char* name);
@@ -147,6 +151,10 @@ public:
 
     const CString& get() const { return m_value; }
     void set(const CString& v) { m_value = v; }
+
+    // Whether typed text may be taken: no line break, tab or other control character, none of
+    // which a filing document can carry.
+    static bool isTypedTextAllowed(const QString& text);
 
     // True when the text holds nothing but blanks.
     bool IsEmptyIfRemoveBlank() const;

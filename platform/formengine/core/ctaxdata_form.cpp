@@ -342,9 +342,15 @@ int CTaxData_Form::readFields(MyDataStream& s) {
             s.setStatus(QDataStream::ReadCorruptData);
             return -1;
         }
-        // A field this table no longer has (or of another kind) is read and dropped.
+        // A field this table no longer has (or of another kind) is read and dropped; a tick
+        // kept by an earlier version sets the answer that took its place.
         const int slot = m_layout ? m_layout->slotOf(id) : -1;
-        CField* f = slot >= 0 && m_layout->kind(size_t(slot)) == kind ? m_slots[slot] : nullptr;
+        const CField::Kind ownKind = slot >= 0 ? m_layout->kind(size_t(slot)) : CField::Text;
+        CField* f = slot >= 0 && ownKind == kind ? m_slots[slot] : nullptr;
+        CField* tick = slot >= 0 && kind == CField::Boolean && ownKind == CField::Integer &&
+                               m_slots[slot]->isTickAnswer()
+                           ? m_slots[slot]
+                           : nullptr;
         switch (CField::Kind(kind)) {
         case CField::Text: {
             CString text;
@@ -365,6 +371,8 @@ int CTaxData_Form::readFields(MyDataStream& s) {
             s >> v;
             if (f)
                 static_cast<CBoolField*>(f)->set(v != 0);
+            else if (tick && s.ok())
+                static_cast<CIntField*>(tick)->set(v != 0 ? 1 : 0);
             break;
         }
         case CField::Money: {
@@ -408,6 +416,9 @@ int CTaxData_Form::validate(unsigned char, std::list<CString>&) {
 void CTaxData_Form::onCalculationStart() {}
 int CTaxData_Form::writeNetfileData(std::map<std::string, std::string>&) {
     return 0;
+}
+std::vector<FormPageCommand> CTaxData_Form::pageCommands() const {
+    return {};
 }
 
 int CTaxData_Form::fieldCode(const CField& f) {
