@@ -16,7 +16,8 @@ constexpr int kTaxYear = 2022;
 
 // Days of the given year.
 inline int GetDaysInYear(int year) {
-    return QDate(year, 12, 31).dayOfYear();
+    // QDate has no year 0: it has no days.
+    return year == 0 ? 0 : QDate::isLeapYear(year) ? 366 : 365;
 }
 
 // Days of the year spent in Canada: from the date of entry (or the first day of the year) to the

@@ -70,15 +70,8 @@ STRUCT_SLIPDATA_ITEM_2004* IndividualTaxData::findSlipItem(const CTaxData_Form* 
 }
 
 CTaxData_Form* IndividualTaxData::singleForm(ENUMTYPE_FORM type) const {
-    STRUCT_FORMDATA_ITEM_2004* found = nullptr;
-    for (STRUCT_FORMDATA_ITEM_2004* item : m_forms) {
-        if (item->formType != type)
-            continue;
-        if (found)
-            return nullptr;
-        found = item;
-    }
-    return found ? found->form : nullptr;
+    const STRUCT_FORMDATA_ITEM_2004* item = m_forms.single(type);
+    return item ? item->form : nullptr;
 }
 
 CTaxData_Form* IndividualTaxData::createIfMissing(ENUMTYPE_FORM type) {
@@ -143,16 +136,9 @@ STRUCT_FORMDATA_ITEM_2004* IndividualTaxData::NewFormDataItem(ENUMTYPE_FORM type
 }
 
 STRUCT_FORMDATA_ITEM_2004* IndividualTaxData::GetFormDataItem(ENUMTYPE_FORM type, bool create) {
-    STRUCT_FORMDATA_ITEM_2004* found = nullptr;
-    int count = 0;
-    for (STRUCT_FORMDATA_ITEM_2004* item : m_forms) {
-        if (item->formType == type) {
-            found = item;
-            ++count;
-        }
-    }
+    const int count = m_forms.count(type);
     if (count == 1)
-        return found;
+        return m_forms.first(type);
     if (count == 0 && create)
         return NewFormDataItem(type, 0, true, 0, true);
     return nullptr;
@@ -354,20 +340,17 @@ void IndividualTaxData::SetCoupledReturn(bool coupled) {
 // ---- Counting and predicates ----
 
 bool IndividualTaxData::HasForm(ENUMTYPE_FORM type) const {
-    return std::any_of(m_forms.begin(), m_forms.end(),
-                       [type](const STRUCT_FORMDATA_ITEM_2004* i) { return i->formType == type; });
+    return m_forms.count(type) > 0;
 }
 
 int IndividualTaxData::GetCountOfForm(ENUMTYPE_FORM type) const {
     if (type == 0)
         return int(m_forms.size());
-    return int(std::count_if(m_forms.begin(), m_forms.end(),
-                             [type](const auto* i) { return i->formType == type; }));
+    return m_forms.count(type);
 }
 
 int IndividualTaxData::GetCountOfSlip(ENUMTYPE_SLIP type) const {
-    return int(std::count_if(m_slips.begin(), m_slips.end(),
-                             [type](const auto* i) { return i->slipType == type; }));
+    return m_slips.count(type);
 }
 
 bool IndividualTaxData::isSelfEmploymentForm(ENUMTYPE_FORM type) {

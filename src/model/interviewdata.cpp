@@ -16,12 +16,8 @@ using T1 = TaxData_T1New;
 
 // Copies the value of one id from one object to another; nothing when either lacks it.
 void copyById(const CTaxData_Form* from, CTaxData_Form* to, int id) {
-    if (!from || !to)
-        return;
-    const CField* src = from->field(id);
-    CField* dst = to->field(id);
-    if (src && dst && src->kind() == dst->kind())
-        dst->copyFrom(*src);
+    if (from && to)
+        to->copyField(*from, id);
 }
 
 void copyIds(const CTaxData_Form* from, CTaxData_Form* to, std::initializer_list<int> ids) {

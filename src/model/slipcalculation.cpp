@@ -465,10 +465,14 @@ void IndividualTaxData::PrepareSlipsBeforeCalculate(STRU_SLIPDATA_CALCULATION& r
             continue;
         // A shared slip counts by the share this person claims; the spouse claims the rest.
         std::unique_ptr<CTaxData_Form> claimed;
-        // Only a sharable slip has the share field: the others skip the type check.
+        // Only a sharable slip has the share field, and only one claimed in part is split: the
+        // others skip the type check.
         const CSharableSlip* sharable =
-            s->field(fSlipSharePercent) ? formCast<CSharableSlip>(s) : nullptr;
-        if (sharable && sharable->isPartlyClaimed()) {
+            s->field(fSlipSharePercent) &&
+                    CSharableSlip::partlyClaimed(s->getFloat(fSlipSharePercent))
+                ? formCast<CSharableSlip>(s)
+                : nullptr;
+        if (sharable) {
             claimed.reset(AllocSlipObject(item->slipType));
             if (auto* part = formCast<CSharableSlip>(claimed.get())) {
                 part->copyData(s);

@@ -214,6 +214,28 @@ void CTaxData_Form::copyData(const CTaxData_Form* other) {
     }
 }
 
+void CTaxData_Form::copyField(const CTaxData_Form& from, int id) {
+    if (!m_layout || !from.m_layout)
+        return;
+    const int to = m_layout->slotOf(id);
+    const int at = from.m_layout->slotOf(id);
+    if (to >= 0 && at >= 0 && m_layout->kind(size_t(to)) == from.m_layout->kind(size_t(at)))
+        copyValue(m_layout->kind(size_t(to)), m_slots[to], from.m_slots[at]);
+}
+
+void CTaxData_Form::copyFieldsBelow(const CTaxData_Form& from, int idBound) {
+    if (!m_layout || !from.m_layout || &from == this)
+        return;
+    for (const FieldLayout::SlotPair& p : m_layout->matchingSlots(from.m_layout, idBound)) {
+        // Most are amounts: those without a call.
+        if (p.kind == CField::Money)
+            static_cast<CFloatField*>(m_slots[p.to])
+                ->set(static_cast<const CFloatField*>(from.m_slots[p.from])->get());
+        else
+            copyValue(p.kind, m_slots[p.to], from.m_slots[p.from]);
+    }
+}
+
 bool CTaxData_Form::isDataDifferent(const CTaxData_Form* other) const {
     if (!other)
         return true;

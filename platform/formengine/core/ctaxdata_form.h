@@ -230,6 +230,12 @@ public:
         else
             knownField(id);
     }
+    // Copies the value of the id's field from the other object's field of that id when both
+    // have it and it is of one kind; nothing otherwise.
+    void copyField(const CTaxData_Form& from, int id);
+    // The same for every field with an id below the bound (fields the other lacks keep their
+    // values); which field matches which is worked out once per pair of tables.
+    void copyFieldsBelow(const CTaxData_Form& from, int idBound);
     void clearFields();
     // The field flagged Description, or null.
     CField* descriptionField() const;

@@ -126,6 +126,24 @@ int FieldLayout::sparseSlot(int id) const {
     return it != m_sparse.end() && it->first == id ? it->second : -1;
 }
 
+const std::vector<FieldLayout::SlotPair>& FieldLayout::matchingSlots(const FieldLayout* other,
+                                                                     int idBound) const {
+    std::lock_guard<std::mutex> lock(m_matchMutex);
+    for (const Match& m : m_matches)
+        if (m.other == other && m.idBound == idBound)
+            return *m.pairs;
+    auto pairs = std::make_unique<std::vector<SlotPair>>();
+    for (size_t slot = 0; slot < m_rows.size(); ++slot) {
+        if (m_rows[slot].id >= idBound)
+            continue;
+        const int at = other->slotOf(m_rows[slot].id);
+        if (at >= 0 && other->kind(size_t(at)) == kind(slot))
+            pairs->push_back(SlotPair{quint32(slot), quint32(at), kind(slot)});
+    }
+    m_matches.push_back(Match{other, idBound, std::move(pairs)});
+    return *m_matches.back().pairs;
+}
+
 bool FieldLayout::holds(const FieldLayout* base, const FieldDef* defs, size_t n) const {
     if (m_base != base || m_rows.size() - m_first != n)
         return false;

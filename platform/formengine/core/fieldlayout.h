@@ -5,6 +5,8 @@
 #include <QtGlobal>
 
 #include <cstddef>
+#include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -32,6 +34,16 @@ public:
 
     // No two fields share an id.
     bool uniqueIds() const { return m_uniqueIds; }
+    // Which field takes its value from which when an object of this layout copies the fields
+    // with ids below the bound from an object of the other: each slot paired with the slot of
+    // the other's field found by the same id, where that is of the same kind. Made on first use
+    // and kept.
+    struct SlotPair {
+        quint32 to;
+        quint32 from;
+        CField::Kind kind;
+    };
+    const std::vector<SlotPair>& matchingSlots(const FieldLayout* other, int idBound) const;
 
     // The slots this layout adds to its base begin here; their fields take ownBytes bytes, each
     // at its offset.
@@ -61,4 +73,11 @@ private:
     size_t m_first = 0;
     std::vector<size_t> m_offsets;
     size_t m_ownBytes = 0;
+    mutable std::mutex m_matchMutex;
+    struct Match {
+        const FieldLayout* other;
+        int idBound;
+        std::unique_ptr<std::vector<SlotPair>> pairs;
+    };
+    mutable std::vector<Match> m_matches;
 };
