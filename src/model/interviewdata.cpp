@@ -159,9 +159,11 @@ void IndividualTaxData::WriteDataToWizards(bool) {
                 w->setDate(W::entryId(e, W::eBirthDate), d->birthDate);
                 w->setInt(W::entryId(e, W::eRelationship), d->relationship);
             }
-            for (int k = 0; k < T1::kMedicalValues; ++k)
-                copyById(t1, w, T1::dependantMedicalId(e, k));
         }
+        // Every entry's medical expenses, in one pass over their ids.
+        if (t1)
+            w->copyFields(*t1, T1::dependantMedicalId(0, 0),
+                          T1::dependantMedicalId(W::kEntries - 1, T1::kMedicalValues - 1) + 1);
     }
 
     m_provMgrs.WriteDataToWizards();

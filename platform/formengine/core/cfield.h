@@ -150,7 +150,11 @@ public:
     bool setText(const QString& text) override;
 
     const CString& get() const { return m_value; }
-    void set(const CString& v) { m_value = v; }
+    void set(const CString& v) {
+        // The calculation sets many texts to what they hold already.
+        if (!m_value.bytes().isSharedWith(v.bytes()))
+            m_value = v;
+    }
 
     // Whether typed text may be taken: no line break, tab or other control character, none of
     // which a filing document can carry.

@@ -219,14 +219,20 @@ void CTaxData_Form::copyField(const CTaxData_Form& from, int id) {
         return;
     const int to = m_layout->slotOf(id);
     const int at = from.m_layout->slotOf(id);
-    if (to >= 0 && at >= 0 && m_layout->kind(size_t(to)) == from.m_layout->kind(size_t(at)))
-        copyValue(m_layout->kind(size_t(to)), m_slots[to], from.m_slots[at]);
+    if (to < 0 || at < 0)
+        return;
+    const CField::Kind kind = m_layout->kind(size_t(to));
+    if (kind == CField::Money && from.m_layout->kind(size_t(at)) == kind)
+        static_cast<CFloatField*>(m_slots[to])
+            ->set(static_cast<const CFloatField*>(from.m_slots[at])->get());
+    else if (kind == from.m_layout->kind(size_t(at)))
+        copyValue(kind, m_slots[to], from.m_slots[at]);
 }
 
-void CTaxData_Form::copyFieldsBelow(const CTaxData_Form& from, int idBound) {
+void CTaxData_Form::copyFields(const CTaxData_Form& from, int firstId, int endId) {
     if (!m_layout || !from.m_layout || &from == this)
         return;
-    for (const FieldLayout::SlotPair& p : m_layout->matchingSlots(from.m_layout, idBound)) {
+    for (const FieldLayout::SlotPair& p : m_layout->matchingSlots(from.m_layout, firstId, endId)) {
         // Most are amounts: those without a call.
         if (p.kind == CField::Money)
             static_cast<CFloatField*>(m_slots[p.to])

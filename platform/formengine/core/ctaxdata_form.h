@@ -233,9 +233,10 @@ public:
     // Copies the value of the id's field from the other object's field of that id when both
     // have it and it is of one kind; nothing otherwise.
     void copyField(const CTaxData_Form& from, int id);
-    // The same for every field with an id below the bound (fields the other lacks keep their
-    // values); which field matches which is worked out once per pair of tables.
-    void copyFieldsBelow(const CTaxData_Form& from, int idBound);
+    // The same for every field with an id from firstId up to (not including) endId; fields the
+    // other lacks keep their values. Which field matches which is worked out once per pair of
+    // tables.
+    void copyFields(const CTaxData_Form& from, int firstId, int endId);
     void clearFields();
     // The field flagged Description, or null.
     CField* descriptionField() const;
@@ -260,8 +261,8 @@ private:
     CField* typedField(int id, CField::Kind kind) const {
         if (!m_layout)
             return nullptr;
-        const int slot = m_layout->slotOf(id);
-        return slot >= 0 && m_layout->kind(size_t(slot)) == kind ? m_slots[slot] : nullptr;
+        const int slot = m_layout->slotOf(id, kind);
+        return slot >= 0 ? m_slots[slot] : nullptr;
     }
     // A number from a field of another kind than the accessor's, or of an id the object lacks.
     double otherFloat(int id) const;

@@ -96,7 +96,7 @@ FieldLayout::FieldLayout(const FieldLayout* base, const FieldDef* defs, size_t n
         hi = std::max(hi, d.id);
     }
     m_minId = lo;
-    const bool slotsFit = m_rows.size() < 0xFFFF;
+    const bool slotsFit = m_rows.size() <= kSlotMask;
     m_denseCount = slotsFit ? quint32(std::min<qint64>(qint64(hi) - lo + 1, kMaxDense)) : 0;
     m_dense.assign(m_denseCount, 0);
     for (size_t slot = 0; slot < m_rows.size(); ++slot) {
@@ -104,7 +104,7 @@ FieldLayout::FieldLayout(const FieldLayout* base, const FieldDef* defs, size_t n
         const quint32 i = quint32(id) - quint32(m_minId);
         if (i < m_denseCount) {
             m_uniqueIds = m_uniqueIds && m_dense[i] == 0;
-            m_dense[i] = quint16(slot + 1);
+            m_dense[i] = quint16((m_kinds[slot] + 1u) << kKindShift | slot);
         } else {
             m_sparse.emplace_back(id, int(slot));
         }
@@ -127,20 +127,20 @@ int FieldLayout::sparseSlot(int id) const {
 }
 
 const std::vector<FieldLayout::SlotPair>& FieldLayout::matchingSlots(const FieldLayout* other,
-                                                                     int idBound) const {
+                                                                     int firstId, int endId) const {
     std::lock_guard<std::mutex> lock(m_matchMutex);
     for (const Match& m : m_matches)
-        if (m.other == other && m.idBound == idBound)
+        if (m.other == other && m.firstId == firstId && m.endId == endId)
             return *m.pairs;
     auto pairs = std::make_unique<std::vector<SlotPair>>();
     for (size_t slot = 0; slot < m_rows.size(); ++slot) {
-        if (m_rows[slot].id >= idBound)
+        if (m_rows[slot].id < firstId || m_rows[slot].id >= endId)
             continue;
         const int at = other->slotOf(m_rows[slot].id);
         if (at >= 0 && other->kind(size_t(at)) == kind(slot))
             pairs->push_back(SlotPair{quint32(slot), quint32(at), kind(slot)});
     }
-    m_matches.push_back(Match{other, idBound, std::move(pairs)});
+    m_matches.push_back(Match{other, firstId, endId, std::move(pairs)});
     return *m_matches.back().pairs;
 }
 

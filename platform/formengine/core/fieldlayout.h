@@ -28,22 +28,34 @@ public:
     int slotOf(int id) const {
         const quint32 i = quint32(id) - quint32(m_minId);
         if (i < m_denseCount)
-            return int(m_dense[i]) - 1;
+            return m_dense[i] ? int(m_dense[i] & kSlotMask) : -1;
         return m_sparse.empty() ? -1 : sparseSlot(id);
+    }
+    // The same when that field is of the kind; -1 otherwise. The value path of every typed
+    // accessor: one look into the index answers both.
+    int slotOf(int id, CField::Kind kind) const {
+        const quint32 i = quint32(id) - quint32(m_minId);
+        if (i < m_denseCount) {
+            const quint16 e = m_dense[i];
+            return e >> kKindShift == quint16(kind + 1) ? int(e & kSlotMask) : -1;
+        }
+        const int slot = m_sparse.empty() ? -1 : sparseSlot(id);
+        return slot >= 0 && m_kinds[size_t(slot)] == kind ? slot : -1;
     }
 
     // No two fields share an id.
     bool uniqueIds() const { return m_uniqueIds; }
     // Which field takes its value from which when an object of this layout copies the fields
-    // with ids below the bound from an object of the other: each slot paired with the slot of
-    // the other's field found by the same id, where that is of the same kind. Made on first use
-    // and kept.
+    // with ids from firstId up to (not including) endId from an object of the other: each slot
+    // paired with the slot of the other's field found by the same id, where that is of the same
+    // kind. Made on first use and kept.
     struct SlotPair {
         quint32 to;
         quint32 from;
         CField::Kind kind;
     };
-    const std::vector<SlotPair>& matchingSlots(const FieldLayout* other, int idBound) const;
+    const std::vector<SlotPair>& matchingSlots(const FieldLayout* other, int firstId,
+                                               int endId) const;
 
     // The slots this layout adds to its base begin here; their fields take ownBytes bytes, each
     // at its offset.
@@ -63,8 +75,11 @@ private:
     const FieldLayout* m_base;
     std::vector<FieldDef> m_rows;
     std::vector<quint8> m_kinds;
-    // Ids from m_minId on, as far as the table reaches (and a bound allows), index slot + 1
-    // (0: no field); the others are looked up among the sorted (id, slot) pairs.
+    // Ids from m_minId on, as far as the table reaches (and a bound allows), index the field's
+    // kind + 1 (above kKindShift) and slot (0: no field); the others are looked up among the
+    // sorted (id, slot) pairs, as are all of a table with more slots than the mask holds.
+    static constexpr int kKindShift = 13;
+    static constexpr quint16 kSlotMask = (1u << kKindShift) - 1;
     int m_minId = 0;
     quint32 m_denseCount = 0;
     std::vector<quint16> m_dense;
@@ -76,7 +91,8 @@ private:
     mutable std::mutex m_matchMutex;
     struct Match {
         const FieldLayout* other;
-        int idBound;
+        int firstId;
+        int endId;
         std::unique_ptr<std::vector<SlotPair>> pairs;
     };
     mutable std::vector<Match> m_matches;
