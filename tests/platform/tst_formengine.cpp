@@ -63,10 +63,14 @@ private slots:
     void formRoundTripsThroughStream();
     void formCopyCarryAndShare();
     void damagedBodyFailsCleanly();
+    void damagedLengthsAndKinds_data();
+    void damagedLengthsAndKinds();
     void streamMatchesQtDataStream();
     void streamOverDevicesAndArrays();
     void formsOfOneTableShareTheirLayout();
     void fieldsAddedLaterKeepTheEarlierOnes();
+    void fieldsCopiedByIdBetweenTables();
+    void yearsOfDatesAsQDateGivesThem();
     void reservedAreaAndDependantsRoundTrip();
     void numbersAndTexts_data();
     void numbersAndTexts();
@@ -240,6 +244,94 @@ void TstFormEngine::damagedBodyFailsCleanly() {
     MyDataStream in(&bad, QIODevice::ReadOnly);
     SampleForm b;
     QCOMPARE(b.serialize(66080, "k", in), -1);
+}
+
+namespace {
+// A body of the sample form made by hand: the mark, the count, then records.
+class Body {
+public:
+    Body(qint32 count) : m_out(&m_bytes, QIODevice::WriteOnly) { m_out << qint8(0) << count; }
+    Body& head(qint32 id, qint8 kind) {
+        m_out << id << kind;
+        return *this;
+    }
+    template <class T> Body& raw(T v) {
+        m_out << v;
+        return *this;
+    }
+    Body& bytes(const char* s) {
+        m_out.writeRawData(s, int(qstrlen(s)));
+        return *this;
+    }
+    QByteArray done() const { return m_bytes; }
+
+private:
+    QByteArray m_bytes;
+    MyDataStream m_out;
+};
+} // namespace
+
+void TstFormEngine::damagedLengthsAndKinds_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("status");
+    // The sample form's name (field 2) afterwards: set before the read to "before".
+    QTest::addColumn<QString>("name");
+    const int ok = QDataStream::Ok, past = QDataStream::ReadPastEnd,
+              corrupt = QDataStream::ReadCorruptData;
+    const qint8 text = CField::Text, money = CField::Money, date = CField::Date;
+
+    QTest::newRow("text that fills the bytes left")
+        << Body(1).head(2, text).raw(qint32(3)).bytes("abc").done() << 0 << ok << "abc";
+    QTest::newRow("text longer than the bytes left")
+        << Body(1).head(2, text).raw(qint32(100)).bytes("abc").done() << -1 << past << "";
+    QTest::newRow("text length of the largest int")
+        << Body(1).head(2, text).raw(qint32(0x7fffffff)).bytes("abc").done() << -1 << corrupt << "";
+    QTest::newRow("text longer than any stored text")
+        << Body(1).head(2, text).raw(qint32(CStringField::kMaxStoredLength + 1)).done() << -1
+        << corrupt << "";
+    QTest::newRow("negative text length")
+        << Body(1).head(2, text).raw(qint32(-5)).bytes("abc").done() << -1 << corrupt << "";
+    QTest::newRow("text of a field the table lacks, too long")
+        << Body(1).head(77, text).raw(qint32(10)).bytes("abc").done() << -1 << past << "before";
+    QTest::newRow("text length cut in two")
+        << Body(1).head(2, text).raw(qint16(0)).done() << -1 << past << "";
+    QTest::newRow("amount cut in the middle")
+        << Body(1).head(1, money).raw(qint32(7)).done() << -1 << past << "before";
+    QTest::newRow("date cut in the middle")
+        << Body(1).head(5, date).raw(qint32(0)).done() << -1 << past << "before";
+    QTest::newRow("id cut in the middle")
+        << Body(1).raw(qint16(2)).done() << -1 << past << "before";
+    QTest::newRow("more records counted than written")
+        << Body(2).head(2, text).raw(qint32(1)).bytes("x").done() << -1 << past << "x";
+    QTest::newRow("negative record count") << Body(-1).done() << -1 << corrupt << "before";
+    QTest::newRow("record count over the bound")
+        << Body(CTaxData_Form::kMaxFieldsInBody + 1).done() << -1 << corrupt << "before";
+    QTest::newRow("kind no field has")
+        << Body(1).head(2, qint8(9)).raw(qint32(1)).bytes("x").done() << -1 << corrupt << "before";
+    QTest::newRow("negative kind")
+        << Body(1).head(2, qint8(-1)).done() << -1 << corrupt << "before";
+    // A field stored with another kind than the table's is read past and keeps its value.
+    QTest::newRow("name stored as an amount")
+        << Body(1).head(2, money).raw(12.5).done() << 0 << ok << "before";
+    QTest::newRow("unknown id between known ones")
+        << Body(2).head(99, money).raw(1.0).head(2, text).raw(qint32(2)).bytes("ok").done() << 0
+        << ok << "ok";
+}
+
+void TstFormEngine::damagedLengthsAndKinds() {
+    QFETCH(QByteArray, body);
+    QFETCH(int, code);
+    QFETCH(int, status);
+    QFETCH(QString, name);
+    SampleForm f;
+    f.setText(2, CString("before"));
+    MyDataStream in(&body, QIODevice::ReadOnly);
+    QCOMPARE(f.serialize(66080, "k", in), code);
+    QCOMPARE(int(in.status()), status);
+    QCOMPARE(f.getText(2).toQString(), name);
+    // Nothing was read beyond the body.
+    QVERIFY(in.pos() <= body.size());
 }
 
 namespace {
@@ -511,6 +603,80 @@ void TstFormEngine::fieldsAddedLaterKeepTheEarlierOnes() {
     QCOMPARE(h.serialize(66080, "k", again), 0);
     QCOMPARE(h.getFloat(1), 11.0);
     QVERIFY(!h.field(201));
+}
+
+namespace {
+// Another table over some of the sample form's ids: 1 and 2 as in the sample, 3 of another
+// kind, 5 missing, and ids of its own.
+class OtherForm : public CTaxData_Form {
+public:
+    OtherForm() : CTaxData_Form(8) {
+        static const FieldDef defs[] = {
+            {20, "", "Own amount", CField::Money, CField::None},
+            {2, "", "Name", CField::Text, CField::None},
+            {1, "", "Income", CField::Money, CField::None},
+            {3, "", "Count as text", CField::Text, CField::None},
+            {4, "", "Resident", CField::Boolean, CField::None},
+            {700000, "", "Far id", CField::Money, CField::None},
+        };
+        addFields(defs);
+    }
+};
+} // namespace
+
+void TstFormEngine::fieldsCopiedByIdBetweenTables() {
+    SampleForm from;
+    fill(from);
+    OtherForm to;
+    to.setText(3, CString("kept"));
+    to.setFloat(20, 7.0);
+    to.setFloat(700000, 8.0);
+    // One id: copied when both have it with one kind.
+    to.copyField(from, 1);
+    QCOMPARE(to.getFloat(1), 60000.25);
+    to.copyField(from, 3); // a count into a text field: nothing
+    QCOMPARE(to.getText(3), CString("kept"));
+    to.copyField(from, 20); // the sample lacks it
+    QCOMPARE(to.getFloat(20), 7.0);
+
+    // A range, twice (the second time from the plan made the first time), then a narrower one.
+    for (int round = 0; round < 2; ++round) {
+        OtherForm all;
+        all.setText(3, CString("kept"));
+        all.setFloat(700000, 8.0);
+        all.copyFields(from, 0, 1000000);
+        QCOMPARE(all.getFloat(1), 60000.25);
+        QCOMPARE(all.getText(2), CString("Émilie Côté"));
+        QCOMPARE(all.getText(3), CString("kept"));
+        QVERIFY(all.getBool(4));
+        QCOMPARE(all.getFloat(700000), 8.0);
+    }
+    OtherForm part;
+    part.copyFields(from, 2, 4);
+    QCOMPARE(part.getFloat(1), 0.0);
+    QCOMPARE(part.getText(2), CString("Émilie Côté"));
+    QVERIFY(!part.getBool(4));
+    // The other way round, and onto itself (nothing changes).
+    SampleForm back;
+    back.copyFields(part, 0, 1000000);
+    QCOMPARE(back.getText(2), CString("Émilie Côté"));
+    QCOMPARE(back.getInt(3), 0);
+    back.copyFields(back, 0, 1000000);
+    QCOMPARE(back.getText(2), CString("Émilie Côté"));
+}
+
+void TstFormEngine::yearsOfDatesAsQDateGivesThem() {
+    QCOMPARE(dateYear(QDate()), 0);
+    // Every day from before year 1 to well past any return.
+    for (qint64 jd = QDate(-400, 1, 1).toJulianDay(); jd <= QDate(3000, 12, 31).toJulianDay();
+         ++jd) {
+        const QDate d = QDate::fromJulianDay(jd);
+        if (dateYear(d) != d.year())
+            QFAIL(qPrintable(d.toString(Qt::ISODate)));
+    }
+    for (const QDate& d : {QDate(-4713, 1, 2), QDate(9999, 12, 31), QDate(1, 1, 1),
+                           QDate(-1, 12, 31), QDate(100000, 3, 1), QDate(-100000, 2, 28)})
+        QCOMPARE(dateYear(d), d.year());
 }
 
 void TstFormEngine::reservedAreaAndDependantsRoundTrip() {
