@@ -235,7 +235,7 @@ void TabWndApp::WriteRunLogFile(const char* msg) {
 }
 
 void TabWndApp::runLog(const QString& msg) {
-    if (s_app)
+    if (s_app && !s_app->m_runLogPath.IsEmpty())
         s_app->WriteRunLogFile(msg.toUtf8().constData());
 }
 

@@ -305,7 +305,8 @@ private slots:
         QVERIFY(pdfPages(one) < pdfPages(whole));
 
         QString none = QStringLiteral("kept");
-        QCOMPARE(print(m_single, false, 0, 999999, 0, m_dir.path(), none), -117);
+        // No such form is no write failure: not the -117 of a PDF held open elsewhere.
+        QCOMPARE(print(m_single, false, 0, 999999, 0, m_dir.path(), none), -126);
         QCOMPARE(none, QStringLiteral("kept"));
     }
 
@@ -427,24 +428,32 @@ private slots:
     }
 
     // What the engine cannot print ends the job with its code, and the next job still prints.
+    // Only a PDF file that cannot be written gives -117, whose message speaks of a PDF held
+    // open by another program.
     void failures_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("spouse");
+        QTest::addColumn<QString>("out"); // under the test folder
         QTest::addColumn<int>("code");
-        QTest::newRow("no such file") << "missing.r22" << false << -116;
-        QTest::newRow("not a return file") << "garbage.r22" << false << -116;
-        QTest::newRow("spouse of a single return") << "single.r22" << true << -117;
+        QTest::newRow("no such file") << "missing.r22" << false << "" << -116;
+        QTest::newRow("not a return file") << "garbage.r22" << false << "" << -116;
+        QTest::newRow("spouse of a single return") << "single.r22" << true << "" << -126;
+        QTest::newRow("output folder under a file")
+            << "single.r22" << false << "garbage.r22/pdf" << -117;
     }
     void failures() {
         QFETCH(QString, file);
         QFETCH(bool, spouse);
+        QFETCH(QString, out);
         QFETCH(int, code);
         QFile garbage(m_dir.filePath(QStringLiteral("garbage.r22")));
         QVERIFY(garbage.open(QIODevice::WriteOnly | QIODevice::Truncate));
         garbage.write(QByteArray(64, '\x7f'));
         garbage.close();
         QString pdf = QStringLiteral("kept");
-        QCOMPARE(print(m_dir.filePath(file), spouse, 0, 0, 0, m_dir.path(), pdf), code);
+        QCOMPARE(print(m_dir.filePath(file), spouse, 0, 0, 0,
+                       out.isEmpty() ? m_dir.path() : m_dir.filePath(out), pdf),
+                 code);
         QCOMPARE(pdf, QStringLiteral("kept"));
         QCOMPARE(print(m_single, false, 0, 0, 0, m_dir.path(), pdf), 0);
     }

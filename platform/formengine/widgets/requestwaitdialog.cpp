@@ -29,8 +29,6 @@ public:
         // The command's wait cursor would make the Cancel button look dead.
         QApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
         m_dialog->show();
-        m_dialog->raise();
-        m_dialog->activateWindow();
     }
 
     void hide() override {
