@@ -4,6 +4,9 @@
 #include <QTcpSocket>
 #include <QtTest>
 
+#include <memory>
+#include <vector>
+
 namespace {
 constexpr int kWaitMs = 5000;
 }
@@ -16,6 +19,9 @@ private slots:
     void wholeRequestReachesTheReceiver();
     void oversizedRequestIsDropped();
     void portInUseIsReported();
+    void connectionsBeyondTheCapAreClosed();
+    void idleConnectionIsClosed_data();
+    void idleConnectionIsClosed();
 };
 
 void TstQServerSocket::listensOnLoopbackOnly() {
@@ -91,6 +97,71 @@ void TstQServerSocket::portInUseIsReported() {
     QServerSocket second(first.serverPort());
     QVERIFY(!second.isListening());
     QVERIFY(!second.errorString().isEmpty());
+}
+
+// Idle connections held open by some local process cannot use up the descriptors: beyond the
+// cap a connection is closed at once, and a request still gets through once one is free.
+void TstQServerSocket::connectionsBeyondTheCapAreClosed() {
+    QServerSocket server(0);
+    QVERIFY(server.isListening());
+    int received = 0;
+    connect(&server, &QServerSocket::dataReceived, this, [&](QTcpSocket* socket, QByteArray) {
+        ++received;
+        socket->write("HTTP/1.0 200 OK\nContent-Length: 0\n\n");
+    });
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    const int extra = 4;
+    for (int i = 0; i < QServerSocket::kMaxConnections + extra; ++i) {
+        idle.push_back(std::make_unique<QTcpSocket>());
+        idle.back()->connectToHost(QHostAddress::LocalHost, server.serverPort());
+        // The ones beyond the cap may be closed as soon as they connect.
+        QTRY_VERIFY_WITH_TIMEOUT(idle.back()->state() == QAbstractSocket::ConnectedState ||
+                                     idle.back()->state() == QAbstractSocket::UnconnectedState,
+                                 kWaitMs);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), QServerSocket::kMaxConnections, kWaitMs);
+    auto closedByServer = [&idle]() {
+        int n = 0;
+        for (const auto& c : idle)
+            n += c->state() == QAbstractSocket::UnconnectedState ? 1 : 0;
+        return n;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(closedByServer(), extra, kWaitMs);
+
+    // One of the idle ones goes; a real request is then served.
+    idle.front()->disconnectFromHost();
+    QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), QServerSocket::kMaxConnections - 1,
+                              kWaitMs);
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    QTRY_COMPARE_WITH_TIMEOUT(client.state(), QAbstractSocket::ConnectedState, kWaitMs);
+    client.write("GET /logout HTTP/1.0\nHost: 127.0.0.1\n\n");
+    QTRY_COMPARE_WITH_TIMEOUT(received, 1, kWaitMs);
+}
+
+void TstQServerSocket::idleConnectionIsClosed_data() {
+    QTest::addColumn<QByteArray>("sent");
+    QTest::newRow("nothing sent") << QByteArray();
+    QTest::newRow("half a request") << QByteArray("GET /taxdata?t=abcdef HTTP/1.1\r\nHost: 12");
+}
+
+void TstQServerSocket::idleConnectionIsClosed() {
+    QFETCH(QByteArray, sent);
+    QServerSocket server(0);
+    QVERIFY(server.isListening());
+    server.setIdleTimeout(300);
+    int received = 0;
+    connect(&server, &QServerSocket::dataReceived, this,
+            [&](QTcpSocket*, QByteArray) { ++received; });
+    QTcpSocket client;
+    QSignalSpy disconnected(&client, &QTcpSocket::disconnected);
+    client.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    QTRY_COMPARE_WITH_TIMEOUT(client.state(), QAbstractSocket::ConnectedState, kWaitMs);
+    if (!sent.isEmpty())
+        client.write(sent);
+    QTRY_COMPARE_WITH_TIMEOUT(disconnected.count(), 1, kWaitMs);
+    QCOMPARE(received, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), 0, kWaitMs);
 }
 
 QTEST_GUILESS_MAIN(TstQServerSocket)
