@@ -166,17 +166,17 @@ private slots:
         QTest::newRow("int()") << "int___V" << 0 << true << -120;
         QTest::newRow("for()") << "for___V" << 0 << true << -122;
         QTest::newRow("new() with the header off") << "new___V" << 0 << false << -121;
-        QTest::newRow("new() not needed with the header on") << "new___V" << 0 << true << -116;
+        QTest::newRow("new() not needed with the header on") << "new___V" << 0 << true << -125;
         QTest::newRow("a(int) for the condensed print") << "a__I_V" << 1 << true << -123;
-        QTest::newRow("a(int) not needed for the client copy") << "a__I_V" << 0 << true << -116;
+        QTest::newRow("a(int) not needed for the client copy") << "a__I_V" << 0 << true << -125;
     }
     void jobCodes() {
         QFETCH(QString, missing);
         QFETCH(int, mode);
         QFETCH(bool, header);
         QFETCH(int, code);
-        // The real engine answers a file that is no return with a failure: a job that passes
-        // every look-up ends with -116.
+        // The real engine refuses a file that is no return with an exception: a job that passes
+        // every look-up ends with -125.
         const ProbeResult r =
             runProbe({"jvm=" + kJvm, "classpath=" + variant(missing), "return=" + m_returnFile,
                       "out=" + m_dir.path(), QStringLiteral("mode=%1").arg(mode),

@@ -679,8 +679,9 @@ private slots:
         QTest::addColumn<bool>("spouse");
         QTest::addColumn<QString>("out"); // under the test folder
         QTest::addColumn<int>("code");
-        QTest::newRow("no such file") << "missing.r22" << false << "" << -116;
-        QTest::newRow("not a return file") << "garbage.r22" << false << "" << -116;
+        // The engine tells a file it cannot read with an exception: its text is the reason.
+        QTest::newRow("no such file") << "missing.r22" << false << "" << -125;
+        QTest::newRow("not a return file") << "garbage.r22" << false << "" << -125;
         QTest::newRow("spouse of a single return") << "single.r22" << true << "" << -126;
         QTest::newRow("output folder under a file")
             << "single.r22" << false << "garbage.r22/pdf" << -117;
@@ -709,10 +710,12 @@ private slots:
         QTest::addColumn<QString>("lastName");
         QTest::addColumn<QString>("reason");
         QTest::addColumn<int>("code");
+        // Faults are told as the engine's exception (-125), with its class and message as the
+        // reason; not as the -116 of a folder name or the -117 of a PDF held open elsewhere.
         QTest::newRow("a form the engine has no layout for")
-            << 10 << QString() << "the engine has no layout for form type 10" << -116;
+            << 10 << QString() << "the engine has no layout for form type 10" << -125;
         QTest::newRow("a name the font has no sign for")
-            << 0 << QStringLiteral("\u674e") << "the character U+674E" << -117;
+            << 0 << QStringLiteral("\u674e") << "the character U+674E" << -125;
     }
     void faultPrintsNothing() {
         QFETCH(int, formType);
@@ -759,6 +762,10 @@ private slots:
         QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList());
         QVERIFY2(said.contains(QLatin1String("Report engine: ")) && said.contains(reason),
                  qPrintable(said));
+        const QString why = JavaVMEnv::getInstance()->lastError().toQString();
+        QVERIFY2(why.contains(QLatin1String("varnook.report.ReportException: ")) &&
+                     why.contains(reason),
+                 qPrintable(why));
         QCOMPARE(print(m_single, false, 0, 0, 0, out.path(), pdf), 0);
     }
 };
