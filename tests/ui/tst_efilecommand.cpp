@@ -509,6 +509,7 @@ void TstEfileCommand::slowOrFailingServiceIsWaitedForAndTold() {
     m_cra->setRoute(kEfilePath, route);
     WaitWatcher watcher(how == "never" ? WaitWatcher::PressCancel : WaitWatcher::Watch);
     Result result;
+    m_prompter->answer(QMessageBox::Yes); // file the accepted return again
     scriptChecks();
     scriptFilingDialog(QDialogButtonBox::Ok, &result);
     m_w->findChild<QAction*>(QStringLiteral("actionInternetFiling"))->trigger();
