@@ -72,6 +72,10 @@ constexpr double kSchedule11SwitchRate = 0.15;
 // The spouse's self-employment income grossed up as top-rate tax turned into lowest-rate income.
 constexpr double kSpouseSelfEmploymentGrossUp = 0.33;
 constexpr double kSpouseSelfEmploymentGrossUpBase = 0.15;
+// Adoption expenses (line 31300): at most 17,131 for each child, the two spouses together.
+constexpr double kAdoptionExpensesMax = 17131;
+// Home buyers' amount (line 31270): at most 10,000 for one home, the two spouses together.
+constexpr double kHomeBuyersAmountMax = 10000;
 
 // Canada workers benefit limits by province number 0..13. Columns, for a person with a
 // disability: minimum working income without and with eligible dependants, adjusted net income

@@ -74,9 +74,10 @@ void writeTaxFormType(const CString& folder) {
     line(*f, QByteArray("pdfFiles = new InfoFileItem[") + QByteArray::number(kTypeRows + 1) + "];");
     line(*f, "");
     line(*f, "pdfFiles[  0] = null;");
-    char index[8];
+    char digits[8];
     for (int row = 1; row <= kTypeRows; ++row) {
-        std::snprintf(index, sizeof index, "%3d", row);
+        std::snprintf(digits, sizeof digits, "%3d", row);
+        const QByteArray index(digits);
         const FORM_INFO* info = formRow(row);
         if (!info) {
             // A row that names no form has no constant; its slot stays empty.

@@ -3,6 +3,7 @@
 #include "cfield.h"
 #include "cwsbasedata.h"
 #include "formwidgets.h"
+#include "softassert.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -36,6 +37,10 @@ bool PpgWizardPage::validatePage() {
 
 bool PpgWizardPage::bind(Kind kind, const QString& name, QObject* widget) {
     CField* f = m_data ? m_data->getField(name) : nullptr;
+    // A widget named for a field its data object lacks is the page's own mistake.
+    if (m_data && !f)
+        SoftAssert::fail(QStringLiteral("page %1 binds %2, which its data object lacks")
+                             .arg(objectName(), name));
     if (!f || !widget)
         return false;
     m_bindings.push_back(Binding{kind, name, widget, f});
