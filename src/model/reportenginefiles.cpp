@@ -177,7 +177,9 @@ void IndividualTaxData::WriteJavaXMLFile(const ReportEngineFolders& folders) {
             const CString id(info->identifier);
             const bool written = form->writeJavaFile(folders.javaProject, id, 0) == 0;
             const ENUMTYPE_FORM t = info->type;
-            if (written && t != 33 && t != 131 && t != 159 && t != 165) {
+            // These types write no XML files of their own.
+            if (written && t != FormType::OldSelfEmployment33 && t != FormType::T2125Commission &&
+                t != FormType::SummaryBeforeRefile && t != FormType::SummaryLastYear) {
                 form->writeXmlFile(folders.xml, id, CString(second), kFileVersion);
                 form->writeBFormXmlFile(folders.bformXml, id, CString(second), kFileVersion);
             }
@@ -194,7 +196,8 @@ void IndividualTaxData::WriteJavaSlipFile(const ReportEngineFolders& folders) {
         return;
     for (int row = 1; row <= kSlipRows; ++row) {
         const SLIP_INFO& info = Global_Slips_Info[row];
-        if (info.type == 0 || info.type == 12)
+        // Rows of slip types that do not exist have type 0.
+        if (info.type == 0)
             continue;
         std::unique_ptr<CTaxData_Form> slip(AllocSlipData(info.type));
         if (!slip)

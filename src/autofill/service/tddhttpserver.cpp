@@ -1,6 +1,7 @@
 #include "tddhttpserver.h"
 
 #include "qserversocket.h"
+#include "softassert.h"
 #include "tabwndapp.h"
 #include "tddprogress.h"
 #include "tddworkers.h"
@@ -79,6 +80,9 @@ TddHttpServer::~TddHttpServer() {
 void TddHttpServer::setProgressDlg(TddProgress* progress) {
     progressDlg = progress;
     progressOwner = progress ? progress->workerOwner() : nullptr;
+    // Without an owner the data worker could outlive what it reports to: no token is taken.
+    if (progress && !progressOwner)
+        SoftAssert::fail(QStringLiteral("the download's progress owns no workers"));
     webService.setProgressDlg(progress);
 }
 
