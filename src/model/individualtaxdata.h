@@ -4,6 +4,7 @@
 #include "creservedarea.h"
 #include "cstring.h"
 #include "formtypes.h"
+#include "returnfileformat.h"
 #include "stru_slipdata_calculation.h"
 #include "struct_form_validate_info.h"
 #include "taxcalc2022.h"
@@ -11,6 +12,7 @@
 #include "taxtypes.h"
 
 #include <QDate>
+#include <QStringList>
 
 #include <list>
 #include <map>
@@ -93,7 +95,7 @@ public:
     using WizList = std::list<STRUCT_WIZDATA_ITEM_2004*>;
 
     // The version a person block is written with, and the tax year.
-    static constexpr unsigned kFileVersion = 66080;
+    static constexpr unsigned kFileVersion = unsigned(ReturnFileFormat::kFileVersion);
     static constexpr unsigned kTaxYear = 2022;
     static constexpr int kFirstUniqueID = 100;
     static constexpr int kNewReserved = -100;
@@ -418,13 +420,15 @@ public:
     static constexpr ENUMTYPE_FORM kLastTestPrintType = 200;
     // The report engine's type files and each form's, slip's and note's own files, into the
     // configured folders (JAVAPROJPATH, XMLPATH, BFORM_XMLPATH) or the given ones. Nothing is
-    // written when the Java project folder is empty.
+    // written when the Java project folder is empty. With given folders, each answers what it
+    // could not do (a file not written, a province without its module), one text a problem;
+    // the developer action's writers go on without a word.
     static void WriteJavaXMLFile();
     static void WriteJavaSlipFile();
     static void WriteJavaNoteFile();
-    static void WriteJavaXMLFile(const ReportEngineFolders& folders);
-    static void WriteJavaSlipFile(const ReportEngineFolders& folders);
-    static void WriteJavaNoteFile(const ReportEngineFolders& folders);
+    static QStringList WriteJavaXMLFile(const ReportEngineFolders& folders);
+    static QStringList WriteJavaSlipFile(const ReportEngineFolders& folders);
+    static QStringList WriteJavaNoteFile(const ReportEngineFolders& folders);
 
     // ---- Auto-fill (defined in the autofill library) ----
     void AutoFillReturn(TDDTaxDataOnePerson& data, DataAFR* options);

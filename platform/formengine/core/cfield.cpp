@@ -27,7 +27,7 @@ void CStringField::write(MyDataStream& s) const {
     s.writeCString(m_value);
 }
 bool CStringField::read(MyDataStream& s) {
-    return s.readCString(m_value, 1024 * 1024);
+    return s.readCString(m_value, kMaxStoredLength);
 }
 void CStringField::copyFrom(const CField& o) {
     m_value = static_cast<const CStringField&>(o).m_value;

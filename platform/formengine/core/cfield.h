@@ -92,6 +92,9 @@ private:
 
 class CStringField : public CField {
 public:
+    // A stored text longer than this is damage.
+    static constexpr int kMaxStoredLength = 1024 * 1024;
+
     using CField::CField;
     Kind kind() const override { return Text; }
     void clear() override { m_value.Empty(); }

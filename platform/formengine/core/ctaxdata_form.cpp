@@ -23,10 +23,6 @@ std::unique_ptr<CField> makeField(const FieldDef& d) {
     }
     return nullptr;
 }
-
-// A body holds: int8 auto-fill mark, int32 field count, then per field int32 id, int8 kind and
-// the value. Readers match fields by id so a body from an older table still loads.
-constexpr int kMaxFieldsInBody = 100000;
 } // namespace
 
 CTaxData_Form::CTaxData_Form(int type, int kind) : m_type(type), m_kind(kind) {}

@@ -36,6 +36,10 @@ class CTaxData_Form {
 public:
     // What an object is: a form, an information slip, interview data or a tax note.
     enum Kind { KindForm = 0, KindSlip = 1, KindWizard = 2, KindNote = 3 };
+    // A body holds: int8 auto-fill mark, int32 field count, then per field int32 id, int8 kind
+    // and the value. Readers match fields by id so a body from an older table still loads; a
+    // body with more fields than this is damage.
+    static constexpr int kMaxFieldsInBody = 100000;
     // Builds the pages of an object; see setPageFactory.
     using PageFactory = int (*)(CTaxData_Form* form, QList<BaseTaxPage*>& pages, QWidget* parent);
 

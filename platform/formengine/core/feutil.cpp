@@ -159,3 +159,23 @@ bool CPostCodeInfo::IsPostCodeFromProv(const CString& code, unsigned province) c
     const char first = char(QChar::fromLatin1(code.GetAt(0)).toUpper().toLatin1());
     return std::strchr(kLetters[province], first) != nullptr && first != '\0';
 }
+
+QString javaStringLiteral(const char* utf8) {
+    const QString text = QString::fromUtf8(utf8);
+    QString out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if (u == '"' || u == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u >= 0x20 && u < 0x7f) {
+            out += c;
+        } else {
+            out += QStringLiteral("\\u%1").arg(u, 4, 16, QLatin1Char('0'));
+        }
+    }
+    out += '"';
+    return out;
+}

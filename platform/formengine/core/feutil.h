@@ -33,6 +33,10 @@ CString sha256Hex(const QByteArray& data);
 CString base64Encode(const QByteArray& data);
 QByteArray base64Decode(const CString& text);
 
+// A Java string literal of UTF-8 text: ASCII as it stands, quotes and backslashes escaped,
+// everything else as \uXXXX, so a source made with it compiles whatever encoding javac assumes.
+QString javaStringLiteral(const char* utf8);
+
 // Replaces each "$$(key)" with the key's value; unknown keys become empty text.
 CString expandTemplate(const CString& tmpl, const std::map<std::string, std::string>& keys);
 

@@ -1,4 +1,5 @@
 #include "dlgtddprogresswait.h"
+#include "downloadfixture.h"
 #include "fakecradownload.h"
 #include "fakehttpsserver.h"
 #include "faketddbrowser.h"
@@ -28,12 +29,7 @@
 
 namespace {
 
-// Test keys of the two kinds (32 characters, as the real ones), set through the configuration.
-const QByteArray kTaxDataKey = "TestTaxDataKey0123456789abcdefgh";
-const QByteArray kNoticeKey = "TestNoticeKey0123456789abcdefghi";
-const QByteArray kSoftwareCode = "TST01";
-const QByteArray kSignInHost = "signin.test";
-const QByteArray kSignInPath = "/gol-ged/awsc/tdd/auth/start";
+using namespace downloadfixture;
 
 const std::string kSinA = "046454286";
 const std::string kSinB = "123456782";
@@ -142,15 +138,8 @@ void TstTddDownload::initTestCase() {
     QVERIFY2(m_ca.isValid(), qPrintable(m_ca.errorText()));
     m_server = std::make_unique<FakeHttpsServer>(m_ca.serverCertPath(), m_ca.serverKeyPath());
     QVERIFY2(m_server->start(), qPrintable(m_server->errorText()));
-    // The program meets the fake through its configuration only: hosts, the CA, the software
-    // code and the service-provider keys (the EFILE slots; Linux reads the macOS ones).
-    QByteArray ini = "CRAProdHost=127.0.0.1:" + QByteArray::number(m_server->port()) + "\n";
-    ini += "CRASignInHost=" + kSignInHost + "\n";
-    ini += "ExtraCACertFile=" + m_ca.caCertPath().toUtf8() + "\n";
-    ini += "EfileSoftwareCode=" + kSoftwareCode + "\n";
-    ini += "TDDWEBSERVICE_AFR_SPKEY_EFILE_MAC_prd=" + kTaxDataKey + "\n";
-    ini += "TDDWEBSERVICE_NOA_SPKEY_EFILE_MAC_prd=" + kNoticeKey + "\n";
-    QVERIFY(writeRunIni(ini));
+    // The program meets the fake through its configuration only.
+    QVERIFY(configureProgram(*m_server, m_ca));
     QCOMPARE(TestApp::app()->initApp(), 0);
 
     // One tick and the pause before closing are shortened; so are the waits of the Get loop.

@@ -4,6 +4,7 @@
 
 #include "dlgtddmain.h"
 #include "dlgtddprogresswait.h"
+#include "downloadfixture.h"
 #include "fakecradownload.h"
 #include "fakehttpsserver.h"
 #include "faketddbrowser.h"
@@ -27,11 +28,7 @@
 
 namespace {
 
-const QByteArray kTaxDataKey = "TestTaxDataKey0123456789abcdefgh";
-const QByteArray kNoticeKey = "TestNoticeKey0123456789abcdefghi";
-const QByteArray kSoftwareCode = "TST01";
-const QByteArray kSignInHost = "signin.test";
-const QByteArray kSignInPath = "/gol-ged/awsc/tdd/auth/start";
+using namespace downloadfixture;
 // A free callback port of this test's own, so that it can run beside the download tests.
 int freePort() {
     QTcpServer probe;
@@ -74,13 +71,7 @@ void TstTddNewDownload::initTestCase() {
     QVERIFY2(m_ca.isValid(), qPrintable(m_ca.errorText()));
     m_server = std::make_unique<FakeHttpsServer>(m_ca.serverCertPath(), m_ca.serverKeyPath());
     QVERIFY2(m_server->start(), qPrintable(m_server->errorText()));
-    QByteArray ini = "CRAProdHost=127.0.0.1:" + QByteArray::number(m_server->port()) + "\n";
-    ini += "CRASignInHost=" + kSignInHost + "\n";
-    ini += "ExtraCACertFile=" + m_ca.caCertPath().toUtf8() + "\n";
-    ini += "EfileSoftwareCode=" + kSoftwareCode + "\n";
-    ini += "TDDWEBSERVICE_AFR_SPKEY_EFILE_MAC_prd=" + kTaxDataKey + "\n";
-    ini += "TDDWEBSERVICE_NOA_SPKEY_EFILE_MAC_prd=" + kNoticeKey + "\n";
-    QVERIFY(writeRunIni(ini));
+    QVERIFY(configureProgram(*m_server, m_ca));
     QCOMPARE(TestApp::app()->initApp(), 0);
     DlgTDDProgressWait::setTimingsForTests(50, 50);
     TddWebService::setWaitsForTests(100, 0);

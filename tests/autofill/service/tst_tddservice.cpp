@@ -2,6 +2,7 @@
 // workers report to a recorder through TddProgress, against the fake CRA download service and
 // the fake browser over loopback.
 
+#include "downloadfixture.h"
 #include "fakecradownload.h"
 #include "fakehttpsserver.h"
 #include "faketddbrowser.h"
@@ -26,11 +27,7 @@
 
 namespace {
 
-const QByteArray kTaxDataKey = "TestTaxDataKey0123456789abcdefgh";
-const QByteArray kNoticeKey = "TestNoticeKey0123456789abcdefghi";
-const QByteArray kSoftwareCode = "TST01";
-const QByteArray kSignInHost = "signin.test";
-const QByteArray kSignInPath = "/gol-ged/awsc/tdd/auth/start";
+using namespace downloadfixture;
 
 const std::string kSinA = "046454286";
 const std::string kSinB = "123456782";
@@ -136,13 +133,7 @@ void TstTddService::initTestCase() {
     QVERIFY2(m_ca.isValid(), qPrintable(m_ca.errorText()));
     m_server = std::make_unique<FakeHttpsServer>(m_ca.serverCertPath(), m_ca.serverKeyPath());
     QVERIFY2(m_server->start(), qPrintable(m_server->errorText()));
-    QByteArray ini = "CRAProdHost=127.0.0.1:" + QByteArray::number(m_server->port()) + "\n";
-    ini += "CRASignInHost=" + kSignInHost + "\n";
-    ini += "ExtraCACertFile=" + m_ca.caCertPath().toUtf8() + "\n";
-    ini += "EfileSoftwareCode=" + kSoftwareCode + "\n";
-    ini += "TDDWEBSERVICE_AFR_SPKEY_EFILE_MAC_prd=" + kTaxDataKey + "\n";
-    ini += "TDDWEBSERVICE_NOA_SPKEY_EFILE_MAC_prd=" + kNoticeKey + "\n";
-    QVERIFY(writeRunIni(ini));
+    QVERIFY(configureProgram(*m_server, m_ca));
     QCOMPARE(TestApp::app()->initApp(), 0);
     TddWebService::setWaitsForTests(50, 0);
 }
