@@ -1,8 +1,12 @@
 #pragma once
 
-#include <QByteArray>
+#include "fakehttpsserver.h"
 
-class FakeHttpsServer;
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
 class TestCA;
 
 // The fake CRA download service the download tests run against: its test keys (32 characters,
@@ -16,9 +20,10 @@ extern const QByteArray kSoftwareCode;
 extern const QByteArray kSignInHost;
 extern const QByteArray kSignInPath;
 
-// Writes the run folder's configuration: the fake's host, the sign-in host, the test CA, the
-// software code and the service-provider keys (the EFILE slots; Linux reads the macOS ones).
-// False when it could not be written.
-[[nodiscard]] bool configureProgram(const FakeHttpsServer& server, const TestCA& ca);
+// The fake's HTTPS server with the test CA's certificate, started, and the program configured
+// for it (the fake's host, the sign-in host, the test CA, the software code and the
+// service-provider keys: the EFILE slots, as Linux reads the macOS ones) and started; null,
+// with the reason in problem, when any of it failed.
+std::unique_ptr<FakeHttpsServer> startFakeAndProgram(const TestCA& ca, QString& problem);
 
 } // namespace downloadfixture

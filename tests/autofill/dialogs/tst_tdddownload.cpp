@@ -135,12 +135,9 @@ private:
 };
 
 void TstTddDownload::initTestCase() {
-    QVERIFY2(m_ca.isValid(), qPrintable(m_ca.errorText()));
-    m_server = std::make_unique<FakeHttpsServer>(m_ca.serverCertPath(), m_ca.serverKeyPath());
-    QVERIFY2(m_server->start(), qPrintable(m_server->errorText()));
-    // The program meets the fake through its configuration only.
-    QVERIFY(configureProgram(*m_server, m_ca));
-    QCOMPARE(TestApp::app()->initApp(), 0);
+    QString problem;
+    m_server = startFakeAndProgram(m_ca, problem);
+    QVERIFY2(m_server, qPrintable(problem));
 
     // One tick and the pause before closing are shortened; so are the waits of the Get loop.
     DlgTDDProgressWait::setTimingsForTests(50, 50);

@@ -68,11 +68,9 @@ private:
 };
 
 void TstTddNewDownload::initTestCase() {
-    QVERIFY2(m_ca.isValid(), qPrintable(m_ca.errorText()));
-    m_server = std::make_unique<FakeHttpsServer>(m_ca.serverCertPath(), m_ca.serverKeyPath());
-    QVERIFY2(m_server->start(), qPrintable(m_server->errorText()));
-    QVERIFY(configureProgram(*m_server, m_ca));
-    QCOMPARE(TestApp::app()->initApp(), 0);
+    QString problem;
+    m_server = startFakeAndProgram(m_ca, problem);
+    QVERIFY2(m_server, qPrintable(problem));
     DlgTDDProgressWait::setTimingsForTests(50, 50);
     TddWebService::setWaitsForTests(100, 0);
     m_port = freePort();
