@@ -16,9 +16,9 @@ using namespace validation;
 using T1 = TaxData_T1New;
 
 namespace {
-constexpr double kAdoptionLimit = taxcalc2022::kAdoptionExpensesMax;
+constexpr double kAdoptionLimit = taxcalc2022::kAdoptionMaxPerChild;
 // The text names $5,000; the test allows the couple 10,000 together.
-constexpr double kHomeBuyersLimit = taxcalc2022::kHomeBuyersAmountMax;
+constexpr double kHomeBuyersLimit = taxcalc2022::kHomeBuyersMax;
 constexpr int kAdoptionSlots = 6;
 
 double adjustedNetIncome(const TaxData_T1New& t1) {
@@ -79,7 +79,7 @@ int IndividualTaxData::ValidateWithCoupled(unsigned char, std::list<CString>& te
 
     CTaxData_Form* sch2 = GetFormData(FormType::Sch2, false);
     if (sch2) {
-        const double f36000 = sch2->getFloat(TaxData_Sch2::fTotal);
+        const double f36000 = sch2->getFloat(TaxData_Sch2::fSpouseTuition);
         CTaxData_Form* spouseSch11 = spouse->GetFormData(FormType::Sch11, false);
         if (nonZero(f36000) &&
             (!spouseSch11 || exceeds(f36000, spouseSch11->getFloat(TaxData_Sch11::fTransferable))))

@@ -388,9 +388,11 @@ public:
     // Field-code lines and Selected Financial Data records; defined in the filing_records
     // library, which the model does not link.
     void WriteNetfileFreeFormatData(unsigned char fileKind, NetfileGenObjParamStru& ctx);
-    // The record count line (when at least one record is written), the statements' records
-    // (not for a bankrupt return) and the T2091 records; answers the records written.
+    // Not for a bankrupt return: the record count line (GetCountOfSFDForms, when at least 1)
+    // and the statements' records; then, always, the T2091 records. Answers the records
+    // written.
     unsigned WriteNetFileSFD(unsigned char fileKind, NetfileGenObjParamStru& ctx);
+    // The count line and the statements' records.
     unsigned privateWriteNetFileSFD_ExceptT2091(unsigned char fileKind,
                                                 NetfileGenObjParamStru& ctx);
     unsigned privateWriteNetFileSFD_T2091(unsigned char fileKind, NetfileGenObjParamStru& ctx);

@@ -302,6 +302,8 @@ int CTaxData_Form::serialize(int version, const CString& key, MyDataStream& s) {
         auto tmp = makeField(scratch);
         if (!tmp->read(s))
             return -1;
+        if (f && f->isTickAnswer() && kind == CField::Boolean && f->kind() == CField::Integer)
+            static_cast<CIntField*>(f)->set(static_cast<CBoolField*>(tmp.get())->get() ? 1 : 0);
     }
     return s.ok() ? 0 : -1;
 }
@@ -326,6 +328,9 @@ int CTaxData_Form::validate(unsigned char, std::list<CString>&) {
 void CTaxData_Form::onCalculationStart() {}
 int CTaxData_Form::writeNetfileData(std::map<std::string, std::string>&) {
     return 0;
+}
+std::vector<FormPageCommand> CTaxData_Form::pageCommands() const {
+    return {};
 }
 
 int CTaxData_Form::fieldCode(const CField& f) {

@@ -29,6 +29,13 @@ struct FieldDef {
     const char* section = nullptr;        // heading of the part of the form this field begins
 };
 
+// A command a form's page offers as a button: its text, and the custom event type (MyEvent)
+// the page posts to the return view when the button is pressed.
+struct FormPageCommand {
+    const char* text;
+    int eventType;
+};
+
 // Base of every form, slip, note and interview object. A class declares its fields once in a
 // table; serialisation, copying, comparison, carry-forward, the shared part and the generic
 // page all work from that table.
@@ -92,6 +99,8 @@ public:
                               int fileVersion);
     // Fills the fields with test values for print tests.
     virtual void fillTestData();
+    // The commands the object's page offers; none by default.
+    virtual std::vector<FormPageCommand> pageCommands() const;
 
     // The CRA code a field's line or box stands for; 0 when it carries none.
     static int fieldCode(const CField& f);
