@@ -11,6 +11,7 @@
 #include "genericformpage.h"
 #include "messages.h"
 #include "mydatastream.h"
+#include "promptedquestions.h"
 #include "prompter.h"
 #include "qwebclient.h"
 
@@ -48,6 +49,7 @@ TabWndApp* TabWndApp::initMainApp(int& argc, char** argv) {
 TabWndApp::TabWndApp(int& argc, char** argv) : QApplication(argc, argv) {
     initAppResources();
     GenericFormPage::install();
+    PromptedQuestions::install();
     // Makes the per-user application data folder one of this program's own.
     setOrganizationName(QStringLiteral("Varnook"));
     setApplicationName(QStringLiteral("varnook"));
