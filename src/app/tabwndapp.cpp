@@ -11,6 +11,7 @@
 #include "genericformpage.h"
 #include "messages.h"
 #include "mydatastream.h"
+#include "promptedquestions.h"
 #include "prompter.h"
 #include "qwebclient.h"
 #include "requestwait.h"
@@ -50,6 +51,7 @@ TabWndApp* TabWndApp::initMainApp(int& argc, char** argv) {
 TabWndApp::TabWndApp(int& argc, char** argv) : QApplication(argc, argv) {
     initAppResources();
     GenericFormPage::install();
+    PromptedQuestions::install();
     // Every request on the GUI thread waits in the same modal wait with its Cancel.
     RequestWaitDialog::installAsRequestWait([]() { return s_appTitle; });
     // Makes the per-user application data folder one of this program's own.

@@ -21,31 +21,19 @@ CString serviceAddress(const CString& host, const char* path) {
 
 PostOutcome postSoapRequest(const CString& host, const char* path, const char* contentType,
                             const CString& envelope, CString& reply, CString* reason) {
-    CString why;
-    PostOutcome outcome = PostFailed;
-    try {
-        const CString url = serviceAddress(host, path);
-        QWebClient client(url, false);
-        if (client.postSoapXML(envelope, contentType, reply)) {
-            outcome = PostOk;
-        } else if (client.outcome() == QWebClient::HttpError && client.httpStatus() == 500 &&
-                   !reply.IsEmpty()) {
-            // A SOAP 1.1 server sends its faults with status 500: the fault is the reply.
-            outcome = PostOk;
-        } else {
-            why = client.errorText();
-        }
-    } catch (...) {
-        outcome = PostException;
-        why = "an unexpected error while posting";
-    }
-    if (outcome != PostOk) {
-        TabWndApp::runLog(QStringLiteral("CRA request to %1 failed: %2")
-                              .arg(QString::fromUtf8(path), why.toQString()));
-        if (reason)
-            *reason = why;
-    }
-    return outcome;
+    const CString url = serviceAddress(host, path);
+    QWebClient client(url, false);
+    if (client.postSoapXML(envelope, contentType, reply))
+        return PostOk;
+    // A SOAP 1.1 server sends its faults with status 500: the fault is the reply.
+    if (client.outcome() == QWebClient::HttpError && client.httpStatus() == 500 && !reply.IsEmpty())
+        return PostOk;
+    const CString why = client.errorText();
+    TabWndApp::runLog(QStringLiteral("CRA request to %1 failed: %2")
+                          .arg(QString::fromUtf8(path), why.toQString()));
+    if (reason)
+        *reason = why;
+    return PostFailed;
 }
 
 bool replyMayBeParsed(const QByteArray& reply, const char* what, CString* reason) {

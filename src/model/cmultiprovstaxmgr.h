@@ -107,9 +107,6 @@ public:
     // Tests point it elsewhere; an empty text restores the default.
     static void setModuleFolder(const QString& folder);
     static QString moduleFolder();
-    // The window the pre-filing warnings are shown over (the main window).
-    static void setWarningParent(QWidget* parent);
-    static QWidget* warningParent();
 
 private:
     void freeSlot(int province);
