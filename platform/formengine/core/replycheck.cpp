@@ -3,14 +3,14 @@
 #include <QTextCodec>
 #include <QXmlStreamReader>
 
-namespace {
-
-bool isUtf8(const QByteArray& bytes) {
+bool replyIsUtf8(const QByteArray& bytes) {
     QTextCodec* utf8 = QTextCodec::codecForMib(106);
     QTextCodec::ConverterState state;
     utf8->toUnicode(bytes.constData(), bytes.size(), &state);
     return state.invalidChars == 0 && state.remainingChars == 0;
 }
+
+namespace {
 
 bool refuse(QString* reason, const QString& why) {
     if (reason)
@@ -43,7 +43,7 @@ bool checkXmlReply(const QByteArray& reply, QString* reason, const ReplyLimits& 
     QXmlStreamReader xml;
     // Elements are read by their written names; an undeclared prefix is no fault here.
     xml.setNamespaceProcessing(false);
-    if (isUtf8(text))
+    if (replyIsUtf8(text))
         xml.addData(text);
     else
         // Read as Latin-1 text: the declared encoding is then not looked at.

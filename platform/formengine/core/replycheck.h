@@ -22,3 +22,5 @@ bool checkXmlReply(const QByteArray& reply, QString* reason = nullptr,
                    const ReplyLimits& limits = ReplyLimits());
 bool checkXmlReply(const std::string& reply, QString* reason = nullptr,
                    const ReplyLimits& limits = ReplyLimits());
+// True when the bytes are valid UTF-8 text.
+bool replyIsUtf8(const QByteArray& bytes);
