@@ -16,8 +16,7 @@ QVariant LocalPageBrowser::loadResource(int, const QUrl& name) {
     return QVariant();
 }
 
-NoticePageViewer::NoticePageViewer(QWidget* parent)
-    : QDialog(parent), ui(new Ui_NoticePageViewer) {
+NoticePageViewer::NoticePageViewer(QWidget* parent) : QDialog(parent), ui(new Ui_NoticePageViewer) {
     ui->setupUi(this);
 }
 

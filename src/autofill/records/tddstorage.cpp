@@ -114,7 +114,7 @@ int updateNOADataForSIN(QSqlDatabase* db, int uid, const char* time, const char*
                         {":data", text(noticeXml)},
                         {":path", text(pathOrMessage)},
                         {":year", taxYear}},
-                   why) == 2
+                       why) == 2
                ? 1
                : 0;
 }

@@ -193,8 +193,8 @@ void TddHttpServer::dataReceived(QTcpSocket* socket, QByteArray arrData) {
             if (refused.isEmpty()) {
                 accepted = webService.webReturnSetTokenA(token.constData()) == 0;
             } else {
-                TabWndApp::WriteLogFile(logPath,
-                                        ("callback refused: " + refused + "\n").toUtf8().constData());
+                TabWndApp::WriteLogFile(
+                    logPath, ("callback refused: " + refused + "\n").toUtf8().constData());
                 webService.reportCallbackRefused(refused);
             }
         }

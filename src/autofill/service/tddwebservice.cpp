@@ -348,10 +348,11 @@ int parseTDDTokenSoapResponseResult(std::string& reply, const char* responseName
     TiXmlElement* fault = childNs(childNs(body, "soapenv:Fault", nullptr), "faultstring", nullptr);
     result->errorText =
         fault ? CString(elementText(fault)) : CString("Error: no response and Fault");
-    result->reason = fault ? QStringLiteral("the CRA answered with a fault: %1")
-                                 .arg(result->errorText.toQString().simplified().left(300))
-                           : QStringLiteral("the CRA's answer holds no %1")
-                                 .arg(QString::fromLatin1(responseName));
+    result->reason =
+        fault
+            ? QStringLiteral("the CRA answered with a fault: %1")
+                  .arg(result->errorText.toQString().simplified().left(300))
+            : QStringLiteral("the CRA's answer holds no %1").arg(QString::fromLatin1(responseName));
     return 10;
 }
 

@@ -8,8 +8,8 @@
 #include "dlgtddmain.h"
 #include "dlgtddprogresswait.h"
 #include "familyfixtures.h"
-#include "noticepageviewer.h"
 #include "individualtaxdata.h"
+#include "noticepageviewer.h"
 #include "scriptedprompter.h"
 #include "tabwndapp.h"
 #include "taxdata_t1new.h"
@@ -344,7 +344,8 @@ void TstDlgTDDMain::noticeView_data() {
                                << "For tax payer (S.I.N. 046454286), no message presents.";
     QTest::newRow("a page") << "notice #1 of 2022.html" << QString();
     QTest::newRow("a page too large to show")
-        << "huge.html" << "The notice page cannot be shown.\nReason: the page is larger than 16 MB";
+        << "huge.html"
+        << "The notice page cannot be shown.\nReason: the page is larger than 16 MB";
     QTest::newRow("a page deleted since") << "gone.html"
                                           << "cannot find the file for viewing";
     QTest::newRow("lower-case for is a path") << "for me.html"
@@ -439,9 +440,9 @@ void TstDlgTDDMain::noticePageRunsAndLoadsNothing() {
     QCOMPARE(connections, 0);
     QVERIFY2(text.contains("Notice of Assessment 2022") && !text.contains("scripted"),
              qPrintable(text));
-    for (const QString& named : {QString::fromLatin1(there + "/style.css"),
-                                 QString::fromLatin1(there + "/logo.png"),
-                                 QStringLiteral("file:///etc/hostname")})
+    for (const QString& named :
+         {QString::fromLatin1(there + "/style.css"), QString::fromLatin1(there + "/logo.png"),
+          QStringLiteral("file:///etc/hostname")})
         QVERIFY2(refused.contains(named), qPrintable(refused.join(", ")));
     const QString dir = qEnvironmentVariable("VARNOOK_SCREENSHOT_DIR");
     if (!dir.isEmpty())
@@ -557,8 +558,7 @@ void TstDlgTDDMain::newRunsTermsSinsAndTheDownload() {
             handedOn = progress->sins();
             // What the workers would have stored and reported.
             int stored = 0;
-            if (download == "stored" || download == "one not stored" ||
-                download == "one missing") {
+            if (download == "stored" || download == "one not stored" || download == "one missing") {
                 store(2, "222222226", "2023-02-01 00:00:00", "<n/>", "For 2");
                 progress->personStored("222222226", true, QString());
                 stored = 1;

@@ -821,8 +821,9 @@ void TstTddDownload::cancelAtEachStepLeavesNothingBehind() {
     });
     QVERIFY(!run.timedOut);
     QVERIFY(cancelled);
-    // A cancel that waited for the post's time-out or the full wait would take a minute.
-    QVERIFY2(cancelTook < 10000, qPrintable(QString::number(cancelTook)));
+    // Cancel stops a post in flight at once: a cancel that waited for the post's time-out or
+    // the full wait would take a minute.
+    QVERIFY2(cancelTook < 1000, qPrintable(QString::number(cancelTook)));
     if (scenario == 2)
         QCOMPARE(listeningAtCancel, m_port);
     QVERIFY(!run.workersLeft);

@@ -91,13 +91,13 @@ void TstTddNewDownload::cleanup() {
 void TstTddNewDownload::newDownloadsAndReloads_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("scenario");
-    QTest::addColumn<bool>("listed");       // the person's record is in the list afterwards
-    QTest::addColumn<QStringList>("told");  // the messages after the download, each a beginning
+    QTest::addColumn<bool>("listed");      // the person's record is in the list afterwards
+    QTest::addColumn<QStringList>("told"); // the messages after the download, each a beginning
     QTest::newRow("a person found") << 1 << "found" << true << QStringList();
     QTest::newRow("the CRA answers late") << 1 << "late" << true << QStringList();
-    QTest::newRow("nobody found")
-        << 1 << "nobody" << false
-        << QStringList{"No record is found at the CRA system, please try later!"};
+    QTest::newRow("nobody found") << 1 << "nobody" << false
+                                  << QStringList{
+                                         "No record is found at the CRA system, please try later!"};
     QTest::newRow("a notice without identifier")
         << 2 << "no identifier" << false
         << QStringList{"some error occured, code = -3\nReason: a notice in the CRA's answer "

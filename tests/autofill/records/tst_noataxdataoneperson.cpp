@@ -224,8 +224,7 @@ void TstNOATaxDataOnePerson::failedRenderingKeepsTheEarlierPage_data() {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("why");
     QTest::newRow("server error over an earlier notice")
-        << true << 500 << QByteArray("down")
-        << "the notice could not be rendered: HTTP status 500";
+        << true << 500 << QByteArray("down") << "the notice could not be rendered: HTTP status 500";
     QTest::newRow("empty page over an earlier notice")
         << true << 200 << QByteArray() << "the rendering service sent an empty page";
     QTest::newRow("server error, first notice")
@@ -252,15 +251,14 @@ void TstNOATaxDataOnePerson::failedRenderingKeepsTheEarlierPage() {
     std::string again = readFixture("notice-t1.xml");
     int result = -1;
     QString said;
-    QCOMPARE(store(again, "123456789", &result, &said),
-             QByteArray("xslt=-1 save into db=0\n"));
+    QCOMPARE(store(again, "123456789", &result, &said), QByteArray("xslt=-1 save into db=0\n"));
     QCOMPARE(result, 0);
     QVERIFY2(said.startsWith(why), qPrintable(said));
     QCOMPARE(readFile(page), before);
     QCOMPARE(QFile::exists(page), earlier);
     QCOMPARE(single("select create_time || htmlfile from tb_taxnoa"), stored);
-    QCOMPARE(single("select count(*) from tb_taxnoa"), earlier ? QStringLiteral("1")
-                                                                 : QStringLiteral("0"));
+    QCOMPARE(single("select count(*) from tb_taxnoa"),
+             earlier ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void TstNOATaxDataOnePerson::xmlWithoutAccountNumberIsUnchanged() {

@@ -200,10 +200,12 @@ void TstTDDStorage::refusedStorageIsTold_data() {
     QTest::addColumn<QByteArray>("log");
     QTest::addColumn<QString>("why");
     QTest::newRow("taxpayer row") << "tb_taxpayers"
-                                  << QByteArray("cannot locate id=0\nsave into id=0\nsave into db=0\n")
+                                  << QByteArray(
+                                         "cannot locate id=0\nsave into id=0\nsave into db=0\n")
                                   << "no taxpayer row could be made for it (refused";
     QTest::newRow("tax-data row") << "tb_taxdata"
-                                  << QByteArray("cannot locate id=0\nsave into id=1\nsave into db=0\n")
+                                  << QByteArray(
+                                         "cannot locate id=0\nsave into id=1\nsave into db=0\n")
                                   << "the local database refused it (refused";
 }
 
