@@ -12,10 +12,21 @@
 #include <QFileInfo>
 #include <QLibrary>
 #include <QPointer>
+#include <QSet>
 
 namespace {
 QString s_moduleFolder;
 QPointer<QWidget> s_warningParent;
+bool s_quietRepeats = false;
+QSet<QString> s_reportedModules;
+
+void reportUnloadableModule(const QString& path) {
+    if (s_quietRepeats && s_reportedModules.contains(path))
+        return;
+    s_reportedModules.insert(path);
+    promptMessage(nullptr, QMessageBox::Information, QStringLiteral("file path"), path,
+                  QMessageBox::Ok, QMessageBox::Ok);
+}
 
 void traceManager(int province, const char* entry) {
     if (CalcTrace::enabled())
@@ -47,6 +58,15 @@ void CMultiProvsTaxMgr::setWarningParent(QWidget* parent) {
 
 QWidget* CMultiProvsTaxMgr::warningParent() {
     return s_warningParent.data();
+}
+
+void CMultiProvsTaxMgr::setQuietRepeatedModuleReports(bool quiet) {
+    s_quietRepeats = quiet;
+    s_reportedModules.clear();
+}
+
+void CMultiProvsTaxMgr::forgetReportedModules() {
+    s_reportedModules.clear();
 }
 
 bool CMultiProvsTaxMgr::getProvLibFilePath(ENUMTYPE_PROVINCE province, QString& path) const {
@@ -88,8 +108,7 @@ CProvincialTaxManager* CMultiProvsTaxMgr::getProvMgr(ENUMTYPE_PROVINCE province,
     auto* lib = new QLibrary(path);
     if (!lib->load()) {
         delete lib;
-        promptMessage(nullptr, QMessageBox::Information, QStringLiteral("file path"), path,
-                      QMessageBox::Ok, QMessageBox::Ok);
+        reportUnloadableModule(path);
         return nullptr;
     }
     auto getTaxManager = reinterpret_cast<GetTaxManagerFn>(lib->resolve("GetTaxManager"));

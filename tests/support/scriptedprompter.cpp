@@ -129,11 +129,13 @@ bool ScriptedPrompter::next(Kind kind, const QString& title, const QString& text
 
 QMessageBox::StandardButton ScriptedPrompter::message(QWidget* parent, QMessageBox::Icon,
                                                       const QString& title, const QString& text,
-                                                      QMessageBox::StandardButtons,
-                                                      QMessageBox::StandardButton) {
+                                                      QMessageBox::StandardButtons buttons,
+                                                      QMessageBox::StandardButton defaultButton) {
     Step s;
     const bool scripted = next(Kind::Message, title, text, s);
     m_seen.back().parent = parent;
+    m_seen.back().buttons = buttons;
+    m_seen.back().defaultButton = defaultButton;
     if (!scripted)
         return QMessageBox::Cancel;
     return s.button;

@@ -195,18 +195,12 @@ void TstOpenGuards::missingProvinceModuleOpensUntitled() {
     QVERIFY(!QFile::exists(copy + QLatin1Char('/') + missing));
     CMultiProvsTaxMgr::setModuleFolder(copy);
 
-    // The module's own box names the file that could not be loaded (at each attempt to load
-    // it), then the open command says the return was read only in part.
+    // The module's own box names the file that could not be loaded, once however often the
+    // reading tries it, then the open command says the return was read only in part.
     const QString modulePath = QDir(copy).absoluteFilePath(missing);
-    const int attempts = coupled ? 4 : 2;
-    openByCommand(source, attempts + 1);
-    const QStringList shown = messages();
-    QCOMPARE(shown.size(), attempts + 1);
-    for (int i = 0; i < attempts; ++i) {
-        QCOMPARE(shown.at(i), modulePath);
-        QCOMPARE(m_prompter->seen().at(1 + i).title, QStringLiteral("file path"));
-    }
-    QCOMPARE(shown.last(), QString::fromUtf8(kPartialRead));
+    openByCommand(source, 2);
+    QCOMPARE(messages(), QStringList({modulePath, QString::fromUtf8(kPartialRead)}));
+    QCOMPARE(m_prompter->seen().at(1).title, QStringLiteral("file path"));
     QVERIFY(view());
     QCOMPARE(view()->getTitle(), QStringLiteral("Untitled (unsaved)"));
     QVERIFY(!view()->hasFileToSave());
@@ -216,15 +210,44 @@ void TstOpenGuards::missingProvinceModuleOpensUntitled() {
     m_prompter->saveFile(QString());
     trigger("actionSave_Return");
     QCOMPARE(fileBytes(source), before);
-    // Saved under a new name, the source still keeps its bytes.
-    const QString other = m_dir->filePath(QStringLiteral("Recovered.r22"));
-    m_prompter->saveFile(other);
-    // The calculation before the save tries the module again for each person.
-    for (int i = 0; i < (coupled ? 2 : 1); ++i)
-        m_prompter->answer(QMessageBox::Ok);
+
+    // The source's name is refused, saying why, and the return stays untitled.
+    const int shownBefore = messages().size();
+    m_prompter->saveFile(source).answer(QMessageBox::Ok);
+    trigger("actionSave_Return_As");
+    QCOMPARE(messages().size(), shownBefore + 1);
+    QVERIFY2(messages().last().contains(QStringLiteral("is the file this return was read from")),
+             qPrintable(messages().last()));
+    QCOMPARE(fileBytes(source), before);
+    QCOMPARE(view()->getTitle(), QStringLiteral("Untitled (unsaved)"));
+    // So is any other return file: it would be replaced by what could be read.
+    const QString other = writeFixture(QStringLiteral("Other.r22"), false);
+    const QByteArray otherBytes = fileBytes(other);
+    m_prompter->saveFile(other).answer(QMessageBox::Ok);
     trigger("actionSave_Return");
-    QCOMPARE(messages().last(), modulePath);
-    QVERIFY(QFile::exists(other));
+    QVERIFY2(messages().last().contains(QStringLiteral("exists already")),
+             qPrintable(messages().last()));
+    QCOMPARE(fileBytes(other), otherBytes);
+    QVERIFY(!view()->hasFileToSave());
+
+    // A new name is taken, without the module's box again.
+    const QString recovered = m_dir->filePath(QStringLiteral("Recovered.r22"));
+    const int shownAtSave = messages().size();
+    m_prompter->saveFile(recovered);
+    trigger("actionSave_Return");
+    QCOMPARE(messages().size(), shownAtSave);
+    QVERIFY(QFile::exists(recovered));
+    QCOMPARE(fileBytes(source), before);
+    QCOMPARE(QFileInfo(view()->getTitle()).fileName(), QStringLiteral("Recovered.r22"));
+    // Saved once, it is still refused the source's name; its own new file it may save over.
+    m_prompter->saveFile(source).answer(QMessageBox::Ok);
+    trigger("actionSave_Return_As");
+    QCOMPARE(fileBytes(source), before);
+    QCOMPARE(QFileInfo(view()->getTitle()).fileName(), QStringLiteral("Recovered.r22"));
+    m_prompter->saveFile(recovered);
+    trigger("actionSave_Return_As");
+    trigger("actionSave_Return");
+    QCOMPARE(messages().size(), shownAtSave + 1);
     QCOMPARE(fileBytes(source), before);
     trigger("actionClose_Return");
     QCOMPARE(m_w->openReturnCount(), 0);
