@@ -254,7 +254,8 @@ void TstPrintDialogs::screenshots() {
     QVERIFY(QTest::qWaitForWindowExposed(&options));
     keepShot(&options, "printoptions.png");
 
-    const QString link = QUrl::fromLocalFile(QStringLiteral("/home/pat/Documents/Varnook/data/"
+    const QString link = QUrl::fromLocalFile(QStringLiteral("/home/preparer/Documents/"
+                                                            "varnook-efile/2022/data/"
                                                             "Alice_Tremblay_2022.pdf"))
                              .toString(QUrl::FullyEncoded);
     DlgTreskoAfterPrint after(0, link, QStringLiteral("alice.tremblay@example.ca"), nullptr);

@@ -308,7 +308,8 @@ void TstPageReading::pictureOfOn428WithData() {
     QVERIFY(view()->currentForm()->getFloat(2) > 1000.0); // tax on taxable income
     m_w->resize(1100, 720);
     QCoreApplication::processEvents();
-    QVERIFY(picture::keep(tabs()->currentWidget(), QStringLiteral("on428-page.png")));
+    // The whole page, as scrolling it shows it.
+    QVERIFY(picture::keep(pageAt(tabs()->currentIndex()), QStringLiteral("on428-page.png")));
 }
 
 VARNOOK_TEST_MAIN(TstPageReading)
