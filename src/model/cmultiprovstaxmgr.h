@@ -112,7 +112,7 @@ public:
     static QWidget* warningParent();
     // A module that cannot be loaded shows its path at each attempt. With repeats quieted (the
     // main window's way: one return's calculation tries again and again), a path is shown once
-    // until the reported paths are forgotten (when a return is opened).
+    // until the reported paths are forgotten (at the start of each command).
     static void setQuietRepeatedModuleReports(bool quiet);
     static void forgetReportedModules();
 

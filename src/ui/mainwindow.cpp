@@ -87,7 +87,7 @@ MainWindow::MainWindow(TabWndApp* app, QWidget* parent)
     initUiResources();
     ui->setupUi(this);
     // The province managers' pre-filing warnings are asked over this window; a missing
-    // province module is named once per return opened, not at every calculation.
+    // province module is named once per command, not at every calculation.
     CMultiProvsTaxMgr::setWarningParent(this);
     CMultiProvsTaxMgr::setQuietRepeatedModuleReports(true);
     ui->toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -396,6 +396,8 @@ Form_Return* MainWindow::perReturnView(FolderCheck check) {
     Form_Return* view = currentReturnView();
     if (!view)
         return nullptr;
+    // A missing province module is named once by each command, however often it recalculates.
+    CMultiProvsTaxMgr::forgetReportedModules();
     view->saveCurFormDataToDoc();
     if (check == FolderCheck::RunFolder && !makeFolderExists(m_app->m_runPath)) {
         TabWndApp::gAppInformation(
@@ -438,6 +440,7 @@ void MainWindow::actionNewReturn() {
         return;
     }
     MyWaitCursor wait;
+    CMultiProvsTaxMgr::forgetReportedModules();
     auto family = std::make_unique<CFamilyTaxData>(0);
     family->NewData(&answers);
     family->Calculate(-1, nullptr);

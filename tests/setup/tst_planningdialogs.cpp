@@ -305,7 +305,7 @@ void TstPlanningDialogs::optimizeWithoutT1032OffersThePensionSplit_data() {
 void TstPlanningDialogs::optimizeWithoutT1032OffersThePensionSplit() {
     QFETCH(bool, set);
     auto fam = fixtures::newFamily(true, 9);
-    fixtures::addSlip(*fam->getMainTaxData(), 2, {{16, 30000.0}}, "Pension Plan");
+    fixtures::addSlip(*fam->getMainTaxData(), SlipType::T4A, {{16, 30000.0}}, "Pension Plan");
     fixtures::addT4(*fam->getMainTaxData(), 70000.0, "Maple Works");
     fixtures::addT4(*fam->getSpouseTaxData(), 25000.0, "Birch Works");
     fam->Calculate(-1, nullptr);

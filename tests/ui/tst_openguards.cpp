@@ -181,6 +181,8 @@ void TstOpenGuards::missingProvinceModuleOpensUntitled() {
     const QString source = writeFixture(QStringLiteral("Client.r22"), coupled);
     QVERIFY(!source.isEmpty());
     const QByteArray before = fileBytes(source);
+    const QString other = writeFixture(QStringLiteral("Other.r22"), false);
+    const QByteArray otherBytes = fileBytes(other);
 
     // A copy of the program's module folder without the return's province (Ontario).
     const QDir modules(CMultiProvsTaxMgr::moduleFolder());
@@ -221,8 +223,6 @@ void TstOpenGuards::missingProvinceModuleOpensUntitled() {
     QCOMPARE(fileBytes(source), before);
     QCOMPARE(view()->getTitle(), QStringLiteral("Untitled (unsaved)"));
     // So is any other return file: it would be replaced by what could be read.
-    const QString other = writeFixture(QStringLiteral("Other.r22"), false);
-    const QByteArray otherBytes = fileBytes(other);
     m_prompter->saveFile(other).answer(QMessageBox::Ok);
     trigger("actionSave_Return");
     QVERIFY2(messages().last().contains(QStringLiteral("exists already")),
@@ -230,24 +230,27 @@ void TstOpenGuards::missingProvinceModuleOpensUntitled() {
     QCOMPARE(fileBytes(other), otherBytes);
     QVERIFY(!view()->hasFileToSave());
 
-    // A new name is taken, without the module's box again.
+    // A new name is taken. The save's calculation tries the module for each person: the box
+    // comes once.
     const QString recovered = m_dir->filePath(QStringLiteral("Recovered.r22"));
     const int shownAtSave = messages().size();
-    m_prompter->saveFile(recovered);
+    m_prompter->saveFile(recovered).answer(QMessageBox::Ok);
     trigger("actionSave_Return");
-    QCOMPARE(messages().size(), shownAtSave);
+    QCOMPARE(messages().mid(shownAtSave), QStringList{modulePath});
     QVERIFY(QFile::exists(recovered));
     QCOMPARE(fileBytes(source), before);
     QCOMPARE(QFileInfo(view()->getTitle()).fileName(), QStringLiteral("Recovered.r22"));
     // Saved once, it is still refused the source's name; its own new file it may save over.
     m_prompter->saveFile(source).answer(QMessageBox::Ok);
     trigger("actionSave_Return_As");
+    QVERIFY(messages().last().contains(QStringLiteral("is the file this return was read from")));
     QCOMPARE(fileBytes(source), before);
     QCOMPARE(QFileInfo(view()->getTitle()).fileName(), QStringLiteral("Recovered.r22"));
-    m_prompter->saveFile(recovered);
+    const int shownBeforeOwn = messages().size();
+    m_prompter->saveFile(recovered).answer(QMessageBox::Ok).answer(QMessageBox::Ok);
     trigger("actionSave_Return_As");
     trigger("actionSave_Return");
-    QCOMPARE(messages().size(), shownAtSave + 1);
+    QCOMPARE(messages().mid(shownBeforeOwn), QStringList({modulePath, modulePath}));
     QCOMPARE(fileBytes(source), before);
     trigger("actionClose_Return");
     QCOMPARE(m_w->openReturnCount(), 0);
