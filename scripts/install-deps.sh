@@ -10,7 +10,7 @@ packages=(
   qtkeychain-qt5-dev dbus gnome-keyring
   clang-format
   libpdfbox2-java libcommons-logging-java libzxing-core-java libzxing-javase-java
-  libasm-java poppler-utils
+  libasm-java poppler-utils fonts-dejavu-core
   xvfb
 )
 

@@ -1,6 +1,8 @@
 #include "authforms.h"
 
+#include "feutil.h"
 #include "fieldtable.h"
+#include "xmltext.h"
 
 #include <cstring>
 
@@ -41,6 +43,26 @@ CTaxData_T1DD::CTaxData_T1DD() : CTaxData_Form(kType) {
 }
 
 namespace {
+bool blank(const CString& text) {
+    return text.toQString().trimmed().isEmpty();
+}
+
+// The messages of a form's identity: its SIN (nine digits with a right check digit) and the
+// taxpayer's first and last name, each prefixed with the form's name.
+void checkIdentity(const char* form, const CString& sin, const CString& first, const CString& last,
+                   std::list<CString>& msgs) {
+    const QString f = QString::fromLatin1(form);
+    if (blank(sin))
+        msgs.push_back(CString(f + ": the taxpayer's social insurance number is missing."));
+    else if (!CheckSIN(sin))
+        msgs.push_back(CString(f + ": the taxpayer's social insurance number is not valid: enter "
+                                   "its nine digits."));
+    if (blank(first))
+        msgs.push_back(CString(f + ": the taxpayer's first name is missing."));
+    if (blank(last))
+        msgs.push_back(CString(f + ": the taxpayer's last name is missing."));
+}
+
 bool digitsOnly(const CString& text, int minLength, int maxLength) {
     const QByteArray& b = text.bytes();
     if (b.size() < minLength || b.size() > maxLength)
@@ -92,6 +114,10 @@ int CTaxData_RC71::Calculate01() {
     FORM_TRACE("Calculate01");
     return 0;
 }
+std::vector<FormPageCommand> CTaxData_RC71::pageCommands() const {
+    // The return view's events for the RC71.
+    return {{"Send RC71 for E-Signature", 1871}, {"Get E-Signature Status", 1872}};
+}
 
 // ---- T183 ----
 namespace {
@@ -119,7 +145,7 @@ const FieldTable& t183Table() {
         for (int i = 0; i < 5; ++i)
             t.add(TaxData_T183New::fT1Amount + i, "", amounts[i], M, CALC);
         t.add(TaxData_T183New::fHasT1DD, "", "Direct deposit requested", I, H)
-            .add(TaxData_T183New::fDCN, "", "Document control number", T, H)
+            .add(TaxData_T183New::fDCN, "", "Document control number", T)
             .add(TaxData_T183New::fPreparerAuthorized, "", "Authorize the preparer to represent", B)
             .add(TaxData_T183New::fAuthorizationExpiry, "", "Authorization expiry date", D)
             .add(TaxData_T183New::fNOARetrieval, "", "Notice of assessment retrieval allowed", B);
@@ -136,6 +162,16 @@ TaxData_T183New::TaxData_T183New() : CTaxData_Form(kType) {
 int TaxData_T183New::Calculate01() {
     FORM_TRACE("Calculate01");
     return 0;
+}
+std::vector<FormPageCommand> TaxData_T183New::pageCommands() const {
+    // The return view's events for the T183.
+    return {{"Send T183 for E-Signature", 1831}, {"Get E-Signature Status", 1832}};
+}
+int TaxData_T183New::validate(unsigned char, std::list<CString>& msgs) {
+    if (!blank(getDCN()))
+        return 0;
+    msgs.push_back("T183: enter the document control number of this return.");
+    return 1;
 }
 
 // ---- T1153 ----
@@ -199,6 +235,30 @@ int TaxData_T1135New::calculate() {
     FORM_TRACE("calculate");
     return 0;
 }
+int TaxData_T1135New::validate(unsigned char, std::list<CString>& msgs) {
+    const auto before = msgs.size();
+    checkIdentity("T1135", getText(fSIN), getText(fFirstName), getText(fLastName), msgs);
+    if (blank(getText(fStreet)))
+        msgs.push_back("T1135: the mailing address is missing.");
+    if (blank(getText(fCity)))
+        msgs.push_back("T1135: the city of the mailing address is missing.");
+    // The statement's address is Canadian unless another country is named.
+    const QString country = getText(fCountry).toQString().trimmed().toUpper();
+    if (country.isEmpty() || country == QLatin1String("CA") || country == QLatin1String("CAN")) {
+        const int province = getInt(fProvince);
+        if (province < 1 || province > 13)
+            msgs.push_back("T1135: the province or territory of the mailing address is missing.");
+        const CString postcode = getText(fPostalCode);
+        if (blank(postcode))
+            msgs.push_back("T1135: the postal code is missing.");
+        else if (checkPostalCode(postcode, province) == kNotAPostalCode)
+            msgs.push_back("T1135: the postal code is not a Canadian postal code (A1A 1A1).");
+        else if (checkPostalCode(postcode, province) == kPostalCodeOtherProvince)
+            msgs.push_back("T1135: the postal code does not belong to the province or territory "
+                           "of the mailing address.");
+    }
+    return msgs.size() > before ? 1 : 0;
+}
 
 // ---- T1-ADJ ----
 namespace {
@@ -257,6 +317,11 @@ TaxData_T1013New::TaxData_T1013New() : CTaxData_Form(kType) {
 int TaxData_T1013New::calculate() {
     FORM_TRACE("calculate");
     return 0;
+}
+int TaxData_T1013New::validate(unsigned char, std::list<CString>& msgs) {
+    const auto before = msgs.size();
+    checkIdentity("T1013", getText(fSIN), getText(fFirstName), getText(fLastName), msgs);
+    return msgs.size() > before ? 1 : 0;
 }
 
 // ---- T185 ----

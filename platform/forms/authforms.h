@@ -52,6 +52,8 @@ public:
     };
     CTaxData_RC71();
     int Calculate01();
+    // Sending the RC71 for e-signature and asking the signature's status.
+    std::vector<FormPageCommand> pageCommands() const override;
 };
 
 // Holds the EFILER password for the time a calculation and a filing need it.
@@ -97,6 +99,11 @@ public:
     };
     TaxData_T183New();
     int Calculate01();
+    // The document control number must be there: EFILE sends it as the return's control
+    // number.
+    int validate(unsigned char fileKind, std::list<CString>& msgs) override;
+    // Sending the T183 for e-signature and asking the signature's status.
+    std::vector<FormPageCommand> pageCommands() const override;
     bool hasSignDate() const { return getDate(fSignDate).isValid(); }
     // The document control number.
     CString getDCN() const { return getText(fDCN); }
@@ -157,6 +164,8 @@ public:
     };
     TaxData_T1135New();
     int calculate() override;
+    // The taxpayer's SIN, names and Canadian mailing address the statement is filed with.
+    int validate(unsigned char fileKind, std::list<CString>& msgs) override;
     // Reporting entity type 0 is an individual.
     bool isIndividual() const { return getInt(fEntityType) == 0; }
     // Writes the statement between its first and its end part: the template texts
@@ -214,6 +223,8 @@ public:
     };
     TaxData_T1013New();
     int calculate() override;
+    // The taxpayer's SIN and names the authorisation is filed under.
+    int validate(unsigned char fileKind, std::list<CString>& msgs) override;
     bool hasSignDate() const { return getDate(fSignDate).isValid(); }
 
     // The EFILER number the request goes out under; held for the request, never stored.

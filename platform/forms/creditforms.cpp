@@ -329,7 +329,7 @@ void TaxData_T691New::CalculateToLine65andMinitaxCarryOverAndLine102() {
     const double grossUp = taxcalc2022::dividendGrossUp(dividends - other, other);
     setFloat(fLine65, taxcalc2022::minimumTaxAdjustedIncome(getFloat(fT1Input + iTaxable),
                                                             getFloat(fT1Input + iGains), grossUp));
-    // The federal non-refundable credits are the basic minimum tax credit.
+    // The basic minimum tax credit: the federal credits that also reduce minimum tax.
     setFloat(fLine102, taxcalc2022::minimumTax(getFloat(fLine65), getFloat(fT1Input + iCredits)));
     const bool applies = getFloat(fLine102) - getFloat(fRegularTax) >= 0.009;
     setFloat(fForQuebec, applies ? getFloat(fLine102) : 0.0);
@@ -740,6 +740,10 @@ TaxData_T1032_New::TaxData_T1032_New() : CTaxData_Form(kType) {
 }
 void TaxData_T1032_New::CalculateMaxSplitInc() {
     FORM_TRACE("CalculateMaxSplitInc");
+    // The spouse who receives the split (election 1) is not the pensioner, whatever the
+    // answer on this form held; the pensioner's own answer stays as given.
+    if (getElection() == 1)
+        setInt(fRole, 1);
     setFloat(fMaxSplit, atLeastZero(getFloat(fEligiblePension)) / 2.0);
 }
 void TaxData_T1032_New::CalculatePensionInc() {

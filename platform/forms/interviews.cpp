@@ -7,11 +7,12 @@ using namespace fld;
 
 namespace {
 const FieldDef kGeneral[] = {
-    {TaxData_Wizard_General::fCitizen, "", "Are you a Canadian citizen?", B, 0},
+    {TaxData_Wizard_General::fCitizen, "", "Are you a Canadian citizen?", I, CField::TickAnswer,
+     choices::kYesNo},
     {TaxData_Wizard_General::fElectionsConsent, "",
      "May the CRA give your information to "
      "Elections Canada?",
-     B, 0},
+     I, CField::TickAnswer, choices::kYesNo},
     {TaxData_Wizard_General::fForeignProperty, "",
      "Did you own foreign property costing more "
      "than $100,000?",

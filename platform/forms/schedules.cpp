@@ -1,11 +1,14 @@
 #include "schedules.h"
 
+#include "dependantinfostruct.h"
 #include "fieldtable.h"
 #include "formcatalogue.h"
 #include "mydatastream.h"
 #include "taxcalc2022.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 using namespace fld;
 using formhelp::atLeastZero;
@@ -38,31 +41,68 @@ const FieldDef kSch2[] = {
     {TaxData_Sch2::fSpouse18, "", "Spouse is 18 or older", B, H},
     {TaxData_Sch2::fCanClaim, "", "Spouse amounts can be claimed", B, H},
     {TaxData_Sch2::fImmigrantMember, "", "Spouse immigrated in 2022", I, H},
-    {TaxData_Sch2::fSpouseAge, "35000", "Spouse's age amount", M, CField::CodeDerived},
-    {TaxData_Sch2::fSpousePension, "35100", "Spouse's pension income amount", M, 0},
-    {TaxData_Sch2::fSpouseDisability, "35200", "Spouse's disability amount", M, 0},
-    {TaxData_Sch2::fSpouseTuition, "36000", "Spouse's tuition amount transferred", M, 0},
-    {TaxData_Sch2::fSpouseCaregiver, "35300", "Spouse's caregiver amount for children", M, 0},
-    {TaxData_Sch2::fSpouseTaxable, "", "Spouse's taxable income", M, 0},
+    {TaxData_Sch2::fSpouseAge, "35200", "Spouse's age amount (line 30100 of their return)", M, 0},
+    {TaxData_Sch2::fSpouseCaregiver, "35300",
+     "Spouse's Canada caregiver amount for infirm children under 18 (line 30500)", M, 0},
+    {TaxData_Sch2::fSpousePension, "35500",
+     "Spouse's pension income amount (line 31400, maximum $2,000)", M, 0},
+    {TaxData_Sch2::fSpouseDisability, "35700", "Spouse's disability amount (line 31600)", M, 0},
+    {TaxData_Sch2::fSpouseTuition, "36000", "Spouse's tuition amount designated to you", M, 0},
+    {TaxData_Sch2::fSpouseAmounts, "", "Total of the spouse's amounts", M, CALC},
+    {TaxData_Sch2::fSpouseTaxable, "", "Spouse's taxable income (line 26000 of their return)", M,
+     0},
+    {TaxData_Sch2::fSpouseIncome, "",
+     "Spouse's taxable income, or above $50,197 their federal tax on it divided by 15%", M, CALC},
+    {TaxData_Sch2::fSpouseCredits, "",
+     "Spouse's credits claimed first (lines 30000 to 31350 and their own tuition amount)", M, 0},
     {TaxData_Sch2::fStairAmount, "", "Spouse's taxable income over the lowest bracket", M, H},
     {TaxData_Sch2::fStairOther, "", "Spouse's tax at the lowest rate", M, H},
     {TaxData_Sch2::fAgeAmount, "", "Age amount calculated for the spouse", M, CALC},
-    {TaxData_Sch2::fTotal, "", "Amounts transferred from the spouse", M, CALC},
+    {TaxData_Sch2::fTotal, "", "Amounts transferred from the spouse (line 32600)", M, CALC},
     {TaxData_Sch2::F36100, "36100",
      "Total of the amounts transferred before the spouse's income limit", M, 0},
 };
-}
+} // namespace
 TaxData_Sch2::TaxData_Sch2() : CTaxData_Form(kType) {
     addFields(kSch2);
+    // A new schedule claims the transfer; the preparer unticks it to claim nothing.
+    setBool(fClaim, true);
+}
+
+int TaxData_Sch2::serialize(int version, const CString& key, MyDataStream& s) {
+    if (!s.IsLoading())
+        return CTaxData_Form::serialize(version, key, s);
+    // Until only the unused part moved, the transfer was made whether the claim was ticked or
+    // not: a schedule written then keeps claiming it.
+    setFloat(fSpouseCredits, std::numeric_limits<double>::quiet_NaN());
+    const int rc = CTaxData_Form::serialize(version, key, s);
+    if (std::isnan(getFloat(fSpouseCredits))) {
+        setFloat(fSpouseCredits, 0.0);
+        if (rc == 0)
+            setBool(fClaim, true);
+    }
+    return rc;
 }
 
 int TaxData_Sch2::Calculate01() {
     FORM_TRACE("Calculate01");
-    const double total = getBool(fClaim) || getBool(fCanClaim)
-                             ? sum(*this, {fAgeAmount, fSpousePension, fSpouseDisability,
-                                           fSpouseTuition, fSpouseCaregiver})
-                             : 0.0;
-    setFloat(fTotal, total);
+    using namespace taxcalc2022;
+    // The spouse's amounts, each at most what the spouse could claim; the age amount is the
+    // one worked out for the spouse unless the amounts are entered by hand.
+    const double age = getBool(fOwnFlag) ? getFloat(fSpouseAge) : getFloat(fAgeAmount);
+    const double amounts =
+        atLeastZero(age) + atLeastZero(getFloat(fSpouseCaregiver)) +
+        std::min(atLeastZero(getFloat(fSpousePension)), kPensionIncomeAmountMax) +
+        std::min(atLeastZero(getFloat(fSpouseDisability)),
+                 kDisabilityAmount + kDisabilitySupplement) +
+        std::min(atLeastZero(getFloat(fSpouseTuition)), kTuitionTransferMax);
+    setFloat(fSpouseAmounts, roundCents(amounts));
+    setFloat(fSpouseIncome, spouseIncomeForTransfers(getFloat(fSpouseTaxable)));
+    // Only the part the spouse does not need to bring their own tax to nil moves.
+    const bool claim = getBool(fClaim) && getBool(fCanClaim);
+    setFloat(fTotal, claim ? unusedSpouseAmounts(getFloat(fSpouseAmounts), getFloat(fSpouseIncome),
+                                                 getFloat(fSpouseCredits))
+                           : 0.0);
     return 0;
 }
 
@@ -152,8 +192,11 @@ void CTaxData_Schedule_3::CalculateBeforeLine193() {
 
 void CTaxData_Schedule_3::CalculateToEnd() {
     FORM_TRACE("CalculateToEnd");
-    setFloat(L19700, sum(*this, {L10600, L10700, L15199, L15300, L15500, L15800, L16100, L16500,
-                                 L17400, L17600, fSlipGains, fT2091Gains, fT1170A, fT2017}));
+    // The mortgage foreclosures and conditional sales repossessions entered above line 15800
+    // are gains of the same kind.
+    setFloat(L19700, sum(*this, {L10600, L10700, L15199, L15300, L15500, L15800, fMortgage,
+                                 fConditionalSale, L16100, L16500, L17400, L17600, fSlipGains,
+                                 fT2091Gains, fT1170A, fT2017}));
     setFloat(L19900, roundCents(getFloat(L19700) - getFloat(L17800)));
     setFloat(L12700, taxcalc2022::taxableCapitalGains(getFloat(L19900)));
 }
@@ -276,27 +319,100 @@ const FieldDef kSch5[] = {
     {TaxData_Sch5::fSpouseNetIncome, "", "Spouse's net income", M, CALC},
     {TaxData_Sch5::L303, "30300", "Spouse or common-law partner amount", M,
      CField::CodeDerived | CALC},
-    {TaxData_Sch5::L305, "30400", "Amount for an eligible dependant", M, CField::CodeDerived},
+    {TaxData_Sch5::fDependantAmountEntered, "",
+     "Amount for an eligible dependant you enter (used without an eligible dependant in the "
+     "dependant list)",
+     M, 0},
+    {TaxData_Sch5::L305, "30400", "Amount for an eligible dependant", M,
+     CField::CodeDerived | CALC},
+    {TaxData_Sch5::fDependantEntry, "", "Dependant claimed at line 30400 (entry number)", I, CALC},
+    {TaxData_Sch5::fDependantNetIncome, "", "That dependant's net income", M, CALC},
+    {TaxData_Sch5::fCaregiverEntered, "",
+     "Canada caregiver amount for spouse or eligible dependant you enter (line 30425 claims at "
+     "most $7,525)",
+     M, 0},
     {TaxData_Sch5::L30425, "30425", "Canada caregiver amount for spouse or eligible dependant", M,
-     CField::CodeDerived},
+     CField::CodeDerived | CALC},
     {TaxData_Sch5::L30450, "30450", "Canada caregiver amount for other infirm dependants", M,
      CField::CodeDerived},
-    {TaxData_Sch5::fClaim30400, "", "Eligible dependant claimed at line 30400", I, 0},
+    {TaxData_Sch5::fClaim30400, "", "Claim the amount for an eligible dependant at line 30400", I,
+     0},
     {TaxData_Sch5::fTopCheckbox, "", "The condition at the top of the schedule applies", B, 0},
     {TaxData_Sch5::F55295, "55295", "Social insurance number of the eligible dependant", T, SINNUM},
 };
+
+// A dependant for whom line 30400 may be claimed: a child or grandchild under 18, a parent or
+// grandparent, or a relative with an impairment.
+bool eligibleDependant(const DependantInfo& d) {
+    const int age = DependantInfoStruct::ageAtYearEnd(d);
+    return d.isUsed() && ((d.isChild() && age >= 0 && age < 18) || d.relationship == 3 || d.infirm);
 }
+} // namespace
 TaxData_Sch5::TaxData_Sch5() : CTaxData_Form(kType) {
     addFields(kSch5);
 }
 
+int TaxData_Sch5::serialize(int version, const CString& key, MyDataStream& s) {
+    if (!s.IsLoading())
+        return CTaxData_Form::serialize(version, key, s);
+    // Lines 30400 and 30425 were entered by hand until the calculation worked them out: an
+    // entry on a schedule written then becomes the preparer's amount, and stands for a claim.
+    setInt(fDependantEntry, -1);
+    const int rc = CTaxData_Form::serialize(version, key, s);
+    if (getInt(fDependantEntry) == -1) {
+        setInt(fDependantEntry, 0);
+        if (rc == 0) {
+            setFloat(fDependantAmountEntered, getFloat(L305));
+            setFloat(fCaregiverEntered, getFloat(L30425));
+            if (formhelp::present(getFloat(L305)) && getInt(fClaim30400) <= 0)
+                setInt(fClaim30400, 1);
+        }
+    }
+    return rc;
+}
+
 int TaxData_Sch5::Calculate01() {
     FORM_TRACE("Calculate01");
+    using namespace taxcalc2022;
     // 30300: the claimant's basic personal amount less the spouse's net income.
     const bool claim = getInt(fClaimSpouse) != 0 && getBool(fCanClaimSpouse);
-    setFloat(L303, claim
-                       ? taxcalc2022::spouseAmount(getFloat(fNetIncome), getFloat(fSpouseNetIncome))
-                       : 0.0);
+    setFloat(L303, claim ? spouseAmount(getFloat(fNetIncome), getFloat(fSpouseNetIncome)) : 0.0);
+
+    // 30400: for one dependant of a person without a spouse on 31 December (or for whom the
+    // condition at the top of the schedule holds), the dependant the amount is largest for.
+    int entry = 0;
+    double amount = 0.0, dependantIncome = 0.0;
+    bool infirmAdult = false;
+    const bool may =
+        !claim && getInt(fClaim30400) > 0 && (!getBool(fHasSpouse) || getBool(fTopCheckbox));
+    for (int e = 0; may && m_deps && e < m_deps->GetCount(); ++e) {
+        const DependantInfo* d = m_deps->GetAt(e);
+        if (!d || !eligibleDependant(*d))
+            continue;
+        const int age = DependantInfoStruct::ageAtYearEnd(*d);
+        const double a =
+            eligibleDependantAmount(getFloat(fNetIncome), d->netIncome, d->infirm && age < 18);
+        if (entry == 0 || a > amount) {
+            entry = e + 1;
+            amount = a;
+            dependantIncome = d->netIncome;
+            infirmAdult = d->infirm && age >= 18;
+        }
+    }
+    // A claim without such a dependant in the record keeps the amount entered, at most the
+    // basic personal amount.
+    if (may && entry == 0)
+        amount = std::min(atLeastZero(getFloat(fDependantAmountEntered)),
+                          basicPersonalAmount(getFloat(fNetIncome)));
+    setFloat(L305, amount);
+    setInt(fDependantEntry, entry);
+    setFloat(fDependantNetIncome, entry ? dependantIncome : 0.0);
+    // 30425: for that dependant, when infirm and 18 or older, the caregiver amount above what
+    // line 30400 claims; otherwise as entered, at most 7,525.
+    if (infirmAdult)
+        setFloat(L30425, roundCents(atLeastZero(caregiverAmountAdult(dependantIncome) - amount)));
+    else
+        setFloat(L30425, std::min(atLeastZero(getFloat(fCaregiverEntered)), kCaregiverAdultMax));
     return 0;
 }
 
@@ -323,7 +439,13 @@ const FieldDef kSch6[] = {
     {TaxData_Sch6::fInNetfile, "", "Send with the return", B, 0},
     {TaxData_Sch6::fT90Amount1, "", "Exempt income under the Indian Act", M, 0},
     {TaxData_Sch6::fT90Amount2, "", "Exempt self-employment income under the Indian Act", M, 0},
-    {TaxData_Sch6::L453, "45300", "Canada workers benefit", M, CField::CodeDerived},
+    {TaxData_Sch6::fAdjustedNetIncome, "", "Your adjusted net income", M, CALC},
+    {TaxData_Sch6::fSpouseAdjustedNetIncome, "", "Spouse's adjusted net income", M, CALC},
+    {TaxData_Sch6::fFamily, "", "Worked out for a family (spouse or eligible dependant)", B, CALC},
+    {TaxData_Sch6::fSpouseDisabled, "", "Spouse is eligible for the disability tax credit", B, 0},
+    {TaxData_Sch6::fBasicAmount, "", "Basic amount", M, CALC},
+    {TaxData_Sch6::fDisabilitySupplement, "", "Disability supplement", M, CALC},
+    {TaxData_Sch6::L453, "45300", "Canada workers benefit", M, CField::CodeDerived | CALC},
     {TaxData_Sch6::fBasicCWBAnswer, "", "Basic CWB claimed by", I, 0, kCWBClaimant},
     {TaxData_Sch6::F38105, "38105", "Include tax-exempt income in the calculation", I, 0,
      kIncludeExempt},
@@ -340,6 +462,34 @@ TaxData_Sch6::TaxData_Sch6() : CTaxData_Form(kType) {
 
 int TaxData_Sch6::Calculate01() {
     FORM_TRACE("Calculate01");
+    const bool spouse = getBool(fIndicator2);
+    const bool dependants = m_deps && m_deps->GetDepNumberBetweenAges(0, 18) > 0;
+    taxcalc2022::WorkersBenefitInput in;
+    in.family = spouse || dependants;
+    // Tax-exempt working income counts when the preparer answers to include it.
+    const bool exempt = getInt(F38105) == 0;
+    double working = getFloat(fWorkingIncome) + atLeastZero(getFloat(fSelfEmployment));
+    double adjusted = getFloat(fAdjustedNetIncome);
+    if (exempt)
+        working += getFloat(fT90Amount1) + getFloat(fT90Amount2) + getFloat(F38107);
+    if (spouse) {
+        working += getFloat(fSpouseIncome) + atLeastZero(getFloat(fSpouseSelfEmployment)) +
+                   (exempt ? getFloat(F38109) : 0.0);
+        adjusted += getFloat(fSpouseAdjustedNetIncome);
+    }
+    in.workingIncome = working;
+    in.adjustedNetIncome = adjusted;
+    // Of a couple only the spouse named claims the basic amount; a person under 19 without a
+    // spouse or dependant has no claim to it.
+    in.claimsBasic =
+        (!spouse || getInt(fBasicCWBAnswer) == 0) && !(getBool(fIndicator3) && !in.family);
+    in.disabled = getBool(fIndicator1);
+    in.spouseDisabled = spouse && getBool(fSpouseDisabled);
+    const taxcalc2022::WorkersBenefit b = taxcalc2022::canadaWorkersBenefit(in);
+    setBool(fFamily, in.family);
+    setFloat(fBasicAmount, b.basic);
+    setFloat(fDisabilitySupplement, b.disabilitySupplement);
+    setFloat(L453, b.total);
     return 0;
 }
 
@@ -448,7 +598,10 @@ const FieldDef kSch11[] = {
     {TaxData_Sch11::fT1206Amount, "", "Split income", M, H},
     {TaxData_Sch11::fTrainingLimit, "", "Canada training credit limit", M, 0},
     {TaxData_Sch11::L32300, "32300", "Tuition amount claimed", M, CField::CodeDerived | CALC},
-    {TaxData_Sch11::fTransferable, "", "Transferable to a spouse, parent or grandparent", M, 0},
+    {TaxData_Sch11::fTransferable, "", "Amount you designate to a spouse, parent or grandparent", M,
+     0},
+    {TaxData_Sch11::fTransferred, "32700", "Transferred to a spouse, parent or grandparent", M,
+     CField::CodeDerived | CALC},
     {TaxData_Sch11::fCarryForward, "", "Unused amount carried forward", M, C | CALC},
 };
 }
@@ -458,9 +611,15 @@ TaxData_Sch11::TaxData_Sch11() : CTaxData_Form(kType) {
 
 int TaxData_Sch11::Calculate01() {
     FORM_TRACE("Calculate01");
-    const double available = sum(*this, {fUnusedFed, fTuitionA, fTuitionB, fThird});
-    setFloat(L32300, available);
-    setFloat(fCarryForward, atLeastZero(available - getFloat(L32300) - getFloat(fTransferable)));
+    // Only what brings the federal tax to nil is claimed: the income value less the credits
+    // claimed before tuition; the rest is transferred as designated or carried forward.
+    const double room = atLeastZero(getFloat(fIncomeValue) - getFloat(fCreditsSum));
+    const taxcalc2022::TuitionClaim c =
+        taxcalc2022::tuitionClaim(getFloat(fUnusedFed), sum(*this, {fTuitionA, fTuitionB, fThird}),
+                                  room, getFloat(fTransferable));
+    setFloat(L32300, c.claimed);
+    setFloat(fTransferred, c.transferred);
+    setFloat(fCarryForward, c.carryForward);
     return 0;
 }
 

@@ -37,10 +37,17 @@ public:
         fStairAmount = 16,
         fStairOther = 17,
         fAgeAmount = 18,
+        // The spouse's amounts added up, the spouse's income as the transfer counts it, and
+        // the credits the spouse claims before any transfer (lines 30000 to 31350 and the
+        // tuition they claim); the last is entered when the spouse's return is not in the file.
+        fSpouseAmounts = 19,
+        fSpouseIncome = 20,
+        fSpouseCredits = 21,
         fTotal = 36000
     };
     TaxData_Sch2();
     int Calculate01();
+    int serialize(int version, const CString& key, MyDataStream& s) override;
 };
 
 // Capital gains (or losses), with a table of equity rows that can grow.
@@ -145,6 +152,14 @@ public:
         fTopCheckbox = 22,
         F55295 = 55295,
         fClaimSpouse = 1,
+        // The dependant claimed at line 30400 (entry of the dependant record, 1 to 12) and
+        // that dependant's net income, worked out from the dependant record.
+        fDependantEntry = 23,
+        fDependantNetIncome = 24,
+        // The preparer's own amounts of lines 30400 (used without an eligible dependant in the
+        // dependant record) and 30425.
+        fDependantAmountEntered = 25,
+        fCaregiverEntered = 26,
         fSmallerDays = 10,
         fDaysInCanada = 11,
         fBankruptDays = 12,
@@ -164,6 +179,7 @@ public:
     TaxData_Sch5();
     void setDependantInfo(DependantInfoStruct* deps) override { m_deps = deps; }
     int Calculate01();
+    int serialize(int version, const CString& key, MyDataStream& s) override;
 
 private:
     DependantInfoStruct* m_deps = nullptr;
@@ -198,6 +214,15 @@ public:
         fInNetfile = 18,
         fT90Amount1 = 20,
         fT90Amount2 = 21,
+        // Adjusted net income of this person and of the spouse, whether the benefit is worked
+        // out for a family, whether the spouse is eligible for the disability tax credit, and
+        // the two parts of the benefit.
+        fAdjustedNetIncome = 22,
+        fSpouseAdjustedNetIncome = 23,
+        fFamily = 24,
+        fSpouseDisabled = 25,
+        fBasicAmount = 26,
+        fDisabilitySupplement = 27,
         L453 = 45300
     };
     TaxData_Sch6();
@@ -291,6 +316,8 @@ public:
         fIndicatorB = 12,
         fPartTimeMonths = 13,
         fFullTimeMonths = 14,
+        // What the transfer of fTransferable may be: at most 5,000 less this year's claim.
+        fTransferred = 15,
         L32300 = 32300
     };
     TaxData_Sch11();

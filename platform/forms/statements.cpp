@@ -285,7 +285,7 @@ int CTaxData_T5013::GetCountOfSFDForms() const {
 }
 
 int CTaxData_T5013::GetCountOfBarcodeSFDForms() const {
-    return GetCountOfSFDForms() - countKind(aRental);
+    return GetCountOfSFDForms();
 }
 
 double CTaxData_T5013::GetTotalNonLossNetIncome() const {

@@ -172,7 +172,7 @@ public:
     bool IsThisSFD(int activity) const { return activityKind(activity) != aNone; }
     // Writes the lines of one activity's Selected Financial Data record; 0.
     int ConvertToNetfile(unsigned char fileKind, int activity, NetfileGenObjParamStru& ctx);
-    // The barcode leaves out rental activities.
+    // The barcode's blocks: one per activity in use, as the records.
     int GetCountOfBarcodeSFDForms() const;
     // The self-employment net incomes of the activities, losses counted as 0.
     double GetTotalNonLossNetIncome() const;

@@ -1,8 +1,11 @@
 #include "taxdata_t1new.h"
 
+#include "dependantinfostruct.h"
+#include "feutil.h"
 #include "fieldtable.h"
 #include "formcatalogue.h"
 #include "taxcalc2022.h"
+#include "xmltext.h"
 
 #include "mydatastream.h"
 
@@ -64,16 +67,17 @@ const FieldDef kIdentity[] = {
     {TaxData_T1New::fMaritalChangeDate, "", "Date of the change of marital status", D, 0},
     {TaxData_T1New::fSpouseChoice, "", "Spouse-related amounts claimed", I, 0},
     {TaxData_T1New::fDisabled, "", "Eligible for the disability amount", B, 0},
-    {TaxData_T1New::fCitizen, "", "Canadian citizen", B, 0},
+    {TaxData_T1New::fCitizen, "", "Canadian citizen", I, CField::TickAnswer},
     {TaxData_T1New::fElectionsConsent, "",
      "Authorize the CRA to give information to Elections "
      "Canada",
-     B, 0},
+     I, CField::TickAnswer},
     {TaxData_T1New::fForeignProperty, "", "Owned foreign property costing more than $100,000", B,
      0},
     {TaxData_T1New::fSoldResidence, "", "Disposed of a principal residence in 2022", B, 0},
     {TaxData_T1New::fFirstTimeFiler, "", "First return filed with the CRA", B, 0},
-    {TaxData_T1New::fOrganDonor, "", "Consent to organ and tissue donor registration", B, 0},
+    {TaxData_T1New::fOrganDonor, "", "Consent to organ and tissue donor registration", I,
+     CField::TickAnswer},
     {TaxData_T1New::fRuralSupplement, "", "Resided outside a census metropolitan area", B, 0},
     {TaxData_T1New::fPensionPlanKind, "", "Pension plan (1 CPP, 2 QPP)", I, H},
     {TaxData_T1New::fT90Indicator, "", "Income exempt under the Indian Act", I, CALC},
@@ -221,6 +225,8 @@ const FieldDef kLines[] = {
     {236, "23600", "Net income", M, 0},
     {244, "24400", "Canadian Armed Forces personnel and police deduction", M, 0},
     {248, "24800", "Employee home relocation loan deduction", M, 0},
+    {TaxData_T1New::fSecurityOptionsEntered, "",
+     "Security options deductions you enter (line 24900 adds the T1212's)", M, 0},
     {249, "24900", "Security options deductions", M, 0},
     {250, "25000", "Other payments deduction", M, 0},
     {251, "25100", "Limited partnership losses of other years", M, 0},
@@ -238,25 +244,51 @@ const FieldDef kLines[] = {
     {305, "30400", "Amount for an eligible dependant", M, CALC},
     {30425, "30425", "Canada caregiver amount for spouse or eligible dependant 18 or older", M,
      CALC},
+    {TaxData_T1New::fCaregiverOtherEntered, "",
+     "Canada caregiver amount for other infirm dependants you enter (used without such "
+     "dependants in the dependant list)",
+     M, 0},
     {30450, "30450", "Canada caregiver amount for other infirm dependants 18 or older", M, 0},
+    {TaxData_T1New::fCaregiverChildrenEntered, "",
+     "Canada caregiver amount for infirm children you enter (used without such children in the "
+     "dependant list)",
+     M, 0},
     {367, "30500", "Canada caregiver amount for infirm children under 18", M, 0},
     {308, "30800", "Base CPP or QPP contributions through employment", M, CALC},
     {310, "31000", "Base CPP or QPP contributions on self-employment income", M, CALC},
     {312, "31200", "Employment insurance premiums through employment", M, CALC},
     {31205, "31205", "PPIP premiums paid through employment", M, CALC},
     {317, "31217", "Employment insurance premiums on self-employment", M, CALC},
+    {TaxData_T1New::fFirefighterEntered, "",
+     "Volunteer firefighters' amount you enter (line 31220 claims at most $3,000)", M, 0},
     {362, "31220", "Volunteer firefighters' amount", M, 0},
+    {TaxData_T1New::fSearchRescueEntered, "",
+     "Search and rescue volunteers' amount you enter (line 31240 claims at most $3,000)", M, 0},
     {31240, "31240", "Search and rescue volunteers' amount", M, 0},
     {363, "31260", "Canada employment amount", M, 0},
+    {TaxData_T1New::fHomeBuyersEntered, "",
+     "Home buyers' amount you enter (line 31270 claims at most $10,000)", M, 0},
     {369, "31270", "Home buyers' amount", M, 0},
     {398, "31285", "Home accessibility expenses", M, CALC},
+    {TaxData_T1New::fAdoptionEntered, "",
+     "Adoption expenses you enter (line 31300 claims at most $17,131 a child)", M, 0},
     {313, "31300", "Adoption expenses", M, 0},
+    {TaxData_T1New::fDigitalNewsEntered, "",
+     "Digital news subscription expenses you enter (line 31350 claims at most $500)", M, 0},
     {31350, "31350", "Digital news subscription expenses", M, 0},
     {314, "31400", "Pension income amount", M, CALC},
     {316, "31600", "Disability amount for self", M, 0},
+    {TaxData_T1New::fDisabilityTransferEntered, "",
+     "Disability amount transferred from a dependant you enter (line 31800 claims it for the "
+     "infirm dependants of the dependant list)",
+     M, 0},
     {318, "31800", "Disability amount transferred from a dependant", M, 0},
     {319, "31900", "Interest paid on your student loans", M, 0},
     {323, "32300", "Your tuition, education, and textbook amounts", M, CALC},
+    {TaxData_T1New::fTuitionFromChildEntered, "",
+     "Tuition amount transferred from a child or grandchild you enter (line 32400 claims at "
+     "most $5,000 a child)",
+     M, 0},
     {324, "32400", "Tuition amount transferred from a child or grandchild", M, 0},
     {326, "32600", "Amounts transferred from your spouse or common-law partner", M, CALC},
     {330, "33099", "Medical expenses for self, spouse and children under 18", M, 0},
@@ -356,6 +388,8 @@ const FieldDef kKept[] = {
      "Allowable business investment loss (T1212, line 21700)", M, H},
     {TaxData_T1New::fT1170TaxableGain, "", "Taxable capital gains on gifts (T1170, line 12700)", M,
      H},
+    {TaxData_T1New::fT1212OptionsDeduction, "",
+     "Security options deduction on the T1212's amount added to income (line 24900)", M, H},
     {TaxData_T1New::fSelfEmploymentF5532, "", "Net self-employment income", M, H},
     {TaxData_T1New::fSelfEmploymentForSch6, "", "Self-employment income for Schedule 6", M, H},
     {TaxData_T1New::fProvincialSpecialTax, "42800", "Provincial tax on excess EPSP amounts", M,
@@ -366,6 +400,15 @@ const FieldDef kKept[] = {
      "Mortgage foreclosures and conditional sales repossessions: repossessions", M, H},
     {TaxData_T1New::fSlipTaxDeducted, "43700", "Income tax deducted on the slips", M,
      H | CField::CodeDerived},
+    {TaxData_T1New::fPensionTaxT4A, "", "Income tax deducted from pensions (T4A)", M, H},
+    {TaxData_T1New::fPensionTaxT4RIF, "", "Income tax deducted from RRIF payments (T4RIF)", M, H},
+    {TaxData_T1New::fPensionTaxAnnuity, "", "Income tax deducted from annuity payments (T4RSP)", M,
+     H},
+    {TaxData_T1New::fEligiblePensionIncome, "", "Pension income that qualifies for line 31400", M,
+     H},
+    {TaxData_T1New::fEligibleDependantEntry, "", "Dependant claimed at line 30400", I, H},
+    {TaxData_T1New::fEligibleDependantNetIncome, "",
+     "Net income of the dependant claimed at line 30400", M, H},
     {TaxData_T1New::fRRSPLimit, "", "RRSP deduction limit for 2022", M, 0},
     {TaxData_T1New::fUnusedRRSP, "", "Unused RRSP contributions from prior years", M, 0},
     {TaxData_T1New::fUnusedFedTuition, "", "Unused federal tuition amounts from prior years", M, 0},
@@ -447,22 +490,26 @@ const FieldTable& table() {
         t.choices({T1::fMaritalStatus}, choices::kMaritalStatus)
             .choices({T1::fLanguage}, choices::kLanguage)
             .choices({T1::fMailProvince, T1::fResidenceProvince}, choices::kProvinces)
-            .choices({T1::fAnswer49000, T1::fHomeSameAsMailing, T1::fAborLandBC, T1::fAborLandNL,
-                      T1::fAborLandYT, T1::fTlicho, T1::fDeline, T1::fFirstNationId,
-                      T1::fTsawwassenResidence, T1::fTsawwassenFirstNation},
+            .choices({T1::fCitizen, T1::fElectionsConsent, T1::fOrganDonor, T1::fAnswer49000,
+                      T1::fHomeSameAsMailing, T1::fAborLandBC, T1::fAborLandNL, T1::fAborLandYT,
+                      T1::fTlicho, T1::fDeline, T1::fFirstNationId, T1::fTsawwassenResidence,
+                      T1::fTsawwassenFirstNation},
                      choices::kYesNo)
             .choices({T1::fSpouseHasBusiness, T1::fChangesAnswer}, choices::kNoYes);
         // Lines rebuilt from the slips and statements, and the totals and credits the return
         // works out, on every calculation: what is typed there would not last.
-        t.calculated(
-            {T1::L101, T1::L10120, T1::L104,   T1::L113, T1::L114, T1::L11410, T1::L115,   T1::L116,
-             T1::L119, T1::L11905, T1::L125,   T1::L127, T1::L129, T1::L130,   T1::L13010, T1::L144,
-             T1::L145, T1::L146,   T1::L206,   T1::L207, T1::L210, T1::L212,   T1::L219,   T1::L418,
-             T1::L437, T1::L47555, T1::L47556, T1::L147, T1::L150, T1::L217,   T1::L232,   T1::L233,
-             T1::L234, T1::L235,   T1::L236,   T1::L257, T1::L260, T1::L300,   T1::L301,   T1::L335,
-             T1::L338, T1::L350,   T1::L363,   T1::L404, T1::L406, T1::L416,   T1::L417,   T1::L420,
-             T1::L422, T1::L428,   T1::L429,   T1::L435, T1::L479, T1::L482,   T1::L483,   T1::L484,
-             T1::L485});
+        t.calculated({T1::L101, T1::L10120, T1::L104,   T1::L113,   T1::L114, T1::L11410,
+                      T1::L115, T1::L116,   T1::L119,   T1::L11905, T1::L125, T1::L127,
+                      T1::L129, T1::L130,   T1::L13010, T1::L144,   T1::L145, T1::L146,
+                      T1::L206, T1::L207,   T1::L210,   T1::L212,   T1::L219, T1::L418,
+                      T1::L437, T1::L47555, T1::L47556, T1::L147,   T1::L150, T1::L217,
+                      T1::L232, T1::L233,   T1::L234,   T1::L235,   T1::L236, T1::L257,
+                      T1::L260, T1::L300,   T1::L301,   T1::L335,   T1::L338, T1::L350,
+                      T1::L363, T1::L404,   T1::L406,   T1::L416,   T1::L417, T1::L420,
+                      T1::L422, T1::L428,   T1::L429,   T1::L435,   T1::L479, T1::L482,
+                      T1::L483, T1::L484,   T1::L485,   T1::L249,   T1::L316, T1::L330,
+                      T1::L331, T1::L332,   T1::L30450, T1::L367,   T1::L362, T1::L31240,
+                      T1::L369, T1::L313,   T1::L31350, T1::L318,   T1::L324});
         for (int e = 0; e < TaxData_T1New::kDependantEntries; ++e)
             for (int k = 0; k < TaxData_T1New::kMedicalValues; ++k)
                 t.addf(TaxData_T1New::dependantMedicalId(e, k), M, 0, "",
@@ -523,6 +570,21 @@ CString TaxData_T1New::GetFullAddressWithoutPostcode() const {
         append(getText(fCountry));
     }
     return out;
+}
+
+CString TaxData_T1New::GetStreetAddress() const {
+    CString a = getText(fStreet);
+    auto add = [&a](const CString& part) {
+        a.TrimRight();
+        if (!a.IsEmpty())
+            a += " ";
+        a += part;
+    };
+    if (!getText(fAddressLine2).IsEmpty())
+        add(getText(fAddressLine2));
+    if (!getText(fRuralRoute).IsEmpty())
+        add(CString("RR ") + getText(fRuralRoute));
+    return a;
 }
 
 int TaxData_T1New::GetAge() const {
@@ -691,18 +753,66 @@ double TaxData_T1New::CalculateAgeAmount(bool claim, double netIncome, int daysA
 int TaxData_T1New::serialize(int version, const CString& key, MyDataStream& s) {
     if (!s.IsLoading())
         return CTaxData_Form::serialize(version, key, s);
-    // Until the entries had fields of their own, lines 23200 and 21700 held the preparer's
-    // figures and the calculation kept the forms' parts beside them: a body without such a
-    // field brings its entry on the line, which the calculation now works out.
-    const std::pair<int, int> entries[] = {{fOtherDeductionsEntered, L232},
-                                           {fBusinessLossEntered, L217}};
+    // Until the entries had fields of their own, lines 23200, 21700 and 24900 (and the credit lines
+    // with a limit) held the preparer's figures: a body without such a field brings its entry
+    // on the line, which the calculation now works out.
+    const std::pair<int, int> entries[] = {
+        {fOtherDeductionsEntered, L232},    {fBusinessLossEntered, L217},
+        {fSecurityOptionsEntered, L249},    {fCaregiverOtherEntered, L30450},
+        {fCaregiverChildrenEntered, L367},  {fFirefighterEntered, L362},
+        {fSearchRescueEntered, L31240},     {fHomeBuyersEntered, L369},
+        {fAdoptionEntered, L313},           {fDigitalNewsEntered, L31350},
+        {fDisabilityTransferEntered, L318}, {fTuitionFromChildEntered, L324}};
     for (const auto& [entry, line] : entries)
         setFloat(entry, std::numeric_limits<double>::quiet_NaN());
+    // The figure every body written since the credit lines were worked out carries.
+    setFloat(fEligiblePensionIncome, std::numeric_limits<double>::quiet_NaN());
     const int rc = CTaxData_Form::serialize(version, key, s);
+    if (std::isnan(getFloat(fEligiblePensionIncome))) {
+        setFloat(fEligiblePensionIncome, 0.0);
+        if (rc == 0)
+            takeEnteredCreditLines();
+    }
     for (const auto& [entry, line] : entries)
         if (std::isnan(getFloat(entry)))
             setFloat(entry, rc == 0 ? getFloat(line) : 0.0);
     return rc;
+}
+
+int TaxData_T1New::validate(unsigned char, std::list<CString>& msgs) {
+    const auto before = msgs.size();
+    const CString sin = getText(fSIN);
+    if (sin.toQString().trimmed().isEmpty())
+        msgs.push_back("Enter the tax payer's social insurance number on page 1 of form T1.");
+    else if (!CheckSIN(sin))
+        msgs.push_back("The tax payer's social insurance number on page 1 of form T1 is not "
+                       "valid: enter its nine digits.");
+    const CString spouse = getText(fSpouseSIN);
+    if (!spouse.toQString().trimmed().isEmpty() && !CheckSIN(spouse))
+        msgs.push_back("The spouse's social insurance number on page 1 of form T1 is not valid: "
+                       "enter its nine digits.");
+    // A Canadian mailing address is filed with its postal code as typed.
+    const CString postcode = getText(fPostalCode);
+    if (!getBool(fNonCanadianAddress) && !postcode.toQString().trimmed().isEmpty()) {
+        const PostalCodeCheck check = checkPostalCode(postcode, getInt(fMailProvince));
+        if (check == kNotAPostalCode)
+            msgs.push_back("The postal code on page 1 of form T1 is not a Canadian postal code "
+                           "(A1A 1A1).");
+        else if (check == kPostalCodeOtherProvince)
+            msgs.push_back("The postal code on page 1 of form T1 does not belong to the province "
+                           "or territory of the mailing address.");
+    }
+    return msgs.size() > before ? 1 : 0;
+}
+
+void TaxData_T1New::takeEnteredCreditLines() {
+    // Lines 31600 and 33099 were entered by hand until the calculation worked them out from
+    // the disability answer and the medical expenses: an entry carries over to them.
+    if (formhelp::present(getFloat(L316)))
+        setBool(fDisabled, true);
+    if (formhelp::present(getFloat(L330)) && !formhelp::present(getFloat(fMedicalSelf)) &&
+        !formhelp::present(getFloat(fMedicalSpouse)))
+        setFloat(fMedicalSelf, getFloat(L330));
 }
 
 double TaxData_T1New::whatIfIncome() const {
@@ -756,11 +866,140 @@ void TaxData_T1New::CalculateTaxableIncome(int) {
 void TaxData_T1New::CalculateLine314ByWorkSheet() {
     FORM_TRACE("CalculateLine314ByWorkSheet");
     // Pensions of line 11500 and the elected split pension qualify; OAS and CPP do not.
-    setFloat(L314, taxcalc2022::pensionIncomeAmount(getFloat(L115) + getFloat(L116)));
+    setFloat(fEligiblePensionIncome, cents(getFloat(L115) + getFloat(L116)));
+    setFloat(L314, taxcalc2022::pensionIncomeAmount(getFloat(fEligiblePensionIncome)));
+}
+
+double TaxData_T1New::pensionTaxDeducted() const {
+    return cents(sum(*this, {fPensionTaxT4A, fPensionTaxT4RIF, fPensionTaxAnnuity}));
+}
+
+bool TaxData_T1New::claimsFamilyAmounts() const {
+    if (!HasSpouse())
+        return true;
+    const double own = getFloat(L236), spouse = getFloat(fSpouseNetIncome);
+    if (own - spouse >= 0.009)
+        return true;
+    if (spouse - own >= 0.009)
+        return false;
+    return getText(fSIN).Compare(getText(fSpouseSIN)) <= 0;
+}
+
+namespace {
+// The medical expenses of dependant entry e: its five values.
+double dependantMedical(const TaxData_T1New& t1, int e) {
+    double total = 0.0;
+    for (int k = 0; k < TaxData_T1New::kMedicalValues; ++k)
+        total += t1.getFloat(TaxData_T1New::dependantMedicalId(e, k));
+    return total;
+}
+// Children under 18 at the end of the year go with the claimant's own expenses (line 33099).
+bool withOwnExpenses(const DependantInfo& d) {
+    const int age = DependantInfoStruct::ageAtYearEnd(d);
+    return d.isChild() && age >= 0 && age < 18;
+}
+} // namespace
+
+double TaxData_T1New::medicalExpensesSelfFamily() const {
+    double total = getFloat(fMedicalSelf) + (CanClaimSpouse() ? getFloat(fMedicalSpouse) : 0.0);
+    for (int e = 0; m_deps && e < kDependantEntries; ++e)
+        if (const DependantInfo* d = m_deps->GetAt(e); d && d->isUsed() && withOwnExpenses(*d))
+            total += dependantMedical(*this, e);
+    return cents(atLeastZero(total));
+}
+
+std::vector<taxcalc2022::MedicalDependant> TaxData_T1New::medicalExpensesOtherDependants() const {
+    std::vector<taxcalc2022::MedicalDependant> out;
+    for (int e = 0; m_deps && e < kDependantEntries; ++e) {
+        const DependantInfo* d = m_deps->GetAt(e);
+        if (!d || !d->isUsed() || withOwnExpenses(*d))
+            continue;
+        const double expenses = dependantMedical(*this, e);
+        if (formhelp::present(expenses))
+            out.push_back({expenses, d->netIncome});
+    }
+    return out;
+}
+
+void TaxData_T1New::CalculateCreditLines() {
+    using namespace taxcalc2022;
+    const double netIncome = getFloat(L236);
+    // Disability amount for self, from the disability answer.
+    setFloat(L316, getBool(fDisabled) ? disabilityAmount(GetAge()) : 0.0);
+
+    // Caregiver amounts from the dependant record: 30450 for each infirm dependant of 18 or
+    // older not claimed at line 30400; 30500 for infirm children under 18, claimed by one
+    // spouse (the preparer may name how many this return claims).
+    double adults = 0.0, disabilityTransfer = 0.0;
+    int infirmAdults = 0, infirmChildren = 0, children = 0;
+    const int claimed = getInt(fEligibleDependantEntry);
+    for (int e = 0; m_deps && e < kDependantEntries; ++e) {
+        const DependantInfo* d = m_deps->GetAt(e);
+        if (!d || !d->isUsed())
+            continue;
+        const int age = DependantInfoStruct::ageAtYearEnd(*d);
+        if (d->isChild())
+            ++children;
+        if (!d->infirm)
+            continue;
+        disabilityTransfer += disabilityAmount(age);
+        if (age >= 18 && e + 1 != claimed) {
+            ++infirmAdults;
+            adults += caregiverAmountAdult(d->netIncome);
+        } else if (age >= 0 && age < 18 && d->isChild())
+            ++infirmChildren;
+    }
+    // Without such dependants in the record, the amount the preparer enters, up to one
+    // dependant's maximum (or the children named for 30500).
+    const int named = getInt(fChildren30500);
+    setFloat(L30450, infirmAdults > 0 ? cents(adults)
+                                      : std::min(atLeastZero(getFloat(fCaregiverOtherEntered)),
+                                                 kCaregiverAdultMax));
+    if (infirmChildren > 0) {
+        int count = 0;
+        if (named > 0)
+            count = std::min(named, infirmChildren);
+        else if (claimsFamilyAmounts())
+            count = infirmChildren;
+        setFloat(L367, cents(count * kCaregiverChildAmount));
+    } else {
+        setFloat(L367, std::min(atLeastZero(getFloat(fCaregiverChildrenEntered)),
+                                kCaregiverChildAmount * std::max(1, named)));
+    }
+
+    // The lines the preparer enters, held to their 2022 limits.
+    auto claim = [this](int line, int entered, double max) {
+        setFloat(line, std::min(atLeastZero(getFloat(entered)), atLeastZero(max)));
+    };
+    claim(L362, fFirefighterEntered, kVolunteerAmount);
+    claim(L31240, fSearchRescueEntered, kVolunteerAmount);
+    claim(L369, fHomeBuyersEntered, kHomeBuyersMax);
+    claim(L31350, fDigitalNewsEntered, kDigitalNewsMax);
+    claim(L318, fDisabilityTransferEntered, cents(disabilityTransfer));
+    claim(L324, fTuitionFromChildEntered, kTuitionTransferMax * std::max(1, children));
+    setFloat(L398, std::min(atLeastZero(getFloat(L398)), kHomeAccessibilityMax));
+    // Adoption: each child's expenses up to the limit; without the children's figures, one.
+    double adoption = 0.0;
+    bool perChild = false;
+    for (int slot = 0; slot < 6; ++slot) {
+        const double v = getFloat(F31300Child1 + slot);
+        if (formhelp::present(v)) {
+            perChild = true;
+            adoption += std::min(v, kAdoptionMaxPerChild);
+        }
+    }
+    claim(L313, fAdoptionEntered, perChild ? cents(adoption) : kAdoptionMaxPerChild);
+
+    // Medical expenses: line 33099 above the lesser of 3 % of net income and 2,479, and each
+    // other dependant's expenses above that dependant's own floor (33199).
+    setFloat(L330, medicalExpensesSelfFamily());
+    setFloat(L331, otherDependantsMedical(medicalExpensesOtherDependants()));
+    setFloat(L332, cents(allowableMedicalExpenses(getFloat(L330), netIncome) + getFloat(L331)));
 }
 
 void TaxData_T1New::CalculateField350AndField410_414() {
     FORM_TRACE("CalculateField350AndField410_414");
+    CalculateCreditLines();
     const double netIncome = getFloat(L236);
     setFloat(L300, taxcalc2022::basicPersonalAmount(netIncome));
     setFloat(L301, IsAgeNotUnder65() ? taxcalc2022::ageAmount(netIncome) : 0.0);

@@ -2,6 +2,7 @@
 
 #include "ctaxdata_form.h"
 #include "formtypes.h"
+#include "taxcalc2022.h"
 
 #include <QDate>
 
@@ -96,12 +97,13 @@ public:
         fMaritalChangeDate = 39,
         fSpouseChoice = 40,
         fDisabled = 41,
+        // Answers stored 1 yes, 2 no, 0 not answered.
         fCitizen = 42,
         fElectionsConsent = 43,
         fForeignProperty = 44,
         fSoldResidence = 45,
         fFirstTimeFiler = 46,
-        fOrganDonor = 47,
+        fOrganDonor = 47, // answer, as the citizenship
         fRuralSupplement = 48,
         fPensionPlanKind = 49,
         fT90Indicator = 50,
@@ -348,6 +350,29 @@ public:
         fAllowableBusinessLoss = 758,
         // Taxable capital gain on gifts of property (T1170); line 12700 without Schedule 3.
         fT1170TaxableGain = 759,
+        // Income tax deducted from the pension income that may be split (T1032): T4A slips
+        // with a pension, RRIF payments and annuity payments. Only these move with a split.
+        fPensionTaxT4A = 732,
+        fPensionTaxT4RIF = 733,
+        fPensionTaxAnnuity = 734,
+        // The pension income that qualifies for line 31400, before the 2,000 limit (the
+        // provincial pension amounts have their own limits).
+        fEligiblePensionIncome = 735,
+        // The dependant claimed at line 30400 (entry of the dependant record, 1 to 12; 0 none)
+        // and that dependant's net income.
+        fEligibleDependantEntry = 736,
+        fEligibleDependantNetIncome = 737,
+        // The preparer's own amounts of the credit lines that have a 2022 limit or depend on
+        // the dependant record; each line claims what its limit and eligibility allow.
+        fCaregiverOtherEntered = 738,
+        fCaregiverChildrenEntered = 739,
+        fFirefighterEntered = 767,
+        fSearchRescueEntered = 795,
+        fHomeBuyersEntered = 796,
+        fAdoptionEntered = 797,
+        fDigitalNewsEntered = 798,
+        fDisabilityTransferEntered = 799,
+        fTuitionFromChildEntered = 729,
         // Last year's amounts (paired with interview 2 by id).
         fRRSPLimit = 720,
         fUnusedRRSP = 721,
@@ -418,6 +443,10 @@ public:
         fNetfileAccessCode = 792,        // the NETFILE access code of a returning filer
         fPostBankruptAdjNetIncome = 793, // adjusted net income after the bankruptcy
         fNameChanged = 794,              // the name changed since the last return
+        // The preparer's own security options deduction, and the half of the T1212's amount
+        // added to income that line 24900 adds to it.
+        fSecurityOptionsEntered = 798,
+        fT1212OptionsDeduction = 799,
         // Medical expenses of dependant entry e (0..11), value k (0..4): 800 + 5 e + k.
         fDependantMedical = 800
     };
@@ -437,6 +466,9 @@ public:
     // Answers from the return's own values (tax year 2022).
     CString ConstructFullName() const;
     CString GetFullAddressWithoutPostcode() const;
+    // The street part of the mailing address, as filed: the street line, then the second
+    // address line and "RR " with the rural route, each after one blank; no city or province.
+    CString GetStreetAddress() const;
     int GetAge() const;
     int GetSpouseAge() const;
     int GetBirthMonth() const;
@@ -484,6 +516,17 @@ public:
     void clearSpouseInfo();
     void SyncWithSpouseMailingAddr(const TaxData_T1New* other);
 
+    // The tax deducted from the pension income that may be split: the three amounts above.
+    double pensionTaxDeducted() const;
+    // Of a couple, whether this person claims the amounts for the family's children and
+    // dependants where only one spouse may (the one with the higher net income; of equal
+    // incomes, the one with the lower SIN). True without a spouse.
+    bool claimsFamilyAmounts() const;
+    // Medical expenses of line 33099 (self, spouse, children under 18) and, one by one, those of
+    // the other dependants of line 33199, from the medical values the return holds.
+    double medicalExpensesSelfFamily() const;
+    std::vector<taxcalc2022::MedicalDependant> medicalExpensesOtherDependants() const;
+
     // The age amount: max, less rate x income above the threshold, prorated daysA / daysB;
     // 0 without a claim.
     static double CalculateAgeAmount(bool claim, double netIncome, int daysA, int daysB,
@@ -496,6 +539,10 @@ public:
     void CalculateNetIncomeAfterCCT(int pass);
     void CalculateTaxableIncome(int pass);
     void CalculateLine314ByWorkSheet();
+    // The credit lines worked out from the return's own facts (disability, caregivers, medical
+    // expenses) and the 2022 limits of the lines the preparer enters; run first by the step
+    // below.
+    void CalculateCreditLines();
     void CalculateField350AndField410_414();
     void CalculateFedTax1stStep();
     void CalculateField404();
@@ -507,12 +554,19 @@ public:
     void CalculateBeforeLine437(int pass);
     void CalculateBalance(int pass);
 
+    // The taxpayer's SIN must be there and the taxpayer's and spouse's SINs, where entered,
+    // must be nine digits with a right check digit; a Canadian postal code, where entered,
+    // must be one and fit the mailing province: the filing documents carry them.
+    int validate(unsigned char fileKind, std::list<CString>& msgs) override;
+
     // Reads the preparer's other deductions (line 23200) and allowable business investment
     // loss (line 21700) from the line in a file written before each entry had a field of its
     // own.
     int serialize(int version, const CString& key, MyDataStream& s) override;
 
 private:
+    // What a body written before the credit lines were worked out had entered on them.
+    void takeEnteredCreditLines();
     // The what-if amounts of a planning copy that count as income.
     double whatIfIncome() const;
     DependantInfoStruct* m_deps = nullptr;

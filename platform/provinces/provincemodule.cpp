@@ -23,6 +23,8 @@ using namespace fld;
 namespace {
 constexpr ENUMTYPE_PROVINCE kProvince = VARNOOK_PROVINCE;
 static_assert(kProvince >= 1 && kProvince <= 13, "province 1 to 13");
+using Jurisdiction = taxcalc2022::Jurisdiction;
+constexpr Jurisdiction kJurisdiction = static_cast<Jurisdiction>(int(kProvince));
 
 // The province's forms by role; 0 where the province has none. These agree with the
 // province's row of Province_Forms_Info.
@@ -43,7 +45,14 @@ constexpr int kProvTuitionId = 11001;
 
 // ---- The provincial forms ----
 
-// The lines these forms carry to the T1 (42800, 47900, 44000) are filed by the T1.
+// The province's name, for the captions of its forms.
+const char* provinceName() {
+    const PROV_INFO* info = getProvInfo(kProvince);
+    return info ? info->name : "";
+}
+
+// The lines these forms carry to the T1 (42800, 47900, 44000) are filed by the T1, and the
+// other 428 lines they show are the T1's figures worked on: none is filed by the form itself.
 class ProvTaxForm : public CTaxData_Form {
 public:
     enum Id {
@@ -59,60 +68,110 @@ public:
         fMinimumTax = 10,
         fBasicPersonal = 11,
         fDividendCredit = 12,
-        fBasicTax = 13
+        fBasicTax = 13,
+        fAge = 14,
+        fSpouse = 15,
+        fEligibleDependant = 16,
+        fCppEmployment = 17,
+        fCppSelf = 18,
+        fEiEmployment = 19,
+        fEiSelf = 20,
+        fPension = 21,
+        fDisability = 22,
+        fTransfer = 23,
+        fMedicalExpenses = 24,
+        fMedicalAllowable = 25,
+        fMedicalOther = 26,
+        fMedicalTotal = 27,
+        fDonations = 28,
+        fFamilyBenefit = 29,
+        fNonRefundable = 30,
+        fChildren = 31,
+        fImpaired = 32,
+        fLift = 33
     };
     explicit ProvTaxForm(int type) : CTaxData_Form(type) {
-        static const FieldDef defs[] = {
-            // Worked out from the T1 but for the two amounts the preparer enters.
-            {fTaxable, "", "Taxable income from line 26000 of your return", M, CField::Calculated,
-             nullptr, "Part A \u2013 Tax on taxable income"},
-            {fTaxOnIncome, "", "Tax on taxable income", M, CField::Calculated},
-            {fBasicPersonal, "", "Basic personal amount", M, CField::Calculated, nullptr,
-             "Part B \u2013 Non-refundable tax credits"},
-            {fCredits, "", "Non-refundable tax credit amounts", M, CField::Calculated},
-            {fCreditsAtRate, "", "Non-refundable tax credits at the lowest rate", M,
-             CField::Calculated},
-            {fDividendCredit, "", "Dividend tax credit", M, CField::Calculated},
-            {fBasicTax, "", "Basic provincial or territorial tax", M, CField::Calculated, nullptr,
-             "Part C \u2013 Provincial or territorial tax"},
-            {fSurtax, "", "Surtax", M, CField::Calculated},
-            {fReduction, "", "Tax reduction", M, CField::Calculated},
-            {fHealthPremium, "", "Health premium", M, CField::Calculated},
-            {fForeignCredit, "", "Provincial foreign tax credit", M, 0},
-            {fMinimumTax, "", "Provincial minimum tax", M, 0},
-            {fTax, "42800", "Provincial or territorial tax", M,
-             CField::CodeDerived | CField::Calculated},
-        };
-        addFields(defs);
-    }
-    // The tax of the province from the T1's figures; the foreign tax credit and the minimum tax
-    // are the amounts entered on the form.
-    void Calculate01(const TaxData_T1New* t1) {
-        const taxcalc2022::ProvincialResult r = provincialTax(t1);
-        setFloat(fTaxable, t1 ? t1->getFloat(TaxData_T1New::L260) : 0.0);
-        setFloat(fTaxOnIncome, r.taxOnTaxableIncome);
-        setFloat(fBasicPersonal, r.basicPersonalAmount);
-        setFloat(fCredits, r.totalCreditAmounts);
-        setFloat(fCreditsAtRate, r.nonRefundableCredits);
-        setFloat(fDividendCredit, r.dividendTaxCredit);
-        setFloat(fBasicTax, r.basicTax);
-        setFloat(fSurtax, r.surtax);
-        setFloat(fReduction, r.taxReduction);
-        setFloat(fHealthPremium, r.healthPremium);
-        // The health premium is payable whatever the credits.
-        const double beforePremium =
-            std::max(0.0, taxcalc2022::roundCents(r.provincialTax - r.healthPremium -
-                                                  getFloat(fForeignCredit)));
-        setFloat(fTax,
-                 taxcalc2022::roundCents(beforePremium + r.healthPremium + getFloat(fMinimumTax)));
+        addFields(table().data(), table().size());
     }
 
-    static taxcalc2022::ProvincialResult provincialTax(const TaxData_T1New* t1) {
+    // The tax of the province from the T1's figures (and the gifts of Schedule 9 and the
+    // amounts transferred from the spouse); the foreign tax credit and the minimum tax are the
+    // amounts entered on the form.
+    void Calculate01(const TaxData_T1New* t1, const TaxData_Sch9* sch9, double transfer) {
+        // Lines the province's form does not have are left out.
+        auto put = [this](int id, double v) {
+            if (field(id))
+                setFloat(id, v);
+        };
+        const taxcalc2022::ProvincialResult r =
+            provincialTax(t1, sch9, transfer, getFloat(fForeignCredit), getFloat(fMinimumTax));
+        put(fTaxable, t1 ? t1->getFloat(TaxData_T1New::L260) : 0.0);
+        put(fTaxOnIncome, r.taxOnTaxableIncome);
+        put(fBasicPersonal, r.basicPersonalAmount);
+        put(fAge, r.ageAmount);
+        put(fSpouse, r.spouseAmount);
+        put(fEligibleDependant, r.eligibleDependantAmount);
+        put(fCppEmployment, t1 ? t1->getFloat(TaxData_T1New::L308) : 0.0);
+        put(fCppSelf, t1 ? t1->getFloat(TaxData_T1New::L310) : 0.0);
+        put(fEiEmployment, t1 ? t1->getFloat(TaxData_T1New::L312) : 0.0);
+        put(fEiSelf, t1 ? t1->getFloat(TaxData_T1New::L317) : 0.0);
+        put(fPension, r.pensionIncomeAmount);
+        put(fDisability, r.disabilityAmount);
+        put(fTransfer, r.transferFromSpouse);
+        put(fMedicalExpenses, r.medicalExpenses);
+        put(fMedicalAllowable, r.medicalAllowable);
+        put(fMedicalOther, r.medicalOtherDependants);
+        put(fMedicalTotal, taxcalc2022::roundCents(r.medicalAllowable + r.medicalOtherDependants));
+        put(fCredits, r.totalCreditAmounts);
+        put(fCreditsAtRate, r.creditsAtLowestRate);
+        put(fDonations, r.donationCredit);
+        put(fFamilyBenefit, r.familyTaxBenefit);
+        put(fNonRefundable, r.nonRefundableCredits);
+        put(fDividendCredit, r.dividendTaxCredit);
+        put(fBasicTax, r.basicTax);
+        put(fSurtax, r.surtax);
+        put(fReduction, r.taxReduction);
+        put(fLift, r.liftCredit);
+        put(fHealthPremium, r.healthPremium);
+        put(fTax, r.provincialTax);
+        // Ontario: the dependants the tax reduction counts (one spouse of a couple claims them).
+        if (field(fChildren)) {
+            const DependantInfoStruct* deps = t1 ? t1->dependantInfo() : nullptr;
+            const bool claims = deps && t1->claimsFamilyAmounts();
+            setInt(fChildren, claims ? deps->GetDepChildrenNumberBetweenAges(0, 18) : 0);
+            setInt(fImpaired, claims ? deps->GetInfirmDependantsNumberNotUnderAge(-1) : 0);
+        }
+    }
+
+    static taxcalc2022::ProvincialResult provincialTax(const TaxData_T1New* t1,
+                                                       const TaxData_Sch9* sch9, double transfer,
+                                                       double foreignCredit, double minimumTax) {
         if (!t1)
             return {};
         using T1 = TaxData_T1New;
         taxcalc2022::TaxInput in;
-        in.province = taxcalc2022::jurisdictionFromNumber(int(kProvince));
+        in.province = kJurisdiction;
+        in.age = t1->GetAge();
+        in.employmentIncome = t1->getFloat(T1::L101) + t1->getFloat(T1::L104);
+        in.eligiblePensionIncome = t1->getFloat(T1::fEligiblePensionIncome);
+        in.claimSpouseAmount = formhelp::present(t1->getFloat(T1::L303));
+        in.spouseNetIncome = t1->getFloat(T1::fSpouseNetIncome);
+        in.claimEligibleDependant = t1->getInt(T1::fEligibleDependantEntry) > 0;
+        in.eligibleDependantNetIncome = t1->getFloat(T1::fEligibleDependantNetIncome);
+        in.disabled = t1->getBool(T1::fDisabled);
+        in.medicalExpenses = t1->getFloat(T1::L330);
+        in.otherDependants = t1->medicalExpensesOtherDependants();
+        in.allowableGifts = sch9 ? sch9->getFloat(TaxData_Sch9::L340) : 0.0;
+        in.provincialTransferFromSpouse = transfer;
+        in.provincialForeignTaxCredit = foreignCredit;
+        in.provincialMinimumTax = minimumTax;
+        in.family.hasSpouse = t1->HasSpouse();
+        in.family.eligibleDependant = in.claimEligibleDependant;
+        in.family.claimsFamilyAmounts = t1->claimsFamilyAmounts();
+        if (const DependantInfoStruct* deps = t1->dependantInfo()) {
+            in.family.children = deps->GetDepChildrenNumberBetweenAges(0, 18);
+            in.family.impairedDependants = deps->GetInfirmDependantsNumberNotUnderAge(-1);
+        }
         taxcalc2022::IncomeResult income;
         income.contributions.cppQppBase = t1->getFloat(T1::L308) + t1->getFloat(T1::L310);
         income.contributions.eiPremiums = t1->getFloat(T1::L312) + t1->getFloat(T1::L317);
@@ -121,6 +180,114 @@ public:
         income.netIncome = t1->getFloat(T1::L236);
         income.taxableIncome = t1->getFloat(T1::L260);
         return taxcalc2022::computeProvincialTax(in, income);
+    }
+
+    // The credits the person claims before any amount moves to the spouse (Schedule 2 of the
+    // province): the basic personal, spouse or dependant, CPP/QPP and EI amounts.
+    double creditsUsedFirst() const {
+        return formhelp::sum(*this, {fBasicPersonal, fSpouse, fEligibleDependant, fCppEmployment,
+                                     fCppSelf, fEiEmployment, fEiSelf});
+    }
+
+private:
+    static const FieldTable& table() {
+        static const FieldTable t = [] {
+            constexpr bool ontario = kJurisdiction == Jurisdiction::ON;
+            constexpr bool surtax = ontario || kJurisdiction == Jurisdiction::PE;
+            const char* name = provinceName();
+            const int LC = CField::CodeDerived | CField::Calculated;
+            FieldTable t;
+            t.add(fTaxable, "", "Taxable income (line 26000 of your return)", M, CField::Calculated)
+                .addf(fTaxOnIncome, M, CField::Calculated, "", "%s tax on taxable income", name)
+                .add(fBasicPersonal, "58040", "Basic personal amount", M, LC)
+                .add(fAge, "58080", "Age amount (if you were born in 1957 or earlier)", M, LC)
+                .add(fSpouse, "58120", "Spouse or common-law partner amount", M, LC)
+                .add(fEligibleDependant, "58160", "Amount for an eligible dependant", M, LC)
+                .add(fCppEmployment, "58240", "CPP or QPP contributions: amount from line 30800", M,
+                     LC)
+                .add(fCppSelf, "58280", "CPP or QPP contributions: amount from line 31000", M, LC)
+                .add(fEiEmployment, "58300",
+                     "Employment insurance premiums: amount from line 31200", M, LC)
+                .add(fEiSelf, "58305", "Employment insurance premiums: amount from line 31217", M,
+                     LC)
+                .add(fPension, "58360", "Pension income amount", M, LC)
+                .add(fDisability, "58440", "Disability amount for self", M, LC)
+                .add(fTransfer, "58640",
+                     "Amounts transferred from your spouse or common-law partner", M, LC)
+                .add(fMedicalExpenses, "58689", "Medical expenses: amount from line 33099", M, LC)
+                .add(fMedicalAllowable, "", "Allowable amount of medical expenses", M,
+                     CField::Calculated)
+                .add(fMedicalOther, "58729",
+                     "Allowable amount of medical expenses for other dependants", M, LC)
+                .add(fMedicalTotal, "58769", "Allowable medical expenses", M, LC)
+                .add(fCredits, "58800", "Total amount", M, LC)
+                .add(fCreditsAtRate, "58840", "Total amount at the lowest tax rate", M, LC)
+                .add(fDonations, "58969", "Donations and gifts", M, LC);
+            if (kJurisdiction == Jurisdiction::MB)
+                t.add(fFamilyBenefit, "", "Family tax benefit (Schedule MB428-A)", M,
+                      CField::Calculated);
+            t.addf(fNonRefundable, M, LC, "61500", "%s non-refundable tax credits", name)
+                .addf(fDividendCredit, M, LC, "61520", "%s dividend tax credit", name)
+                .addf(fBasicTax, M, CField::Calculated, "", "Basic %s tax", name);
+            if (surtax)
+                t.addf(fSurtax, M, CField::Calculated, "", "%s surtax", name);
+            if (ontario)
+                t.add(fChildren, "60969", "Number of dependent children born in 2004 or later", I,
+                      LC)
+                    .add(fImpaired, "60970",
+                         "Number of dependants with a mental or physical impairment", I, LC)
+                    .add(fReduction, "", "Ontario tax reduction", M, CField::Calculated);
+            else if (kJurisdiction == Jurisdiction::BC)
+                t.add(fReduction, "", "BC tax reduction", M, CField::Calculated);
+            else if (kJurisdiction == Jurisdiction::NS || kJurisdiction == Jurisdiction::NB ||
+                     kJurisdiction == Jurisdiction::PE)
+                t.add(fReduction, "", "Low-income tax reduction", M, CField::Calculated);
+            t.add(fForeignCredit, "", "Provincial foreign tax credit (Form T2036)", M, 0);
+            if (ontario)
+                t.add(fLift, "62140", "Low-income individuals and families tax (LIFT) credit", M,
+                      LC)
+                    .add(fHealthPremium, "", "Ontario health premium", M, CField::Calculated);
+            t.addf(fMinimumTax, M, 0, "", "%s additional tax for minimum tax purposes", name)
+                .addf(fTax, M, LC, "42800", "%s tax", name);
+            t.section(fTaxable, "Part A \u2013 Tax on taxable income")
+                .section(fBasicPersonal, "Part B \u2013 Non-refundable tax credits")
+                .section(fDividendCredit, "Part C \u2013 Tax");
+            return t;
+        }();
+        return t;
+    }
+};
+
+// The spouse's provincial amounts that may move (the province's Schedule 2). In a coupled
+// return the spouse's figures come from the spouse's own provincial form and only the unused
+// part moves; otherwise the preparer enters the total.
+class ProvSch2Form : public CTaxData_Form {
+public:
+    enum Id {
+        fAge = 1,
+        fPension = 2,
+        fDisability = 3,
+        fTuition = 4,
+        fTotal = 5,
+        fSpouseTaxable = 6,
+        fSpouseCredits = 7
+    };
+    explicit ProvSch2Form(int type) : CTaxData_Form(type) {
+        static const FieldDef defs[] = {
+            {fAge, "", "Spouse's age amount", M, 0},
+            {fPension, "", "Spouse's pension income amount", M, 0},
+            {fDisability, "", "Spouse's disability amount", M, 0},
+            {fTuition, "", "Spouse's tuition amount", M, 0},
+            {fSpouseTaxable, "", "Spouse's taxable income (line 26000 of their return)", M, 0},
+            {fSpouseCredits, "", "Spouse's provincial credits claimed first", M, 0},
+            {fTotal, "", "Provincial amounts transferred from the spouse", M, 0},
+        };
+        addFields(defs);
+    }
+    // The unused part of the spouse's amounts.
+    void calculate(double spouseAmounts) {
+        setFloat(fTotal, taxcalc2022::unusedSpouseAmounts(spouseAmounts, getFloat(fSpouseTaxable),
+                                                          getFloat(fSpouseCredits)));
     }
 };
 
@@ -140,21 +307,6 @@ public:
     double Calculate01() {
         setFloat(fTotal, formhelp::sum(*this, {fCreditA, fCreditB, fCreditC}));
         return getFloat(fTotal);
-    }
-};
-
-class ProvSch2Form : public CTaxData_Form {
-public:
-    enum Id { fAge = 1, fPension = 2, fDisability = 3, fTuition = 4, fTotal = 5 };
-    explicit ProvSch2Form(int type) : CTaxData_Form(type) {
-        static const FieldDef defs[] = {
-            {fAge, "", "Spouse's age amount", M, 0},
-            {fPension, "", "Spouse's pension income amount", M, 0},
-            {fDisability, "", "Spouse's disability amount", M, 0},
-            {fTuition, "", "Spouse's tuition amount", M, 0},
-            {fTotal, "", "Provincial amounts transferred from the spouse", M, 0},
-        };
-        addFields(defs);
     }
 };
 
@@ -304,26 +456,43 @@ public:
         return 0;
     }
 
-    int CalcProvTax_BeforeExchData(TaxData_T1New* t1, TaxData_Sch2*, CTaxData_Schedule_3*,
-                                   TaxData_Sch4*, TaxData_Sch5*, TaxData_Sch9*, TaxData_Sch11*,
+    int CalcProvTax_BeforeExchData(TaxData_T1New* t1, TaxData_Sch2* sch2, CTaxData_Schedule_3*,
+                                   TaxData_Sch4*, TaxData_Sch5*, TaxData_Sch9* sch9, TaxData_Sch11*,
                                    TaxData_T1206New*, std::list<TaxData_T2209_2036*>&,
                                    TaxData_T691New*, CTaxData_T1219*) override {
         // The provisional figure for the spouse exchange: this province's tax in line 42800.
         if (t1 && isResidence(t1))
-            t1->setFloat(TaxData_T1New::L428, calculateTax(t1));
+            t1->setFloat(TaxData_T1New::L428, calculateTax(t1, sch2, sch9));
         return 0;
     }
 
-    int CalcProvTax_AfterExchData(TaxData_T1New* t1, TaxData_T2203*, TaxData_Sch2*,
-                                  CTaxData_Schedule_3*, TaxData_Sch9*, TaxData_T1206New*,
+    int CalcProvTax_AfterExchData(TaxData_T1New* t1, TaxData_T2203*, TaxData_Sch2* sch2,
+                                  CTaxData_Schedule_3*, TaxData_Sch9* sch9, TaxData_T1206New*,
                                   std::list<TaxData_T2209_2036*>&, TaxData_T691New*,
                                   CTaxData_T1219*, TaxData_T2017New*) override {
         // The set has cleared line 42800; the manager of the province of residence adds its tax.
         if (t1 && isResidence(t1))
-            t1->setFloat(
-                TaxData_T1New::L428,
-                taxcalc2022::roundCents(t1->getFloat(TaxData_T1New::L428) + calculateTax(t1)));
+            t1->setFloat(TaxData_T1New::L428,
+                         taxcalc2022::roundCents(t1->getFloat(TaxData_T1New::L428) +
+                                                 calculateTax(t1, sch2, sch9)));
         return 0;
+    }
+
+    void ExchangeCoupledInfoForProvTax_MainlyS2(CProvincialTaxManager* other) override {
+        // This return's provincial Schedule 2 takes the spouse's provincial amounts from the
+        // spouse's own provincial form: only the part the spouse does not use moves.
+        auto* spouse = dynamic_cast<ProvinceTaxManager*>(other);
+        ProvSch2Form* sch2 = form<ProvSch2Form>(kForms.sch2);
+        ProvTaxForm* theirs = spouse ? spouse->form<ProvTaxForm>(kForms.tax) : nullptr;
+        if (!sch2 || !theirs)
+            return;
+        sch2->setFloat(ProvSch2Form::fAge, theirs->getFloat(ProvTaxForm::fAge));
+        sch2->setFloat(ProvSch2Form::fPension, theirs->getFloat(ProvTaxForm::fPension));
+        sch2->setFloat(ProvSch2Form::fDisability, theirs->getFloat(ProvTaxForm::fDisability));
+        sch2->setFloat(ProvSch2Form::fSpouseTaxable, theirs->getFloat(ProvTaxForm::fTaxable));
+        sch2->setFloat(ProvSch2Form::fSpouseCredits, theirs->creditsUsedFirst());
+        sch2->calculate(formhelp::sum(*sch2, {ProvSch2Form::fAge, ProvSch2Form::fPension,
+                                              ProvSch2Form::fDisability, ProvSch2Form::fTuition}));
     }
 
     int CalcBenefit(bool, TaxData_T1New*, TaxData_T1KSNew* summary) override {
@@ -435,7 +604,7 @@ private:
     // The province's tax for line 42800, kept on its tax form when the return holds it. Quebec
     // residents file a provincial return of their own: nothing on the T1, and the Quebec form
     // shows the abatement of the federal tax.
-    double calculateTax(TaxData_T1New* t1) {
+    double calculateTax(TaxData_T1New* t1, const TaxData_Sch2* sch2, const TaxData_Sch9* sch9) {
         if (kProvince == PROVINCE_QUEBEC) {
             if (ProvAbatementForm* qc = form<ProvAbatementForm>(kForms.abatement)) {
                 qc->setFloat(ProvAbatementForm::fBasicFederalTax,
@@ -444,11 +613,17 @@ private:
             }
             return 0.0;
         }
+        // The provincial transfer goes with the federal one: claimed on Schedule 2.
+        double transfer = 0.0;
+        const ProvSch2Form* provSch2 = form<ProvSch2Form>(kForms.sch2);
+        if (provSch2 && sch2 && sch2->getBool(TaxData_Sch2::fClaim) &&
+            sch2->getBool(TaxData_Sch2::fCanClaim))
+            transfer = provSch2->getFloat(ProvSch2Form::fTotal);
         if (ProvTaxForm* tax = form<ProvTaxForm>(kForms.tax)) {
-            tax->Calculate01(t1);
+            tax->Calculate01(t1, sch9, transfer);
             return tax->getFloat(ProvTaxForm::fTax);
         }
-        return ProvTaxForm::provincialTax(t1).provincialTax;
+        return ProvTaxForm::provincialTax(t1, sch9, transfer, 0.0, 0.0).provincialTax;
     }
 
     double m_provTuition = 0.0;

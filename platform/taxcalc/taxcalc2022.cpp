@@ -52,6 +52,41 @@ constexpr double kDonationFirst = 200;
 constexpr double kDonationRate = 0.29;
 constexpr double kDonationTopRate = 0.33;
 
+// Ontario tax reduction and LIFT credit.
+constexpr double kOntarioReductionBasic = 257;
+constexpr double kOntarioReductionPerDependant = 475;
+constexpr double kLiftMax = 875;
+constexpr double kLiftRate = 0.0505;
+constexpr double kLiftIndividualThreshold = 32500;
+constexpr double kLiftFamilyThreshold = 65000;
+constexpr double kLiftReductionRate = 0.05;
+// Low-income reductions of Nova Scotia, New Brunswick and Prince Edward Island.
+constexpr double kNsLitrBasic = 300;
+constexpr double kNsLitrPerChild = 165;
+constexpr double kNsLitrThreshold = 15000;
+constexpr double kNbLitrBasic = 701;
+constexpr double kNbLitrThreshold = 19177;
+constexpr double kPeLitrBasic = 350;
+constexpr double kPeLitrThreshold = 20000;
+// Nova Scotia's age supplement.
+constexpr double kNsAgeSupplement = 1465;
+// Manitoba family tax benefit.
+constexpr double kMbFamilyBasic = 2065;
+constexpr double kMbFamilyPerChild = 2752;
+constexpr double kMbFamilyReductionRate = 0.09;
+// Canada workers benefit.
+constexpr double kCwbPhaseInRate = 0.27;
+constexpr double kCwbWorkingFloor = 3000;
+constexpr double kCwbSingleMax = 1428;
+constexpr double kCwbFamilyMax = 2461;
+constexpr double kCwbSingleThreshold = 23495;
+constexpr double kCwbFamilyThreshold = 26805;
+constexpr double kCwbReduction = 0.15;
+constexpr double kCwbDisabilityMax = 737;
+constexpr double kCwbDisabilityFloor = 1150;
+constexpr double kCwbDisabilitySingleThreshold = 33018;
+constexpr double kCwbDisabilityFamilyThreshold = 43210;
+
 // Minimum tax (T691) before the 2024 reform.
 constexpr double kMinTaxExemption = 40000;
 constexpr double kMinTaxRate = 0.15;
@@ -85,50 +120,65 @@ struct JurisdictionParams {
     int bandCount;
     double bpa;
     BpaRule bpaRule;
-    // Provincial dividend tax credit rates on the taxable amounts. Our 2022 figures give none,
-    // so none is applied until they are confirmed.
-    double dtcEligible;
-    double dtcOther;
+    ProvincialCreditFigures credits;
 };
 
 // Upper limits of each band; the first band's rate is the rate of the non-refundable credits.
-// Alberta: the brackets and basic amount of the indexation restored in December 2022.
+// Credit figures, in the order of ProvincialCreditFigures: age amount and the net income where
+// it starts to shrink, spouse amount and the spouse's income it allows for, pension income
+// amount, disability amount, medical expense cap, donation rates (first 200, the rest) and
+// dividend tax credit rates (eligible, other than eligible) on the taxable amounts.
+// Alberta: the brackets and amounts of the indexation (2.3 %) restored in December 2022.
+// Yukon's age, spouse and pension amounts are the federal ones (worked out with them).
 // clang-format off
 const JurisdictionParams kJurisdictions[] = {
     {Jurisdiction::AB, "AB",
      {{134238, 0.10}, {161086, 0.12}, {214781, 0.13}, {322171, 0.14}, {kAbove, 0.15}},
-     5, 19814, BpaRule::Fixed, 0, 0},
+     5, 19814, BpaRule::Fixed,
+     {5521, 41103, 19814, 0, 1525, 15284, 2731, 0.10, 0.21, 0.0812, 0.0218}},
     {Jurisdiction::BC, "BC",
      {{43070, 0.0506}, {86141, 0.077}, {98901, 0.105}, {120094, 0.1229}, {162832, 0.147},
       {227091, 0.168}, {kAbove, 0.205}},
-     7, 11302, BpaRule::Fixed, 0, 0},
+     7, 11302, BpaRule::Fixed,
+     {5069, 37730, 9678, 968, 1000, 8477, 2493, 0.0506, 0.168, 0.12, 0.0196}},
     {Jurisdiction::MB, "MB", {{34431, 0.108}, {74416, 0.1275}, {kAbove, 0.174}}, 3, 10145,
-     BpaRule::Fixed, 0, 0},
+     BpaRule::Fixed,
+     {3728, 27749, 9134, 0, 1000, 6180, 1728, 0.108, 0.174, 0.08, 0.007835}},
     {Jurisdiction::NB, "NB",
      {{44887, 0.094}, {89775, 0.1482}, {145955, 0.1652}, {166280, 0.1784}, {kAbove, 0.203}},
-     5, 11720, BpaRule::Fixed, 0, 0},
+     5, 11720, BpaRule::Fixed,
+     {5282, 39321, 9186, 919, 1000, 8755, 2490, 0.094, 0.1795, 0.14, 0.0275}},
     {Jurisdiction::NL, "NL",
      {{39147, 0.087}, {78294, 0.145}, {139780, 0.158}, {195693, 0.178}, {250000, 0.198},
       {500000, 0.208}, {1000000, 0.213}, {kAbove, 0.218}},
-     8, 9803, BpaRule::Fixed, 0, 0},
+     8, 9803, BpaRule::Fixed,
+     {6258, 34293, 8011, 802, 1000, 6621, 2215, 0.087, 0.174, 0.063, 0.032}},
     {Jurisdiction::NT, "NT",
      {{45462, 0.059}, {90927, 0.086}, {147826, 0.122}, {kAbove, 0.1405}}, 4, 15609,
-     BpaRule::Fixed, 0, 0},
+     BpaRule::Fixed,
+     {7635, 39826, 15609, 0, 1000, 12820, 2479, 0.059, 0.1405, 0.115, 0.06}},
     {Jurisdiction::NS, "NS",
      {{29590, 0.0879}, {59180, 0.1495}, {93000, 0.1667}, {150000, 0.175}, {kAbove, 0.21}}, 5,
-     8481, BpaRule::NovaScotia, 0, 0},
+     8481, BpaRule::NovaScotia,
+     {4141, 30828, 8481, 848, 1173, 7341, 1637, 0.0879, 0.21, 0.0885, 0.0299}},
     {Jurisdiction::NU, "NU", {{47862, 0.04}, {95724, 0.07}, {155625, 0.09}, {kAbove, 0.115}}, 4,
-     16862, BpaRule::Fixed, 0, 0},
+     16862, BpaRule::Fixed,
+     {10764, 39826, 16862, 0, 2000, 15440, 2479, 0.04, 0.115, 0.0551, 0.0261}},
     {Jurisdiction::ON, "ON",
      {{46226, 0.0505}, {92454, 0.0915}, {150000, 0.1116}, {220000, 0.1216}, {kAbove, 0.1316}},
-     5, 11141, BpaRule::Fixed, 0, 0},
+     5, 11141, BpaRule::Fixed,
+     {5440, 40495, 9460, 946, 1541, 9001, 2541, 0.0505, 0.1116, 0.10, 0.029863}},
     {Jurisdiction::PE, "PE", {{31984, 0.098}, {63969, 0.138}, {kAbove, 0.167}}, 3, 11250,
-     BpaRule::Fixed, 0, 0},
+     BpaRule::Fixed,
+     {3764, 28019, 9555, 955, 1000, 6890, 1678, 0.098, 0.167, 0.105, 0.013}},
     {Jurisdiction::SK, "SK", {{46773, 0.105}, {133638, 0.125}, {kAbove, 0.145}}, 3, 16615,
-     BpaRule::Fixed, 0, 0},
+     BpaRule::Fixed,
+     {5061, 37637, 16615, 1662, 1000, 10405, 2634, 0.105, 0.145, 0.11, 0.02695}},
     {Jurisdiction::YT, "YT",
      {{50197, 0.064}, {100392, 0.09}, {155625, 0.109}, {500000, 0.128}, {kAbove, 0.15}}, 5,
-     kBpaMax, BpaRule::FollowsFederal, 0, 0},
+     kBpaMax, BpaRule::FollowsFederal,
+     {kAgeAmountMax, kAgeAmountThreshold, kBpaMax, 0, kPensionIncomeAmountMax, kDisabilityAmount,
+      kMedicalExpenseCap, 0.064, 0.128, 0.1202, 0.0067}},
 };
 // clang-format on
 
@@ -283,47 +333,130 @@ ProvincialResult computeProvincialTax(const TaxInput& in, const IncomeResult& in
     const JurisdictionParams* p = paramsOf(in.province);
     if (!p)
         return r; // Quebec residents file their provincial return with Quebec
-    r.taxOnTaxableIncome = bandTax(p->bands, p->bandCount, income.taxableIncome);
+    const ProvincialCreditFigures& f = p->credits;
+    const double rate = p->bands[0].rate;
+    const double netIncome = income.netIncome;
+    const double taxableIncome = income.taxableIncome;
+    const bool yukon = in.province == Jurisdiction::YT;
+    r.taxOnTaxableIncome = bandTax(p->bands, p->bandCount, taxableIncome);
+
+    // Part B: the non-refundable credit amounts.
     switch (p->bpaRule) {
     case BpaRule::Fixed:
         r.basicPersonalAmount = p->bpa;
         break;
     case BpaRule::NovaScotia:
-        r.basicPersonalAmount = novaScotiaBpa(income.taxableIncome);
+        r.basicPersonalAmount = novaScotiaBpa(taxableIncome);
         break;
     case BpaRule::FollowsFederal:
-        r.basicPersonalAmount = basicPersonalAmount(income.netIncome);
+        r.basicPersonalAmount = basicPersonalAmount(netIncome);
         break;
     }
-    r.totalCreditAmounts = roundCents(r.basicPersonalAmount + income.contributions.cppQppBase +
-                                      income.contributions.eiPremiums);
-    r.nonRefundableCredits = roundCents(r.totalCreditAmounts * p->bands[0].rate);
-    r.dividendTaxCredit = roundCents(income.taxableEligibleDividends * p->dtcEligible) +
-                          roundCents(income.taxableOtherDividends * p->dtcOther);
+    r.ageAmount = provincialAgeAmount(f, in.age, netIncome);
+    if (in.age >= 65) {
+        if (in.province == Jurisdiction::NS)
+            r.ageAmount = roundCents(r.ageAmount + novaScotiaAgeSupplement(taxableIncome));
+        else if (in.province == Jurisdiction::SK)
+            r.ageAmount = roundCents(r.ageAmount + kSaskatchewanSeniorSupplement);
+    }
+    // The spouse and eligible dependant amounts: Yukon's follow the federal basic personal
+    // amount, Nova Scotia's its own with the supplement.
+    auto dependantAmount = [&](double dependantIncome) {
+        if (yukon)
+            return spouseAmount(netIncome, dependantIncome);
+        ProvincialCreditFigures g = f;
+        if (p->bpaRule == BpaRule::NovaScotia)
+            g.spouseMax = r.basicPersonalAmount;
+        return provincialSpouseAmount(g, dependantIncome);
+    };
+    if (in.claimSpouseAmount)
+        r.spouseAmount = dependantAmount(in.spouseNetIncome);
+    else if (in.claimEligibleDependant)
+        r.eligibleDependantAmount = dependantAmount(in.eligibleDependantNetIncome);
+    r.cppQppAmount = income.contributions.cppQppBase;
+    r.eiAmount = income.contributions.eiPremiums;
+    r.pensionIncomeAmount = std::min(f.pensionMax, pos(in.eligiblePensionIncome));
+    r.disabilityAmount = in.disabled ? f.disability : 0.0;
+    r.transferFromSpouse = roundCents(pos(in.provincialTransferFromSpouse));
+    r.medicalExpenses = roundCents(pos(in.medicalExpenses));
+    r.medicalAllowable = allowableMedicalExpenses(r.medicalExpenses, netIncome, f.medicalCap);
+    r.medicalOtherDependants = otherDependantsMedical(in.otherDependants, f.medicalCap);
+    r.totalCreditAmounts = roundCents(
+        r.basicPersonalAmount + r.ageAmount + r.spouseAmount + r.eligibleDependantAmount +
+        r.cppQppAmount + r.eiAmount + r.pensionIncomeAmount + r.disabilityAmount +
+        r.transferFromSpouse + r.medicalAllowable + r.medicalOtherDependants);
+    r.creditsAtLowestRate = roundCents(r.totalCreditAmounts * rate);
+    r.donationCredit = provincialDonationCredit(in.province, in.allowableGifts, taxableIncome);
+    if (in.province == Jurisdiction::MB) {
+        const bool family = in.family.claimsFamilyAmounts;
+        const double amount = manitobaFamilyTaxBenefitAmount(
+            netIncome, family && (in.family.hasSpouse || in.family.eligibleDependant), in.age >= 65,
+            family ? in.family.children : 0);
+        r.familyTaxBenefit = roundCents(amount * rate);
+    }
+    r.nonRefundableCredits =
+        roundCents(r.creditsAtLowestRate + r.donationCredit + r.familyTaxBenefit);
+
+    // Part C: the tax.
+    r.dividendTaxCredit = roundCents(pos(income.taxableEligibleDividends) * f.dividendEligible) +
+                          roundCents(pos(income.taxableOtherDividends) * f.dividendOther);
     r.basicTax =
         roundCents(pos(r.taxOnTaxableIncome - r.nonRefundableCredits - r.dividendTaxCredit));
     double tax = r.basicTax;
+    const double familyIncome =
+        roundCents(netIncome + (in.family.hasSpouse ? pos(in.spouseNetIncome) : 0.0));
+    const bool spouseOrDependant = in.family.hasSpouse || in.family.eligibleDependant;
     switch (in.province) {
-    case Jurisdiction::ON:
+    case Jurisdiction::ON: {
         r.surtax = ontarioSurtax(r.basicTax);
         tax = roundCents(tax + r.surtax);
-        r.taxReduction = ontarioTaxReduction(tax);
+        // None for a person who pays the Ontario minimum tax.
+        if (!(pos(in.provincialMinimumTax) >= 0.009)) {
+            const bool family = in.family.claimsFamilyAmounts;
+            r.taxReduction = ontarioTaxReduction(tax, family ? in.family.children : 0,
+                                                 family ? in.family.impairedDependants : 0);
+        }
         tax = roundCents(tax - r.taxReduction);
-        r.healthPremium = ontarioHealthPremium(income.taxableIncome);
-        tax = roundCents(tax + r.healthPremium);
         break;
+    }
     case Jurisdiction::BC:
-        r.taxReduction = bcTaxReduction(income.netIncome, tax);
+        r.taxReduction = bcTaxReduction(netIncome, tax);
         tax = roundCents(tax - r.taxReduction);
         break;
     case Jurisdiction::PE:
         r.surtax = peiSurtax(r.basicTax);
         tax = roundCents(tax + r.surtax);
+        r.taxReduction = std::min(tax, peiLowIncomeReduction(netIncome));
+        tax = roundCents(tax - r.taxReduction);
+        break;
+    case Jurisdiction::NS:
+        if (in.family.claimsFamilyAmounts)
+            r.taxReduction =
+                std::min(tax, novaScotiaLowIncomeReduction(familyIncome, spouseOrDependant,
+                                                           in.family.children));
+        tax = roundCents(tax - r.taxReduction);
+        break;
+    case Jurisdiction::NB:
+        if (in.family.claimsFamilyAmounts)
+            r.taxReduction =
+                std::min(tax, newBrunswickLowIncomeReduction(familyIncome, spouseOrDependant));
+        tax = roundCents(tax - r.taxReduction);
         break;
     default:
         break;
     }
-    r.provincialTax = tax;
+    r.foreignTaxCredit = std::min(tax, roundCents(pos(in.provincialForeignTaxCredit)));
+    tax = roundCents(tax - r.foreignTaxCredit);
+    if (in.province == Jurisdiction::ON) {
+        r.liftCredit = std::min(tax, ontarioLiftCredit(in.employmentIncome, netIncome, familyIncome,
+                                                       in.family.hasSpouse));
+        tax = roundCents(tax - r.liftCredit);
+        // The health premium is payable whatever the credits.
+        r.healthPremium = ontarioHealthPremium(taxableIncome);
+        tax = roundCents(tax + r.healthPremium);
+    }
+    r.minimumTax = roundCents(pos(in.provincialMinimumTax));
+    r.provincialTax = roundCents(tax + r.minimumTax);
     return r;
 }
 
@@ -451,8 +584,7 @@ double ontarioSurtax(double basicOntarioTax) {
 }
 
 double ontarioTaxReduction(double ontarioTax) {
-    const double tax = pos(ontarioTax);
-    return std::min(tax, roundCents(pos(2 * 257 - tax)));
+    return ontarioTaxReduction(ontarioTax, 0, 0);
 }
 
 double ontarioHealthPremium(double ti) {
@@ -471,6 +603,174 @@ double ontarioHealthPremium(double ti) {
         if (ti > s.floor)
             return std::min(s.cap, roundCents(s.base + roundCents((ti - s.floor) * s.rate)));
     return 0;
+}
+
+double ontarioTaxReduction(double ontarioTax, int children, int impairedDependants) {
+    const double tax = pos(ontarioTax);
+    const double amounts = kOntarioReductionBasic +
+                           kOntarioReductionPerDependant * std::max(0, children) +
+                           kOntarioReductionPerDependant * std::max(0, impairedDependants);
+    return std::min(tax, roundCents(pos(2 * amounts - tax)));
+}
+
+double ontarioLiftCredit(double employmentIncome, double adjustedNetIncome, double familyNetIncome,
+                         bool hasSpouse) {
+    const double base = std::min(kLiftMax, roundCents(pos(employmentIncome) * kLiftRate));
+    double excess = pos(adjustedNetIncome - kLiftIndividualThreshold);
+    if (hasSpouse)
+        excess = std::max(excess, pos(familyNetIncome - kLiftFamilyThreshold));
+    return roundCents(pos(base - roundCents(excess * kLiftReductionRate)));
+}
+
+double novaScotiaLowIncomeReduction(double familyNetIncome, bool spouseOrDependant, int children) {
+    const double base = kNsLitrBasic + (spouseOrDependant ? kNsLitrBasic : 0.0) +
+                        kNsLitrPerChild * std::max(0, children);
+    return roundCents(pos(base - roundCents(pos(familyNetIncome - kNsLitrThreshold) * 0.05)));
+}
+
+double newBrunswickLowIncomeReduction(double familyNetIncome, bool spouseOrDependant) {
+    const double base = kNbLitrBasic + (spouseOrDependant ? kNbLitrBasic : 0.0);
+    return roundCents(pos(base - roundCents(pos(familyNetIncome - kNbLitrThreshold) * 0.03)));
+}
+
+double peiLowIncomeReduction(double netIncome) {
+    return roundCents(pos(kPeLitrBasic - roundCents(pos(netIncome - kPeLitrThreshold) * 0.05)));
+}
+
+double manitobaFamilyTaxBenefitAmount(double netIncome, bool spouseOrDependant, bool age65,
+                                      int children) {
+    const double amounts = kMbFamilyBasic + (spouseOrDependant ? kMbFamilyBasic : 0.0) +
+                           (age65 ? kMbFamilyBasic : 0.0) +
+                           kMbFamilyPerChild * std::max(0, children);
+    return roundCents(pos(amounts - roundCents(pos(netIncome) * kMbFamilyReductionRate)));
+}
+
+double novaScotiaAgeSupplement(double taxableIncome) {
+    return roundCents(pos(kNsAgeSupplement - roundCents(pos(taxableIncome - 25000) * 0.0293)));
+}
+
+ProvincialCreditFigures provincialCreditFigures(Jurisdiction j) {
+    const JurisdictionParams* p = paramsOf(j);
+    return p ? p->credits : ProvincialCreditFigures{};
+}
+
+double provincialAgeAmount(const ProvincialCreditFigures& f, int age, double netIncome) {
+    return age >= 65 ? ageAmount(netIncome, f.ageMax, f.ageThreshold, kAgeAmountRate) : 0.0;
+}
+
+double provincialSpouseAmount(const ProvincialCreditFigures& f, double spouseNetIncome) {
+    return roundCents(
+        pos(std::min(f.spouseMax, f.spouseMax + f.spouseFloor - pos(spouseNetIncome))));
+}
+
+double provincialDonationCredit(Jurisdiction j, double allowableGifts, double taxableIncome) {
+    const JurisdictionParams* p = paramsOf(j);
+    if (!p)
+        return 0.0;
+    const ProvincialCreditFigures& f = p->credits;
+    const double gifts = pos(allowableGifts);
+    const double first = std::min(gifts, kDonationFirst);
+    const double rest = gifts - first;
+    double atTopRate = 0.0;
+    if (j == Jurisdiction::BC) {
+        // The part of the gifts that matches taxable income in the top band.
+        const Band& below = p->bands[p->bandCount - 2];
+        atTopRate = std::min(rest, pos(taxableIncome - below.upTo));
+    }
+    const double top = p->bands[p->bandCount - 1].rate;
+    return roundCents(first * f.donationLowRate) + roundCents(atTopRate * top) +
+           roundCents((rest - atTopRate) * f.donationHighRate);
+}
+
+// ---- Federal credits of the schedules.
+
+double medicalExpenseFloor(double netIncome, double cap) {
+    return std::min(cap, roundCents(pos(netIncome) * kMedicalExpenseRate));
+}
+
+double allowableMedicalExpenses(double expenses, double netIncome, double cap) {
+    return roundCents(pos(pos(expenses) - medicalExpenseFloor(netIncome, cap)));
+}
+
+double otherDependantsMedical(const std::vector<MedicalDependant>& dependants, double cap) {
+    double total = 0.0;
+    for (const MedicalDependant& d : dependants)
+        total += allowableMedicalExpenses(d.expenses, d.netIncome, cap);
+    return roundCents(total);
+}
+
+double eligibleDependantAmount(double claimantNetIncome, double dependantNetIncome,
+                               bool infirmUnder18) {
+    const double base =
+        basicPersonalAmount(claimantNetIncome) + (infirmUnder18 ? kCaregiverTopUp : 0.0);
+    return roundCents(pos(base - pos(dependantNetIncome)));
+}
+
+double caregiverAmountAdult(double dependantNetIncome) {
+    return roundCents(pos(kCaregiverAdultMax - pos(dependantNetIncome - kCaregiverAdultThreshold)));
+}
+
+double disabilityAmount(int age) {
+    return kDisabilityAmount + (age < 18 ? kDisabilitySupplement : 0.0);
+}
+
+double spouseIncomeForTransfers(double spouseTaxableIncome) {
+    const double income = pos(spouseTaxableIncome);
+    if (income - kSchedule11SwitchIncome < 0.009)
+        return roundCents(income);
+    return roundCents(federalTaxOnIncome(income) / kSchedule11SwitchRate);
+}
+
+double unusedSpouseAmounts(double spouseAmounts, double spouseIncome, double spouseOwnCredits) {
+    const double used = pos(spouseIncome - pos(spouseOwnCredits));
+    return roundCents(pos(pos(spouseAmounts) - used));
+}
+
+TuitionClaim tuitionClaim(double unusedPrior, double thisYear, double room,
+                          double transferRequested) {
+    TuitionClaim c;
+    const double prior = pos(unusedPrior);
+    const double current = pos(thisYear);
+    const double available = pos(room);
+    c.fromPriorYears = roundCents(std::min(prior, available));
+    c.fromThisYear = roundCents(std::min(current, pos(available - c.fromPriorYears)));
+    c.claimed = roundCents(c.fromPriorYears + c.fromThisYear);
+    const double transferable =
+        std::min(pos(kTuitionTransferMax - c.fromThisYear), pos(current - c.fromThisYear));
+    c.transferred = roundCents(std::min(pos(transferRequested), transferable));
+    c.carryForward = roundCents(prior + current - c.claimed - c.transferred);
+    return c;
+}
+
+double basicMinimumTaxCredit(double line35000, double pensionAmount, double disabilityTransfer,
+                             double tuitionTransfer, double spouseTransfer) {
+    const double left =
+        pos(pensionAmount) + pos(disabilityTransfer) + pos(tuitionTransfer) + pos(spouseTransfer);
+    return roundCents(pos(line35000 - roundCents(left * kFederalCreditRate)));
+}
+
+WorkersBenefit canadaWorkersBenefit(const WorkersBenefitInput& in) {
+    WorkersBenefit b;
+    const double working = pos(in.workingIncome);
+    const double adjusted = pos(in.adjustedNetIncome);
+    if (in.claimsBasic) {
+        const double max = in.family ? kCwbFamilyMax : kCwbSingleMax;
+        const double threshold = in.family ? kCwbFamilyThreshold : kCwbSingleThreshold;
+        const double phaseIn =
+            std::min(max, roundCents(pos(working - kCwbWorkingFloor) * kCwbPhaseInRate));
+        b.basic = roundCents(pos(phaseIn - roundCents(pos(adjusted - threshold) * kCwbReduction)));
+    }
+    if (in.disabled) {
+        const double threshold =
+            in.family ? kCwbDisabilityFamilyThreshold : kCwbDisabilitySingleThreshold;
+        const double reduction = in.family && in.spouseDisabled ? kCwbReduction / 2 : kCwbReduction;
+        const double phaseIn = std::min(
+            kCwbDisabilityMax, roundCents(pos(working - kCwbDisabilityFloor) * kCwbPhaseInRate));
+        b.disabilitySupplement =
+            roundCents(pos(phaseIn - roundCents(pos(adjusted - threshold) * reduction)));
+    }
+    b.total = roundCents(b.basic + b.disabilitySupplement);
+    return b;
 }
 
 double bcTaxReduction(double netIncome, double bcTax) {

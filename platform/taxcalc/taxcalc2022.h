@@ -47,7 +47,8 @@ constexpr double kPensionIncomeAmountMax = 2000; // line 31400
 constexpr double kAgeAmountMax = 7898;           // line 30100 before the reduction
 constexpr double kAgeAmountThreshold = 39826;    // net income where the reduction starts
 constexpr double kAgeAmountRate = 0.15;          // reduction per dollar above the threshold
-// Death benefits: the first 10,000 is not income (T4A(P) box 18, T4A box 106).
+// An employer's death benefit (T4A box 106): the first 10,000 is not income. The CPP or QPP
+// death benefit (T4A(P) box 18) has no such exclusion.
 constexpr double kDeathBenefitExclusion = 10000;
 // Scholarships (T4A box 105) that do not qualify for the full exemption: the first 500 is not
 // income.
@@ -116,6 +117,25 @@ double pensionPlanMaximum(bool qpp, int months);
 
 // ---- Inputs of one person's return.
 
+// Medical expenses paid for a dependant other than the spouse and the children under 18: the
+// expenses count above the lesser of 3 % of that dependant's net income and the year's cap.
+struct MedicalDependant {
+    double expenses = 0;
+    double netIncome = 0;
+};
+
+// The family around a person, as the provincial reductions and benefits count it.
+struct FamilyFacts {
+    bool hasSpouse = false;         // married or common-law on 31 December
+    bool eligibleDependant = false; // claims the amount for an eligible dependant
+    int children = 0;               // dependent children under 19
+    int impairedDependants = 0;     // dependants with a mental or physical impairment
+    // Of a couple only one spouse claims the amounts for the children and dependants (Ontario
+    // tax reduction, the low-income reductions, Manitoba's family tax benefit): the one with
+    // the higher net income.
+    bool claimsFamilyAmounts = true;
+};
+
 struct TaxInput {
     Jurisdiction province = Jurisdiction::None; // residence on 31 December 2022
     int age = 0;                                // age at the end of 2022
@@ -146,6 +166,20 @@ struct TaxInput {
     // Spouse amount (line 30300).
     bool claimSpouseAmount = false;
     double spouseNetIncome = 0;
+    // Amount for an eligible dependant (line 30400): claimed for one dependant.
+    bool claimEligibleDependant = false;
+    double eligibleDependantNetIncome = 0;
+    // Eligible for the disability amount (line 31600).
+    bool disabled = false;
+
+    // What the provincial forms take besides the T1's lines.
+    double medicalExpenses = 0;                    // 33099: self, spouse, children under 18
+    std::vector<MedicalDependant> otherDependants; // expenses of the dependants of 33199
+    double allowableGifts = 0;                     // Schedule 9, line 34000 and the gifts after
+    double provincialTransferFromSpouse = 0;       // the provincial Schedule 2
+    double provincialForeignTaxCredit = 0;         // entered on the provincial form
+    double provincialMinimumTax = 0;               // entered on the provincial form
+    FamilyFacts family;
 
     // Payments.
     double taxDeducted = 0;  // 43700 income tax deducted
@@ -199,15 +233,35 @@ struct FederalResult {
 struct ProvincialResult {
     Jurisdiction province = Jurisdiction::None;
     double taxOnTaxableIncome = 0; // the jurisdiction's brackets
-    double basicPersonalAmount = 0;
-    double totalCreditAmounts = 0;   // basic personal amount, CPP/QPP base, EI premiums
-    double nonRefundableCredits = 0; // at the lowest rate
-    double dividendTaxCredit = 0;
-    double basicTax = 0;      // tax less credits, not below 0
-    double surtax = 0;        // Ontario, Prince Edward Island
-    double taxReduction = 0;  // Ontario, British Columbia
-    double healthPremium = 0; // Ontario
-    double provincialTax = 0; // 42800; 0 for Quebec (own return) and non-residents
+    // Part B: the credit amounts.
+    double basicPersonalAmount = 0;     // 58040
+    double ageAmount = 0;               // 58080 (Saskatchewan's senior supplement included)
+    double spouseAmount = 0;            // 58120
+    double eligibleDependantAmount = 0; // 58160
+    double cppQppAmount = 0;            // 58240 + 58280
+    double eiAmount = 0;                // 58300 + 58305
+    double pensionIncomeAmount = 0;     // 58360
+    double disabilityAmount = 0;        // 58440
+    double transferFromSpouse = 0;      // 58640
+    double medicalExpenses = 0;         // 58689: the expenses of line 33099
+    double medicalAllowable = 0;        // the part above the jurisdiction's floor
+    double medicalOtherDependants = 0;  // 58729
+    double totalCreditAmounts = 0;      // 58800
+    double creditsAtLowestRate = 0;     // 58840
+    double donationCredit = 0;          // 58969
+    double familyTaxBenefit = 0;        // Manitoba (MB428-A), as a credit
+    double nonRefundableCredits = 0;    // 61500
+    // Part C.
+    double dividendTaxCredit = 0; // 61520
+    double basicTax = 0;          // tax less credits, not below 0
+    double surtax = 0;            // Ontario, Prince Edward Island
+    double taxReduction = 0;      // Ontario and British Columbia tax reductions, and the low-income
+                             // reductions of Nova Scotia, New Brunswick and Prince Edward Island
+    double foreignTaxCredit = 0; // as entered, limited to the tax
+    double liftCredit = 0;       // Ontario (ON428-A)
+    double healthPremium = 0;    // Ontario
+    double minimumTax = 0;       // as entered
+    double provincialTax = 0;    // 42800; 0 for Quebec (own return) and non-residents
 };
 
 struct BalanceResult {
@@ -230,6 +284,140 @@ struct ReturnResult {
     ProvincialResult provincial;
     BalanceResult balance;
 };
+
+// ---- 2022 credits and benefits of the federal schedules.
+
+// Credit amounts of the T1 and their limits.
+constexpr double kCaregiverChildAmount = 2350;     // 30500, per infirm child under 18
+constexpr double kCaregiverAdultMax = 7525;        // 30425 and 30450, per dependant
+constexpr double kCaregiverAdultThreshold = 17670; // dependant's net income where it shrinks
+constexpr double kCaregiverTopUp = 2350;           // added to 30300/30400 for an infirm person
+constexpr double kDisabilityAmount = 8870;         // 31600 and 31800
+constexpr double kDisabilitySupplement = 5174;     // added for a person under 18
+constexpr double kVolunteerAmount = 3000;          // 31220, 31240
+constexpr double kHomeBuyersMax = 10000;           // 31270, shared by the couple
+constexpr double kHomeAccessibilityMax = 20000;    // 31285, shared by the couple
+constexpr double kAdoptionMaxPerChild = 17131;     // 31300
+constexpr double kDigitalNewsMax = 500;            // 31350
+constexpr double kTuitionTransferMax = 5000;       // 32400 per child; a Schedule 11 transfer
+
+// Medical expenses (33099, 33199, 33200): expenses count above the lesser of 3 % of net
+// income and 2,479.
+constexpr double kMedicalExpenseRate = 0.03;
+constexpr double kMedicalExpenseCap = 2479;
+double medicalExpenseFloor(double netIncome, double cap = kMedicalExpenseCap);
+// The expenses above the floor, not below 0.
+double allowableMedicalExpenses(double expenses, double netIncome, double cap = kMedicalExpenseCap);
+// 33199: each dependant's expenses above that dependant's own floor, added up.
+double otherDependantsMedical(const std::vector<MedicalDependant>& dependants,
+                              double cap = kMedicalExpenseCap);
+
+// 30400: the claimant's basic personal amount (plus the caregiver top-up for an infirm
+// dependant under 18) less the dependant's net income, not below 0.
+double eligibleDependantAmount(double claimantNetIncome, double dependantNetIncome,
+                               bool infirmUnder18);
+// 30450 (and 30425 before what 30300 or 30400 already claims for the person): 7,525 less the
+// dependant's net income above 17,670, not below 0.
+double caregiverAmountAdult(double dependantNetIncome);
+// 31600: 8,870, and the supplement of 5,174 for a person under 18.
+double disabilityAmount(int age);
+
+// Schedule 2: the spouse's taxable income as the transfer counts it: line 26000, or above the
+// first bracket the federal tax on it divided by 15 %.
+double spouseIncomeForTransfers(double spouseTaxableIncome);
+// The unused part of the spouse's amounts: the amounts less (that income less the credits the
+// spouse uses first: basic personal amount, CPP/QPP, EI, Canada employment amount and the
+// others of lines 30000 to 31350, and the tuition they claim), not below 0.
+double unusedSpouseAmounts(double spouseAmounts, double spouseIncome, double spouseOwnCredits);
+
+// Schedule 11: what is claimed of the tuition amounts, only what brings the federal tax to nil.
+struct TuitionClaim {
+    double fromPriorYears = 0; // of the unused amounts carried from earlier years
+    double fromThisYear = 0;   // of this year's amounts
+    double claimed = 0;        // 32300
+    double transferred = 0;    // designated to a spouse, parent or grandparent
+    double carryForward = 0;   // left for later years
+};
+// room: the income the claim may bring down to nil (the Schedule 11 income value less the
+// credits claimed before tuition); transferRequested: what the student designates, at most
+// 5,000 less this year's claim and never more than this year's amount left.
+TuitionClaim tuitionClaim(double unusedPrior, double thisYear, double room,
+                          double transferRequested);
+
+// T691: the basic minimum tax credit, line 35000 less 15 % of the pension (31400),
+// disability-transfer (31800), tuition-transfer (32400) and spouse-transfer (32600) amounts,
+// which do not reduce minimum tax.
+double basicMinimumTaxCredit(double line35000, double pensionAmount, double disabilityTransfer,
+                             double tuitionTransfer, double spouseTransfer);
+
+// Schedule 6: the Canada workers benefit.
+struct WorkersBenefitInput {
+    double workingIncome = 0;     // own, or the couple's when family
+    double adjustedNetIncome = 0; // own, or the couple's when family
+    bool family = false;          // a spouse or an eligible dependant
+    bool claimsBasic = true;      // of a couple only one spouse claims the basic amount
+    bool disabled = false;        // eligible for the disability tax credit
+    bool spouseDisabled = false;
+};
+struct WorkersBenefit {
+    double basic = 0;
+    double disabilitySupplement = 0;
+    double total = 0; // 45300
+};
+// 27 % of working income over 3,000, at most 1,428 (2,461 family), less 15 % of adjusted net
+// income over 23,495 (26,805); the supplement 27 % of working income over 1,150, at most 737,
+// less 15 % over 33,018 (43,210 family; 7.5 % when both spouses are eligible).
+WorkersBenefit canadaWorkersBenefit(const WorkersBenefitInput& in);
+
+// ---- 2022 credits and reductions of the provincial forms.
+
+// The credit figures of one jurisdiction; absent credits are 0.
+struct ProvincialCreditFigures {
+    double ageMax = 0; // reduced by 15 % of net income over ageThreshold
+    double ageThreshold = 0;
+    double spouseMax = 0;   // the spouse amount: spouseMax + spouseFloor - spouse's income
+    double spouseFloor = 0; //   capped at spouseMax
+    double pensionMax = 0;  // the lesser of it and the eligible pension income
+    double disability = 0;
+    double medicalCap = 0;       // medical expenses count above min(3 % net income, cap)
+    double donationLowRate = 0;  // the first 200 of the gifts
+    double donationHighRate = 0; // the rest
+    double dividendEligible = 0; // dividend tax credit on the taxable amounts
+    double dividendOther = 0;
+};
+// 0 everywhere for Quebec and None.
+ProvincialCreditFigures provincialCreditFigures(Jurisdiction j);
+
+// A provincial age amount of the figures (0 under 65).
+double provincialAgeAmount(const ProvincialCreditFigures& f, int age, double netIncome);
+// A provincial spouse (or eligible dependant) amount of the figures.
+double provincialSpouseAmount(const ProvincialCreditFigures& f, double spouseNetIncome);
+// The provincial donation credit: the first 200 at the low rate, the rest at the high rate
+// (British Columbia: 20.5 % on the part matching taxable income above 227,091).
+double provincialDonationCredit(Jurisdiction j, double allowableGifts, double taxableIncome);
+// Nova Scotia's age supplement: 1,465 less 2.93 % of taxable income over 25,000.
+double novaScotiaAgeSupplement(double taxableIncome);
+// Saskatchewan's senior supplementary amount, added to the age amount from 65.
+constexpr double kSaskatchewanSeniorSupplement = 1421;
+// Ontario tax reduction with the dependants: 2 x (257 + 475 for each dependent child under 19
+// and each dependant with an impairment) less the Ontario tax, limited to that tax, >= 0.
+double ontarioTaxReduction(double ontarioTax, int children, int impairedDependants);
+// Ontario LIFT credit: the lesser of 875 and 5.05 % of employment income, less 5 % of the
+// greater of adjusted net income over 32,500 and adjusted family net income over 65,000.
+double ontarioLiftCredit(double employmentIncome, double adjustedNetIncome, double familyNetIncome,
+                         bool hasSpouse);
+// Nova Scotia low-income tax reduction: 300, plus 300 for a spouse or eligible dependant and
+// 165 for each child, less 5 % of adjusted family net income over 15,000.
+double novaScotiaLowIncomeReduction(double familyNetIncome, bool spouseOrDependant, int children);
+// New Brunswick low-income tax reduction: 701 (and 701 for a spouse or eligible dependant),
+// less 3 % of adjusted family net income over 19,177.
+double newBrunswickLowIncomeReduction(double familyNetIncome, bool spouseOrDependant);
+// Prince Edward Island low-income tax reduction: 350 less 5 % of net income over 20,000.
+double peiLowIncomeReduction(double netIncome);
+// Manitoba family tax benefit (MB428-A), as a credit amount: 2,065 for self, 2,065 for a spouse
+// or eligible dependant, 2,065 from 65, 2,752 for each child, less 9 % of net income, >= 0.
+double manitobaFamilyTaxBenefitAmount(double netIncome, bool spouseOrDependant, bool age65,
+                                      int children);
 
 // ---- Steps (each takes what the steps before it produced).
 
@@ -287,7 +475,8 @@ double foreignResourceExpenseClaim(double cumulativeFEDE);
 double federalDividendTaxCredit(double taxableEligible, double taxableOther);
 // Ontario surtax on basic Ontario tax: 20 % over 4,991 plus 36 % over 6,387.
 double ontarioSurtax(double basicOntarioTax);
-// Ontario tax reduction claimed: 2 x 257 less the Ontario tax, limited to that tax, >= 0.
+// Ontario tax reduction claimed without dependants: 2 x 257 less the Ontario tax, limited to
+// that tax, >= 0.
 double ontarioTaxReduction(double ontarioTax);
 // Ontario health premium on taxable income (0 to 900).
 double ontarioHealthPremium(double taxableIncome);

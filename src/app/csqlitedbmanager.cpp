@@ -16,7 +16,32 @@
 #include <cstring>
 #include <vector>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
+
+// The database holds the taxpayers and their downloaded data: the file is the owner's alone
+// (SQLite gives its journal the same rights). A file that is missing is made so before SQLite
+// opens it; a link at its name is not touched.
+void keepOwnerOnly(const QString& path) {
+#ifdef Q_OS_UNIX
+    const QByteArray native = QFile::encodeName(path);
+    const int fd =
+        ::open(native.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0)
+        ::fchmod(fd, S_IRUSR | S_IWUSR);
+    ::close(fd);
+#else
+    Q_UNUSED(path);
+#endif
+}
 // The schema. The statements are kept exactly as older database files were created with them.
 const char* const kCreateConfig =
     "create table tb_config (id integer primary key autoincrement, name text, value text)";
@@ -205,6 +230,7 @@ int CSqliteDBManager::openDBFile(CString& path) {
         QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
         m_added = false;
     }
+    keepOwnerOnly(text(path));
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
     m_added = true;
     m_db.setDatabaseName(text(path));

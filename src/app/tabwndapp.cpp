@@ -29,6 +29,8 @@
 #include <cstdio>
 #include <memory>
 
+#include <unistd.h>
+
 // The resources of a static library register only when something refers to them.
 static void initAppResources() {
     Q_INIT_RESOURCE(varnook);
@@ -79,13 +81,14 @@ int TabWndApp::initApp() {
 
     CString pathsMsg = "Doc path : " + m_docPath;
 
-    makeFolderExists(m_appLocalPath);
+    // The program's own folders hold logs, work files and the database: owner-only.
+    makeOwnFolderExists(m_appLocalPath);
     pathsMsg += "\nAppLocal Version path: " + m_appLocalPath;
 
     m_runPath = m_appLocalPath + CString(m_pathSep) + "run";
-    makeFolderExists(m_runPath);
+    makeOwnFolderExists(m_runPath);
     m_sysPath = m_appLocalPath + CString(m_pathSep) + "._sys";
-    makeFolderExists(m_sysPath);
+    makeOwnFolderExists(m_sysPath);
 
     m_runLogPath = m_runPath + "/" + "log2022.txt";
     InitRunLogFile();
@@ -217,9 +220,23 @@ TabWndApp::gAppQuestionReturnBtn(const QString& text, QWidget* parent,
 
 // ---- Run log and log files -------------------------------------------------------------------
 
+namespace {
+// Opens a log of the program's own: owner-only, never through a link planted at its name.
+bool openOwnLog(QFile& f, const QString& path, bool append) {
+    const int fd = openOwnFileForWriting(path, append);
+    if (fd < 0)
+        return false;
+    if (f.open(fd, append ? QIODevice::WriteOnly | QIODevice::Append : QIODevice::WriteOnly,
+               QFileDevice::AutoCloseHandle))
+        return true;
+    ::close(fd);
+    return false;
+}
+} // namespace
+
 void TabWndApp::InitRunLogFile() {
-    QFile f(m_runLogPath.toQString());
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+    QFile f;
+    if (openOwnLog(f, m_runLogPath.toQString(), false)) {
         f.write("Log file created\n");
         return;
     }
@@ -234,8 +251,8 @@ void TabWndApp::WriteRunLogFile(const char* msg) {
 }
 
 void TabWndApp::WriteLogFile(const CString& logPath, const char* msg) {
-    QFile f(logPath.toQString());
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+    QFile f;
+    if (!openOwnLog(f, logPath.toQString(), true))
         return;
     // One write per entry, so entries of different writers interleave whole.
     QByteArray entry = "Log: ";
@@ -275,8 +292,8 @@ int TabWndApp::writeSuccFilingLog(const CString& name, const CString& result,
                                   const CString& confirmation, const CString& msg) {
     CString logPath;
     getFilingLogFilePath(logPath, 0);
-    QFile f(logPath.toQString());
-    const bool open = f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
+    QFile f;
+    const bool open = openOwnLog(f, logPath.toQString(), true);
     CString now;
     GetCurTime(now, 0);
     if (open) {

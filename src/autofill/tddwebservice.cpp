@@ -140,19 +140,8 @@ QByteArray requestForLog(const CString& request) {
 FILE* openTddLogFile(int kind) {
     CString path;
     TabWndApp::getMainApp()->getTDDLogFilePath(path, kind);
-#ifdef Q_OS_UNIX
-    // Owner-only: the log can hold reply dumps when FullLog is on.
-    const int fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return nullptr;
-    ::fchmod(fd, 0600);
-    FILE* f = ::fdopen(fd, "a");
-    if (!f)
-        ::close(fd);
-    return f;
-#else
-    return std::fopen(path, "a");
-#endif
+    // Owner-only and never through a link: the log can hold reply dumps when FullLog is on.
+    return openOwnFileStream(path.toQString(), true);
 }
 
 void TddWebService::setWaitsForTests(int getRetryMs, int parsePauseMs) {

@@ -180,6 +180,7 @@ int CFormFilingDlg::fileT1013orT185(std::map<std::string, std::string>& keys) {
     }
 
     if (m_bFiled) {
+        m_strConfirmation = result.m_strConfirmation;
         m_pFamily->updateFilingStatus(m_formType, 1, result.m_strConfirmation);
         const QString summary = tr("%1 is submitted successfully. Time: %2").arg(formName, time);
         QString details = summary + QStringLiteral("\nThe confirmation number is ") + confirmation;
@@ -262,6 +263,7 @@ int CFormFilingDlg::fileT1135(std::map<std::string, std::string>& keys) {
         dlg.exec();
         return rc;
     }
+    m_strConfirmation = result.m_strConfirmation;
     m_pFamily->updateFilingStatus(ENUMTYPE_FORM(kT1135), 1, result.m_strConfirmation);
     const QString summary = tr("%1 is submitted successfully. Time: %2").arg("T1135", time);
     if (app)

@@ -35,8 +35,9 @@ public:
     int fileT1013orT185(std::map<std::string, std::string>& keys);
     int fileT1135(std::map<std::string, std::string>& keys);
 
-    // True after a filing the CRA accepted.
+    // True after a filing the CRA accepted, with its confirmation number.
     bool m_bFiled = false;
+    CString m_strConfirmation;
 
 public slots:
     void accept() override;

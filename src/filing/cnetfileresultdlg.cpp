@@ -191,10 +191,21 @@ void CNetfileResultDlg::sendEFile(const CString& efilerNumber) {
     }
 
     m_bAccepted = false;
+    m_strConfirmation.Empty();
+    if (isEfileSystemDownCode(code)) {
+        // An outage is no answer about the return: whatever an earlier filing recorded stays,
+        // and nothing is reported.
+        m_bRejected = false;
+        showResult(title,
+                   tr("The CRA's EFile service is not operational at this time (code %1). The "
+                      "return was not filed; file it again later.")
+                       .arg(code),
+                   result.m_strMessage.toQString(), tr("Check filing result file"), 1);
+        return;
+    }
     // A fault leaves the record's initial code: the service answered, but nobody read the
     // return, so that is no rejection to record.
     m_bRejected = result.m_strResultCode != "-100";
-    m_strConfirmation.Empty();
     CString overview;
     if (isEfileProcessingErrorCode(code)) {
         overview.Format("Efile submission for [%s] failed. Document Control Number is [%s].\nEFile "

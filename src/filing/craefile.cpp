@@ -57,6 +57,10 @@ bool isEfileProcessingErrorCode(const QString& resultCode) {
     return resultCode.left(3) == QLatin1String("184");
 }
 
+bool isEfileSystemDownCode(const QString& resultCode) {
+    return resultCode.left(3) == QLatin1String("132");
+}
+
 bool cutEfileBody(bool t1Return, const QByteArray& content, QByteArray& body) {
     const QByteArray start = t1Return ? QByteArray("<t1:T1Return")
                                       : QByteArray("<t1135:ForeignIncomeVerificationStatement");

@@ -87,3 +87,6 @@ int parseLinkedTextInMsg(CString& message, const TiXmlElement* first);
 bool isEfileAcceptedResultCode(const QString& resultCode, bool t1Return);
 // The first three characters are "184".
 bool isEfileProcessingErrorCode(const QString& resultCode);
+// True when the first three characters are "132": the EFILE service is not operational, and
+// nobody read the return.
+bool isEfileSystemDownCode(const QString& resultCode);

@@ -1,18 +1,13 @@
 #include "crafilingpost.h"
 
+#include "feutil.h"
 #include "qwebclient.h"
 #include "tabwndapp.h"
 
-#include <QFile>
 #include <QRegularExpression>
 
 #include <algorithm>
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
+#include <cstdio>
 
 namespace crafiling {
 
@@ -47,24 +42,9 @@ ResultLog::~ResultLog() {
 
 bool ResultLog::open(const QString& path) {
     close();
-    const QByteArray name = QFile::encodeName(path);
-#ifdef Q_OS_UNIX
-    // The log may hold requests of test filings: only the owner reads it.
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    if (::fchmod(fd, 0600) != 0) {
-        ::close(fd);
-        return false;
-    }
-    m_file = ::fdopen(fd, "w");
-    if (!m_file)
-        ::close(fd);
-#else
-    m_file = std::fopen(name.constData(), "wt");
-    if (m_file)
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-#endif
+    // The log may hold requests of test filings: only the owner reads it, and a link planted at
+    // its name is never followed.
+    m_file = openOwnFileStream(path, false);
     return m_file != nullptr;
 }
 
@@ -104,9 +84,10 @@ QByteArray maskRequestForLog(const QByteArray& request) {
     static const QRegularExpression secret(
         QStringLiteral("(<([A-Za-z0-9_.-]+:)?(PasswordID|[A-Za-z0-9_]*AccessCode)(\\s[^>]*)?>)"
                        "([^<]*)(?=</)"));
-    static const QRegularExpression sin(
-        QStringLiteral("(<([A-Za-z0-9_.-]+:)?[A-Za-z0-9_]*SocialInsuranceNumber(\\s[^>]*)?>)"
-                       "([^<]*)(?=</)"));
+    // The T1013 names its client by the SIN (ClientID), and its document number starts with it.
+    static const QRegularExpression sin(QStringLiteral(
+        "(<([A-Za-z0-9_.-]+:)?(?:[A-Za-z0-9_]*SocialInsuranceNumber|ClientID|UniqueDocumentNumber)"
+        "(\\s[^>]*)?>)([^<]*)(?=</)"));
     text.replace(secret, QStringLiteral("\\1********"));
 
     QString out;

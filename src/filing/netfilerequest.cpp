@@ -16,7 +16,6 @@
 #include <QUrl>
 
 #include <cstdio>
-#include <sys/stat.h>
 #include <tinyxml.h>
 
 namespace {
@@ -30,10 +29,7 @@ const char* const kRefileTermsPath =
 FILE* appendResultLog() {
     CString path;
     TabWndApp::getMainApp()->getFilingLogFilePath(path, 1);
-    FILE* log = std::fopen(path.GetString(), "at");
-    if (log)
-        ::fchmod(::fileno(log), S_IRUSR | S_IWUSR);
-    return log;
+    return openOwnFileStream(path.toQString(), true);
 }
 
 // Texts go to the log as they are: a message may hold percent signs.

@@ -71,21 +71,6 @@ qint64 bankruptcyRounded(double x) {
     return qint64(x + 0.5);
 }
 
-CString mailingAddress(const T1& t1) {
-    CString a = text(t1, T1::fStreet);
-    auto add = [&a](const CString& part) {
-        a.TrimRight();
-        if (!a.IsEmpty())
-            a += " ";
-        a += part;
-    };
-    if (!text(t1, T1::fAddressLine2).IsEmpty())
-        add(text(t1, T1::fAddressLine2));
-    if (!text(t1, T1::fRuralRoute).IsEmpty())
-        add(CString("RR ") + text(t1, T1::fRuralRoute));
-    return a;
-}
-
 void fillFirstNations(IndividualTaxData& p, const T1& t1, T1ReturnBarcodeFixedData& d) {
     auto fromAnswer = [&](int item, int id) { setFromAnswer(d.item(item), answerOf(t1, id)); };
     if (t1.getMainTaxProvince() == 13) {
@@ -220,20 +205,22 @@ void otherBlock(IndividualTaxData& p, const char* kind, CTaxData_Form* form, CMe
     appendFreeData(p, fresh.map, block);
 }
 
-// The statement kind of a partnership activity; null leaves item 3 unset.
+// The statement kind (item 3) of a partnership activity, by the form's own activity kinds:
+// rental "01" as a rental statement, business and commission "02", professional "03", fishing
+// "04", farming "05". Null for a kind the form does not know, which leaves item 3 unset.
 const char* partnershipKind(int kind) {
     switch (kind) {
-    case 0:
+    case CTaxData_T5013::aRental:
         return "01";
-    case 1:
-        return "03";
-    case 2:
-    case 3:
+    case CTaxData_T5013::aBusiness:
+    case CTaxData_T5013::aCommission:
         return "02";
-    case 4:
-        return "05";
-    case 6:
+    case CTaxData_T5013::aProfessional:
+        return "03";
+    case CTaxData_T5013::aFishing:
         return "04";
+    case CTaxData_T5013::aFarming:
+        return "05";
     default:
         return nullptr;
     }
@@ -302,7 +289,7 @@ void IndividualTaxData::FillT1BarcodeFixedData(T1ReturnBarcodeFixedData& d) {
     d.item(11).setRightPadded(text(t, T1::fFirstName), ' ');
     d.item(12).setRightPadded(text(t, T1::fLastName), ' ');
     d.item(13).setAll(' ');
-    d.item(14).setRightPadded(mailingAddress(t), ' ');
+    d.item(14).setRightPadded(t.GetStreetAddress(), ' ');
     d.item(15).setRightPadded(text(t, T1::fCity), ' ');
     const int mailProvince = t.getInt(T1::fMailProvince);
     if (t.getBool(T1::fNonCanadianAddress) || mailProvince < 1 || mailProvince > 13)
@@ -343,8 +330,10 @@ void IndividualTaxData::FillT1BarcodeFixedData(T1ReturnBarcodeFixedData& d) {
     }
     d.item(31).setValue(zeroPadded(GetCountOfSFDForms(), 2));
     d.item(36).setValue(spouse && t.getInt(T1::fSpouseHasBusiness) != 0 ? "1" : "0");
-    d.item(37).setValue(t.getBool(T1::fCitizen) ? "1" : "2");
-    d.item(38).setValue(t.getBool(T1::fElectionsConsent) ? "01" : "02");
+    setFromAnswer(d.item(37), answerOf(t, T1::fCitizen));
+    const int consent = answerOf(t, T1::fElectionsConsent);
+    if (consent == 0 || consent == 1)
+        d.item(38).setValue(consent == 0 ? "01" : "02");
     fillFirstNations(*this, t, d);
     const int residence = t.getInt(T1::fResidenceProvince);
     if (residence != 0 && residence != t.getMainTaxProvince())
@@ -365,7 +354,7 @@ void IndividualTaxData::FillT1BarcodeFixedData(T1ReturnBarcodeFixedData& d) {
             setFromAnswer(d.item(50), answerOf(t, T1::fTsawwassenFirstNation));
     }
     if (t.isDonorInfoNeeded())
-        d.item(51).setValue(t.getBool(T1::fOrganDonor) ? "1" : "2");
+        setFromAnswer(d.item(51), answerOf(t, T1::fOrganDonor));
 }
 
 void IndividualTaxData::setDefaultFixDataForNonBusiSFD01(SFDBarcodeFixedData& d) {
@@ -406,7 +395,8 @@ void IndividualTaxData::ConvertFreeDataMapToMemoryBlock(const NetfileFieldMap& m
             e = entry;
             break;
         case STRUCT_NETFILE_TIA_FIELD_TYPE::Text:
-            e = QByteArray::number(code) + QByteArray(v.text.data(), int(v.text.size()));
+            e = QByteArray::number(code) +
+                barcodetext::singleByte(CString(QByteArray(v.text.data(), int(v.text.size()))));
             break;
         default:
             continue;
@@ -508,7 +498,7 @@ void IndividualTaxData::GenerateT5013Barcode(CTaxData_T5013* form,
                                              std::vector<CMemoryBlock>& blocks, int& sequence) {
     for (int a = 0; a < CTaxData_T5013::kActivities; ++a) {
         const int kind = form->activityKind(a);
-        if (kind == CTaxData_T5013::aNone || kind == CTaxData_T5013::aRental)
+        if (kind == CTaxData_T5013::aNone)
             continue;
         ++sequence;
         BusinessItems b;

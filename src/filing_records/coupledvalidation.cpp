@@ -78,7 +78,7 @@ int IndividualTaxData::ValidateWithCoupled(unsigned char, std::list<CString>& te
 
     CTaxData_Form* sch2 = GetFormData(FormType::Sch2, false);
     if (sch2) {
-        const double f36000 = sch2->getFloat(TaxData_Sch2::fTotal);
+        const double f36000 = sch2->getFloat(TaxData_Sch2::fSpouseTuition);
         CTaxData_Form* spouseSch11 = spouse->GetFormData(FormType::Sch11, false);
         if (nonZero(f36000) &&
             (!spouseSch11 || exceeds(f36000, spouseSch11->getFloat(TaxData_Sch11::fTransferable))))

@@ -20,10 +20,11 @@ QString ReturnWorkFile::safeBaseName(const CString& baseName) {
     return out.isEmpty() ? QStringLiteral("return") : out;
 }
 
-ReturnWorkFile::ReturnWorkFile(const QString& runFolder, const CString& baseName) {
+ReturnWorkFile::ReturnWorkFile(const QString& runFolder, const CString& baseName,
+                               const char* suffix) {
     if (runFolder.isEmpty())
         return;
-    m_path = QDir(runFolder).filePath(safeBaseName(baseName) + QStringLiteral("_2022.xml"));
+    m_path = QDir(runFolder).filePath(safeBaseName(baseName) + QLatin1String(suffix));
     const QByteArray native = QFile::encodeName(m_path);
     // A leftover of an earlier run (or a link planted in its place) goes first; the new file is
     // made exclusively, never through a link, owner-only from the start.
@@ -34,7 +35,9 @@ ReturnWorkFile::ReturnWorkFile(const QString& runFolder, const CString& baseName
         m_path.clear();
         return;
     }
-    if (!m_file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+    // Unbuffered: a write the disk refuses fails at once, where the document's writer sees it.
+    if (!m_file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                     QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         ::unlink(native.constData());
         m_path.clear();

@@ -5,15 +5,17 @@
 #include <QFile>
 #include <QString>
 
-// The work file that carries the T1 return XML from the filing command to the transmission:
-// "<run folder>/<safe base name>_2022.xml", created in the run folder only, readable and
-// writable by the owner only, and removed when the holder goes (the end of the filing
-// command), also when the command stops early.
+// The work file that carries a filing document (the T1 return XML, the T1013, debit or T1135
+// request) from the filing command to the transmission: "<run folder>/<safe base name>" and
+// the document's suffix ("_2022.xml" for the return), created in the run folder only, never
+// through a link, readable and writable by the owner only, and removed when the holder goes
+// (the end of the filing command), also when the command stops early.
 class ReturnWorkFile {
 public:
     // Creates the file from the taxpayer's electronic-filing base name; a file of the same
     // name left by an earlier run is replaced. isOpen() tells whether it could be created.
-    ReturnWorkFile(const QString& runFolder, const CString& baseName);
+    ReturnWorkFile(const QString& runFolder, const CString& baseName,
+                   const char* suffix = "_2022.xml");
     ~ReturnWorkFile();
     ReturnWorkFile(const ReturnWorkFile&) = delete;
     ReturnWorkFile& operator=(const ReturnWorkFile&) = delete;

@@ -81,11 +81,6 @@ CString provinceCode(int province) {
     return info ? CString(info->code) : CString();
 }
 
-// A yes/no box read as a choice: yes is the first answer (0), no the second (1).
-int choiceOfBox(const T1& t1, int id) {
-    return t1.getBool(id) ? 0 : 1;
-}
-
 // 0 -> "1", 1 -> "2", anything else: nothing.
 void setChoice(Keys& keys, const char* key, int choice) {
     if (choice == 0 || choice == 1)
@@ -199,7 +194,8 @@ void IndividualTaxData::privateGenerateXmlFilePartAddrDataEFile(CString& out, un
     if (!blank(t1->getText(T1::fCareOf)))
         writeXMLString(out, "comm:AddressCareOfLineText",
                        convertToXMLString(t1->getText(T1::fCareOf), 26));
-    const CString street = convertToXMLString(t1->GetFullAddressWithoutPostcode(), 60);
+    // The street part only: the city and the province have elements of their own.
+    const CString street = convertToXMLString(t1->GetStreetAddress(), 60);
     const CString city = convertToXMLString(t1->getText(T1::fCity), 50);
     if (abroad) {
         writeXMLOpenTagString(out, "comm:NonCanadianMailingAddress");
@@ -289,7 +285,7 @@ bool IndividualTaxData::buildXmlHeaderKeys(unsigned char fileKind, Keys& keys) {
     } else {
         if (!blank(t1.getText(T1::fCareOf)))
             keys["careof"] = str(leftChars(t1.getText(T1::fCareOf), 26));
-        keys["street"] = str(leftChars(t1.GetFullAddressWithoutPostcode(), 60));
+        keys["street"] = str(leftChars(t1.GetStreetAddress(), 60));
         keys["city"] = str(leftChars(t1.getText(T1::fCity), 50));
         if (!t1.getBool(T1::fNonCanadianAddress))
             keys["prov"] = str(provinceCode(t1.getInt(T1::fMailProvince)));
@@ -322,16 +318,16 @@ bool IndividualTaxData::buildXmlHeaderKeys(unsigned char fileKind, Keys& keys) {
     }
 
     // 6. Related programs.
-    const int citizen = choiceOfBox(t1, T1::fCitizen);
+    const int citizen = answerOf(t1, T1::fCitizen);
     keys["citizen"] = citizen == 0 ? "1" : citizen == 1 ? "2" : "0";
     if (citizen == 0) {
-        const int consent = choiceOfBox(t1, T1::fElectionsConsent);
+        const int consent = answerOf(t1, T1::fElectionsConsent);
         if (consent == 0 || consent == 1)
             keys["elecanauth"] = consent == 0 ? "01" : "02";
     }
     keys["isIndian"] = HasForm(FormType::T90) ? "1" : "0";
     if (t1.isDonorInfoNeeded())
-        keys["Donor"] = choiceOfBox(t1, T1::fOrganDonor) == 0 ? "1" : "2";
+        keys["Donor"] = answerOf(t1, T1::fOrganDonor) == 0 ? "1" : "2";
     return true;
 }
 

@@ -84,22 +84,9 @@ bool isBankrupt(IndividualTaxData& p) {
 } // namespace
 
 unsigned writeSFD(IndividualTaxData& person, unsigned char fileKind, NetfileGenObjParamStru& ctx) {
-    // The count states the records that follow: the statements' (not for a bankrupt return)
-    // and the T2091 forms'. Forms that are counted elsewhere but give no record here (T1273,
-    // employment expenses without a claim) are left out of it.
-    const bool bankrupt = isBankrupt(person);
-    const size_t count =
-        (bankrupt ? 0 : statementRecords(person).size()) + t2091Records(person).size();
-    if (count < 1)
-        return 0;
-    char line[96];
-    std::snprintf(
-        line, sizeof line,
-        "<t1:SelectedFinancialDataRecordCount>%02d</t1:SelectedFinancialDataRecordCount>\n",
-        int(count));
-    netfile::writeMarkup(ctx, line);
+    // A bankrupt return carries no count line and no statement records, only the T2091 ones.
     unsigned written = 0;
-    if (!bankrupt)
+    if (!isBankrupt(person))
         written += person.privateWriteNetFileSFD_ExceptT2091(fileKind, ctx);
     written += person.privateWriteNetFileSFD_T2091(fileKind, ctx);
     return written;
@@ -107,6 +94,18 @@ unsigned writeSFD(IndividualTaxData& person, unsigned char fileKind, NetfileGenO
 
 unsigned writeSFDExceptT2091(IndividualTaxData& person, unsigned char fileKind,
                              NetfileGenObjParamStru& ctx) {
+    // The count line states the return's Selected Financial Data forms as the CRA counts them
+    // (the barcode's item 31 says the same), not the records below: a T1273 counts two and
+    // gives none here, T2091 forms are counted and sent after, and an employment-expense
+    // statement without a claim at line 22900 counts and sends nothing.
+    const int count = person.GetCountOfSFDForms();
+    if (count < 1)
+        return 0;
+    char line[96];
+    std::snprintf(
+        line, sizeof line,
+        "<t1:SelectedFinancialDataRecordCount>%02d</t1:SelectedFinancialDataRecordCount>\n", count);
+    netfile::writeMarkup(ctx, line);
     return writeRecords(statementRecords(person), fileKind, ctx);
 }
 

@@ -6,6 +6,7 @@
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -38,6 +39,13 @@ bool writeFileDurably(const QString& path, const QByteArray& bytes) {
     // a flush inside commit() whose error would be lost.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
+#ifdef Q_OS_UNIX
+    // A client's file is the owner's alone, whatever the folder or an older copy allowed.
+    if (::fchmod(file.handle(), S_IRUSR | S_IWUSR) != 0) {
+        file.cancelWriting();
+        return false;
+    }
+#endif
     const char* data = bytes.constData();
     qint64 left = bytes.size();
     while (left > 0) {

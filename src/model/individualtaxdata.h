@@ -4,6 +4,7 @@
 #include "creservedarea.h"
 #include "cstring.h"
 #include "formtypes.h"
+#include "returnfileformat.h"
 #include "stru_slipdata_calculation.h"
 #include "struct_form_validate_info.h"
 #include "taxcalc2022.h"
@@ -11,6 +12,7 @@
 #include "taxtypes.h"
 
 #include <QDate>
+#include <QStringList>
 
 #include <list>
 #include <map>
@@ -55,7 +57,7 @@ public:
     using WizList = std::list<STRUCT_WIZDATA_ITEM_2004*>;
 
     // The version a person block is written with, and the tax year.
-    static constexpr unsigned kFileVersion = 66080;
+    static constexpr unsigned kFileVersion = unsigned(ReturnFileFormat::kFileVersion);
     static constexpr unsigned kTaxYear = 2022;
     static constexpr int kFirstUniqueID = 100;
     static constexpr int kNewReserved = -100;
@@ -346,9 +348,11 @@ public:
     // Field-code lines and Selected Financial Data records; defined in the filing_records
     // library, which the model does not link.
     void WriteNetfileFreeFormatData(unsigned char fileKind, NetfileGenObjParamStru& ctx);
-    // The record count line (when at least one record is written), the statements' records
-    // (not for a bankrupt return) and the T2091 records; answers the records written.
+    // Not for a bankrupt return: the record count line (GetCountOfSFDForms, when at least 1)
+    // and the statements' records; then, always, the T2091 records. Answers the records
+    // written.
     unsigned WriteNetFileSFD(unsigned char fileKind, NetfileGenObjParamStru& ctx);
+    // The count line and the statements' records.
     unsigned privateWriteNetFileSFD_ExceptT2091(unsigned char fileKind,
                                                 NetfileGenObjParamStru& ctx);
     unsigned privateWriteNetFileSFD_T2091(unsigned char fileKind, NetfileGenObjParamStru& ctx);
@@ -378,13 +382,15 @@ public:
     static constexpr ENUMTYPE_FORM kLastTestPrintType = 200;
     // The report engine's type files and each form's, slip's and note's own files, into the
     // configured folders (JAVAPROJPATH, XMLPATH, BFORM_XMLPATH) or the given ones. Nothing is
-    // written when the Java project folder is empty.
+    // written when the Java project folder is empty. With given folders, each answers what it
+    // could not do (a file not written, a province without its module), one text a problem;
+    // the developer action's writers go on without a word.
     static void WriteJavaXMLFile();
     static void WriteJavaSlipFile();
     static void WriteJavaNoteFile();
-    static void WriteJavaXMLFile(const ReportEngineFolders& folders);
-    static void WriteJavaSlipFile(const ReportEngineFolders& folders);
-    static void WriteJavaNoteFile(const ReportEngineFolders& folders);
+    static QStringList WriteJavaXMLFile(const ReportEngineFolders& folders);
+    static QStringList WriteJavaSlipFile(const ReportEngineFolders& folders);
+    static QStringList WriteJavaNoteFile(const ReportEngineFolders& folders);
 
     // ---- Auto-fill (defined in the autofill library) ----
     void AutoFillReturn(TDDTaxDataOnePerson& data, DataAFR* options);

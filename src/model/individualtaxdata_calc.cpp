@@ -320,10 +320,9 @@ void PersonSteps::feedSlipTotals(const STRU_SLIPDATA_CALCULATION& r) {
     if (auto* t1172 = form<TaxData_T1172New>())
         t1172->setFloat(TaxData_T1172New::fPayments, r.t4aBox40);
 
-    // Death benefits (T4A(P) box 18) are income only above the first part.
-    const double deathBenefitsAbove = r.t4apBox18 - taxcalc2022::kDeathBenefitExclusion;
-    if (present(deathBenefitsAbove))
-        add(t1, T1::L130, deathBenefitsAbove);
+    // The CPP or QPP death benefit (T4A(P) box 18) is the beneficiary's other income, all of
+    // it: the exclusion of the first 10,000 is for an employer's death benefit only.
+    add(t1, T1::L130, r.t4apBox18);
 }
 
 int PersonSteps::pensionPlanForms(const STRU_SLIPDATA_CALCULATION& r) {
@@ -600,6 +599,10 @@ int PersonSteps::step1(bool fromInterview, int changedType) {
 
     created += pensionPlanForms(r);
 
+    // The T1212's amount added to income is employment income (line 10100).
+    if (auto* t1212 = form<TaxData_T1212New>())
+        add(t1, T1::L101, t1212->getFloat(TaxData_T1212New::fAddToT1));
+
     schedule4Entries();
 
     // RRSP withdrawals under the home buyers' and lifelong learning plans.
@@ -677,6 +680,10 @@ int PersonSteps::step1(bool fromInterview, int changedType) {
     t1.setFloat(T1::L437, r.t4Box22 + r.t4aBox22 + r.t4apBox22 + r.t4eBox22 + r.t4rspBox30 +
                               r.t4rifBox28 + r.t4aoas[4] + r.t3Box51);
     t1.setFloat(T1::fSlipTaxDeducted, t1.getFloat(T1::L437));
+    // The part of it deducted from pension income that may be split.
+    t1.setFloat(T1::fPensionTaxT4A, r.pensionTaxT4A);
+    t1.setFloat(T1::fPensionTaxT4RIF, r.pensionTaxT4RIF);
+    t1.setFloat(T1::fPensionTaxAnnuity, r.pensionTaxT4RSP);
     t1.CalculateLine213ByWorkSheet();
     for (int id : {T1::fRentalCount, T1::fBusinessCount, T1::fProfessionalCount, T1::fFarmingCount,
                    T1::fCommissionCount, T1::fFishingCount})
@@ -1155,6 +1162,10 @@ void PersonSteps::step3() {
     }
     for (int id : {T1::L303, T1::L305, T1::L30425})
         t1.setFloat(id, s.sch5 ? s.sch5->getFloat(id) : 0.0);
+    t1.setInt(T1::fEligibleDependantEntry,
+              s.sch5 ? s.sch5->getInt(TaxData_Sch5::fDependantEntry) : 0);
+    t1.setFloat(T1::fEligibleDependantNetIncome,
+                s.sch5 ? s.sch5->getFloat(TaxData_Sch5::fDependantNetIncome) : 0.0);
 
     auto* sch11 = form<TaxData_Sch11>();
     if (sch11) {
@@ -1243,6 +1254,15 @@ void PersonSteps::step4() {
     auto* t1206 = form<TaxData_T1206New>();
     t1.setFloat(T1::L40424, t1206 ? t1206->getFloat(TaxData_T1206New::fForT1) : 0.0);
     t1.CalculateField404();
+    // Half of the T1212's amount added to income is deducted at line 24900, beside the
+    // preparer's own entry; the next pass's taxable income takes it.
+    auto* t1212 = form<TaxData_T1212New>();
+    t1.setFloat(T1::fT1212OptionsDeduction,
+                t1212 ? taxcalc2022::roundCents(
+                            0.5 * atLeastZero(t1212->getFloat(TaxData_T1212New::fAddToT1)))
+                      : 0.0);
+    t1.setFloat(T1::L249,
+                t1.getFloat(T1::fSecurityOptionsEntered) + t1.getFloat(T1::fT1212OptionsDeduction));
 
     auto* sch3 = form<CTaxData_Schedule_3>();
     auto* t1170 = form<CTaxData_T1170>();
@@ -1252,6 +1272,11 @@ void PersonSteps::step4() {
                               T1::L180, T1::L221, T1::L224, T1::L232, T1::L350};
         for (int i = 0; i < 10; ++i)
             t691->setFloat(TaxData_T691New::fT1Input + i, t1.getFloat(inputs[i]));
+        // The credits minimum tax allows: the pension and transferred amounts do not reduce it.
+        t691->setFloat(TaxData_T691New::fT1Input + 9,
+                       taxcalc2022::basicMinimumTaxCredit(
+                           t1.getFloat(T1::L350), t1.getFloat(T1::L314), t1.getFloat(T1::L318),
+                           t1.getFloat(T1::L324), t1.getFloat(T1::L326)));
         t691->setFloat(TaxData_T691New::fSch3A,
                        sch3 ? sch3->getFloat(CTaxData_Schedule_3::L19900) : 0.0);
         t691->setFloat(TaxData_T691New::fSch3B,
@@ -1370,6 +1395,14 @@ void PersonSteps::step4() {
         sch6->setFloat(TaxData_Sch6::fSmaller,
                        std::min(sch6->getFloat(TaxData_Sch6::fOwnAmount), t1.getFloat(T1::L236)));
         sch6->setFloat(TaxData_Sch6::fSelfEmployment, workingForSch6);
+        // Adjusted net income: net income without the UCCB and RDSP income it holds.
+        sch6->setFloat(TaxData_Sch6::fAdjustedNetIncome,
+                       atLeastZero(t1.getFloat(T1::L236) - t1.getFloat(T1::L117) +
+                                   t1.getFloat(T1::L213) - t1.getFloat(T1::L125)));
+        sch6->setFloat(
+            TaxData_Sch6::fSpouseAdjustedNetIncome,
+            atLeastZero(t1.getFloat(T1::fSpouseNetIncome) - t1.getFloat(T1::fSpouseUCCB) +
+                        t1.getFloat(T1::fSpouseUCCBRepayment) - t1.getFloat(T1::fSpouseRDSP)));
     }
 
     if (auto* t90 = form<TaxData_T90>()) {
@@ -1453,7 +1486,7 @@ void PersonSteps::step5(bool isSpouse) {
     t1.CalculateBeforeLine437(1);
 
     if (auto* t1032 = form<TaxData_T1032_New>()) {
-        const double deducted = formhelp::sum(t1, {T1::fSlipTaxDeducted, T1::L438, T1::L476});
+        const double deducted = t1.pensionTaxDeducted();
         const int election = t1032->getElection();
         if (election == 1)
             t1032->setFloat(TaxData_T1032_New::fTaxDeductedB, deducted);

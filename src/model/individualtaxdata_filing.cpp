@@ -8,6 +8,7 @@
 #include "ctaxdata_form.h"
 #include "formcatalogue.h"
 #include "mydatastream.h"
+#include "returnfileformat.h"
 #include "taxdata_t1ksnew.h"
 #include "taxdata_t1new.h"
 
@@ -18,8 +19,6 @@ IndividualTaxData::BarcodeWriter s_barcodeWriter = nullptr;
 
 // Old blocks carry no lengths: the reader looks this far ahead for the section's end mark.
 constexpr int kLookAhead = 3100;
-// Blocks above this version prefix every barcode block with its length.
-constexpr unsigned kWithBlockLengths = 66063;
 
 // A length read from the file that the bytes left can hold.
 bool lengthFits(MyDataStream& s, qint32 length) {
@@ -56,7 +55,7 @@ bool IndividualTaxData::ReadBarcode(MyDataStream& s) {
         return false;
     if (count < 1)
         return true;
-    if (m_fileVersion > kWithBlockLengths) {
+    if (m_fileVersion >= unsigned(ReturnFileFormat::kWithBlockLengths)) {
         for (qint32 i = 0; i < count; ++i) {
             qint32 m = 0;
             s >> m;

@@ -7,6 +7,7 @@
 #include "interviews.h"
 #include "mydatastream.h"
 #include "prompter.h"
+#include "returnfileformat.h"
 #include "returnfilekey.h"
 #include "slips.h"
 #include "statements.h"
@@ -15,14 +16,7 @@
 #include <memory>
 
 namespace {
-// Version thresholds of a person block.
-constexpr qint32 kWithNotes = 65716;
-constexpr qint32 kWithBarcode = 65777;
-constexpr qint32 kWithFormIds = 65856;
-constexpr qint32 kWithSlipSharedIds = 65857;
-constexpr qint32 kWithReserved = 65866;
-constexpr qint32 kWithMarker = 65989;
-constexpr qint32 kWithPassword = 66034;
+using namespace ReturnFileFormat;
 
 // Result codes of a person block besides its version.
 constexpr int kRefused = -1;
@@ -32,17 +26,11 @@ constexpr int kFormNotCreated = -3;
 constexpr int kSlipNotCreated = -4;
 constexpr int kNoteNotCreated = -5;
 
-// No person holds more records of one kind than this; a larger count is damage, and taking it
-// would let a small file fill the memory with empty records.
-constexpr qint32 kMaxRecordsPerList = 5000;
 // Ids are handed out one per item made; no return comes near these. An item id above the
 // first is damage; a stored counter above the second is recomputed, which leaves room for the
 // ids made afterwards, so the counter never overflows.
 constexpr qint32 kMaxUniqueId = 1 << 30;
 constexpr qint32 kMaxNextId = 1 << 29;
-
-constexpr int kMarkerLength = 8;
-constexpr char kBarcodeMarker = 0x62;
 
 void writeBarcodeMarker(MyDataStream& s) {
     for (int i = 0; i < kMarkerLength; ++i)

@@ -12,8 +12,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLibrary>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -37,50 +38,68 @@ QByteArray secondText(const FORM_INFO& info) {
     return info.identifier[0] ? QByteArray(info.identifier) + ".xml" : QByteArray();
 }
 
-// Opens one of the three type files for writing, with its common first lines; null when it
-// cannot be opened (the file is then skipped).
-std::unique_ptr<QFile> openTypeFile(const CString& folder, const char* name) {
-    QDir().mkpath(folder.toQString());
-    auto file = std::make_unique<QFile>(QDir(folder.toQString()).filePath(QLatin1String(name)));
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        return nullptr;
-    file->write("package varnook.makereport;\n"
-                "import java.io.*;\n"
-                "import java.util.Vector;\n"
-                "\n");
-    return file;
+// One of the three type files, opened with its common first lines. A file that cannot be
+// opened or written is a problem the caller is told of.
+class TypeFile {
+public:
+    TypeFile(const CString& folder, const char* name) {
+        QDir().mkpath(folder.toQString());
+        m_file.setFileName(QDir(folder.toQString()).filePath(QLatin1String(name)));
+        if (m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+            m_file.write("package varnook.makereport;\n"
+                         "import java.io.*;\n"
+                         "import java.util.Vector;\n"
+                         "\n");
+    }
+    bool isOpen() const { return m_file.isOpen(); }
+    void line(const QByteArray& text) {
+        m_file.write(text);
+        m_file.write("\n");
+    }
+    // Closes the file; the problem, or an empty text when it was written whole.
+    QString finish() {
+        const QString path = m_file.fileName();
+        if (!m_file.isOpen())
+            return QStringLiteral("%1 cannot be written: %2").arg(path, m_file.errorString());
+        m_file.close();
+        return m_file.error() == QFileDevice::NoError
+                   ? QString()
+                   : QStringLiteral("%1 was not written whole: %2").arg(path, m_file.errorString());
+    }
+
+private:
+    QFile m_file;
+};
+
+void addProblem(QStringList& problems, const QString& problem) {
+    if (!problem.isEmpty())
+        problems << problem;
 }
 
-void line(QFile& f, const QByteArray& text) {
-    f.write(text);
-    f.write("\n");
-}
-
-void writeTaxFormType(const CString& folder) {
-    auto f = openTypeFile(folder, "TaxFormType.java");
-    if (!f)
-        return;
-    line(*f, "public class TaxFormType");
-    line(*f, "{");
+QString writeTaxFormType(const CString& folder) {
+    TypeFile f(folder, "TaxFormType.java");
+    if (!f.isOpen())
+        return f.finish();
+    f.line("public class TaxFormType");
+    f.line("{");
     for (int row = 1; row <= kTypeRows; ++row)
         if (const FORM_INFO* info = formRow(row))
-            line(*f, QByteArray("static final int CONST_") + info->identifier + " = " +
-                         QByteArray::number(info->type) + ";");
-    line(*f, "");
-    line(*f, "private InfoFileItem[] pdfFiles;");
-    line(*f, "");
-    line(*f, "private TaxFormType()");
-    line(*f, "{");
-    line(*f, QByteArray("pdfFiles = new InfoFileItem[") + QByteArray::number(kTypeRows + 1) + "];");
-    line(*f, "");
-    line(*f, "pdfFiles[  0] = null;");
-    char index[8];
+            f.line(QByteArray("static final int CONST_") + info->identifier + " = " +
+                   QByteArray::number(info->type) + ";");
+    f.line("");
+    f.line("private InfoFileItem[] pdfFiles;");
+    f.line("");
+    f.line("private TaxFormType()");
+    f.line("{");
+    f.line(QByteArray("pdfFiles = new InfoFileItem[") + QByteArray::number(kTypeRows + 1) + "];");
+    f.line("");
+    f.line("pdfFiles[  0] = null;");
     for (int row = 1; row <= kTypeRows; ++row) {
-        std::snprintf(index, sizeof index, "%3d", row);
+        const QByteArray index = QByteArray::number(row).rightJustified(3, ' ');
         const FORM_INFO* info = formRow(row);
         if (!info) {
             // A row that names no form has no constant; its slot stays empty.
-            line(*f, QByteArray("pdfFiles[") + index + "] = null;");
+            f.line("pdfFiles[" + index + "] = null;");
             continue;
         }
         auto quoted = [](const QByteArray& t) {
@@ -88,48 +107,92 @@ void writeTaxFormType(const CString& folder) {
             q.replace('\\', "\\\\").replace('"', "\\\"");
             return '"' + q + '"';
         };
-        line(*f, QByteArray("pdfFiles[") + index + "] = new InfoFileItem(CONST_" +
-                     info->identifier + ", " + quoted(info->shortCode) + ", " +
-                     quoted(firstText(*info)) + ", " + quoted(secondText(*info)) + ");");
+        f.line("pdfFiles[" + index + "] = new InfoFileItem(CONST_" + info->identifier + ", " +
+               quoted(info->shortCode) + ", " + quoted(firstText(*info)) + ", " +
+               quoted(secondText(*info)) + ");");
     }
-    line(*f, "}");
-    line(*f, "");
-    line(*f, "static TaxFormType s_taxformtype = new TaxFormType();");
-    line(*f, "public static InfoFileItem getFormTypeInfo(int nType)");
-    line(*f, "{");
-    line(*f, QByteArray("for (int j=0; j<") + QByteArray::number(kTypeRows + 1) + "; j++)");
+    f.line("}");
+    f.line("");
+    f.line("static TaxFormType s_taxformtype = new TaxFormType();");
+    f.line("public static InfoFileItem getFormTypeInfo(int nType)");
+    f.line("{");
+    f.line(QByteArray("for (int j=0; j<") + QByteArray::number(kTypeRows + 1) + "; j++)");
     for (const char* l :
          {"{",
           "if ((s_taxformtype.pdfFiles[j]!=null) && (s_taxformtype.pdfFiles[j].nFormType == "
           "nType))",
           "{", "return s_taxformtype.pdfFiles[j];", "}", "}", "return null;", "}", "", "}", ""})
-        line(*f, l);
+        f.line(l);
+    return f.finish();
 }
 
-void writeSlipDataType(const CString& folder) {
-    auto f = openTypeFile(folder, "SlipDataType.java");
-    if (!f)
-        return;
-    line(*f, "public class SlipDataType");
-    line(*f, "{");
+QString writeSlipDataType(const CString& folder) {
+    TypeFile f(folder, "SlipDataType.java");
+    if (!f.isOpen())
+        return f.finish();
+    f.line("public class SlipDataType");
+    f.line("{");
     for (int row = 1; row <= kSlipRows; ++row) {
         const SLIP_INFO& info = Global_Slips_Info[row];
         if (info.type != 0)
-            line(*f, QByteArray("static final int CONST_") + info.identifier + " = " +
-                         QByteArray::number(info.type) + ";");
+            f.line(QByteArray("static final int CONST_") + info.identifier + " = " +
+                   QByteArray::number(info.type) + ";");
     }
     for (const char* l : {"", "SlipDataType()", "{", "}", "}"})
-        line(*f, l);
+        f.line(l);
+    return f.finish();
 }
 
-void writeNoteDataType(const CString& folder) {
-    auto f = openTypeFile(folder, "NoteDataType.java");
-    if (!f)
-        return;
+QString writeNoteDataType(const CString& folder) {
+    TypeFile f(folder, "NoteDataType.java");
+    if (!f.isOpen())
+        return f.finish();
     for (const char* l :
          {"public class NoteDataType", "{", "static final int CONST_NOTE_GENERAL= 1;", "",
           "NoteDataType()", "{", "}", "}"})
-        line(*f, l);
+        f.line(l);
+    return f.finish();
+}
+
+// An object's own Java file; the problem when the object could not describe itself there.
+QString writeJava(CTaxData_Form& object, const CString& folder, const CString& id) {
+    if (object.writeJavaFile(folder, id, 0) == 0)
+        return QString();
+    return QStringLiteral("%1.java was not written to %2").arg(id.toQString(), folder.toQString());
+}
+
+// A layout file the object writes, with a file left from before taken away first, so that a
+// file the object could not write is seen missing.
+using LayoutWriter = void (CTaxData_Form::*)(const CString&, const CString&, const CString&, int);
+QString writeLayout(CTaxData_Form& object, LayoutWriter writer, const CString& folder,
+                    const CString& id, const CString& fileName) {
+    const QString path = QDir(folder.toQString()).filePath(fileName.toQString());
+    QFile::remove(path);
+    (object.*writer)(folder, id, fileName, kFileVersion);
+    const QFileInfo written(path);
+    return written.isFile() && written.size() > 0 ? QString()
+                                                  : QStringLiteral("%1 was not written").arg(path);
+}
+
+// Why the module of a province gives no tax manager.
+QString moduleProblem(const CMultiProvsTaxMgr& managers, ENUMTYPE_PROVINCE province) {
+    const PROV_INFO* info = getProvInfo(province);
+    const QString name = info ? QString::fromUtf8(info->name) : QString::number(province);
+    QString path;
+    if (!managers.getProvLibFilePath(province, path))
+        return QStringLiteral("no module file is named for %1").arg(name);
+    QString reason;
+    if (!QFileInfo::exists(path)) {
+        reason = QStringLiteral("there is no such file");
+    } else {
+        QLibrary probe(path);
+        if (!probe.load())
+            reason = probe.errorString();
+        else
+            reason = probe.resolve("GetTaxManager") ? QStringLiteral("it made no tax manager")
+                                                    : QStringLiteral("it has no GetTaxManager");
+    }
+    return QStringLiteral("the module of %1 (%2) gives no tax manager: %3").arg(name, path, reason);
 }
 
 ReportEngineFolders configuredFolders() {
@@ -148,15 +211,16 @@ void IndividualTaxData::WriteJavaNoteFile() {
     WriteJavaNoteFile(configuredFolders());
 }
 
-void IndividualTaxData::WriteJavaXMLFile(const ReportEngineFolders& folders) {
+QStringList IndividualTaxData::WriteJavaXMLFile(const ReportEngineFolders& folders) {
+    QStringList problems;
     if (folders.javaProject.IsEmpty())
-        return;
+        return problems;
     // Every supported province's manager, so that provincial forms write their files too.
     CMultiProvsTaxMgr managers(0, nullptr);
     CProvincialTaxManager* byProvince[PROVINCE_COUNT] = {};
     for (ENUMTYPE_PROVINCE p = 1; p < ENUMTYPE_PROVINCE(PROVINCE_COUNT); ++p)
-        if (IsProvinceSupported(p))
-            byProvince[p] = managers.getProvMgr(p, false);
+        if (IsProvinceSupported(p) && !(byProvince[p] = managers.getProvMgr(p, false)))
+            problems << moduleProblem(managers, p);
 
     for (int row = 1; row <= kTypeRows; ++row) {
         const FORM_INFO* info = formRow(row);
@@ -174,23 +238,28 @@ void IndividualTaxData::WriteJavaXMLFile(const ReportEngineFolders& folders) {
         const QByteArray second = secondText(*info);
         if (!second.isEmpty()) {
             const CString id(info->identifier);
-            const bool written = form->writeJavaFile(folders.javaProject, id, 0) == 0;
+            const QString javaProblem = writeJava(*form, folders.javaProject, id);
+            addProblem(problems, javaProblem);
             const ENUMTYPE_FORM t = info->type;
-            if (written && t != 33 && t != 131 && t != 159 && t != 165) {
-                form->writeXmlFile(folders.xml, id, CString(second), kFileVersion);
-                form->writeBFormXmlFile(folders.bformXml, id, CString(second), kFileVersion);
+            if (javaProblem.isEmpty() && t != 33 && t != 131 && t != 159 && t != 165) {
+                addProblem(problems, writeLayout(*form, &CTaxData_Form::writeXmlFile, folders.xml,
+                                                 id, CString(second)));
+                addProblem(problems, writeLayout(*form, &CTaxData_Form::writeBFormXmlFile,
+                                                 folders.bformXml, id, CString(second)));
             }
         }
         if (!maker || !maker->FreeFormData(form, true))
             delete form;
     }
     // The managers go before their modules when `managers` ends.
-    writeTaxFormType(folders.javaProject);
+    addProblem(problems, writeTaxFormType(folders.javaProject));
+    return problems;
 }
 
-void IndividualTaxData::WriteJavaSlipFile(const ReportEngineFolders& folders) {
+QStringList IndividualTaxData::WriteJavaSlipFile(const ReportEngineFolders& folders) {
+    QStringList problems;
     if (folders.javaProject.IsEmpty())
-        return;
+        return problems;
     for (int row = 1; row <= kSlipRows; ++row) {
         const SLIP_INFO& info = Global_Slips_Info[row];
         if (info.type == 0 || info.type == 12)
@@ -199,17 +268,20 @@ void IndividualTaxData::WriteJavaSlipFile(const ReportEngineFolders& folders) {
         if (!slip)
             continue;
         const CString id(info.identifier);
-        slip->writeJavaFile(folders.javaProject, id, 0);
-        slip->writeBFormXmlFile(folders.bformXml, id, CString(QByteArray(info.identifier) + ".xml"),
-                                kFileVersion);
+        addProblem(problems, writeJava(*slip, folders.javaProject, id));
+        addProblem(problems, writeLayout(*slip, &CTaxData_Form::writeBFormXmlFile, folders.bformXml,
+                                         id, CString(QByteArray(info.identifier) + ".xml")));
     }
-    writeSlipDataType(folders.javaProject);
+    addProblem(problems, writeSlipDataType(folders.javaProject));
+    return problems;
 }
 
-void IndividualTaxData::WriteJavaNoteFile(const ReportEngineFolders& folders) {
+QStringList IndividualTaxData::WriteJavaNoteFile(const ReportEngineFolders& folders) {
+    QStringList problems;
     if (folders.javaProject.IsEmpty())
-        return;
+        return problems;
     TaxData_TaxNote note;
-    note.writeJavaFile(folders.javaProject, CString("NoteData_General"), 0);
-    writeNoteDataType(folders.javaProject);
+    addProblem(problems, writeJava(note, folders.javaProject, CString("NoteData_General")));
+    addProblem(problems, writeNoteDataType(folders.javaProject));
+    return problems;
 }

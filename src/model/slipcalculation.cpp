@@ -228,6 +228,8 @@ void addT4RSP(STRU_SLIPDATA_CALCULATION& r, const CTaxData_Form& s) {
     else
         r.t4rspNegBox28 += std::fabs(b(28));
     r.t4rspBox30 += b(30);
+    if (s.getBool(TaxData_Slip_T4RSP::fFlag) && present(b(16)))
+        r.pensionTaxT4RSP += b(30);
     r.t4rspBox34 += b(34);
     if (s.getBool(TaxData_Slip_T4RSP::fBox24Flag))
         r.t4rspBox24Sum += b(20) + b(22) + b(26);
@@ -360,6 +362,8 @@ void addT4A(STRU_SLIPDATA_CALCULATION& r, const TaxData_Slip_T4A& s, bool age65)
     }
     if (present(b(16)))
         r.t4aT4rifBox16Sum += b(22);
+    if (present(b(16)) || (split == 0 && present(b(24))))
+        r.pensionTaxT4A += b(22);
 }
 
 void addT2202(STRU_SLIPDATA_CALCULATION& r, const CTaxData_Form& s) {
@@ -427,6 +431,8 @@ void addT4RIF(STRU_SLIPDATA_CALCULATION& r, const CTaxData_Form& s, bool age65) 
     }
     if (present(b(16)))
         r.t4aT4rifBox16Sum += b(28);
+    if (flagged && present(b(16)))
+        r.pensionTaxT4RIF += b(28);
 }
 
 template <size_t N> void addEach(double (&totals)[N], const CTaxData_Form& s, const int* ids) {

@@ -132,7 +132,8 @@ void exchangeNetIncome(T1& cur, T1& other, IndividualTaxData& curPerson,
 void exchangeSchedule2(IndividualTaxData& ownerPerson, T1& owner, IndividualTaxData& fromPerson,
                        const T1& from) {
     auto* sch2 = single<TaxData_Sch2>(ownerPerson);
-    if (!sch2)
+    // Amounts the preparer entered by hand stay as entered.
+    if (!sch2 || sch2->getBool(TaxData_Sch2::fOwnFlag))
         return;
     double factor = 1.0;
     if (owner.shouldProrateAsImmigrant() && !from.shouldProrateAsImmigrant())
@@ -142,9 +143,14 @@ void exchangeSchedule2(IndividualTaxData& ownerPerson, T1& owner, IndividualTaxD
     sch2->setFloat(TaxData_Sch2::fSpouseDisability, from.getFloat(T1::L316) * factor);
     sch2->setFloat(TaxData_Sch2::fSpouseCaregiver, from.getFloat(T1::L367));
     sch2->setFloat(TaxData_Sch2::fSpouseTaxable, from.getFloat(T1::L260));
+    // The credits the spouse claims before any amount can move.
+    sch2->setFloat(TaxData_Sch2::fSpouseCredits,
+                   formhelp::sum(from, {T1::L300, T1::L308, T1::L310, T1::L312, T1::L31205,
+                                        T1::L317, T1::L362, T1::L31240, T1::L363, T1::L369,
+                                        T1::L398, T1::L313, T1::L31350, T1::L323}));
     auto* sch11 = single<TaxData_Sch11>(fromPerson);
     sch2->setFloat(TaxData_Sch2::fSpouseTuition,
-                   sch11 ? sch11->getFloat(TaxData_Sch11::fTransferable) : 0.0);
+                   sch11 ? sch11->getFloat(TaxData_Sch11::fTransferred) : 0.0);
 }
 
 // Step 4: provincial spouse data, the workers benefit and the tax deducted of the split.
@@ -162,6 +168,7 @@ void exchangeStep4(T1& cur, T1& other, IndividualTaxData& curPerson,
         to.setFloat(TaxData_Sch6::fSpouseAmount2, from.getFloat(TaxData_Sch6::fSelfEmployment));
         to.setFloat(TaxData_Sch6::fSpouseAmount3, from.getFloat(TaxData_Sch6::L453));
         to.setInt(TaxData_Sch6::fSpouseInt, from.getInt(TaxData_Sch6::fSpouseChoice));
+        to.setBool(TaxData_Sch6::fSpouseDisabled, from.getBool(TaxData_Sch6::fIndicator1));
     };
     if (curSch6 && otherSch6) {
         sch6Pair(*curSch6, *otherSch6);
@@ -186,8 +193,9 @@ void exchangeStep4(T1& cur, T1& other, IndividualTaxData& curPerson,
         auto* t1032 = single<TaxData_T1032_New>(person);
         if (!t1032)
             return;
-        // Before the split moves any of it.
-        const double deducted = formhelp::sum(spouse, {T1::fSlipTaxDeducted, T1::L438, T1::L476});
+        // The tax deducted from the spouse's pension income that may be split, before the
+        // split moves any of it.
+        const double deducted = spouse.pensionTaxDeducted();
         const int election = t1032->getElection();
         // The spouse transfers the pension with election 1 and receives it with election 0.
         if (election == 1)
@@ -306,17 +314,21 @@ void IndividualTaxData::_calculateT1032_step2() {
         t1032->CalculatePensionInc();
         t1032->CalculateIncomeTax();
         t1->setFloat(T1::fF5344, t1032->getF5344());
-        // The receiver's own pension and the split it receives both qualify.
-        t1->setFloat(T1::L314, taxcalc2022::pensionIncomeAmount(
-                                   t1->getFloat(T1::L115) + t1032->getFloat(F::fPensionAmount)));
+        // The receiver's own pension and the split it receives (line 11600) both qualify; the
+        // split is the one elected this calculation, as the spouse's form may still hold last
+        // calculation's pension.
+        t1->setFloat(T1::fEligiblePensionIncome, t1->getFloat(T1::L115) + t1->getFloat(T1::L116));
+        t1->setFloat(T1::L314,
+                     taxcalc2022::pensionIncomeAmount(t1->getFloat(T1::fEligiblePensionIncome)));
         t1->setFloat(T1::fTaxDeductedTransfer, t1032->getFloat(F::fTransfer));
     } else if (election == 0) {
         t1032->CalculatePensionInc();
         t1032->CalculateIncomeTax();
         // What the transferer keeps of its pension qualifies, not the part it splits off.
+        t1->setFloat(T1::fEligiblePensionIncome,
+                     std::max(0.0, t1->getFloat(T1::L115) - t1032->getFloat(F::fPensionIncome)));
         t1->setFloat(T1::L314,
-                     taxcalc2022::pensionIncomeAmount(std::max(
-                         0.0, t1->getFloat(T1::L115) - t1032->getFloat(F::fPensionIncome))));
+                     taxcalc2022::pensionIncomeAmount(t1->getFloat(T1::fEligiblePensionIncome)));
         t1->setFloat(T1::fTaxDeductedTransfer, -t1032->getFloat(F::fTransfer));
     }
 }

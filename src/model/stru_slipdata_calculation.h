@@ -278,4 +278,10 @@ struct STRU_SLIPDATA_CALCULATION {
     double t4aT4rifBox16Sum = 0.0;
     // NR4 (24): four amounts x the slip's rate
     double nr4[4] = {};
+    // Income tax deducted from the pension income that may be split: box 22 of T4A slips with
+    // a pension or an annuity that counts as pension income, box 28 of T4RIF slips whose
+    // payments count as pension income, box 30 of T4RSP slips whose annuity payments do.
+    double pensionTaxT4A = 0.0;
+    double pensionTaxT4RIF = 0.0;
+    double pensionTaxT4RSP = 0.0;
 };

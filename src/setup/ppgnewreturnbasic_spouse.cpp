@@ -1,5 +1,6 @@
 #include "ppgnewreturnbasic_spouse.h"
 
+#include "genericformpage.h"
 #include "ppgdatanewreturnbasic.h"
 #include "ui_ppgnewreturnbasic_spouse.h"
 
@@ -36,6 +37,10 @@ void PpgNewReturnBasic_Spouse::initializePage() {
 bool PpgNewReturnBasic_Spouse::validatePage() {
     PpgWizardPage::validatePage();
     auto* d = dynamic_cast<PPgDataNewReturnBasic*>(data());
-    return d && !d->fld_FirstNameSpouse.IsEmptyIfRemoveBlank() &&
+    if (!d)
+        return false;
+    const bool sinOk = isAcceptableSin(d->fld_sinSpouse);
+    markInput(ui->fld_sinSpouse, sinOk ? QString() : GenericFormPage::sinRejectionText());
+    return sinOk && !d->fld_FirstNameSpouse.IsEmptyIfRemoveBlank() &&
            !d->fld_LastNameSpouse.IsEmptyIfRemoveBlank() && d->fld_TaxPronvSpouse.get() != 0;
 }

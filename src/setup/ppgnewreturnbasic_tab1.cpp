@@ -1,5 +1,6 @@
 #include "ppgnewreturnbasic_tab1.h"
 
+#include "genericformpage.h"
 #include "ppgdatanewreturnbasic.h"
 #include "ui_ppgnewreturnbasic_tab1.h"
 
@@ -25,7 +26,12 @@ void PpgNewReturnBasic_tab1::AssociateFormData() {
 bool PpgNewReturnBasic_tab1::validatePage() {
     PpgWizardPage::validatePage();
     auto* d = dynamic_cast<PPgDataNewReturnBasic*>(data());
-    return d && !d->fld_FirstName.IsEmptyIfRemoveBlank() &&
+    if (!d)
+        return false;
+    // A SIN is not required here, but one that is typed must be a valid one, as on the T1.
+    const bool sinOk = isAcceptableSin(d->fld_sin);
+    markInput(ui->fld_sin, sinOk ? QString() : GenericFormPage::sinRejectionText());
+    return sinOk && !d->fld_FirstName.IsEmptyIfRemoveBlank() &&
            !d->fld_LastName.IsEmptyIfRemoveBlank() && d->fld_TaxPronv.get() != 0;
 }
 

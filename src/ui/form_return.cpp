@@ -8,6 +8,7 @@
 #include "durablefile.h"
 #include "folderview.h"
 #include "formcatalogue.h"
+#include "genericformpage.h"
 #include "individualtaxdata.h"
 #include "interviews.h"
 #include "mainwindow.h"
@@ -59,6 +60,8 @@ Form_Return::Form_Return(QFileInfo* fileInfo, std::unique_ptr<CFamilyTaxData> fa
       m_mainWindow(mainWindow), m_family(std::move(family)) {
     MyWaitCursor wait;
     ui->setupUi(this);
+    // The commands on form pages (the e-signature buttons) post their events here.
+    setProperty(GenericFormPage::kPageEventTarget, true);
     ui->tabForm->setStyleSheet(QString::fromLatin1(kTabStyle));
 
     m_name = QStringLiteral("Return %1").arg(returnNumber);

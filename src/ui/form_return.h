@@ -203,6 +203,10 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // Saves the return after the CRA accepted a filing (what: the document, e.g. "the
+    // return"); when the return has no file or the file cannot be written, says so with the
+    // confirmation number, which then lives only in the open return. True when saved.
+    bool saveAcceptedFiling(const QString& what, const CString& confirmation);
     // Runs the form filing dialog on the work file, saves an accepted filing when asked and
     // refreshes the pages.
     void runFormFiling(int formType, const CString& name, const CString& sin,

@@ -9,9 +9,13 @@
 #include "cyesnocontinuedlg.h"
 #include "dlgfilingterm.h"
 #include "formtypes.h"
+#include "individualtaxdata.h"
 #include "mywaitcursor.h"
+#include "prompter.h"
 #include "returnworkfile.h"
+#include "returnxml.h"
 #include "tabwndapp.h"
+#include "taxdata_t1new.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -20,6 +24,25 @@
 #include <list>
 
 namespace {
+
+// A return the CRA already accepted (filing status 1, or 3 for an amended one) goes again only
+// when the preparer says so; No is the default.
+bool confirmFilingAgain(CFamilyTaxData* family) {
+    IndividualTaxData* person = family->getCurIndvTaxData();
+    const TaxData_T1New* t1 = person ? person->GetMainFormData() : nullptr;
+    if (!t1)
+        return true;
+    const int status = t1->getInt(TaxData_T1New::fFilingStatus);
+    if (status != 1 && status != 3)
+        return true;
+    const QString text =
+        QObject::tr("The CRA already accepted this return on %1, confirmation number [%2].\n\n"
+                    "Do you want to file it again?")
+            .arg(t1->getText(TaxData_T1New::fFilingTime).toQString(),
+                 t1->getText(TaxData_T1New::fFilingResult).toQString());
+    return promptMessage(nullptr, QMessageBox::Question, TabWndApp::s_appTitle, text,
+                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
 
 // Shows the first message of a check; true when there was one.
 bool showFirst(const std::list<CString>& messages, QWidget* parent) {
@@ -57,6 +80,8 @@ void Form_Return::OnFileCreateElectronFile() {
     int reFile = 0;
     family->getFedAmountClaimed(2, reFile);
     refreshCurTabDataFromDoc();
+    if (!confirmFilingAgain(family))
+        return;
 
     std::list<CString> messages;
     if (reFile) {
@@ -103,7 +128,16 @@ void Form_Return::OnFileCreateElectronFile() {
                                       "or anti-virus software settings."));
         return;
     }
-    family->CreateElectronicFile(nullptr, workFile.device(), 1);
+    const int written = family->CreateElectronicFile(nullptr, workFile.device(), 1);
+    if (written != 0) {
+        // Nothing half-written goes to the CRA, and the attempt is no filing event.
+        TabWndApp::gAppInformation(
+            written == returnxml::kInvalidSin
+                ? tr("The return cannot be filed: the tax payer's social insurance number on "
+                     "page 1 of form T1 is not valid.")
+                : QString::asprintf("EFile message creation failed, error code=[%d].", written));
+        return;
+    }
     if (!workFile.finishWriting()) {
         TabWndApp::gAppInformation(tr("Netfile or EFile can NOT be created. Check firewall program "
                                       "or anti-virus software settings."));
@@ -134,30 +168,32 @@ void Form_Return::OnFileCreateElectronFile() {
 
     if (accepted) {
         family->updateFilingStatus(FormType::T1, 1, confirmation);
-        CString path;
-        const int saved = hasFileToSave() ? saveReturnFile(path, true) : kWriteFailed;
-        if (saved == 0) {
-            if (uid > 0)
-                CBasicEvent::saveUniqueEvent(db, uid, CBasicEvent::EventFilingResult, resultMsg,
-                                             false, false, true);
-        } else {
-            // The filing stands; only the file lags behind. The number must not get lost.
-            QString where;
-            getFilepath(where);
-            TabWndApp::gAppInformation(
-                tr("The CRA accepted the return; the confirmation number is [%1].\n\nThe return "
-                   "file could not be saved, so the filing is not recorded in it yet:\n%2\n\nNote "
-                   "the confirmation number and save the return.")
-                    .arg(confirmation.toQString(), hasFileToSave()
-                                                       ? QDir::toNativeSeparators(where)
-                                                       : QStringLiteral("Untitled (unsaved)")));
-        }
+        if (saveAcceptedFiling(tr("the return"), confirmation) && uid > 0)
+            CBasicEvent::saveUniqueEvent(db, uid, CBasicEvent::EventFilingResult, resultMsg, false,
+                                         false, true);
     } else if (rejected) {
         // Only a refusal by the CRA is recorded: a cancelled or failed sending keeps the
         // confirmation number of an earlier filing.
         family->updateFilingStatus(FormType::T1, -1, confirmation);
     }
     refreshCurTabDataFromDoc();
+}
+
+bool Form_Return::saveAcceptedFiling(const QString& what, const CString& confirmation) {
+    CString path;
+    if (hasFileToSave() && saveReturnFile(path, true) == 0)
+        return true;
+    // The filing stands; only the file lags behind. The number must not get lost.
+    QString where;
+    getFilepath(where);
+    TabWndApp::gAppInformation(
+        tr("The CRA accepted %1; the confirmation number is [%2].\n\nThe return file could not "
+           "be saved, so the filing is not recorded in it yet:\n%3\n\nNote the confirmation "
+           "number and save the return.")
+            .arg(what, confirmation.toQString(),
+                 hasFileToSave() ? QDir::toNativeSeparators(where)
+                                 : QStringLiteral("Untitled (unsaved)")));
+    return false;
 }
 
 bool Form_Return::isEligibleForReFile() {

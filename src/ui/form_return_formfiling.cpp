@@ -10,48 +10,15 @@
 #include "dlgfilingterm.h"
 #include "dlgvalidationmsgs.h"
 #include "formtypes.h"
+#include "returnworkfile.h"
 #include "struct_form_validate_info.h"
 #include "tabwndapp.h"
 #include "templateexpander.h"
-
-#include <QFile>
 
 namespace {
 
 const char* const kNoWorkFile = "Varnook cannot create working file, please include Varnook as "
                                 "allowed program by anti-virus software.";
-
-// The work file of one filing: the run folder, the person's filing name and the suffix. It
-// holds the client's data, so it goes when the command ends, on every path.
-class WorkFile {
-public:
-    WorkFile(CFamilyTaxData* family, const char* suffix) {
-        const TabWndApp* app = TabWndApp::getMainApp();
-        m_path = app->m_runPath.toQString() + QLatin1Char('/') +
-                 family->GetNetfileNameWithoutSuffix().toQString() + QLatin1String(suffix);
-    }
-    ~WorkFile() { QFile::remove(m_path); }
-    WorkFile(const WorkFile&) = delete;
-    WorkFile& operator=(const WorkFile&) = delete;
-
-    bool open() {
-        m_file.setFileName(m_path);
-        return m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text);
-    }
-    QIODevice* device() { return &m_file; }
-    // False when what the writer wrote did not all reach the disk (a full disk shows only when
-    // the buffered rest is written).
-    bool close() {
-        const bool flushed = m_file.flush();
-        m_file.close();
-        return flushed && m_file.error() == QFileDevice::NoError;
-    }
-    const QString& path() const { return m_path; }
-
-private:
-    QString m_path;
-    QFile m_file;
-};
 
 struct Taxpayer {
     CString sin;
@@ -87,12 +54,12 @@ void Form_Return::runFormFiling(int formType, const CString& name, const CString
     if (formType == FormType::T185)
         dlg.SetLabel3(note);
     dlg.exec();
-    if (saveWhenFiled && dlg.m_bFiled && hasFileToSave()) {
-        // The filing status is the client's record: a save that fails must be said.
-        CString path;
-        if (saveReturnFile(path, true) != 0)
-            tell(saveFailedText(path));
-    }
+    // The filing status is the client's record: a return that cannot be saved says so, with
+    // the confirmation number, as the return's own filing does.
+    if (saveWhenFiled && dlg.m_bFiled)
+        saveAcceptedFiling(formType == FormType::T1013 ? tr("the T1013 authorization")
+                                                       : tr("the pre-authorized debit agreement"),
+                           dlg.m_strConfirmation);
     refreshCurTabDataFromDoc();
 }
 
@@ -114,13 +81,16 @@ void Form_Return::OnFileT1013() {
     if (terms.exec() != QDialog::Accepted)
         return;
 
-    WorkFile work(family, "_2022_t1013.xml");
-    if (!work.open()) {
+    // The document holds the client's SIN (and for the debit the bank account): made
+    // exclusively, owner-only, never through a link, and removed when the command ends.
+    ReturnWorkFile work(TabWndApp::getMainApp()->m_runPath.toQString(),
+                        family->GetNetfileNameWithoutSuffix(), "_2022_t1013.xml");
+    if (!work.isOpen()) {
         tell(QString::fromLatin1(kNoWorkFile));
         return;
     }
     int rc = family->getT1013XMLContent(work.device());
-    if (!work.close() && rc == 0)
+    if (!work.finishWriting() && rc == 0)
         rc = kTemplateWriteFailed;
     if (rc != 0) {
         tell(rc == 10 ? tr("Non-online access authorization of T1013 can NOT be filed online. "
@@ -150,14 +120,17 @@ void Form_Return::OnFileT183PAD() {
     DlgValidationMsgs::freeRecords(errors);
     const Taxpayer who = taxpayerOf(family);
 
-    WorkFile work(family, "_2022_t183pad.xml");
-    if (!work.open()) {
+    // The document holds the client's SIN (and for the debit the bank account): made
+    // exclusively, owner-only, never through a link, and removed when the command ends.
+    ReturnWorkFile work(TabWndApp::getMainApp()->m_runPath.toQString(),
+                        family->GetNetfileNameWithoutSuffix(), "_2022_t183pad.xml");
+    if (!work.isOpen()) {
         tell(QString::fromLatin1(kNoWorkFile));
         return;
     }
     CString note;
     int rc = family->getT185PADXMLContent(work.device(), note);
-    if (!work.close() && rc == 0)
+    if (!work.finishWriting() && rc == 0)
         rc = kTemplateWriteFailed;
     if (rc != 0) {
         tell(creationFailed("T183 PAD", rc));
@@ -177,13 +150,16 @@ void Form_Return::OnFileT1135() {
         return;
     const Taxpayer who = taxpayerOf(family);
 
-    WorkFile work(family, "_2022_t1135.xml");
-    if (!work.open()) {
+    // The document holds the client's SIN (and for the debit the bank account): made
+    // exclusively, owner-only, never through a link, and removed when the command ends.
+    ReturnWorkFile work(TabWndApp::getMainApp()->m_runPath.toQString(),
+                        family->GetNetfileNameWithoutSuffix(), "_2022_t1135.xml");
+    if (!work.isOpen()) {
         tell(QString::fromLatin1(kNoWorkFile));
         return;
     }
     int rc = family->getT1135XMLContent(work.device());
-    if (!work.close() && rc == 0)
+    if (!work.finishWriting() && rc == 0)
         rc = kTemplateWriteFailed;
     if (rc != 0) {
         tell(creationFailed("T1135 Filing", rc));

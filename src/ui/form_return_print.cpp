@@ -18,6 +18,7 @@
 #include "treskosignature.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -138,6 +139,8 @@ void Form_Return::CreatePDF(int mode, int formType, int formId, int flags, CStri
                                                   "generation."));
         return;
     }
+    // The PDF shows the client's return: the owner's alone, as the return file is.
+    QFile::setPermissions(pdf, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (pdfPath)
         *pdfPath = CString(QDir::toNativeSeparators(pdf));
 

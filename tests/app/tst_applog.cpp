@@ -32,6 +32,8 @@ private slots:
     void runFolderFileNames_data();
     void runFolderFileNames();
     void noticeFilesCopiedOnce();
+    void logWritersNeverFollowALink_data();
+    void logWritersNeverFollowALink();
 
 private:
     QTemporaryDir m_dir;
@@ -84,8 +86,6 @@ void TstAppLog::logThatCannotBeOpenedIsSkipped_data() {
 
 void TstAppLog::logThatCannotBeOpenedIsSkipped() {
     QFETCH(QString, path);
-    if (path.isEmpty())
-        QTest::ignoreMessage(QtWarningMsg, "QFSFileEngine::open: No file name specified");
     ScriptedPrompter prompter;
     TabWndApp::WriteLogFile(CString(path), "lost");
     QVERIFY(prompter.seen().empty());
@@ -192,6 +192,47 @@ void TstAppLog::noticeFilesCopiedOnce() {
     QCOMPARE(app->_copyNOAFoldersToDoc(), 0);
     QCOMPARE(logTail(2), (QStringList{noa, "noa file copy returns 0"}));
     QVERIFY(!QFileInfo::exists(noa + "/xnoa-html-transform.xsl"));
+}
+
+void TstAppLog::logWritersNeverFollowALink_data() {
+    QTest::addColumn<int>("writer"); // 0 the log writer, 1 the filing log
+    QTest::newRow("log entry") << 0;
+    QTest::newRow("filing log") << 1;
+}
+
+void TstAppLog::logWritersNeverFollowALink() {
+    QFETCH(int, writer);
+    TabWndApp* app = TestApp::app();
+    CString filingLog;
+    app->getFilingLogFilePath(filingLog, 0);
+    const QString log = writer == 0 ? m_dir.filePath("linked.txt") : filingLog.toQString();
+    const QString target = m_dir.filePath("target.txt");
+    QFile::remove(log);
+    QFile::remove(target);
+    {
+        QFile t(target);
+        QVERIFY(t.open(QIODevice::WriteOnly));
+        t.write("someone else's\n");
+    }
+    QVERIFY(QFile::link(target, log));
+    if (writer == 0)
+        TabWndApp::WriteLogFile(CString(log), "046454286");
+    else
+        app->writeSuccFilingLog("Alice Tremblay", "filed", "TN1", "accepted");
+    QCOMPARE(readAll(target), QByteArray("someone else's\n"));
+    QVERIFY(QFileInfo(log).isSymLink());
+    QVERIFY(QFile::remove(log));
+
+    // Without the link the log is made, the owner's alone.
+    if (writer == 0)
+        TabWndApp::WriteLogFile(CString(log), "entry");
+    else
+        app->writeSuccFilingLog("Alice Tremblay", "filed", "TN1", "accepted");
+    QCOMPARE(QFile::permissions(log) &
+                 (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+             QFile::Permissions());
+    QVERIFY(!readAll(log).isEmpty());
+    QFile::remove(log);
 }
 
 VARNOOK_TEST_MAIN(TstAppLog)

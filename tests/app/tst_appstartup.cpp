@@ -1,3 +1,4 @@
+#include "feutil.h"
 #include "modelsettings.h"
 #include "returnfilekey.h"
 #include "scriptedprompter.h"
@@ -13,6 +14,8 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 QStringList readLines(const QString& path) {
     QFile f(path);
@@ -22,6 +25,14 @@ QStringList readLines(const QString& path) {
     if (text.endsWith('\n'))
         text.chop(1);
     return text.split('\n');
+}
+
+// The permission bits of a file or folder (not of a link's target).
+int modeOf(const QString& path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    return int(st.st_mode & 0777);
 }
 
 void writeFile(const QString& path, const QByteArray& content) {
@@ -39,6 +50,8 @@ class TstAppStartup : public QObject {
 private slots:
     void firstStartCreatesFoldersAndRunLog();
     void runLogHoldsOnlyThisStart();
+    void ownFoldersAndFilesNarrowed();
+    void runLogNeverFollowsALink();
     void unwritableRunLogIsReportedAndStartGoesOn();
     void configurationFileSwitches();
     void returnFileKeyLongerThanReaderTakesIsRefused_data();
@@ -83,6 +96,13 @@ void TstAppStartup::firstStartCreatesFoldersAndRunLog() {
     QCOMPARE(TabWndApp::s_appPurpose, (unsigned char)1);
     QCOMPARE(TabWndApp::s_appTitle, kTitle);
 
+    // The folders the program makes and the files in them are the owner's alone.
+    for (const QString& folder :
+         {appData, appData + "/run", appData + "/._sys", docs, docs + "/data"})
+        QVERIFY2(modeOf(folder) == 0700, qPrintable(folder));
+    QCOMPARE(modeOf(app->m_dbManager.dbFilePath().toQString()), 0600);
+    QCOMPARE(modeOf(appData + "/run/log2022.txt"), 0600);
+
     const QStringList lines = readLines(appData + "/run/log2022.txt");
     const QStringList messages = {
         "Only one instance of varnook can run",
@@ -123,6 +143,57 @@ void TstAppStartup::runLogHoldsOnlyThisStart() {
     QCOMPARE(lines.first(), QStringLiteral("Log file created"));
     QVERIFY(!lines.join('\n').contains("earlier start"));
     QCOMPARE(lines.size(), 10);
+}
+
+void TstAppStartup::ownFoldersAndFilesNarrowed() {
+    // Left readable by others by an earlier version: the program's own folders and database
+    // become the owner's alone at the next start.
+    TabWndApp* app = TestApp::app();
+    const QString appData = app->m_appLocalPath.toQString();
+    const QString db = app->m_dbManager.dbFilePath().toQString();
+    const auto widen = [](const QString& path, int mode) {
+        return ::chmod(QFile::encodeName(path).constData(), mode_t(mode)) == 0;
+    };
+    QVERIFY(widen(appData, 0755) && widen(appData + "/run", 0755) &&
+            widen(appData + "/._sys", 0755) && widen(db, 0644));
+    QCOMPARE(app->initApp(), 0);
+    for (const QString& folder : {appData, appData + "/run", appData + "/._sys"})
+        QVERIFY2(modeOf(folder) == 0700, qPrintable(folder));
+    QCOMPARE(modeOf(db), 0600);
+
+    // A folder the user chose stays as it is; what the program makes inside it is private.
+    const QString chosen = QDir::homePath() + "/shared-returns";
+    QVERIFY(QDir().mkpath(chosen));
+    QVERIFY(widen(chosen, 0755));
+    QVERIFY(makeFolderExists(CString(chosen)));
+    QVERIFY(makeFolderExists(CString(chosen + "/2022/pdf")));
+    QCOMPARE(modeOf(chosen), 0755);
+    QCOMPARE(modeOf(chosen + "/2022"), 0700);
+    QCOMPARE(modeOf(chosen + "/2022/pdf"), 0700);
+    QVERIFY(QDir(chosen).removeRecursively());
+}
+
+void TstAppStartup::runLogNeverFollowsALink() {
+    TabWndApp* app = TestApp::app();
+    const QString log = app->m_runLogPath.toQString();
+    const QString target = QDir::homePath() + "/elsewhere.txt";
+    writeFile(target, "someone else's file\n");
+    QVERIFY(QFile::remove(log));
+    QVERIFY(QFile::link(target, log));
+
+    ScriptedPrompter prompter;
+    prompter.answer(QMessageBox::Ok);
+    QCOMPARE(app->initApp(), 0);
+    // Refused like a log that cannot be opened; the link's target is untouched.
+    QCOMPARE(prompter.texts(),
+             QStringList{"File folder is read only, please adjust security settings to allow "
+                         "program write access!"});
+    QCOMPARE(readLines(target), QStringList{"someone else's file"});
+    QVERIFY(QFileInfo(log).isSymLink());
+    QVERIFY(QFile::remove(log));
+    QVERIFY(QFile::remove(target));
+    app->InitRunLogFile();
+    QVERIFY(QFileInfo(log).isFile());
 }
 
 void TstAppStartup::unwritableRunLogIsReportedAndStartGoesOn() {

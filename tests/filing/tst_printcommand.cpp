@@ -237,6 +237,16 @@ void TstPrintCommand::printsTheSavedReturnAndDeliversIt() {
     QCOMPARE(seen.okText, QStringLiteral("E-Delivery"));
     QCOMPARE(seen.email, QStringLiteral("alice@example.ca"));
     QCOMPARE(QUrl(seen.href).toLocalFile(), QFileInfo(pdf).absoluteFilePath());
+    // The saved return (written readable by others before) and the PDF are the owner's alone;
+    // the PDF folder the print made is too.
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther;
+    QCOMPARE(QFileInfo(path).permissions() & others, QFileDevice::Permissions());
+    QCOMPARE(QFileInfo(pdf).permissions() & others, QFileDevice::Permissions());
+    if (!besideReturn)
+        QCOMPARE(QFileInfo(folder).permissions() &
+                     (others | QFileDevice::ExeGroup | QFileDevice::ExeOther),
+                 QFileDevice::Permissions());
 
     // The delivery: the whole return, the address the user typed, the PDF as written.
     QCOMPARE(m_server->requests().size(), 1);

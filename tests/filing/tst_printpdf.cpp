@@ -9,6 +9,8 @@
 #include "formtypes.h"
 #include "javavmenv.h"
 #include "mydatastream.h"
+#include "schedules.h"
+#include "slips.h"
 #include "tabwndapp.h"
 #include "taxdata_t1new.h"
 #include "testapp.h"
@@ -20,18 +22,128 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
 namespace {
-QString pdfText(const QString& pdf) {
+// Runs a tool of poppler-utils; its standard output.
+QString poppler(const QString& tool, const QStringList& args) {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(60000))
+    p.start(tool, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return QString();
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString pdfText(const QString& pdf) {
+    return poppler(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
 }
 
 int pdfPages(const QString& pdf) {
     return pdfText(pdf).count(QLatin1Char('\f'));
 }
+
+// The text without any blank or line break: what a caption wrapped over two rows and its value
+// read as, whatever the columns between them.
+QString squeezed(const QString& s) {
+    QString out;
+    out.reserve(s.size());
+    for (const QChar c : s)
+        if (!c.isSpace())
+            out += c;
+    return out;
+}
+
+QString maskedSin(const QString& sin) {
+    return QStringLiteral("*** *** ") + sin.right(3);
+}
+
+// What the print shows of a field, as the return view shows it; empty when the field carries
+// no value. The T1's identification also shows the answer a page shows for 0.
+QString shownValue(const CField& f, bool identification) {
+    switch (f.kind()) {
+    case CField::Integer: {
+        const int v = f.toText().toInt();
+        const char* text = nullptr;
+        for (const FieldChoice* c = f.choices(); c && c->text; ++c)
+            if (c->value == v)
+                text = c->text;
+        if (v == 0)
+            return identification && text ? QString::fromUtf8(text) : QString();
+        return text ? QString::fromUtf8(text) : QString::number(v);
+    }
+    case CField::Boolean:
+        return f.toText() == QLatin1String("1") ? QStringLiteral("Yes") : QString();
+    case CField::Text: {
+        const QString t = f.toText().trimmed();
+        if (t.isEmpty())
+            return QString();
+        if (f.flags() & CField::Secret)
+            return QStringLiteral("********");
+        return f.isSocialInsuranceNumber() ? maskedSin(t) : t;
+    }
+    default: // money and dates read as the page shows them
+        return f.toText();
+    }
+}
+
+// Every shown field of the object with its value: "line caption value", and the fields the
+// print must leave out (hidden, or without a value) by caption.
+void shownFields(const CTaxData_Form& object, QStringList& shown, QStringList& left) {
+    int parts = 0;
+    for (const auto& f : object.fields()) {
+        parts += f->section() ? 1 : 0;
+        const QString value =
+            f->isHidden() ? QString()
+                          : shownValue(*f, object.getKind() == CTaxData_Form::KindForm &&
+                                               object.getFormType() == FormType::T1 && parts <= 1);
+        if (value.isEmpty())
+            left << QString::fromUtf8(f->label());
+        else
+            shown << QString::fromUtf8(f->line()) + QString::fromUtf8(f->label()) + value;
+    }
+}
+
+QString withDescription(const char* name, const CTaxData_Form& object) {
+    const QString description = object.getDescription().toQString();
+    return QString::fromUtf8(name) +
+           (description.isEmpty() ? QString() : QStringLiteral(" - ") + description);
+}
+
+// Standard error of this process, the virtual machine's included, kept in a file while the
+// object lives.
+class StandardErrorCapture {
+public:
+    explicit StandardErrorCapture(const QString& file) : m_file(file) {
+        std::fflush(stderr);
+        m_saved = ::dup(2);
+        const int fd =
+            ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(fd, 2);
+        ::close(fd);
+    }
+    ~StandardErrorCapture() { restore(); }
+    QString text() {
+        restore();
+        QFile f(m_file);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+private:
+    void restore() {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(m_saved, 2);
+        ::close(m_saved);
+        m_saved = -1;
+    }
+    QString m_file;
+    int m_saved = -1;
+};
 
 // The amount of the T1 field of a CRA line, as the return view shows it; empty when none.
 QString t1Amount(IndividualTaxData& person, const char* line) {
@@ -124,8 +236,10 @@ private:
     QTemporaryDir m_dir;
     QString m_single;
     QString m_coupled;
+    QString m_slips;
     std::unique_ptr<CFamilyTaxData> m_singleFamily;
     std::unique_ptr<CFamilyTaxData> m_coupledFamily;
+    std::unique_ptr<CFamilyTaxData> m_slipsFamily;
 
     QString save(CFamilyTaxData& family, const QString& name) {
         const QString path = m_dir.filePath(name);
@@ -178,6 +292,31 @@ private slots:
         m_coupledFamily->Calculate(-1, nullptr);
         m_coupled = save(*m_coupledFamily, QStringLiteral("coupled.r22"));
         QVERIFY(!m_coupled.isEmpty());
+
+        // A coupled Ontario return with slips of three kinds, donations and names in letters
+        // beyond Latin-1.
+        m_slipsFamily = fixtures::newFamily(true, 9);
+        IndividualTaxData& main = *m_slipsFamily->getMainTaxData();
+        IndividualTaxData& spouse = *m_slipsFamily->getSpouseTaxData();
+        const std::pair<IndividualTaxData*, const char*> names[] = {{&main, "Zo\u00eb"},
+                                                                    {&spouse, "H\u00e9l\u00e8ne"}};
+        for (const auto& [person, first] : names) {
+            CTaxData_Form* t1 = person->GetFormData(FormType::T1, false);
+            t1->setText(TaxData_T1New::fFirstName, CString(first));
+            t1->setText(TaxData_T1New::fLastName, CString("Nguy\u1ec5n"));
+        }
+        fixtures::addT4(main, 95000.0, "Caf\u00e9 \u00c9toile")->setInt(CSlipData_T4::fProvince, 9);
+        fixtures::addSlip(main, SlipType::T4A, {{16, 12000.0}, {22, 1800.0}},
+                          "R\u00e9gime de retraite");
+        fixtures::addSlip(main, SlipType::T5, {{13, 840.5}, {24, 1200.0}, {25, 1656.0}},
+                          "Banque du Qu\u00e9bec");
+        CTaxData_Form* sch9 = main.GetFormData(FormType::Sch9, true);
+        QVERIFY(sch9);
+        sch9->setFloat(TaxData_Sch9::fCharitable, 1250.0);
+        fixtures::addT4(spouse, 31000.0, "\u00c9cole Sainte-Th\u00e9r\u00e8se");
+        m_slipsFamily->Calculate(-1, nullptr);
+        m_slips = save(*m_slipsFamily, QStringLiteral("slips.r22"));
+        QVERIFY(!m_slips.isEmpty());
     }
 
     // The first Init creates the machine; later ones answer 0 at once and read no setting
@@ -235,11 +374,10 @@ private slots:
             QVERIFY2(!amount.isEmpty(), line);
             QVERIFY2(hasLine(text, QLatin1String(line), amount),
                      qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(line), amount)));
-            // The result summary shows the same figure.
-            const QString summary = text.mid(text.indexOf(QLatin1String("Result summary")));
-            QVERIFY2(hasLine(summary.left(summary.indexOf(QLatin1Char('\f'))), QLatin1String(line),
-                             amount),
-                     line);
+            // The return's summary, printed first, shows the same figure.
+            const QString summary = text.left(text.indexOf(QLatin1String("T1 General Income")));
+            QVERIFY2(summary.contains(QLatin1String("Tax Return Summary")), line);
+            QVERIFY2(hasLine(summary, QLatin1String(line), amount), line);
         }
         const QString refund = t1Amount(person, "48400");
         const QString owing = t1Amount(person, "48500");
@@ -248,8 +386,117 @@ private slots:
         QVERIFY(text.contains(name));
         QVERIFY(text.contains(sinShown));
         QVERIFY(!text.contains(sinHidden));
-        QVERIFY(text.contains(QLatin1String("Result summary")));
+        QCOMPARE(text.count(QLatin1String("Tax Return Summary")), 1);
         QVERIFY2(text.contains(title), qPrintable(title));
+    }
+
+    // Every form and slip of a person prints under its title, with every line and box that
+    // carries a value as the return view shows it (line or box, caption, value; a code field
+    // by its text) and nothing hidden or empty; names print as typed in an embedded font; the
+    // summary stands once, first; every page ends with the name, the masked SIN and "Page N
+    // of M".
+    void everyValueWithItsCaption_data() {
+        QTest::addColumn<bool>("spouse");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QStringList>("absent");
+        QTest::newRow("main: T4, T4A, T5, Schedule 9, ON428")
+            << false << QStringLiteral("Zo\u00eb Nguy\u1ec5n")
+            << QStringList{"T4 - Statement of Remuneration Paid - Caf\u00e9 \u00c9toile",
+                           "T4A - Statement of Pension, Retirement, Annuity, and Other Income",
+                           "T5 - Statement of Investment Income - Banque du Qu\u00e9bec",
+                           "Schedule 9", "ON428"}
+            << QStringList{"14Employment income95000.00", "10Province of employmentOntario",
+                           "Marital status on December 31, 2022Married",
+                           "13Interest from Canadian sources840.50",
+                           "Total eligible amount of charitable donations1250.00"}
+            << QStringList{"Days in the tax year", "Union dues", "Foreign tax paid",
+                           "Kind of gross income (boxes 81 to 83)"};
+        QTest::newRow("spouse: T4") << true << QStringLiteral("H\u00e9l\u00e8ne Nguy\u1ec5n")
+                                    << QStringList{"T4 - Statement of Remuneration Paid - "
+                                                   "\u00c9cole Sainte-Th\u00e9r\u00e8se",
+                                                   "ON428"}
+                                    << QStringList{"14Employment income31000.00"}
+                                    << QStringList{"Days in the tax year", "Union dues"};
+    }
+    void everyValueWithItsCaption() {
+        QFETCH(bool, spouse);
+        QFETCH(QString, name);
+        QFETCH(QStringList, titles);
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, absent);
+        IndividualTaxData& person =
+            spouse ? *m_slipsFamily->getSpouseTaxData() : *m_slipsFamily->getMainTaxData();
+        QString pdf;
+        QCOMPARE(print(m_slips, spouse, 0, 0, 0, m_dir.path(), pdf), 0);
+        const QString text = pdfText(pdf);
+        const QString flat = squeezed(text);
+
+        // The fixture's own choices are there, as a check of the walk below.
+        for (const QString& title : titles)
+            QVERIFY2(flat.contains(squeezed(title)), qPrintable(title));
+        for (const QString& line : lines)
+            QVERIFY2(flat.contains(squeezed(line)), qPrintable(line));
+
+        QStringList left;
+        auto check = [&](const QString& title, const CTaxData_Form& object) {
+            QVERIFY2(flat.contains(squeezed(title)), qPrintable(title));
+            QStringList shown;
+            shownFields(object, shown, left);
+            for (const QString& row : shown)
+                QVERIFY2(flat.contains(squeezed(row)),
+                         qPrintable(QStringLiteral("%1: %2").arg(title, row)));
+        };
+        for (const STRUCT_FORMDATA_ITEM_2004* item : person.GetFormList())
+            check(withDescription(getFormInfo(item->formType)->name, *item->form), *item->form);
+        for (const STRUCT_SLIPDATA_ITEM_2004* item : person.GetSlipList())
+            check(withDescription(getSlipInfo(item->slipType)->name, *item->slip), *item->slip);
+        QVERIFY(!person.GetSlipList().empty());
+        // Hidden lines and lines without a value are left out.
+        for (const QString& caption : absent) {
+            QVERIFY(left.contains(caption));
+            QVERIFY2(!text.contains(caption), qPrintable(caption));
+        }
+
+        QCOMPARE(text.count(QLatin1String("Tax Return Summary")), 1);
+        QVERIFY(text.indexOf(QLatin1String("Tax Return Summary")) <
+                text.indexOf(QLatin1String("T1 General Income Tax and Benefit Return")));
+        QVERIFY2(text.contains(name), qPrintable(name));
+        QStringList pages = text.split(QLatin1Char('\f'));
+        pages.removeLast(); // after the last page's end
+        QVERIFY(pages.size() >= 2);
+        const QString sin = maskedSin(
+            person.GetFormData(FormType::T1, false)->getText(TaxData_T1New::fSIN).toQString());
+        for (int i = 0; i < pages.size(); ++i) {
+            const QString page = pages[i];
+            QVERIFY2(page.contains(QStringLiteral("Page %1 of %2").arg(i + 1).arg(pages.size())),
+                     qPrintable(page));
+            QVERIFY2(page.contains(name) && page.contains(sin), qPrintable(page));
+        }
+
+        // Every font is embedded, as a subset.
+        const QStringList fonts = poppler(QStringLiteral("pdffonts"), {pdf})
+                                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                      .mid(2);
+        QVERIFY(!fonts.isEmpty());
+        const QRegularExpression row(
+            QStringLiteral("^[A-Z]{6}\\+DejaVuSans\\S*\\s.*\\syes\\s+yes\\s+yes\\s+\\d+\\s+\\d+$"));
+        for (const QString& font : fonts)
+            QVERIFY2(row.match(font).hasMatch(), qPrintable(font));
+
+        // The first two pages as the client sees them; set VARNOOK_SCREENSHOT_DIR to keep them.
+        const QString keep = qEnvironmentVariable("VARNOOK_SCREENSHOT_DIR");
+        if (!spouse && !keep.isEmpty())
+            for (int page = 1; page <= 2; ++page) {
+                const QString base = QDir(keep).filePath(QStringLiteral("print-page-%1").arg(page));
+                QProcess::execute(
+                    QStringLiteral("pdftoppm"),
+                    {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
+                     QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                     QString::number(page), QStringLiteral("-singlefile"), pdf, base});
+                QVERIFY(QFileInfo(base + QStringLiteral(".png")).size() > 0);
+            }
     }
 
     // The print flags choose the client letter, the invoice and the full SIN.
@@ -394,7 +641,8 @@ private slots:
     }
 
     // The developer's test-print return holds one form of every type, each filled: the engine
-    // reads every form's body and prints a page for each.
+    // reads every form's body and prints each form the program keeps when it opens the file,
+    // the forms following one another on the pages.
     void testPrintReturn() {
         const QString old = QDir::currentPath();
         QDir::setCurrent(m_dir.path());
@@ -404,26 +652,22 @@ private slots:
         QVERIFY(QFile::exists(file));
         QString pdf;
         QCOMPARE(print(file, false, 0, 0, 0, m_dir.path(), pdf), 0);
-        // The number of form records, from the file's head.
-        QFile in(file);
-        QVERIFY(in.open(QIODevice::ReadOnly));
-        MyDataStream s(&in);
-        qint32 version = 0, year = 0, marker = 0, reserved = 0, nextId = 0, province = 0;
-        qint32 forms = 0;
-        s >> version >> year >> marker >> reserved;
-        CReservedArea area;
-        QVERIFY(area.readFromArchive(s));
-        s >> nextId >> province >> forms;
-        QVERIFY(s.ok());
-        QVERIFY(forms > 100);
+        // The same return in memory: the forms of the types a reader keeps.
+        CFamilyTaxData family(0);
+        family.CreateTestPrintFile();
+        const IndividualTaxData& person = *family.getMainTaxData();
+        QStringList kept;
+        for (const STRUCT_FORMDATA_ITEM_2004* item : person.GetFormList())
+            if (!person.isDataTypeSerializationSkipped(item->formType))
+                kept << QString::fromUtf8(getFormInfo(item->formType)->name);
+        QVERIFY(kept.size() > 100);
+        QVERIFY(kept.size() < int(person.GetFormList().size()));
 
-        const QString text = pdfText(pdf);
-        int titled = 0;
-        for (int type = 1; type < FORM_TYPE_COUNT; ++type)
-            if (const FORM_INFO* info = getFormInfo(type))
-                titled += text.contains(QString::fromUtf8(info->name)) ? 1 : 0;
-        QCOMPARE(titled, int(forms));
-        QVERIFY(pdfPages(pdf) >= forms);
+        // A long title wraps.
+        const QString text = squeezed(pdfText(pdf));
+        for (const QString& title : kept)
+            QVERIFY2(text.contains(squeezed(title)), qPrintable(title));
+        QVERIFY(pdfPages(pdf) < kept.size());
     }
 
     // What the engine cannot print ends the job with its code, and the next job still prints.
@@ -447,6 +691,66 @@ private slots:
         QCOMPARE(print(m_dir.filePath(file), spouse, 0, 0, 0, m_dir.path(), pdf), code);
         QCOMPARE(pdf, QStringLiteral("kept"));
         QCOMPARE(print(m_single, false, 0, 0, 0, m_dir.path(), pdf), 0);
+    }
+
+    // A fault the engine meets in the return prints nothing, not part of the return: the job
+    // fails, no PDF (nor part of one) is left, and the engine says why.
+    void faultPrintsNothing_data() {
+        QTest::addColumn<int>("formType");
+        QTest::addColumn<QString>("lastName");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<int>("code");
+        QTest::newRow("a form the engine has no layout for")
+            << 10 << QString() << "the engine has no layout for form type 10" << -116;
+        QTest::newRow("a name the font has no sign for")
+            << 0 << QStringLiteral("\u674e") << "the character U+674E" << -117;
+    }
+    void faultPrintsNothing() {
+        QFETCH(int, formType);
+        QFETCH(QString, lastName);
+        QFETCH(QString, reason);
+        QFETCH(int, code);
+        auto family = fixtures::newFamily(false, 9);
+        if (!lastName.isEmpty())
+            family->getMainTaxData()
+                ->GetFormData(FormType::T1, false)
+                ->setText(TaxData_T1New::fLastName, CString(lastName));
+        family->Calculate(-1, nullptr);
+        QTemporaryDir out;
+        const QString file = save(*family, QStringLiteral("fault.r22"));
+        QVERIFY(!file.isEmpty());
+        if (formType != 0) {
+            // The first form record (the summary) turned into a type the program has no form
+            // for; its body stays as it was.
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            MyDataStream s(&f);
+            qint32 version = 0, year = 0, marker = 0, reserved = 0, nextId = 0, province = 0;
+            qint32 forms = 0;
+            s >> version >> year >> marker >> reserved;
+            CReservedArea area;
+            QVERIFY(area.readFromArchive(s));
+            s >> nextId >> province >> forms;
+            QVERIFY(s.ok() && forms > 0);
+            const qint64 at = f.pos();
+            f.seek(at);
+            s << qint32(formType);
+            QVERIFY(s.ok());
+        }
+        QString pdf = QStringLiteral("kept");
+        int answer = 0;
+        QString said;
+        {
+            StandardErrorCapture err(m_dir.filePath(QStringLiteral("stderr.txt")));
+            answer = print(file, false, 0, 0, 0, out.path(), pdf);
+            said = err.text();
+        }
+        QCOMPARE(answer, code);
+        QCOMPARE(pdf, QStringLiteral("kept"));
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList());
+        QVERIFY2(said.contains(QLatin1String("Report engine: ")) && said.contains(reason),
+                 qPrintable(said));
+        QCOMPARE(print(m_single, false, 0, 0, 0, out.path(), pdf), 0);
     }
 };
 

@@ -135,6 +135,7 @@ private slots:
     void noServer();
     void testModeLogsTheRequestWithoutThePassword_data();
     void testModeLogsTheRequestWithoutThePassword();
+    void testModeLogMasksTheAuthorisationsClient();
 
 private:
     QString writeDocument(const QByteArray& content);
@@ -481,6 +482,25 @@ void TstT1013PadRequest::testModeLogsTheRequestWithoutThePassword() {
     const QByteArray log = requestLog();
     QCOMPARE(log, expected);
     QVERIFY(log.contains(maskedLine));
+}
+
+void TstT1013PadRequest::testModeLogMasksTheAuthorisationsClient() {
+    // The T1013 names its client by the SIN, and its document number begins with it.
+    cfg().MODEDEBUG = true;
+    const QString doc = writeDocument(
+        "<tris:BatchForms>\r\n<tris:PreparerSection>\r\n<tris:PreparerID>K4471</tris:PreparerID>"
+        "\r\n<tris:UniqueDocumentNumber>04645428620230302</tris:UniqueDocumentNumber>\r\n"
+        "</tris:PreparerSection>\r\n<tris:TaxpayerSection>\r\n<tris:ClientID>046454286"
+        "</tris:ClientID>\r\n</tris:TaxpayerSection>\r\n</tris:BatchForms>");
+    auto keys = t1013Keys();
+    StructT1013SoapResult r;
+    QCOMPARE(T1013orT183PadSOAP_request(true, keys, doc.toUtf8().constData(), &r), 0);
+    QVERIFY(m_server->requests().first().body.contains("<tris:ClientID>046454286<"));
+    const QByteArray log = requestLog();
+    QVERIFY2(!log.contains("046454286"), log.constData());
+    QVERIFY(log.contains("<tris:ClientID>******286</tris:ClientID>"));
+    QVERIFY(log.contains("<tris:UniqueDocumentNumber>******302</tris:UniqueDocumentNumber>"));
+    QVERIFY(log.contains("<tris:PreparerID>K4471</tris:PreparerID>"));
 }
 
 VARNOOK_TEST_MAIN_NOT_STARTED(TstT1013PadRequest)

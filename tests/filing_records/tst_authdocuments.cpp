@@ -124,6 +124,8 @@ private slots:
     void dueAmount();
     void formChecks_data();
     void formChecks();
+    void formsCheckWhatTheirFilingNeeds_data();
+    void formsCheckWhatTheirFilingNeeds();
 
 private:
     DependantInfoStruct m_deps;
@@ -330,6 +332,139 @@ void TstAuthDocuments::formChecks() {
         QCOMPARE(r->type, int(typeOf(doc)));
         QCOMPARE(texts(r->msgs), messages);
     }
+}
+
+void TstAuthDocuments::formsCheckWhatTheirFilingNeeds_data() {
+    // The form, the fields changed from a complete form ("ID=VALUE"), the messages expected.
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QStringList>("edits");
+    QTest::addColumn<QStringList>("messages");
+    const int t1013 = FormType::T1013, t1135 = FormType::T1135, t183 = FormType::T183,
+              t1 = FormType::T1;
+    using T1 = TaxData_T1New;
+    const auto id = [](int field, const char* value) {
+        return QStringLiteral("%1=%2").arg(field).arg(QString::fromUtf8(value));
+    };
+    QTest::newRow("T1013 complete") << t1013 << QStringList{} << QStringList{};
+    QTest::newRow("T1013 blank SIN and names")
+        << t1013
+        << QStringList{id(TaxData_T1013New::fSIN, " "), id(TaxData_T1013New::fFirstName, "  "),
+                       id(TaxData_T1013New::fLastName, "")}
+        << QStringList{"T1013: the taxpayer's social insurance number is missing.",
+                       "T1013: the taxpayer's first name is missing.",
+                       "T1013: the taxpayer's last name is missing."};
+    QTest::newRow("T1013 SIN of eight digits")
+        << t1013 << QStringList{id(TaxData_T1013New::fSIN, "04645428")}
+        << QStringList{"T1013: the taxpayer's social insurance number is not valid: enter its "
+                       "nine digits."};
+    QTest::newRow("T1013 SIN with a wrong check digit")
+        << t1013 << QStringList{id(TaxData_T1013New::fSIN, "046 454 287")}
+        << QStringList{"T1013: the taxpayer's social insurance number is not valid: enter its "
+                       "nine digits."};
+    QTest::newRow("T1135 complete") << t1135 << QStringList{} << QStringList{};
+    QTest::newRow("T1135 '12345' is no postal code")
+        << t1135 << QStringList{id(TaxData_T1135New::fPostalCode, "12345")}
+        << QStringList{"T1135: the postal code is not a Canadian postal code (A1A 1A1)."};
+    QTest::newRow("T1135 postal code with a letter no code uses")
+        << t1135 << QStringList{id(TaxData_T1135New::fPostalCode, "K1D 0B1")}
+        << QStringList{"T1135: the postal code is not a Canadian postal code (A1A 1A1)."};
+    QTest::newRow("T1135 Quebec postal code in Ontario")
+        << t1135 << QStringList{id(TaxData_T1135New::fPostalCode, "H2X 1Y4")}
+        << QStringList{"T1135: the postal code does not belong to the province or territory of "
+                       "the mailing address."};
+    QTest::newRow("T1135 Nunavut takes an X")
+        << t1135
+        << QStringList{id(TaxData_T1135New::fProvince, "8"),
+                       id(TaxData_T1135New::fPostalCode, "x0a-0h0")}
+        << QStringList{};
+    QTest::newRow("T1135 no mailing address")
+        << t1135
+        << QStringList{id(TaxData_T1135New::fStreet, " "), id(TaxData_T1135New::fCity, ""),
+                       id(TaxData_T1135New::fProvince, "0"), id(TaxData_T1135New::fPostalCode, "")}
+        << QStringList{"T1135: the mailing address is missing.",
+                       "T1135: the city of the mailing address is missing.",
+                       "T1135: the province or territory of the mailing address is missing.",
+                       "T1135: the postal code is missing."};
+    QTest::newRow("T1135 address in the United States")
+        << t1135
+        << QStringList{id(TaxData_T1135New::fCountry, "USA"), id(TaxData_T1135New::fProvince, "0"),
+                       id(TaxData_T1135New::fPostalCode, "10001")}
+        << QStringList{};
+    QTest::newRow("T1135 without SIN or first name")
+        << t1135
+        << QStringList{id(TaxData_T1135New::fSIN, ""), id(TaxData_T1135New::fFirstName, "")}
+        << QStringList{"T1135: the taxpayer's social insurance number is missing.",
+                       "T1135: the taxpayer's first name is missing."};
+    QTest::newRow("T183 with its control number") << t183 << QStringList{} << QStringList{};
+    QTest::newRow("T183 without a control number")
+        << t183 << QStringList{id(TaxData_T183New::fDCN, "  ")}
+        << QStringList{"T183: enter the document control number of this return."};
+    QTest::newRow("T1 complete") << t1 << QStringList{} << QStringList{};
+    QTest::newRow("T1 without a SIN")
+        << t1 << QStringList{id(T1::fSIN, "")}
+        << QStringList{"Enter the tax payer's social insurance number on page 1 of form T1."};
+    QTest::newRow("T1 SIN of eight digits")
+        << t1 << QStringList{id(T1::fSIN, "04645428")}
+        << QStringList{"The tax payer's social insurance number on page 1 of form T1 is not "
+                       "valid: enter its nine digits."};
+    QTest::newRow("T1 SIN with a wrong check digit")
+        << t1 << QStringList{id(T1::fSIN, "046454287")}
+        << QStringList{"The tax payer's social insurance number on page 1 of form T1 is not "
+                       "valid: enter its nine digits."};
+    QTest::newRow("T1 spouse's SIN not valid")
+        << t1 << QStringList{id(T1::fSpouseSIN, "130 692 545")}
+        << QStringList{"The spouse's social insurance number on page 1 of form T1 is not valid: "
+                       "enter its nine digits."};
+    QTest::newRow("T1 spouse's SIN valid")
+        << t1 << QStringList{id(T1::fSpouseSIN, "130-692-544")} << QStringList{};
+    QTest::newRow("T1 postal code '12345'")
+        << t1 << QStringList{id(T1::fMailProvince, "9"), id(T1::fPostalCode, "12345")}
+        << QStringList{"The postal code on page 1 of form T1 is not a Canadian postal code "
+                       "(A1A 1A1)."};
+    QTest::newRow("T1 Manitoba postal code in Ontario")
+        << t1 << QStringList{id(T1::fMailProvince, "9"), id(T1::fPostalCode, "R3C 4T3")}
+        << QStringList{"The postal code on page 1 of form T1 does not belong to the province or "
+                       "territory of the mailing address."};
+    QTest::newRow("T1 postal code abroad is not checked")
+        << t1 << QStringList{id(T1::fNonCanadianAddress, "1"), id(T1::fPostalCode, "10001")}
+        << QStringList{};
+}
+
+void TstAuthDocuments::formsCheckWhatTheirFilingNeeds() {
+    QFETCH(int, type);
+    QFETCH(QStringList, edits);
+    QFETCH(QStringList, messages);
+    CTaxData_Form* form = m_person->GetFormData(ENUMTYPE_FORM(type), true);
+    QVERIFY(form);
+    if (type == FormType::T1013)
+        fillT1013(*form);
+    else if (type == FormType::T1135)
+        fillT1135(*form);
+    else if (type == FormType::T183)
+        form->setText(TaxData_T183New::fDCN, "D1234567");
+    for (const QString& e : edits) {
+        const int eq = e.indexOf('=');
+        CField* f = form->field(e.left(eq).toInt());
+        QVERIFY(f && f->setText(e.mid(eq + 1)));
+    }
+    std::list<CString> got;
+    QCOMPARE(form->validate(1, got), messages.isEmpty() ? 0 : 1);
+    QCOMPARE(texts(got), messages);
+
+    // The T1013 and T1135 filings read the findings as one record; the person's validation
+    // lists the T1's and the T183's.
+    Records records;
+    if (type == FormType::T1013)
+        m_person->ValidateT1013(1, records.list);
+    else if (type == FormType::T1135)
+        m_person->ValidateT1135(1, records.list);
+    else
+        m_person->Validate(1, records.list);
+    QStringList listed;
+    for (const _STRUCT_FORM_VALIDATE_INFO* r : records.list)
+        if (r->kind == _STRUCT_FORM_VALIDATE_INFO::KindForm && r->type == type)
+            listed += texts(r->msgs);
+    QCOMPARE(listed, messages);
 }
 
 QTEST_MAIN(TstAuthDocuments)

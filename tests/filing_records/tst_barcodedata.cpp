@@ -91,7 +91,7 @@ QList<QByteArray> baseT1Items() {
         "0000",                      // 48
         "0",                         // 49
         "0",                         // 50
-        "2",                         // 51 Ontario: no donor consent
+        "0",                         // 51 Ontario: donor question not answered
     };
 }
 
@@ -135,8 +135,8 @@ std::unique_ptr<IndividualTaxData> basePerson(DependantInfoStruct* deps,
     t1->setText(T1::fPostalCode, "k1a 0b1");
     t1->setText(T1::fEmail, "marie@example.ca");
     t1->setText(T1::fPhone, "(613) 555-0142");
-    t1->setBool(T1::fCitizen, true);
-    t1->setBool(T1::fElectionsConsent, true);
+    t1->setInt(T1::fCitizen, 1);
+    t1->setInt(T1::fElectionsConsent, 1);
     return p;
 }
 
@@ -236,6 +236,10 @@ private slots:
     void eligibility();
     void barcodeCount_data();
     void barcodeCount();
+    void partnershipActivityKinds_data();
+    void partnershipActivityKinds();
+    void sfdCountItemIsTheReturnsCount_data();
+    void sfdCountItemIsTheReturnsCount();
     void wholeSection_data();
     void wholeSection();
     void countIsTheBlocksWritten();
@@ -354,6 +358,8 @@ void TstBarcodeData::freeData_data() {
     QTest::newRow("ascending, joined by dashes")
         << QList<int>{49000, 9915, 48900} << QList<int>{3, 3, 4} << QStringList{"1", "1", "AB123"}
         << QByteArray("99151-48900AB123-490001");
+    QTest::newRow("text in single bytes") << QList<int>{48900} << QList<int>{4}
+                                          << QStringList{"\xc3\x89L1"} << QByteArray("48900\xc9L1");
 }
 
 void TstBarcodeData::freeData() {
@@ -402,7 +408,7 @@ void TstBarcodeData::t1Block_data() {
     QTest::newRow("answers, move, deceased, marital change, residence")
         << 9 << QStringList{"771=2022-05-02", "772=2", "14=1", "7=2022-06-30", "38=1",
                             "39=2022-08-01",  "784=2", "50=1", "48=1",         "47=1",
-                            "42=0",           "43=0",  "19="}
+                            "42=2",           "43=2",  "19="}
         << Overrides{{19, "20220502"}, {20, "2"},  {22, "2"},         {26, "1"}, {27, "20220630"},
                      {48, "0801"},     {44, "BC"}, {45, "1"},         {47, "1"}, {51, "1"},
                      {37, "2"},        {38, "02"}, {21, "0000000000"}};
@@ -446,6 +452,26 @@ void TstBarcodeData::t1Block_data() {
         << Overrides{{6, "NT"}, {7, "NT"}, {40, "1"}, {41, "2"}, {47, "0"}, {51, "0"}};
     QTest::newRow("Ontario ignores the other provinces' answers")
         << 9 << QStringList{"776=1", "779=1", "782=1", "781=1"} << Overrides{};
+    // Citizenship, Elections Canada and donor answers, each "1" yes, "2" no, default unanswered.
+    QTest::newRow("questions not answered")
+        << 9 << QStringList{"42=0", "43=0", "47=0"} << Overrides{{37, "0"}, {38, "00"}, {51, "0"}};
+    QTest::newRow("not a citizen, Elections Canada yes, donor no")
+        << 9 << QStringList{"42=2", "43=1", "47=2"} << Overrides{{37, "2"}, {38, "01"}, {51, "2"}};
+    // Texts in single bytes, the widths counted in characters: the XML sends the same names.
+    QTest::newRow("accents and XML-special characters, one byte each")
+        << 9
+        << QStringList{"11=René", "12=D'Arcy & <Lévesque>", "20=5 rue de l'Église", "22=Montréal"}
+        << Overrides{{11, "Ren\xe9" + sp(26)},
+                     {12, "D'Arcy & <L\xe9vesque>" + sp(11)},
+                     {14, "5 rue de l'\xc9glise" + sp(43)},
+                     {15, "Montr\xe9"
+                          "al" +
+                              sp(42)}};
+    QTest::newRow("thirty accented characters fill the name item")
+        << 9 << QStringList{"11=" + QString(35, QChar(0xe9))}
+        << Overrides{{11, QByteArray(30, '\xe9')}};
+    QTest::newRow("a character outside Latin-1")
+        << 9 << QStringList{"11=Łukasz"} << Overrides{{11, "?ukasz" + sp(24)}};
 }
 
 void TstBarcodeData::t1Block() {
@@ -615,8 +641,8 @@ void TstBarcodeData::barcodeCount_data() {
     QTest::newRow("T777S takes itself off")
         << QList<int>{F::T777, F::T777S, F::TL2} << QList<int>{} << false << 2;
     QTest::newRow("T777S alone") << QList<int>{F::T777S, F::T777S} << QList<int>{} << false << 0;
-    QTest::newRow("partnership without its rental activity")
-        << QList<int>{F::T5013} << QList<int>{0, 5, 4} << false << 2;
+    QTest::newRow("partnership: every activity in use, rental too")
+        << QList<int>{F::T5013} << QList<int>{0, 5, -1, 4} << false << 3;
     QTest::newRow("bankrupt") << QList<int>{F::T776} << QList<int>{} << true << 0;
 }
 
@@ -635,6 +661,81 @@ void TstBarcodeData::barcodeCount() {
             f->setInt(CTaxData_T5013::blockId(a, CTaxData_T5013::bKind), activities[a]);
     }
     QCOMPARE(p->GetCountOfBarcodeSFDForms(), count);
+}
+
+void TstBarcodeData::partnershipActivityKinds_data() {
+    // The form's own activity kinds and the statement kind each is filed as: rental as a
+    // rental statement, business and commission as "02", professional "03", fishing "04",
+    // farming "05".
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QByteArray>("statement");
+    QTest::newRow("business") << int(CTaxData_T5013::aBusiness) << QByteArray("02");
+    QTest::newRow("professional") << int(CTaxData_T5013::aProfessional) << QByteArray("03");
+    QTest::newRow("commission") << int(CTaxData_T5013::aCommission) << QByteArray("02");
+    QTest::newRow("farming") << int(CTaxData_T5013::aFarming) << QByteArray("05");
+    QTest::newRow("fishing") << int(CTaxData_T5013::aFishing) << QByteArray("04");
+    QTest::newRow("rental") << int(CTaxData_T5013::aRental) << QByteArray("01");
+}
+
+void TstBarcodeData::partnershipActivityKinds() {
+    QFETCH(int, kind);
+    QFETCH(QByteArray, statement);
+    DependantInfoStruct deps;
+    auto p = basePerson(&deps);
+    auto* f = static_cast<CTaxData_T5013*>(addForm(*p, F::T5013));
+    f->setText(CTaxData_T5013::fPartnership, "Roy & Fils");
+    // The second activity only: the block's sequence follows the blocks, not the activities.
+    f->setInt(CTaxData_T5013::blockId(1, CTaxData_T5013::bKind), kind);
+    std::vector<CMemoryBlock> blocks;
+    int sequence = 0;
+    p->GenerateT5013Barcode(f, blocks, sequence);
+    QCOMPARE(int(blocks.size()), 1);
+    QCOMPARE(sequence, 1);
+    const QByteArray& b = blocks[0].bytes();
+    QCOMPARE(b.left(2), QByteArray("03"));
+    QCOMPARE(b.mid(2, 2), QByteArray("01"));
+    QCOMPARE(b.mid(4, 2), statement);
+    QCOMPARE(b.mid(8, 1), QByteArray("2")); // item 5: the statement's answer, not held: no
+    // The count written before the blocks is the block written.
+    QCOMPARE(p->GetCountOfBarcodeSFDForms(), 1);
+    QVERIFY(section(*p).endsWith(int32(1) + lengthAndText(b)));
+}
+
+void TstBarcodeData::sfdCountItemIsTheReturnsCount_data() {
+    // Item 31 states the return's Selected Financial Data forms as the XML's count line does:
+    // a T1273 counts two, a T777 counts even without a claim at line 22900, T2091 forms count.
+    QTest::addColumn<QList<int>>("forms");
+    QTest::addColumn<QByteArray>("item31");
+    QTest::newRow("none") << QList<int>{} << QByteArray("00");
+    QTest::newRow("T777 without a claim") << QList<int>{F::T777} << QByteArray("01");
+    QTest::newRow("T1273 counts two") << QList<int>{F::T1273} << QByteArray("02");
+    QTest::newRow("T2091 and a statement") << QList<int>{F::T1255, F::T2042} << QByteArray("02");
+}
+
+void TstBarcodeData::sfdCountItemIsTheReturnsCount() {
+    QFETCH(QList<int>, forms);
+    QFETCH(QByteArray, item31);
+    DependantInfoStruct deps;
+    auto p = basePerson(&deps);
+    for (int type : forms) {
+        if (type == F::T1273) { // no longer made; older files still hold it
+            auto* item = new STRUCT_FORMDATA_ITEM_2004;
+            item->formType = F::T1273;
+            item->id = p->GetNextUniqueID();
+            p->GetFormList().push_back(item);
+            continue;
+        }
+        QVERIFY(addForm(*p, type));
+    }
+    T1ReturnBarcodeFixedData d("VNK", "");
+    p->FillT1BarcodeFixedData(d);
+    CMemoryBlock block;
+    d.OutputToMemoryBlock(block);
+    QCOMPARE(block.bytes().mid(2 + 4 + 8 + 9 + 8 + 2 + 2 + 1 + 9 + 4 + 30 + 30 + 26 + 60 + 50 + 2 +
+                                   6 + 75 + 8 + 1 + 10 + 1 + 9 + 9 + 9 + 1 + 8 + 1 + 9 + 9,
+                               2),
+             item31);
+    QCOMPARE(p->GetCountOfSFDForms(), item31.toInt());
 }
 
 void TstBarcodeData::wholeSection_data() {
@@ -658,18 +759,20 @@ void TstBarcodeData::wholeSection_data() {
         << 2 << true << false
         << lengthAndText(t1Fixed({{31, "02"}, {28, "1"}, {29, "000000001"}}) + kFreeTwo) + int32(0);
     QTest::newRow("emigrant") << 2 << false << true << int32(0);
-    // A partnership's professional activity; its rental activity has no block.
+    // A partnership's rental activity (a rental statement, "01") and professional activity
+    // ("03"), in activity order.
     QByteArray partners;
     for (int i = 0; i < 3; ++i)
         partners += sp(30) + sp(30) + zeros(8) + zeros(6);
-    const QByteArray activity = "03" + QByteArray("01") + "03" + sp(2) + "2" + "000000" + zeros(9) +
-                                "Roy & Fils" + sp(20) + sp(30) + sp(6) + zeros(8) + zeros(8) +
-                                zeros(9) + "0000" + sp(8) + "2" + sp(15) + sp(4) + sp(96) + sp(96) +
-                                sp(3) + partners + "99461-EOD";
-    QTest::newRow("partnership: one block per activity but rental")
+    const auto activity = [&partners](const QByteArray& sequence, const QByteArray& kind) {
+        return "03" + sequence + kind + sp(2) + "2" + "000000" + zeros(9) + "Roy & Fils" + sp(20) +
+               sp(30) + sp(6) + zeros(8) + zeros(8) + zeros(9) + "0000" + sp(8) + "2" + sp(15) +
+               sp(4) + sp(96) + sp(96) + sp(3) + partners + "99461-EOD";
+    };
+    QTest::newRow("partnership: one block per activity, rental included")
         << 4 << false << false
         << lengthAndText(t1Fixed({{31, "02"}}) + "125991-126001-136991-137001-490001-EOD") +
-               int32(1) + lengthAndText(activity);
+               int32(2) + lengthAndText(activity("01", "01")) + lengthAndText(activity("02", "03"));
 }
 
 void TstBarcodeData::wholeSection() {

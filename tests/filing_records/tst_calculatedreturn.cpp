@@ -1,11 +1,17 @@
-// The field-code lines of a return as the calculation leaves it: the figures the derived codes
-// read are kept on the T1, and the return summary does not repeat the T1's lines.
+// Returns as the calculation leaves them: the field-code lines (the figures the derived codes
+// read are kept on the T1, and the return summary does not repeat the T1's lines), and the
+// validation of what the calculation worked out.
 
 #include "cfamilytaxdata.h"
 #include "cmultiprovstaxmgr.h"
+#include "creditforms.h"
+#include "familyfixtures.h"
 #include "filingfixture.h"
 #include "ppgdatanewreturnbasic.h"
 #include "slips.h"
+#include "validationfixture.h"
+
+#include <tuple>
 
 using namespace filingtest;
 using T1 = TaxData_T1New;
@@ -14,11 +20,18 @@ class TstCalculatedReturn : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void restrictedFarmLoss();
+    void pensionSplitCoupleValidatesClean();
 };
 
 void TstCalculatedReturn::initTestCase() {
     CMultiProvsTaxMgr::setModuleFolder(QStringLiteral(PROVINCE_DIR));
+    vfix::installPreferences();
+}
+
+void TstCalculatedReturn::cleanupTestCase() {
+    setModelSettingsProvider({});
 }
 
 void TstCalculatedReturn::restrictedFarmLoss() {
@@ -57,6 +70,49 @@ void TstCalculatedReturn::restrictedFarmLoss() {
     QCOMPARE(onlyCodes(lines, {54950}), QStringList{"54950=6000"});
     QCOMPARE(onlyCodes(lines, {15000}), QStringList{"15000=55749"});
     QCOMPARE(g.counter, lines.size());
+}
+
+// A couple splitting a pension: the figures the calculation works out (the pension amount, the
+// amounts transferred from the spouse, the tax deducted that moves) pass every rule, for each
+// spouse and for the couple's checks.
+void TstCalculatedReturn::pensionSplitCoupleValidatesClean() {
+    // A married couple of 70 and 68, the returns prepared together.
+    std::unique_ptr<CFamilyTaxData> made = fixtures::newFamily(true, 9);
+    CFamilyTaxData& family = *made;
+    family.getMainTaxData()->GetMainFormData()->setDate(T1::fBirthDate, QDate(1952, 6, 15));
+    family.getSpouseTaxData()->GetMainFormData()->setDate(T1::fBirthDate, QDate(1954, 3, 1));
+    IndividualTaxData& main = *family.getMainTaxData();
+    IndividualTaxData& spouse = *family.getSpouseTaxData();
+    // The main taxpayer transfers 20,000 of a pension of 60,000 (9,000 deducted); the spouse
+    // has a pension of 2,000 of her own.
+    for (auto [person, amount, tax] :
+         {std::make_tuple(&main, 60000.0, 9000.0), std::make_tuple(&spouse, 2000.0, 200.0)}) {
+        STRUCT_SLIPDATA_ITEM_2004* t4a = person->NewSlipData(SlipType::T4A, 0, 0);
+        QVERIFY(t4a && t4a->slip);
+        t4a->slip->setFloat(16, amount);
+        t4a->slip->setFloat(22, tax);
+        person->GetFormData(F::T183, true);
+    }
+    auto* split = dynamic_cast<TaxData_T1032_New*>(main.GetFormData(F::T1032, true));
+    QVERIFY(split && spouse.GetFormData(F::T1032, true));
+    split->setElection(0);
+    split->setFloat(TaxData_T1032_New::fSplitAmount, 20000);
+    family.Calculate(-1, nullptr);
+    QVERIFY(main.GetMainFormData()->getFloat(T1::L326) > 0);
+    QVERIFY(spouse.GetMainFormData()->getFloat(T1::L314) > 0);
+
+    for (bool spouseSide : {false, true}) {
+        std::list<_STRUCT_FORM_VALIDATE_INFO*> records;
+        CString name;
+        family.ValidateTaxReturn(1, records, name, spouseSide, true);
+        QStringList messages;
+        for (_STRUCT_FORM_VALIDATE_INFO* r : records) {
+            for (const CString& m : r->msgs)
+                messages << QString::fromUtf8(m.GetString());
+            delete r;
+        }
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+    }
 }
 
 QTEST_MAIN(TstCalculatedReturn)

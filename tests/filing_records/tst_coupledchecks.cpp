@@ -148,12 +148,12 @@ const std::vector<Case>& cases() {
          {HomeBuyers}},
         {"Schedule 2 without the spouse's Schedule 11",
          [](P& me, T1&, P&, T1&) {
-             addForm(me, FormType::Sch2)->setFloat(TaxData_Sch2::fTotal, 100.0);
+             addForm(me, FormType::Sch2)->setFloat(TaxData_Sch2::fSpouseTuition, 100.0);
          },
          {Sch2}},
         {"Schedule 2 within the spouse's transfer",
          [](P& me, T1&, P& spouse, T1&) {
-             addForm(me, FormType::Sch2)->setFloat(TaxData_Sch2::fTotal, 100.0);
+             addForm(me, FormType::Sch2)->setFloat(TaxData_Sch2::fSpouseTuition, 100.0);
              addForm(spouse, FormType::Sch11)->setFloat(TaxData_Sch11::fTransferable, 200.0);
          },
          {}},

@@ -146,9 +146,9 @@ void TstFieldCodeCatalogue::carriedFiguresStayOnTheirLines() {
     const struct {
         ENUMTYPE_FORM owner;
         int code;
-    } owned[] = {{FormType::T1, 35000}, {FormType::T1, 34900}, {FormType::T1, 32300},
-                 {FormType::T1, 41200}, {FormType::T1, 45400}, {FormType::T1, 23200},
-                 {FormType::T1, 22400}, {FormType::T1, 42800}, {FormType::T1, 43700}};
+    } owned[] = {{FormType::T1, 34900}, {FormType::T1, 32300}, {FormType::T1, 41200},
+                 {FormType::T1, 45400}, {FormType::T1, 23200}, {FormType::T1, 22400},
+                 {FormType::T1, 42800}, {FormType::T1, 43700}};
     std::map<int, std::set<ENUMTYPE_FORM>> filedBy;
     std::map<int, int> shownOnPages;
     for (ENUMTYPE_FORM type : FederalFormTypes()) {

@@ -80,7 +80,7 @@ QStringList refileSteps() {
             set(F::T1, T1::fSpouseFirstName, "Gabrielle"),
             set(F::T1, T1::fSpouseNetIncome, "0.50"),
             set(F::T1, T1::fSpouseUCCB, "120.99"),
-            set(F::T1, T1::fCitizen, "0"),
+            set(F::T1, T1::fCitizen, "2"),
             add(F::T90)};
 }
 
@@ -196,6 +196,11 @@ private slots:
     void requestKeys();
     void netfileNames_data();
     void netfileNames();
+    void relatedProgramAnswers_data();
+    void relatedProgramAnswers();
+    void streetAndNamesAsFiled_data();
+    void streetAndNamesAsFiled();
+    void forbiddenCharactersNeverReachTheDocument();
     void passwordStaysInMemory();
     void workFile();
 };
@@ -388,7 +393,7 @@ void TstReturnXml::headerKeys_data() {
     QTest::newRow("moved in 2024")
         << 1 << 9 << with({set(F::T1, T1::fDateOfMove, "2024-01-05")}) << "dateofmove" << absent;
     QTest::newRow("Elections Canada refused")
-        << 1 << 9 << with({set(F::T1, T1::fElectionsConsent, "0")}) << "elecanauth"
+        << 1 << 9 << with({set(F::T1, T1::fElectionsConsent, "2")}) << "elecanauth"
         << "02";
     QTest::newRow("long-distance telephone")
         << 1 << 9 << with({set(F::T1, T1::fPhone, "1-613-555-0199")}) << "phone"
@@ -673,6 +678,147 @@ void TstReturnXml::netfileNames() {
             names += QString::fromLatin1(key) + "=" + QString::fromStdString(keys.at(key)) + ";";
     QCOMPARE(names, expected);
     QCOMPARE(QString::fromStdString(keys.at("firsttime")), QString(firstTime ? "1" : "0"));
+}
+
+void TstReturnXml::relatedProgramAnswers_data() {
+    // The answers as the T1 stores them: 1 yes, 2 no, 0 not answered. Ontario asks the donor
+    // question.
+    QTest::addColumn<int>("citizen");
+    QTest::addColumn<int>("elections");
+    QTest::addColumn<int>("donor");
+    QTest::addColumn<QString>("citizenKey");   // "citizen"
+    QTest::addColumn<QString>("electionsKey"); // "elecanauth", "<absent>" when missing
+    QTest::addColumn<QString>("donorKey");     // "Donor"
+    QTest::newRow("all yes") << 1 << 1 << 1 << "1"
+                             << "01"
+                             << "1";
+    QTest::newRow("all no") << 2 << 2 << 2 << "2"
+                            << "<absent>"
+                            << "2";
+    QTest::newRow("citizen, no to Elections Canada") << 1 << 2 << 0 << "1"
+                                                     << "02"
+                                                     << "2";
+    QTest::newRow("nothing answered") << 0 << 0 << 0 << "0"
+                                      << "<absent>"
+                                      << "2";
+    QTest::newRow("citizen, Elections Canada unanswered") << 1 << 0 << 1 << "1"
+                                                          << "<absent>"
+                                                          << "1";
+    QTest::newRow("no citizenship answer: no Elections Canada line") << 0 << 1 << 1 << "0"
+                                                                     << "<absent>"
+                                                                     << "1";
+}
+
+void TstReturnXml::relatedProgramAnswers() {
+    QFETCH(int, citizen);
+    QFETCH(int, elections);
+    QFETCH(int, donor);
+    QFETCH(QString, citizenKey);
+    QFETCH(QString, electionsKey);
+    QFETCH(QString, donorKey);
+    DependantInfoStruct deps;
+    auto p = person(&deps, 9,
+                    baseSteps() +
+                        QStringList{set(F::T1, T1::fCitizen, QString::number(citizen)),
+                                    set(F::T1, T1::fElectionsConsent, QString::number(elections)),
+                                    set(F::T1, T1::fOrganDonor, QString::number(donor))});
+    const QByteArray doc = document(*p, 1);
+    QVERIFY(doc.contains("<t1:CanadianCitizenshipIndicator>" + citizenKey.toUtf8() +
+                         "</t1:CanadianCitizenshipIndicator>\r\n"));
+    if (electionsKey == QLatin1String("<absent>"))
+        QVERIFY(!doc.contains("ElectionsCanadaAuthorizationIndicator"));
+    else
+        QVERIFY(doc.contains("<t1:ElectionsCanadaAuthorizationIndicator>" + electionsKey.toUtf8() +
+                             "</t1:ElectionsCanadaAuthorizationIndicator>\r\n"));
+    QVERIFY(doc.contains("<t1:DonorConsentIndicator>" + donorKey.toUtf8() +
+                         "</t1:DonorConsentIndicator>\r\n"));
+}
+
+void TstReturnXml::streetAndNamesAsFiled_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QByteArrayList>("lines"); // each must stand in the document
+    const QStringList b = baseSteps();
+    QTest::newRow("street only: the city and province have their own elements")
+        << 1 << b
+        << QByteArrayList{"<comm:AddressStreetText>12 Main St</comm:AddressStreetText>"
+                          "<comm:AddressMunicipalityName>Ottawa</comm:AddressMunicipalityName>"
+                          "<comm:AddressProvinceCode>ON</comm:AddressProvinceCode>"};
+    QTest::newRow("second line and rural route")
+        << 1
+        << b + QStringList{set(F::T1, T1::fStreet, "12 Main St  "),
+                           set(F::T1, T1::fAddressLine2, "PO Box 7"),
+                           set(F::T1, T1::fRuralRoute, "3")}
+        << QByteArrayList{"<comm:AddressStreetText>12 Main St PO Box 7 RR 3"
+                          "</comm:AddressStreetText>"};
+    QTest::newRow("NETFILE street part, rural route kept")
+        << 2 << b + QStringList{set(F::T1, T1::fRuralRoute, "12")}
+        << QByteArrayList{"<comm:AddressStreetText>12 Main St RR 12</comm:AddressStreetText>"};
+    // Accents go as UTF-8 characters; the XML-special ones as entities, the apostrophe too.
+    QTest::newRow("accented and XML-special characters")
+        << 1
+        << b + QStringList{set(F::T1, T1::fFirstName, "Renée"),
+                           set(F::T1, T1::fLastName, "D'Arcy & <Lévesque>"),
+                           set(F::T1, T1::fStreet, "5 rue de l'Église"),
+                           set(F::T1, T1::fCity, "Montréal")}
+        << QByteArrayList{"<comm:GivenName>Renée</comm:GivenName>",
+                          "<comm:FamilyName>D&apos;Arcy &amp; &lt;Lévesque&gt;"
+                          "</comm:FamilyName>",
+                          "<comm:AddressStreetText>5 rue de l&apos;\xc3\x89glise"
+                          "</comm:AddressStreetText>",
+                          "<comm:AddressMunicipalityName>Montréal"
+                          "</comm:AddressMunicipalityName>"};
+    // Sixty characters, not sixty bytes: an accented street is cut where a plain one is.
+    QTest::newRow("street cut at 60 characters")
+        << 1 << b + QStringList{set(F::T1, T1::fStreet, QString(70, QChar(0xe9)))}
+        << QByteArrayList{"<comm:AddressStreetText>" + QString(60, QChar(0xe9)).toUtf8() +
+                          "</comm:AddressStreetText>"};
+}
+
+void TstReturnXml::streetAndNamesAsFiled() {
+    QFETCH(int, kind);
+    QFETCH(QStringList, steps);
+    QFETCH(QByteArrayList, lines);
+    DependantInfoStruct deps;
+    auto p = person(&deps, 9, steps);
+    const QByteArray doc = document(*p, kind);
+    for (const QByteArray& line : lines)
+        QVERIFY2(doc.contains(line), line.constData());
+    QCOMPARE(parseError(doc), QString());
+}
+
+void TstReturnXml::forbiddenCharactersNeverReachTheDocument() {
+    // Texts that reached the return without a form page (an older file, downloaded data): a
+    // control character, a NUL, a byte that is no UTF-8, and line ends and a tab inside a
+    // value.
+    DependantInfoStruct deps;
+    auto p = person(&deps, 9, baseSteps());
+    T1* t1 = p->GetMainFormData();
+    t1->setText(T1::fFirstName, CString(QByteArray("Ma\x01rie\x00\xff", 7)));
+    t1->setText(T1::fLastName, "Tremblay\r\nRoy\tfils");
+    t1->setText(T1::fCity, "Ot\x1btawa\x0b");
+    t1->setText(T1::fEmail, "marie\x7f@example.ca");
+    const QByteArray doc = document(*p, 1);
+    QCOMPARE(parseError(doc), QString());
+    QVERIFY(doc.contains("<comm:GivenName>Marie</comm:GivenName>"));
+    // Line ends and tabs stay what they are, as character references.
+    QVERIFY(doc.contains("<comm:FamilyName>Tremblay&#13;&#10;Roy&#9;fils</comm:FamilyName>"));
+    QVERIFY(doc.contains("<comm:AddressMunicipalityName>Ottawa</comm:AddressMunicipalityName>"));
+    // DEL is allowed in XML 1.0 and goes as it is.
+    QVERIFY(doc.contains("<tp:TaxpayerEmailAddress>marie\x7f@example.ca</"));
+    for (char c = 0; c < 0x20; ++c)
+        if (c != '\t' && c != '\n' && c != '\r')
+            QVERIFY2(!doc.contains(c), qPrintable(QString::number(int(c))));
+    QVERIFY(!doc.contains('\xff'));
+
+    // A line end inside a value is read back as the value had it.
+    QXmlStreamReader reader(doc);
+    QString family;
+    while (!reader.atEnd())
+        if (reader.readNext() == QXmlStreamReader::StartElement &&
+            reader.name() == QLatin1String("FamilyName"))
+            family = reader.readElementText();
+    QCOMPARE(family, QStringLiteral("Tremblay\r\nRoy\tfils"));
 }
 
 void TstReturnXml::passwordStaysInMemory() {

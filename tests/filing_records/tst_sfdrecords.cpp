@@ -13,7 +13,7 @@ private slots:
     void groupsInOrder();
     void employmentExpenses_data();
     void employmentExpenses();
-    void countStatesWhatIsWritten();
+    void countStatesTheFormsCounted();
     void bankruptWritesT2091Only();
     void noStatements();
     void textValuesEscaped();
@@ -135,7 +135,10 @@ void TstSfdRecords::groupsInOrder() {
     QCOMPARE(first,
              (QStringList{"9000=131", "9000=125", "8141=12", "8299=51", "9659=21", "9659=15",
                           "9659=380", "8299=382", "9935=179", "22900=59", "9180=92", "6040=147"}));
-    QCOMPARE(count, records.size());
+    // The count line states the return's count: ten statement forms, the partnership's two
+    // activities, and the two odd items, which are counted though they give no record.
+    QCOMPARE(p->GetCountOfSFDForms(), 14);
+    QCOMPARE(count, 14);
     // The farming activity's record: gross, expenses (none), net income rounded, at least 1.
     QCOMPARE(records.at(6), (QStringList{"9659=380", "9946=1"}));
 }
@@ -162,15 +165,15 @@ void TstSfdRecords::employmentExpenses() {
     bool ok = false;
     QCOMPARE(parsedRecords(g.text, &count, &ok).size(), records);
     QVERIFY(ok);
-    // No count line without a record.
-    QCOMPARE(count, records ? records : -1);
+    // The three statements are counted whether or not line 22900 sends them.
+    QCOMPARE(count, 3);
 }
 
-void TstSfdRecords::countStatesWhatIsWritten() {
+void TstSfdRecords::countStatesTheFormsCounted() {
     DependantInfoStruct deps;
     auto p = emptyPerson(&deps);
-    // A T1273 counts two in the person's tally, an unclaimed T777 one, a T2091 one; only the
-    // T2125 and the T2091 give records.
+    // A T1273 counts two, an unclaimed T777 one, a T2091 one, the T2125 one: the count line says
+    // 05, while only the T2125 and the T2091 give records.
     for (ENUMTYPE_FORM type : {F::T1, F::T777, F::T2125, F::T1255})
         addForm(*p, type);
     rawItem(*p, F::T1273, nullptr); // no longer made; old files still hold it
@@ -178,7 +181,7 @@ void TstSfdRecords::countStatesWhatIsWritten() {
     QVERIFY(applySetup(*p, {set(F::T2125, TaxData_T2125_New::L8299, "100"),
                             set(F::T1255, TaxData_T2091::fYears, "3")}));
     const Generation g = generate(*p, 1, true, Records);
-    QCOMPARE(g.text, countLine("02") + kOpen + line(8299, "100") + line(9946, "1") + kClose +
+    QCOMPARE(g.text, countLine("05") + kOpen + line(8299, "100") + line(9946, "1") + kClose +
                          kOpen + line(6070, "3") + line(6060, "1") + kClose);
 }
 
@@ -192,9 +195,9 @@ void TstSfdRecords::bankruptWritesT2091Only() {
                             set(F::T2091, TaxData_T2091::fGain, "2500.75"),
                             set(F::T1255, TaxData_T2091::fProceeds, "300000")}));
     const Generation g = generate(*p, 1, true, Records);
-    // The count line states the two records that follow.
-    QCOMPARE(g.text, countLine("02") + kOpen + line(6060, "2500") + kClose + kOpen +
-                         line(6040, "300000") + line(6060, "1") + kClose);
+    // No count line and no statement record: the T2091 records alone.
+    QCOMPARE(g.text, kOpen + line(6060, "2500") + kClose + kOpen + line(6040, "300000") +
+                         line(6060, "1") + kClose);
     NetfileGenObjParamStru bare;
     QCOMPARE(p->privateWriteNetFileSFD_T2091(1, bare), 2u);
 }

@@ -3,6 +3,7 @@
 // A person whose return is clean for filing (a T1 with identity and a T183; the preferences
 // hold a valid EFILER number and password), and small helpers to add what a test needs.
 
+#include "authforms.h"
 #include "dependantinfostruct.h"
 #include "formtypes.h"
 #include "individualtaxdata.h"
@@ -51,7 +52,8 @@ inline std::unique_ptr<IndividualTaxData> cleanPerson(DependantInfoStruct* deps,
     t1->setDate(TaxData_T1New::fBirthDate, QDate(1980, 1, 1));
     t1->setInt(TaxData_T1New::fMaritalStatus, 5);
     t1->setMainTaxProvince(int(province));
-    p->GetFormData(FormType::T183, true);
+    p->GetFormData(FormType::T183, true)
+        ->setText(TaxData_T183New::fDCN, "D1234567"); // EFILE needs the control number
     return p;
 }
 

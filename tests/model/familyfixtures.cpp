@@ -125,6 +125,18 @@ CTaxData_Form* addT4(IndividualTaxData& person, double income, const char* emplo
                    employer);
 }
 
+void addDependant(IndividualTaxData& person, int entry, int birthYear, int relationship,
+                  bool infirm, double netIncome) {
+    DependantInfo* d = person.GetDependants() ? person.GetDependants()->GetAt(entry) : nullptr;
+    if (!d)
+        return;
+    d->firstName = "Dependant";
+    d->birthDate = QDate(birthYear, 5, 1);
+    d->relationship = relationship;
+    d->infirm = infirm;
+    d->netIncome = netIncome;
+}
+
 void fillSingle(PPgDataNewReturnBasic& d) {
     d.fld_FirstName.set("Marie");
     d.fld_LastName.set("Tremblay");

@@ -56,6 +56,11 @@ CTaxData_Form* addSlip(IndividualTaxData& person, unsigned type,
                        const char* issuer = "Payer");
 // A T4 with employment income, CPP, EI and tax deducted.
 CTaxData_Form* addT4(IndividualTaxData& person, double income, const char* employer = "Acme");
+// Fills entry 0 to 11 of the family's dependant record: born on 1 May of the year, with the
+// relationship (1 child, 2 grandchild, 3 parent, 4 other relative), an impairment or not, and
+// a net income.
+void addDependant(IndividualTaxData& person, int entry, int birthYear, int relationship,
+                  bool infirm, double netIncome = 0);
 
 // A coupled Ontario return with the pension split answered: the main taxpayer has the pension
 // (T4A box 16) and transfers, the spouse has the smaller pension and receives. Recalculated.

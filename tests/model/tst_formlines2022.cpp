@@ -12,6 +12,7 @@
 #include "cmultiprovstaxmgr.h"
 #include "creditforms.h"
 #include "ctaxdata_form.h"
+#include "familyfixtures.h"
 #include "fieldtable.h"
 #include "individualtaxdata.h"
 #include "mydatastream.h"
@@ -127,10 +128,18 @@ private slots:
     void shareSurvivesTheReturnFile();
     void slipOfAnOlderFileGetsAShare_data();
     void slipOfAnOlderFileGetsAShare();
+    void pensionSplitMovesTheTransferorsTax_data();
     void pensionSplitMovesTheTransferorsTax();
     void otherDeductionsOfAnOlderFileKept();
+    void creditEntriesOfAnOlderFileKept();
     void spousalPlanWithdrawalReachesTheContributor_data();
     void spousalPlanWithdrawalReachesTheContributor();
+    void spouseTransfersOnlyTheUnusedPart_data();
+    void spouseTransfersOnlyTheUnusedPart();
+    void schedule2AsThePreparerLeavesIt();
+    void pensionSplitCoupleTransfersTheUnusedPart();
+    void ontarioReductionOfACouple();
+    void workersBenefitOfAFamily();
 };
 
 void TstFormLines2022::initTestCase() {
@@ -142,42 +151,46 @@ void TstFormLines2022::formReachesT1_data() {
     Row r;
 
     // Gifts of 150, all in the first 200: 15 % = 22.50 on 34900.
-    // 42000 = 6,537.84 - 22.50 = 6,515.34; balance -57.93 - 22.50 = -80.43.
+    // 42000 = 6,537.84 - 22.50 = 6,515.34. Ontario's donation credit 5.05 % x 150 = 7.58
+    // (7.575): 42800 = 3,404.23 - 7.58 = 3,396.65; balance -57.93 - 22.50 - 7.58 = -88.01.
     r = Row{};
     r.enter = [](IndividualTaxData& p) {
         baseT4(p);
         form(p, 9)->setFloat(TaxData_Sch9::fCharitable, 150);
     };
     r.line = T1::L349, r.lineValue = 22.50;
-    r.taxableIncome = 59576.25, r.federalTax = 6515.34, r.provincialTax = 3404.23;
-    r.result = -80.43;
+    r.taxableIncome = 59576.25, r.federalTax = 6515.34, r.provincialTax = 3396.65;
+    r.result = -88.01;
     QTest::newRow("donations: below 200 at 15 %") << r;
 
     // Gifts of 1,000: 15 % x 200 = 30.00 + 29 % x 800 = 232.00; 34900 = 262.00.
-    // 42000 = 6,537.84 - 262.00 = 6,275.84; balance -57.93 - 262.00 = -319.93. (Before, the
-    // gifts themselves went to 34900 and the balance fell by 1,000.)
+    // 42000 = 6,537.84 - 262.00 = 6,275.84. (Before, the gifts themselves went to 34900 and
+    // the balance fell by 1,000.) Ontario: 5.05 % x 200 = 10.10 + 11.16 % x 800 = 89.28;
+    // 99.38: 42800 = 3,404.23 - 99.38 = 3,304.85; balance -57.93 - 262.00 - 99.38 = -419.31.
     r = Row{};
     r.enter = [](IndividualTaxData& p) {
         baseT4(p);
         form(p, 9)->setFloat(TaxData_Sch9::fCharitable, 1000);
     };
     r.line = T1::L349, r.lineValue = 262.00;
-    r.taxableIncome = 59576.25, r.federalTax = 6275.84, r.provincialTax = 3404.23;
-    r.result = -319.93;
+    r.taxableIncome = 59576.25, r.federalTax = 6275.84, r.provincialTax = 3304.85;
+    r.result = -419.31;
     QTest::newRow("donations: 1,000 at 15 % and 29 %") << r;
 
     // Gifts of 50,000 limited to 75 % of net income 59,576.25 = 44,682.19 (44,682.1875).
     // 34900 = 30.00 + 29 % x 44,482.19 (12,899.8351 = 12,899.84) = 12,929.84.
     // Tax 9,452.30 less credits 2,914.46 + 12,929.84: nil; 42000 = 0.
-    // Balance 0 + 3,404.23 - 10,000 = -6,595.77.
+    // Ontario: 10.10 + 11.16 % x 44,482.19 (4,964.21) = 4,974.31, above the basic Ontario tax
+    // 2,804.23: only the health premium, 600, is left on 42800.
+    // Balance 0 + 600 - 10,000 = -9,400.
     r = Row{};
     r.enter = [](IndividualTaxData& p) {
         baseT4(p);
         form(p, 9)->setFloat(TaxData_Sch9::fCharitable, 50000);
     };
     r.line = T1::L349, r.lineValue = 12929.84;
-    r.taxableIncome = 59576.25, r.federalTax = 0, r.provincialTax = 3404.23;
-    r.result = -6595.77;
+    r.taxableIncome = 59576.25, r.federalTax = 0, r.provincialTax = 600;
+    r.result = -9400;
     QTest::newRow("donations: limited to 75 % of net income") << r;
 
     // In the year of death the limit is the whole net income: the 50,000 all count.
@@ -195,7 +208,11 @@ void TstFormLines2022::formReachesT1_data() {
     // balance -1,511.94. Gifts of 20,000: 15 % x 200 = 30.00; of the 19,800 left, the
     // 17,831.50 of taxable income above 221,708 at 33 % = 5,884.40 (5,884.395), the other
     // 1,968.50 at 29 % = 570.87 (570.865); 34900 = 6,485.27.
-    // 42000 = 54,528.87 - 6,485.27 = 48,043.60; balance -1,511.94 - 6,485.27 = -7,997.21.
+    // 42000 = 54,528.87 - 6,485.27 = 48,043.60.
+    // Ontario: 10.10 + 11.16 % x 19,800 (2,209.68) = 2,219.78; basic 23,305.58 - 2,219.78 =
+    //   21,085.80; surtax 20 % x 16,094.80 (3,218.96) + 36 % x 14,698.80 (5,291.57) =
+    //   8,510.53; premium 900; 42800 = 30,496.33.
+    // Balance 48,043.60 + 30,496.33 - 90,000 = -11,460.07.
     r = Row{};
     r.enter = [](IndividualTaxData& p) {
         addSlip(p, 1, {{10, 9}, {14, 250000}, {16, 3499.80}, {18, 952.74}, {22, 90000}});
@@ -203,25 +220,26 @@ void TstFormLines2022::formReachesT1_data() {
         form(p, 9)->setFloat(TaxData_Sch9::fCharitable, 20000);
     };
     r.line = T1::L349, r.lineValue = 6485.27;
-    r.taxableIncome = 239539.50, r.federalTax = 48043.60, r.provincialTax = 33959.19;
-    r.result = -7997.21;
+    r.taxableIncome = 239539.50, r.federalTax = 48043.60, r.provincialTax = 30496.33;
+    r.result = -11460.07;
     QTest::newRow("donations: 33 % above 221,708") << r;
 
-    // T4A(P) death benefit of 12,000 (box 18, also in box 20): 11400 = box 20 - box 18 = 0;
-    // 13000 = the part above 10,000 only = 2,000 (it was 14,000).
-    // NI = TI = 62,000 - 423.75 = 61,576.25.
-    // Fed: 7,529.55 + 20.5 % x 11,379.25 (2,332.75) = 9,862.30 - 2,914.46 = 6,947.84.
-    // ON: 2,334.41 + 9.15 % x 15,350.25 (1,404.55) = 3,738.96 - 751.73 = 2,987.23; premium
-    //   600; 42800 = 3,587.23. Balance 6,947.84 + 3,587.23 - 10,000 = 535.07.
+    // CPP death benefit of 12,000 (T4A(P) box 18, also in box 20): 11400 = box 20 - box 18 =
+    // 0; the beneficiary reports all of it on 13000 = 12,000 (the 10,000 exclusion is an
+    // employer's death benefit's, not this one's).
+    // NI = TI = 72,000 - 423.75 = 71,576.25.
+    // Fed: 7,529.55 + 20.5 % x 21,379.25 (4,382.75) = 11,912.30 - 2,914.46 = 8,997.84.
+    // ON: 2,334.41 + 9.15 % x 25,350.25 (2,319.55) = 4,653.96 - 751.73 = 3,902.23; premium
+    //   600; 42800 = 4,502.23. Balance 8,997.84 + 4,502.23 - 10,000 = 3,500.07.
     r = Row{};
     r.enter = [](IndividualTaxData& p) {
         baseT4(p);
         addSlip(p, 3, {{18, 12000}, {20, 12000}});
     };
-    r.line = T1::L130, r.lineValue = 2000;
-    r.taxableIncome = 61576.25, r.federalTax = 6947.84, r.provincialTax = 3587.23;
-    r.result = 535.07;
-    QTest::newRow("T4A(P) box 18 counted once") << r;
+    r.line = T1::L130, r.lineValue = 12000;
+    r.taxableIncome = 71576.25, r.federalTax = 8997.84, r.provincialTax = 4502.23;
+    r.result = 3500.07;
+    QTest::newRow("T4A(P) death benefit in full on 13000") << r;
 
     // T4A(P) disability benefit 6,000 (box 16 and box 20) for 6 months (box 21): CPP counts 6
     // months, the maximum is 3,499.80 x 6 / 12 = 1,749.90, the other 1,470.60 of the 3,220.50
@@ -559,6 +577,259 @@ void TstFormLines2022::formReachesT1_data() {
     r.taxableIncome = 59576.25, r.federalTax = 6867.84, r.provincialTax = 3535.83;
     r.result = 403.67;
     QTest::newRow("net federal tax kept in the T1") << r;
+
+    // ---- Medical expenses (33099, 33199, 33200): the expenses above the lesser of 3 % of net
+    // income and 2,479. Base return: 3 % x 59,576.25 = 1,787.29.
+    // Expenses of 3,000 for self: 33200 = 1,212.71. Fed: credits (19,429.75 + 1,212.71 =
+    //   20,642.46) x 15 % = 3,096.37; 42000 = 6,355.93. ON: the same floor (below 2,541):
+    //   credits (14,885.75 + 1,212.71 = 16,098.46) x 5.05 % = 812.97; 2,742.99 + 600 =
+    //   3,342.99. Balance 6,355.93 + 3,342.99 - 10,000 = -301.08.
+    r = Row{};
+    r.enter = [](IndividualTaxData& p) {
+        baseT4(p);
+        p.GetMainFormData()->setFloat(T1::fMedicalSelf, 3000);
+    };
+    r.line = T1::L332, r.lineValue = 1212.71;
+    r.taxableIncome = 59576.25, r.federalTax = 6355.93, r.provincialTax = 3342.99;
+    r.result = -301.08;
+    QTest::newRow("medical expenses above 3 % of net income") << r;
+    // Expenses of 1,500, below the floor: nothing allowed; the base return's figures.
+    r.enter = [](IndividualTaxData& p) {
+        baseT4(p);
+        p.GetMainFormData()->setFloat(T1::fMedicalSelf, 1500);
+    };
+    r.lineValue = 0;
+    r.federalTax = 6537.84, r.provincialTax = 3404.23, r.result = -57.93;
+    QTest::newRow("medical expenses below the floor") << r;
+    // The high earner (NI 239,539.50, 3 % = 7,186.19): the floor is 2,479; expenses of 5,000
+    //   leave 2,521. Fed: credits (17,998.04 + 2,521 = 20,519.04) x 15 % = 3,077.86; 42000 =
+    //   57,228.58 - 3,077.86 = 54,150.72. ON: floor 2,541, 2,459 allowed: credits (15,133.04 +
+    //   2,459 = 17,592.04) x 5.05 % = 888.40; basic 24,069.80 - 888.40 = 23,181.40; surtax
+    //   20 % x 18,190.40 (3,638.08) + 36 % x 16,794.40 (6,045.98) = 9,684.06; premium 900;
+    //   42800 = 33,765.46. Balance 54,150.72 + 33,765.46 - 90,000 = -2,083.82.
+    r = Row{};
+    r.enter = [](IndividualTaxData& p) {
+        addSlip(p, 1, {{10, 9}, {14, 250000}, {16, 3499.80}, {18, 952.74}, {22, 90000}});
+        form(p, 7)->setFloat(TaxData_Sch7::fContribMarDec, 10000);
+        p.GetMainFormData()->setFloat(T1::fMedicalSelf, 5000);
+    };
+    r.line = T1::L332, r.lineValue = 2521;
+    r.taxableIncome = 239539.50, r.federalTax = 54150.72, r.provincialTax = 33765.46;
+    r.result = -2083.82;
+    QTest::newRow("medical expenses above the 2,479 cap") << r;
+    // A parent of 70 with a net income of 10,000 and expenses of 2,000: the parent's own floor
+    //   3 % x 10,000 = 300; 33199 = 1,700. Fed: credits (19,429.75 + 1,700 = 21,129.75) x
+    //   15 % = 3,169.46; 42000 = 6,282.84. ON: the same 1,700: (14,885.75 + 1,700 =
+    //   16,585.75) x 5.05 % = 837.58; 2,718.38 + 600 = 3,318.38.
+    //   Balance 6,282.84 + 3,318.38 - 10,000 = -398.78.
+    r = Row{};
+    r.enter = [](IndividualTaxData& p) {
+        baseT4(p);
+        fixtures::addDependant(p, 0, 1952, 3, false, 10000);
+        p.GetMainFormData()->setFloat(T1::dependantMedicalId(0, 0), 2000);
+    };
+    r.line = T1::L331, r.lineValue = 1700;
+    r.taxableIncome = 59576.25, r.federalTax = 6282.84, r.provincialTax = 3318.38;
+    r.result = -398.78;
+    QTest::newRow("medical expenses of another dependant") << r;
+
+    // ---- Credit lines from the return's own facts.
+    // Disability amount for self from the disability answer: 31600 = 8,870. Fed: credits
+    //   (19,429.75 + 8,870 = 28,299.75) x 15 % = 4,244.96; 42000 = 5,207.34. ON: disability
+    //   9,001: (14,885.75 + 9,001 = 23,886.75) x 5.05 % = 1,206.28; 2,349.68 + 600 = 2,949.68.
+    //   Balance 5,207.34 + 2,949.68 - 10,000 = -1,842.98.
+    r = Row{};
+    r.enter = [](IndividualTaxData& p) {
+        baseT4(p);
+        p.GetMainFormData()->setBool(T1::fDisabled, true);
+    };
+    r.line = T1::L316, r.lineValue = 8870;
+    r.taxableIncome = 59576.25, r.federalTax = 5207.34, r.provincialTax = 2949.68;
+    r.result = -1842.98;
+    QTest::newRow("disability amount from the disability answer") << r;
+    // Amount for an eligible dependant: single, a child of 10 without income claimed on
+    //   Schedule 5: 30400 = 14,398. Fed: (19,429.75 + 14,398 = 33,827.75) x 15 % = 5,074.16;
+    //   42000 = 4,378.14. ON: 9,460: (14,885.75 + 9,460 = 24,345.75) x 5.05 % = 1,229.46;
+    //   basic 2,326.50; the reduction for one child 2 x (257 + 475) = 1,464 is below it;
+    //   42800 = 2,926.50. Balance 4,378.14 + 2,926.50 - 10,000 = -2,695.36.
+    r = Row{};
+    r.enter = [](IndividualTaxData& p) {
+        baseT4(p);
+        fixtures::addDependant(p, 0, 2012, 1, false, 0);
+        form(p, 6)->setInt(TaxData_Sch5::fClaim30400, 1);
+    };
+    r.line = T1::L305, r.lineValue = 14398;
+    r.taxableIncome = 59576.25, r.federalTax = 4378.14, r.provincialTax = 2926.50;
+    r.result = -2695.36;
+    QTest::newRow("eligible dependant from the dependant list") << r;
+    // Without such a dependant in the list the amount entered stands, up to the basic
+    //   personal amount: 20,000 entered, 14,398 claimed; the same figures.
+    r.enter = [](IndividualTaxData& p) {
+        baseT4(p);
+        auto* sch5 = form(p, 6);
+        sch5->setInt(TaxData_Sch5::fClaim30400, 1);
+        sch5->setFloat(TaxData_Sch5::fDependantAmountEntered, 20000);
+    };
+    // Ontario has no entry of its own: its amount needs the dependant (9,460 not claimed):
+    //   42800 = 3,404.23; balance -57.93 - 2,159.70 = -2,217.63.
+    r.provincialTax = 3404.23, r.result = -2217.63;
+    QTest::newRow("eligible dependant entered, limited") << r;
+    // Canada caregiver amount for an infirm parent of 70 with a net income of 20,000: 7,525 -
+    //   (20,000 - 17,670) = 5,195 on 30450. Fed: (19,429.75 + 5,195 = 24,624.75) x 15 % =
+    //   3,693.71; 42000 = 5,758.59. ON as the base (the Ontario tax reduction for one
+    //   dependant with an impairment, 2 x 732 = 1,464, is below the tax).
+    //   Balance 5,758.59 + 3,404.23 - 10,000 = -837.18.
+    r = Row{};
+    r.enter = [](IndividualTaxData& p) {
+        baseT4(p);
+        fixtures::addDependant(p, 0, 1952, 3, true, 20000);
+    };
+    r.line = T1::L30450, r.lineValue = 5195;
+    r.taxableIncome = 59576.25, r.federalTax = 5758.59, r.provincialTax = 3404.23;
+    r.result = -837.18;
+    QTest::newRow("caregiver amount for an infirm adult dependant") << r;
+    // The same parent with a net income of 26,000: above 17,670 + 7,525: nil; base figures.
+    r.enter = [](IndividualTaxData& p) {
+        baseT4(p);
+        fixtures::addDependant(p, 0, 1952, 3, true, 26000);
+    };
+    r.lineValue = 0;
+    r.federalTax = 6537.84, r.result = -57.93;
+    QTest::newRow("caregiver amount nil above 25,195") << r;
+    // An infirm child of 10: 30500 = 2,350. Fed: (19,429.75 + 2,350 = 21,779.75) x 15 % =
+    //   3,266.96; 42000 = 6,185.34; ON as the base. Balance -410.43.
+    r = Row{};
+    r.enter = [](IndividualTaxData& p) {
+        baseT4(p);
+        fixtures::addDependant(p, 0, 2012, 1, true, 0);
+    };
+    r.line = T1::L367, r.lineValue = 2350;
+    r.taxableIncome = 59576.25, r.federalTax = 6185.34, r.provincialTax = 3404.23;
+    r.result = -410.43;
+    QTest::newRow("caregiver amount for an infirm child") << r;
+
+    // ---- Credit lines the preparer enters, held to their 2022 limits.
+    // Digital news subscriptions of 700: 500 claimed. Fed: (19,929.75) x 15 % = 2,989.46;
+    //   42000 = 6,462.84; balance -132.93.
+    r = Row{};
+    r.enter = [](IndividualTaxData& p) {
+        baseT4(p);
+        p.GetMainFormData()->setFloat(T1::fDigitalNewsEntered, 700);
+    };
+    r.line = T1::L31350, r.lineValue = 500;
+    r.taxableIncome = 59576.25, r.federalTax = 6462.84, r.provincialTax = 3404.23;
+    r.result = -132.93;
+    QTest::newRow("digital news subscriptions at most 500") << r;
+    // Volunteer firefighters' amount of 3,500: 3,000 claimed. Fed: (22,429.75) x 15 % =
+    //   3,364.46; 42000 = 6,087.84; balance -507.93.
+    r.enter = [](IndividualTaxData& p) {
+        baseT4(p);
+        p.GetMainFormData()->setFloat(T1::fFirefighterEntered, 3500);
+    };
+    r.line = T1::L362, r.lineValue = 3000;
+    r.federalTax = 6087.84, r.result = -507.93;
+    QTest::newRow("volunteer firefighters' amount at most 3,000") << r;
+    // Disability amount transferred from a dependant, 8,870 entered without an infirm
+    //   dependant in the list: nothing may be claimed; the base figures.
+    r.enter = [](IndividualTaxData& p) {
+        baseT4(p);
+        p.GetMainFormData()->setFloat(T1::fDisabilityTransferEntered, 8870);
+    };
+    r.line = T1::L318, r.lineValue = 0;
+    r.federalTax = 6537.84, r.result = -57.93;
+    QTest::newRow("disability transfer needs an infirm dependant") << r;
+
+    // ---- Schedule 11: only what brings federal tax to nil is claimed. A T4 of 20,000 (CPP
+    // 940.50, of which 816.75 base; EI 316.00; tax 1,500): NI = TI = 19,876.25, below the first
+    // bracket, so the tuition claim's income is the taxable income; the credits before tuition
+    // are 14,398 + 816.75 + 316 + 1,287 = 16,817.75: room 3,058.50.
+    // Tuition of 10,000: 32300 = 3,058.50 (6,941.50 carried forward). Fed: 15 % x 19,876.25 =
+    //   2,981.44 less (16,817.75 + 3,058.50 = 19,876.25) x 15 % = 2,981.44: nil. ON: 1,003.75 -
+    //   (11,141 + 816.75 + 316 = 12,273.75) x 5.05 % (619.82) = 383.93; reduction 514 - 383.93
+    //   = 130.07; LIFT (875) takes the 253.86 left; 42800 = 0. Balance 0 - 1,500 = -1,500.
+    auto student = [](IndividualTaxData& p, double tuition) {
+        addSlip(p, 1, {{10, 9}, {14, 20000}, {16, 940.50}, {18, 316}, {22, 1500}});
+        form(p, 11)->setFloat(TaxData_Sch11::fTuitionA, tuition);
+    };
+    r = Row{};
+    r.enter = [student](IndividualTaxData& p) { student(p, 10000); };
+    r.line = T1::L323, r.lineValue = 3058.50;
+    r.taxableIncome = 19876.25, r.federalTax = 0, r.provincialTax = 0;
+    r.result = -1500;
+    QTest::newRow("tuition claimed only down to nil tax") << r;
+    // Tuition of 2,000, within the room: all of it. Fed: 2,981.44 - (18,817.75 x 15 % =
+    //   2,822.66) = 158.78; balance 158.78 - 1,500 = -1,341.22.
+    r.enter = [student](IndividualTaxData& p) { student(p, 2000); };
+    r.lineValue = 2000;
+    r.federalTax = 158.78, r.result = -1341.22;
+    QTest::newRow("tuition within the room claimed whole") << r;
+
+    // ---- Minimum tax: the basic minimum tax credit leaves out 15 % of the pension amount.
+    // Capital gain 200,000 (taxable 100,000) and a pension of 2,000 (T4A box 16): TI 102,000.
+    // Regular: 17,819.53 + 26 % x 1,608 (418.08) = 18,237.61 - (14,398 + 2,000) x 15 %
+    //   (2,459.70) = 15,777.91.
+    // Minimum: 102,000 + 3/5 x 100,000 = 162,000; 15 % x 122,000 = 18,300.00 - (2,459.70 -
+    //   15 % x 2,000 = 2,159.70) = 16,140.30, above the regular tax: 41700 and 42000.
+    // ON: 6,564.27 + 11.16 % x 9,546 (1,065.33) = 7,629.60; credits (11,141 + pension 1,541
+    //   = 12,682) x 5.05 % = 640.44; basic 6,989.16; surtax 20 % x 1,998.16 (399.63) + 36 % x
+    //   602.16 (216.78) = 616.41; premium 750; 42800 = 8,355.57.
+    // Balance 16,140.30 + 8,355.57 = 24,495.87.
+    r = Row{};
+    r.enter = [](IndividualTaxData& p) {
+        capitalGain(p, 200000);
+        addSlip(p, 2, {{16, 2000}});
+        form(p, 31);
+    };
+    r.line = T1::L417, r.lineValue = 16140.30;
+    r.taxableIncome = 102000, r.federalTax = 16140.30, r.provincialTax = 8355.57;
+    r.result = 24495.87;
+    QTest::newRow("minimum tax credit without the pension amount") << r;
+
+    // ---- Canada workers benefit (Schedule 6, 45300) of a single employee of 42: 27 % of
+    // working income over 3,000, at most 1,428, less 15 % of adjusted net income over 23,495.
+    // T4 5,000 (CPP 85.50, EI 79.00): 27 % x 2,000 = 540; no tax. Balance -540.
+    // T4 10,000 (CPP 370.50, EI 158.00; NI 9,951.25): 1,428. Balance -1,428.
+    // T4 28,000 (CPP 1,396.50: base 1,212.75, enhanced 183.75; EI 442.40; tax 2,000):
+    //   NI = TI = 27,816.25; 1,428 - 15 % x 4,321.25 (648.19) = 779.81. Fed: 15 % = 4,172.44 -
+    //   (14,398 + 1,212.75 + 442.40 + 1,287 = 17,340.15) x 15 % (2,601.02) = 1,571.42. ON:
+    //   1,404.72 - (12,796.15 x 5.05 % = 646.21) = 758.51, all taken by LIFT (875); premium
+    //   300. Balance 1,571.42 + 300 - 2,000 - 779.81 = -908.39.
+    // T4 35,000 (CPP 1,795.50: base 1,559.25, enhanced 236.25; EI 553.00; tax 3,000):
+    //   NI = 34,763.75, above 33,015: nil. Fed: 5,214.56 - (17,797.25 x 15 % = 2,669.59) =
+    //   2,544.97. ON: 1,755.57 - (13,253.25 x 5.05 % = 669.29) = 1,086.28; LIFT 875 - 5 % x
+    //   2,263.75 (113.19) = 761.81; 324.47 + premium 300 = 624.47.
+    //   Balance 2,544.97 + 624.47 - 3,000 = 169.44.
+    const struct {
+        double income, cpp, ei, tax, benefit, taxable, fed, prov, result;
+        bool disabled;
+        const char* name;
+    } workers[] = {
+        {5000, 85.50, 79.00, 0, 540, 4988.75, 0, 0, -540, false, "workers benefit phasing in"},
+        {10000, 370.50, 158.00, 0, 1428, 9951.25, 0, 0, -1428, false,
+         "workers benefit at its maximum"},
+        {28000, 1396.50, 442.40, 2000, 779.81, 27816.25, 1571.42, 300, -908.39, false,
+         "workers benefit phasing out"},
+        {35000, 1795.50, 553.00, 3000, 0, 34763.75, 2544.97, 624.47, 169.44, false,
+         "workers benefit nil above 33,015"},
+        // With the disability supplement: 737 (27 % x 8,850 above 1,150, at most 737; net
+        // income below 33,018); 31600 leaves no tax. Balance -(1,428 + 737) = -2,165.
+        {10000, 370.50, 158.00, 0, 2165, 9951.25, 0, 0, -2165, true,
+         "workers benefit with the disability supplement"},
+    };
+    for (const auto& w : workers) {
+        r = Row{};
+        const double income = w.income, cpp = w.cpp, ei = w.ei, tax = w.tax;
+        const bool disabled = w.disabled;
+        r.enter = [=](IndividualTaxData& p) {
+            addSlip(p, 1, {{10, 9}, {14, income}, {16, cpp}, {18, ei}, {22, tax}});
+            form(p, 119);
+            p.GetMainFormData()->setBool(T1::fDisabled, disabled);
+        };
+        r.line = T1::L453, r.lineValue = w.benefit;
+        r.taxableIncome = w.taxable, r.federalTax = w.fed, r.provincialTax = w.prov;
+        r.result = w.result;
+        QTest::newRow(w.name) << r;
+    }
 }
 
 void TstFormLines2022::formReachesT1() {
@@ -593,14 +864,16 @@ void TstFormLines2022::sharedSlipCountsByShare_data() {
     // has only the interest, so the spouse amount is 14,398 less the spouse's net income.
     // Half each: TI 60,076.25; fed 7,529.55 + 20.5 % x 9,879.25 (2,025.25) = 9,554.80; credits
     //   2,914.46 + 15 % x (14,398 - 500 = 13,898) (2,084.70) = 4,999.16; 42000 = 4,555.64.
-    //   ON 2,334.41 + 9.15 % x 13,850.25 (1,267.30) = 3,601.71 - 751.73 + 600 = 3,449.98.
-    //   Balance 4,555.64 + 3,449.98 - 10,000 = -1,994.38.
-    QTest::newRow("newly shared: 50 % each") << 50.0 << 500.0 << 500.0 << -1994.38;
+    //   ON 2,334.41 + 9.15 % x 13,850.25 (1,267.30) = 3,601.71; credits (11,141 + the Ontario
+    //   spouse amount 9,460 (the spouse's 500 is below 946) + 2,796.75 + 948 = 24,345.75) x
+    //   5.05 % = 1,229.46; 2,372.25 + 600 = 2,972.25.
+    //   Balance 4,555.64 + 2,972.25 - 10,000 = -2,472.11.
+    QTest::newRow("newly shared: 50 % each") << 50.0 << 500.0 << 500.0 << -2472.11;
     // 70 % claimed here: TI 60,276.25; fed 20.5 % x 10,079.25 (2,066.25) = 9,595.80; credits
     //   2,914.46 + 15 % x (14,398 - 300) (2,114.70) = 5,029.16; 42000 = 4,566.64.
-    //   ON 9.15 % x 14,050.25 (1,285.60) = 3,620.01 - 751.73 + 600 = 3,468.28.
-    //   Balance 4,566.64 + 3,468.28 - 10,000 = -1,965.08. The spouse claims the other 30 %.
-    QTest::newRow("70 % here, 30 % on the spouse's") << 70.0 << 700.0 << 300.0 << -1965.08;
+    //   ON 9.15 % x 14,050.25 (1,285.60) = 3,620.01 - 1,229.46 + 600 = 2,990.55.
+    //   Balance 4,566.64 + 2,990.55 - 10,000 = -2,442.81. The spouse claims the other 30 %.
+    QTest::newRow("70 % here, 30 % on the spouse's") << 70.0 << 700.0 << 300.0 << -2442.81;
 }
 
 void TstFormLines2022::sharedSlipCountsByShare() {
@@ -818,42 +1091,122 @@ void TstFormLines2022::otherDeductionsOfAnOlderFileKept() {
     QVERIFY(!std::isnan(damaged.getFloat(T1::fBusinessLossEntered)));
 }
 
+namespace {
+// A form as files wrote it before the credit lines were worked out: only the given fields, on
+// which the preparer typed.
+class OlderBody : public CTaxData_Form {
+public:
+    OlderBody(int type, std::initializer_list<FieldDef> defs) : CTaxData_Form(type) {
+        const std::vector<FieldDef> table(defs);
+        addFields(table.data(), table.size());
+    }
+};
+} // namespace
+
+// The entries an older file holds on lines the calculation now works out move to the
+// preparer's own fields, so the calculation starts from them and nothing entered is lost.
+void TstFormLines2022::creditEntriesOfAnOlderFileKept() {
+    OlderBody oldT1(1, {{T1::L31350, "31350", "Digital news", CField::Money, 0},
+                        {T1::L316, "31600", "Disability amount", CField::Money, 0},
+                        {T1::L330, "33099", "Medical expenses", CField::Money, 0}});
+    oldT1.setFloat(T1::L31350, 300);
+    oldT1.setFloat(T1::L316, 8870);
+    oldT1.setFloat(T1::L330, 1500);
+    T1 t1;
+    QVERIFY(readBody(t1, bodyOf(oldT1)));
+    COMPARE_CENTS(t1.getFloat(T1::fDigitalNewsEntered), 300);
+    QVERIFY(t1.getBool(T1::fDisabled));
+    COMPARE_CENTS(t1.getFloat(T1::fMedicalSelf), 1500);
+
+    OlderBody oldSch2(3, {{TaxData_Sch2::fClaim, "", "Claim", CField::Boolean, 0},
+                          {TaxData_Sch2::fSpousePension, "", "Pension", CField::Money, 0}});
+    oldSch2.setFloat(TaxData_Sch2::fSpousePension, 2000);
+    TaxData_Sch2 sch2;
+    sch2.setBool(TaxData_Sch2::fClaim, false);
+    QVERIFY(readBody(sch2, bodyOf(oldSch2)));
+    // The transfer was made whether ticked or not: it stays claimed.
+    QVERIFY(sch2.getBool(TaxData_Sch2::fClaim));
+
+    OlderBody oldSch5(6, {{TaxData_Sch5::L305, "30400", "Eligible dependant", CField::Money, 0},
+                          {TaxData_Sch5::L30425, "30425", "Caregiver", CField::Money, 0}});
+    oldSch5.setFloat(TaxData_Sch5::L305, 5000);
+    oldSch5.setFloat(TaxData_Sch5::L30425, 1000);
+    TaxData_Sch5 sch5;
+    QVERIFY(readBody(sch5, bodyOf(oldSch5)));
+    QCOMPARE(sch5.getInt(TaxData_Sch5::fClaim30400), 1);
+    COMPARE_CENTS(sch5.getFloat(TaxData_Sch5::fDependantAmountEntered), 5000);
+    COMPARE_CENTS(sch5.getFloat(TaxData_Sch5::fCaregiverEntered), 1000);
+
+    // A body of this version keeps what it holds: an entry of 0 is not taken from the line.
+    T1 current;
+    current.setFloat(T1::L31350, 500);
+    current.setFloat(T1::fDigitalNewsEntered, 0);
+    T1 reread;
+    QVERIFY(readBody(reread, bodyOf(current)));
+    COMPARE_CENTS(reread.getFloat(T1::fDigitalNewsEntered), 0);
+    QVERIFY(!reread.getBool(T1::fDisabled));
+}
+
 // ---- Pension split ----
 
-void TstFormLines2022::pensionSplitMovesTheTransferorsTax() {
+void TstFormLines2022::pensionSplitMovesTheTransferorsTax_data() {
+    QTest::addColumn<double>("spouseT4");    // the transferring spouse's employment income
+    QTest::addColumn<double>("spouseT4Tax"); // and the tax deducted from it
+    QTest::addColumn<double>("pension");     // T4A box 16
+    QTest::addColumn<double>("pensionTax");  // T4A box 22
+    QTest::addColumn<double>("split");       // split-pension amount
+    QTest::addColumn<double>("moved");       // tax deducted that moves with the split
+
     // The spouse (70) transfers half of a pension of 20,000 with 3,000 of tax deducted; the
-    // main person receives it (election 1). Each T1032 holds the transferring spouse's tax in
-    // its section A member and the receiving spouse's in section B, whichever return it is on.
-    // Tax transferred with the split: 3,000 x 10,000 / 20,000 = 1,500.
+    // main person receives it (election 1). 3,000 x 10,000 / 20,000 = 1,500.
+    QTest::newRow("pension only") << 0.0 << 0.0 << 20000.0 << 3000.0 << 10000.0 << 1500.0;
+    // The spouse also has a T4 of 75,000 with 15,000 withheld and a pension of 30,000 with 4,500
+    // withheld, and splits 15,000: only the pension's tax moves, 4,500 x 15,000 / 30,000 =
+    // 2,250 (before, a share of all 19,500 moved: 9,750, 7,500 too much).
+    QTest::newRow("T4 and pension") << 75000.0 << 15000.0 << 30000.0 << 4500.0 << 15000.0 << 2250.0;
+}
+
+void TstFormLines2022::pensionSplitMovesTheTransferorsTax() {
+    QFETCH(double, spouseT4);
+    QFETCH(double, spouseT4Tax);
+    QFETCH(double, pension);
+    QFETCH(double, pensionTax);
+    QFETCH(double, split);
+    QFETCH(double, moved);
+    // Each T1032 holds the tax deducted from the transferring spouse's pensions in its
+    // section A member and from the receiving spouse's pensions in section B, whichever return
+    // it is on; the receiving main person has a T4 only, so section B is 0.
     std::unique_ptr<CFamilyTaxData> family = newReturn(9, 1952, true, 1952);
     IndividualTaxData& main = *family->getMainTaxData();
     IndividualTaxData& spouse = *family->getSpouseTaxData();
     baseT4(main);
-    addSlip(spouse, 2, {{16, 20000}, {22, 3000}});
+    addSlip(spouse, 2, {{16, pension}, {22, pensionTax}});
+    if (spouseT4 != 0)
+        addSlip(spouse, 1, {{10, 9}, {14, spouseT4}, {22, spouseT4Tax}});
     auto* mine = dynamic_cast<TaxData_T1032_New*>(form(main, 118));
     auto* theirs = dynamic_cast<TaxData_T1032_New*>(form(spouse, 118));
     QVERIFY(mine && theirs);
     mine->setElection(1);
-    mine->setFloat(TaxData_T1032_New::fSplitAmount, 10000);
+    mine->setFloat(TaxData_T1032_New::fSplitAmount, split);
     family->Calculate(-1, nullptr);
 
     QCOMPARE(theirs->getElection(), 0);
-    COMPARE_CENTS(mine->getFloat(TaxData_T1032_New::fTaxDeductedA), 3000);
-    COMPARE_CENTS(mine->getFloat(TaxData_T1032_New::fTaxDeductedB), 10000);
-    COMPARE_CENTS(theirs->getFloat(TaxData_T1032_New::fTaxDeductedA), 3000);
-    COMPARE_CENTS(theirs->getFloat(TaxData_T1032_New::fTaxDeductedB), 10000);
-    COMPARE_CENTS(main.GetMainFormData()->getFloat(T1::fTaxDeductedTransfer), 1500);
-    COMPARE_CENTS(spouse.GetMainFormData()->getFloat(T1::fTaxDeductedTransfer), -1500);
-    // The tax moves with the pension on line 43700: 10,000 + 1,500 here, 3,000 - 1,500 there;
-    // the balance of each follows it.
+    COMPARE_CENTS(mine->getFloat(TaxData_T1032_New::fTaxDeductedA), pensionTax);
+    COMPARE_CENTS(mine->getFloat(TaxData_T1032_New::fTaxDeductedB), 0);
+    COMPARE_CENTS(theirs->getFloat(TaxData_T1032_New::fTaxDeductedA), pensionTax);
+    COMPARE_CENTS(theirs->getFloat(TaxData_T1032_New::fTaxDeductedB), 0);
+    COMPARE_CENTS(main.GetMainFormData()->getFloat(T1::fTaxDeductedTransfer), moved);
+    COMPARE_CENTS(spouse.GetMainFormData()->getFloat(T1::fTaxDeductedTransfer), -moved);
+    // The tax moves with the pension on line 43700: 10,000 + the part here, the spouse's slips
+    // less it there; the balance of each follows it.
     for (int pass = 0; pass < 2; ++pass) {
         const T1* mainT1 = main.GetMainFormData();
         const T1* spouseT1 = spouse.GetMainFormData();
-        COMPARE_CENTS(mainT1->getFloat(T1::L437), 11500);
-        COMPARE_CENTS(spouseT1->getFloat(T1::L437), 1500);
+        COMPARE_CENTS(mainT1->getFloat(T1::L437), 10000 + moved);
+        COMPARE_CENTS(spouseT1->getFloat(T1::L437), spouseT4Tax + pensionTax - moved);
         COMPARE_CENTS(mainT1->getFloat(T1::L483),
                       mainT1->getFloat(T1::L435) - mainT1->getFloat(T1::L482));
-        QVERIFY(mainT1->getFloat(T1::L482) >= 11500);
+        QVERIFY(mainT1->getFloat(T1::L482) >= 10000 + moved);
         // A second calculation changes nothing.
         family->Calculate(-1, nullptr);
     }
@@ -913,14 +1266,232 @@ void TstFormLines2022::spousalPlanWithdrawalReachesTheContributor() {
         COMPARE_CENTS(contributor.getFloat(T1::L236), 5000);
         if (spouseBirthYear == 1982) {
             // The holder claims the spouse amount on the contributor's net income: 15 % x
-            // (14,398 - 5,000) = 1,409.70. 42000 = 9,452.30 - 2,914.46 - 1,409.70 = 5,128.14;
-            // Ontario as the base (3,404.23). Balance 8,532.37 - 10,000 = -1,467.63.
+            // (14,398 - 5,000) = 1,409.70. 42000 = 9,452.30 - 2,914.46 - 1,409.70 = 5,128.14.
+            // Ontario spouse amount 10,406 - 5,000 = 5,406: credits (11,141 + 5,406 + 2,796.75
+            // + 948 = 20,291.75) x 5.05 % = 1,024.73; 3,555.96 - 1,024.73 + 600 = 3,131.23.
+            // Balance 8,259.37 - 10,000 = -1,740.63.
             COMPARE_CENTS(holder.getFloat(T1::L420), 5128.14);
-            COMPARE_CENTS(holder.getFloat(T1::L483), -1467.63);
+            COMPARE_CENTS(holder.getFloat(T1::L483), -1740.63);
             // The contributor's 5,000 is below the basic personal amounts: nothing owed.
             COMPARE_CENTS(contributor.getFloat(T1::L483), 0);
         }
     }
+}
+
+// ---- Amounts transferred from the spouse (Schedule 2, 32600) ----
+
+void TstFormLines2022::spouseTransfersOnlyTheUnusedPart_data() {
+    QTest::addColumn<double>("spousePension");
+    QTest::addColumn<double>("line32600");
+    QTest::addColumn<double>("federalTax");
+    QTest::addColumn<double>("provincialTax");
+    QTest::addColumn<double>("result");
+
+    // The base employee (born 1980) and a spouse of 70 with a pension (T4A box 16) and
+    // nothing else, the returns prepared together. The spouse's age amount 7,898 and pension
+    // amount 2,000 (9,898) move less what the spouse uses: taxable income less the spouse's
+    // basic personal amount 14,398.
+    // Pension 10,000: nothing used, 9,898 moves; the spouse amount 14,398 - 10,000 = 4,398 is
+    //   claimed too. Fed: (19,429.75 + 4,398 + 9,898 = 33,725.75) x 15 % = 5,058.86; 42000 =
+    //   4,393.44. ON: spouse amount 10,406 - 10,000 = 406; Ontario's Schedule 2: the spouse's
+    //   5,440 + 1,541 = 6,981 less (10,000 - 11,141 < 0) = 6,981; credits (11,141 + 406 +
+    //   2,796.75 + 948 + 6,981 = 22,272.75) x 5.05 % = 1,124.77; 2,431.19 + 600 = 3,031.19.
+    //   Balance 4,393.44 + 3,031.19 - 10,000 = -2,575.37.
+    QTest::newRow("spouse's amounts all unused")
+        << 10000.0 << 9898.0 << 4393.44 << 3031.19 << -2575.37;
+    // Pension 14,398, the spouse's basic personal amount: still nothing used; no spouse
+    //   amount. Fed: (19,429.75 + 9,898 = 29,327.75) x 15 % = 4,399.16; 42000 = 5,053.14.
+    //   ON: 14,398 - 11,141 = 3,257 used; 6,981 - 3,257 = 3,724: (14,885.75 + 3,724 =
+    //   18,609.75) x 5.05 % = 939.79; 2,616.17 + 600 = 3,216.17. Balance -1,730.69.
+    QTest::newRow("at the spouse's basic personal amount")
+        << 14398.0 << 9898.0 << 5053.14 << 3216.17 << -1730.69;
+    // Pension 20,000: 20,000 - 14,398 = 5,602 used; 9,898 - 5,602 = 4,296 moves. Fed:
+    //   (19,429.75 + 4,296 = 23,725.75) x 15 % = 3,558.86; 42000 = 5,893.44. ON: 20,000 -
+    //   11,141 = 8,859 used, above 6,981: nothing; 3,404.23. Balance -702.33.
+    QTest::newRow("part of the spouse's amounts used")
+        << 20000.0 << 4296.0 << 5893.44 << 3404.23 << -702.33;
+    // Pension 30,000: 15,602 used, above 9,898: nothing moves; the base return's figures.
+    QTest::newRow("spouse's amounts all used") << 30000.0 << 0.0 << 6537.84 << 3404.23 << -57.93;
+}
+
+void TstFormLines2022::spouseTransfersOnlyTheUnusedPart() {
+    QFETCH(double, spousePension);
+    QFETCH(double, line32600);
+    QFETCH(double, federalTax);
+    QFETCH(double, provincialTax);
+    QFETCH(double, result);
+    std::unique_ptr<CFamilyTaxData> family = newReturn(9, 1980, true, 1952);
+    IndividualTaxData& main = *family->getMainTaxData();
+    IndividualTaxData& spouse = *family->getSpouseTaxData();
+    baseT4(main);
+    addSlip(spouse, 2, {{16, spousePension}});
+    family->Calculate(-1, nullptr);
+    for (int pass = 0; pass < 2; ++pass) {
+        const T1* t1 = main.GetMainFormData();
+        COMPARE_CENTS(t1->getFloat(T1::L326), line32600);
+        COMPARE_CENTS(t1->getFloat(T1::L420), federalTax);
+        COMPARE_CENTS(t1->getFloat(T1::L428), provincialTax);
+        COMPARE_CENTS(t1->getFloat(T1::L483), result);
+        // The spouse (born 1980's amounts are none) receives nothing.
+        COMPARE_CENTS(spouse.GetMainFormData()->getFloat(T1::L326), 0);
+        family->Calculate(-1, nullptr);
+    }
+}
+
+// Amounts entered by hand stay as entered, and an unticked claim transfers nothing.
+void TstFormLines2022::schedule2AsThePreparerLeavesIt() {
+    std::unique_ptr<CFamilyTaxData> family = newReturn(9, 1980, true, 1952);
+    IndividualTaxData& main = *family->getMainTaxData();
+    IndividualTaxData& spouse = *family->getSpouseTaxData();
+    baseT4(main);
+    addSlip(spouse, 2, {{16, 10000}});
+    auto* sch2 = dynamic_cast<TaxData_Sch2*>(form(main, 3));
+    QVERIFY(sch2);
+    QVERIFY(sch2->getBool(TaxData_Sch2::fClaim)); // a new schedule claims the transfer
+    family->Calculate(-1, nullptr);
+    COMPARE_CENTS(main.GetMainFormData()->getFloat(T1::L326), 9898);
+
+    // By hand: an age amount of 5,000 and a pension amount of 1,000, the spouse's taxable
+    // income 16,000 and credits 14,398 entered: 6,000 less (16,000 - 14,398 = 1,602) = 4,398.
+    sch2->setBool(TaxData_Sch2::fOwnFlag, true);
+    sch2->setFloat(TaxData_Sch2::fSpouseAge, 5000);
+    sch2->setFloat(TaxData_Sch2::fSpousePension, 1000);
+    sch2->setFloat(TaxData_Sch2::fSpouseTaxable, 16000);
+    sch2->setFloat(TaxData_Sch2::fSpouseCredits, 14398);
+    for (int pass = 0; pass < 2; ++pass) {
+        family->Calculate(-1, nullptr);
+        COMPARE_CENTS(sch2->getFloat(TaxData_Sch2::fSpouseAge), 5000);
+        COMPARE_CENTS(sch2->getFloat(TaxData_Sch2::fSpousePension), 1000);
+        COMPARE_CENTS(sch2->getFloat(TaxData_Sch2::fSpouseTaxable), 16000);
+        COMPARE_CENTS(main.GetMainFormData()->getFloat(T1::L326), 4398);
+    }
+
+    // The claim unticked: nothing moves, federal or Ontario; the base return's federal tax
+    // less the spouse amount 15 % x 4,398 (659.70): 42000 = 5,878.14.
+    sch2->setBool(TaxData_Sch2::fClaim, false);
+    family->Calculate(-1, nullptr);
+    COMPARE_CENTS(main.GetMainFormData()->getFloat(T1::L326), 0);
+    COMPARE_CENTS(main.GetMainFormData()->getFloat(T1::L420), 5878.14);
+    // Ontario: the spouse amount 406 only: (14,885.75 + 406 = 15,291.75) x 5.05 % = 772.23;
+    // 2,783.73 + 600 = 3,383.73.
+    COMPARE_CENTS(main.GetMainFormData()->getFloat(T1::L428), 3383.73);
+}
+
+// A pension-split couple: each spouse's return takes only the other's unused amounts, and
+// the split moves the tax deducted from the pension.
+void TstFormLines2022::pensionSplitCoupleTransfersTheUnusedPart() {
+    // The main taxpayer (70) has a pension of 60,000 with 9,000 deducted and transfers 20,000
+    // to the spouse (68), who has no other income.
+    // The spouse: NI 20,000; age 7,898, pension 2,000 (the split qualifies from 65): 9,898
+    //   less (20,000 - 14,398 = 5,602) = 4,296 moves to the main taxpayer (it was all 9,898).
+    //   Fed 3,000 below (14,398 + 7,898 + 2,000) x 15 % = 3,644.40: nil. ON 1,010 - (11,141 +
+    //   5,440 + 1,541 = 18,122) x 5.05 % (915.16) = 94.84, taken by the basic reduction (514);
+    //   no premium at 20,000. Tax deducted 9,000 x 20,000 / 60,000 = 3,000: result -3,000.
+    // The main taxpayer: NI 40,000; age 7,898 - 15 % x 174 (26.10) = 7,871.90, pension 2,000
+    //   (what is kept), from the spouse 4,296; the spouse uses (40,000 - 14,398) more than the
+    //   main taxpayer's 9,871.90: nothing moves to the spouse. Fed 6,000 - (14,398 + 7,871.90 +
+    //   2,000 + 4,296 = 28,565.90) x 15 % (4,284.89) = 1,715.11. ON: 2,020 - 915.16 = 1,104.84
+    //   (Ontario's Schedule 2: the spouse's 6,981 less 20,000 - 11,141 = 8,859: nothing) +
+    //   premium 450 = 1,554.84. Tax deducted 9,000 - 3,000 = 6,000.
+    //   Result 1,715.11 + 1,554.84 - 6,000 = -2,730.05.
+    std::unique_ptr<CFamilyTaxData> family = newReturn(9, 1952, true, 1954);
+    IndividualTaxData& main = *family->getMainTaxData();
+    IndividualTaxData& spouse = *family->getSpouseTaxData();
+    addSlip(main, 2, {{16, 60000}, {22, 9000}});
+    auto* mine = dynamic_cast<TaxData_T1032_New*>(form(main, 118));
+    QVERIFY(mine && form(spouse, 118));
+    mine->setElection(0);
+    mine->setFloat(TaxData_T1032_New::fSplitAmount, 20000);
+    family->Calculate(-1, nullptr);
+    for (int pass = 0; pass < 2; ++pass) {
+        const T1& m = *main.GetMainFormData();
+        const T1& sp = *spouse.GetMainFormData();
+        COMPARE_CENTS(m.getFloat(T1::L236), 40000);
+        COMPARE_CENTS(sp.getFloat(T1::L236), 20000);
+        COMPARE_CENTS(m.getFloat(T1::L326), 4296);
+        COMPARE_CENTS(sp.getFloat(T1::L326), 0);
+        COMPARE_CENTS(m.getFloat(T1::L420), 1715.11);
+        COMPARE_CENTS(m.getFloat(T1::L428), 1554.84);
+        COMPARE_CENTS(m.getFloat(T1::L437), 6000);
+        COMPARE_CENTS(m.getFloat(T1::L483), -2730.05);
+        COMPARE_CENTS(sp.getFloat(T1::L420), 0);
+        COMPARE_CENTS(sp.getFloat(T1::L428), 0);
+        COMPARE_CENTS(sp.getFloat(T1::L437), 3000);
+        COMPARE_CENTS(sp.getFloat(T1::L483), -3000);
+        // The receiving spouse's T1032 answers that it is not the pensioner.
+        QCOMPARE(
+            dynamic_cast<TaxData_T1032_New*>(form(spouse, 118))->getInt(TaxData_T1032_New::fRole),
+            1);
+        family->Calculate(-1, nullptr);
+    }
+}
+
+// Ontario tax reduction of a couple with two children: each spouse claims the basic 257, only
+// the spouse with the higher net income the amounts for the children.
+void TstFormLines2022::ontarioReductionOfACouple() {
+    // The main taxpayer: a T4 of 30,000 (CPP 1,510.50, base 1,311.75; EI 474.00; tax 3,000):
+    //   NI = 29,801.25. Spouse: interest 10,000. The main taxpayer claims the children:
+    //   Ontario 1,504.96 - (11,141 + spouse amount 10,406 - 10,000 = 406 + 1,311.75 + 474 =
+    //   13,332.75) x 5.05 % (673.30) = 831.66; reduction 2 x (257 + 2 x 475 = 1,207) = 2,414,
+    //   limited to the tax: 831.66; 42800 = the premium 300.
+    // The spouse: 5.05 % x 10,000 = 505.00 below 11,141 x 5.05 % = 562.62: nil anyway; the
+    //   reduction line is 0 and the children are not counted there.
+    std::unique_ptr<CFamilyTaxData> family = newReturn(9, 1980, true, 1982);
+    IndividualTaxData& main = *family->getMainTaxData();
+    IndividualTaxData& spouse = *family->getSpouseTaxData();
+    addSlip(main, 1, {{10, 9}, {14, 30000}, {16, 1510.50}, {18, 474}, {22, 3000}});
+    addSlip(spouse, 8, {{13, 10000}});
+    fixtures::addDependant(main, 0, 2012, 1, false, 0);
+    fixtures::addDependant(main, 1, 2014, 1, false, 0);
+    family->Calculate(-1, nullptr);
+    constexpr ENUMTYPE_FORM kOntarioTax = 24;
+    constexpr int kReduction = 6, kChildren = 31;
+    CTaxData_Form* mine = main.GetFormData(kOntarioTax, false);
+    CTaxData_Form* theirs = spouse.GetFormData(kOntarioTax, false);
+    QVERIFY(mine && theirs);
+    QCOMPARE(mine->getInt(kChildren), 2);
+    QCOMPARE(theirs->getInt(kChildren), 0);
+    COMPARE_CENTS(mine->getFloat(kReduction), 831.66);
+    COMPARE_CENTS(main.GetMainFormData()->getFloat(T1::L428), 300);
+    COMPARE_CENTS(theirs->getFloat(kReduction), 0);
+
+    // Once the spouse earns more (interest 40,000), the spouse claims the children and the
+    // main taxpayer only the basic 514: the main taxpayer's tax 1,504.96 - (11,141 + 0 +
+    // 1,311.75 + 474 = 12,926.75) x 5.05 % (652.80) = 852.16, above 514: no reduction; LIFT
+    // (875) takes it; 42800 = 300.
+    // The spouse: 5.05 % x 40,000 = 2,020.00 - (11,141 + spouse amount 10,406 - 29,801.25 < 0)
+    //   x 5.05 % (562.62) = 1,457.38; reduction 2,414 - 1,457.38 = 956.62.
+    dynamic_cast<CTaxData_Form*>(spouse.GetSlipList().front()->slip)->setFloat(13, 40000);
+    family->Calculate(-1, nullptr);
+    QCOMPARE(mine->getInt(kChildren), 0);
+    QCOMPARE(theirs->getInt(kChildren), 2);
+    COMPARE_CENTS(mine->getFloat(kReduction), 0);
+    COMPARE_CENTS(theirs->getFloat(kReduction), 956.62);
+}
+
+// The workers benefit of a couple: the family's working and adjusted net income, the basic
+// amount on the return of the spouse who claims it.
+void TstFormLines2022::workersBenefitOfAFamily() {
+    // The main taxpayer: a T4 of 10,000 (CPP 370.50, EI 158.00; NI 9,951.25); the spouse: a T4
+    // of 20,000 (CPP 940.50, EI 316.00; NI 19,876.25). Family: working income 30,000, 27 % x
+    // 27,000 above 2,461: 2,461; adjusted net income 29,827.50, 15 % x (29,827.50 - 26,805 =
+    // 3,022.50) = 453.38; 45300 = 2,007.62 on the main taxpayer's return (no tax there).
+    std::unique_ptr<CFamilyTaxData> family = newReturn(9, 1980, true, 1982);
+    IndividualTaxData& main = *family->getMainTaxData();
+    IndividualTaxData& spouse = *family->getSpouseTaxData();
+    addSlip(main, 1, {{10, 9}, {14, 10000}, {16, 370.50}, {18, 158}});
+    addSlip(spouse, 1, {{10, 9}, {14, 20000}, {16, 940.50}, {18, 316}});
+    form(main, 119);
+    family->Calculate(-1, nullptr);
+    for (int pass = 0; pass < 2; ++pass) {
+        COMPARE_CENTS(main.GetMainFormData()->getFloat(T1::L453), 2007.62);
+        COMPARE_CENTS(main.GetMainFormData()->getFloat(T1::L483), -2007.62);
+        family->Calculate(-1, nullptr);
+    }
+    // The spouse claims the basic amount instead: none on the main taxpayer's return.
+    form(main, 119)->setInt(TaxData_Sch6::fBasicCWBAnswer, 1);
+    family->Calculate(-1, nullptr);
+    COMPARE_CENTS(main.GetMainFormData()->getFloat(T1::L453), 0);
 }
 
 QTEST_MAIN(TstFormLines2022)

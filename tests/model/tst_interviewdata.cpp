@@ -69,7 +69,7 @@ void TstInterviewData::generalQuestionsAndDonations() {
     QFETCH(bool, sch9After);
     using W = TaxData_Wizard_General;
     CTaxData_Form* w = m_p->GetWizData(1, false);
-    w->setBool(W::fCitizen, true);
+    w->setInt(W::fCitizen, 2); // no: an answer, not only a tick
     w->setBool(W::fDisabled, true);
     w->setFloat(W::fInstalments, 400.0);
     w->setFloat(W::fUnionDues, 120.0);
@@ -78,7 +78,7 @@ void TstInterviewData::generalQuestionsAndDonations() {
         m_p->GetFormData(9, true)->setFloat(TaxData_Sch9::fCharitable, 77.0);
     m_p->ReadDataFromWizards(1);
     T1* t1 = m_p->GetMainFormData();
-    QVERIFY(t1->getBool(T1::fCitizen));
+    QCOMPARE(t1->getInt(T1::fCitizen), 2);
     QVERIFY(t1->getBool(T1::fDisabled));
     QCOMPARE(t1->getFloat(T1::L476), 400.0);
     QCOMPARE(t1->getFloat(T1::L212), 120.0);

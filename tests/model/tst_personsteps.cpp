@@ -11,6 +11,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+
 using fixtures::addSlip;
 using fixtures::newFamily;
 using T1 = TaxData_T1New;
@@ -208,6 +210,76 @@ private slots:
         QCOMPARE(sch3->getFloat(CTaxData_Schedule_3::fT2091Gains), 200000.0);
     }
 
+    // Mortgage foreclosures and conditional sales repossessions entered on Schedule 3 are
+    // capital gains: half of them is taxable at line 12700, with the schedule's other gains.
+    void schedule3RepossessionsReachLine12700_data() {
+        QTest::addColumn<double>("foreclosures");
+        QTest::addColumn<double>("repossessions");
+        QTest::addColumn<double>("shares"); // line 15199
+        QTest::addColumn<double>("line12700");
+        QTest::newRow("repossession alone") << 0.0 << 5000.0 << 0.0 << 2500.0;
+        QTest::newRow("foreclosure alone") << 1234.50 << 0.0 << 0.0 << 617.25;
+        QTest::newRow("with a share gain") << 1000.0 << 3000.0 << 2000.0 << 3000.0;
+        QTest::newRow("a loss offsets them") << 0.0 << 5000.0 << -6000.0 << 0.0;
+    }
+    void schedule3RepossessionsReachLine12700() {
+        QFETCH(double, foreclosures);
+        QFETCH(double, repossessions);
+        QFETCH(double, shares);
+        QFETCH(double, line12700);
+        auto family = newFamily(false);
+        IndividualTaxData& p = *family->getMainTaxData();
+        auto* sch3 = formOf<CTaxData_Schedule_3>(p, 4, true);
+        QVERIFY(sch3);
+        sch3->setFloat(CTaxData_Schedule_3::fMortgage, foreclosures);
+        sch3->setFloat(CTaxData_Schedule_3::fConditionalSale, repossessions);
+        sch3->setFloat(CTaxData_Schedule_3::L15199, shares);
+        family->Calculate(-1, nullptr);
+        T1* t1 = p.GetMainFormData();
+        QCOMPARE(t1->getFloat(T1::L127), line12700);
+        QCOMPARE(t1->getFloat(T1::fConditionalSale), repossessions);
+        // Again: nothing doubles.
+        family->Calculate(-1, nullptr);
+        QCOMPARE(t1->getFloat(T1::L127), line12700);
+    }
+
+    // The T1212's amount added to income is employment income (line 10100), and half of it
+    // is added at line 24900 to the security options deduction the preparer entered.
+    void t1212AmountAddedToIncome_data() {
+        QTest::addColumn<double>("added");
+        QTest::addColumn<double>("entered"); // the preparer's own line 24900 entry
+        QTest::addColumn<double>("line10100");
+        QTest::addColumn<double>("line24900");
+        QTest::newRow("amount added") << 8000.0 << 0.0 << 8000.0 << 4000.0;
+        QTest::newRow("with the preparer's entry") << 1000.02 << 250.0 << 1000.02 << 750.01;
+        QTest::newRow("nothing added") << 0.0 << 300.0 << 0.0 << 300.0;
+    }
+    void t1212AmountAddedToIncome() {
+        QFETCH(double, added);
+        QFETCH(double, entered);
+        QFETCH(double, line10100);
+        QFETCH(double, line24900);
+        auto family = newFamily(false);
+        IndividualTaxData& p = *family->getMainTaxData();
+        auto* t1212 = formOf<TaxData_T1212New>(p, 18, true);
+        QVERIFY(t1212);
+        t1212->setFloat(TaxData_T1212New::fAddToT1, added);
+        T1* t1 = p.GetMainFormData();
+        t1->setFloat(T1::fSecurityOptionsEntered, entered);
+        family->Calculate(-1, nullptr);
+        QCOMPARE(t1->getFloat(T1::L101), line10100);
+        QCOMPARE(t1->getFloat(T1::L249), line24900);
+        // Taxable income is net income less the deduction (no other deduction here).
+        QCOMPARE(t1->getFloat(T1::L260), std::max(0.0, t1->getFloat(T1::L236) - line24900));
+        family->Calculate(-1, nullptr);
+        QCOMPARE(t1->getFloat(T1::L101), line10100);
+        QCOMPARE(t1->getFloat(T1::L249), line24900);
+        // Without the form the preparer's entry stands alone.
+        p.RemoveFormData(t1212);
+        family->Calculate(-1, nullptr);
+        QCOMPARE(t1->getFloat(T1::L249), entered);
+    }
+
     // ---- The spouse exchange ----
 
     // The current person's T1032 decides the couple's election; the form with election 0 holds
@@ -342,7 +414,7 @@ private slots:
         if (otherImmigrated)
             main.GetMainFormData()->setDate(T1::fEntryDate, QDate(2022, 3, 1));
         addSlip(main, 2, {{16, 3000.0}});
-        main.GetMainFormData()->setFloat(T1::L316, 8870.0);
+        main.GetMainFormData()->setBool(T1::fDisabled, true);
         family->Calculate(-1, nullptr);
         QVERIFY(qAbs(sch2->getFloat(TaxData_Sch2::fSpousePension) - 2000.0 * factor) < 1e-6);
         QVERIFY(qAbs(sch2->getFloat(TaxData_Sch2::fSpouseDisability) - 8870.0 * factor) < 1e-6);

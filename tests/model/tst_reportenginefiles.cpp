@@ -34,9 +34,10 @@ private slots:
         fixtures::useBuiltModules();
         m_folders = {CString(m_dir.filePath("java")), CString(m_dir.filePath("xml")),
                      CString(m_dir.filePath("bform"))};
-        IndividualTaxData::WriteJavaXMLFile(m_folders);
-        IndividualTaxData::WriteJavaSlipFile(m_folders);
-        IndividualTaxData::WriteJavaNoteFile(m_folders);
+        // Every file is written: nothing to report.
+        QCOMPARE(IndividualTaxData::WriteJavaXMLFile(m_folders), QStringList());
+        QCOMPARE(IndividualTaxData::WriteJavaSlipFile(m_folders), QStringList());
+        QCOMPARE(IndividualTaxData::WriteJavaNoteFile(m_folders), QStringList());
     }
 
     void formTypeFile() {
@@ -97,13 +98,27 @@ private slots:
         QCOMPARE(QFile::exists(bform(id + ".xml")), bformFile);
     }
 
-    // A form's Java file lists its fields with line, label and kind, escaped for Java.
+    // A form's Java file lists its fields with line, label, kind, flags, the heading of the
+    // part each begins and the texts of a code field's values, escaped for Java.
     void formJavaFile() {
         const QString text = lines(java("T1.java")).join('\n');
         QVERIFY(text.startsWith("package varnook.makereport;"));
         QVERIFY(text.contains("public final class T1"));
-        QVERIFY(text.contains(
-            QRegularExpression("new FieldLayout\\(\\d+, 3, \"15000\", \"[^\"]+\", \\d+\\),")));
+        QVERIFY(text.contains(QRegularExpression(
+            "new FieldLayout\\(\\d+, 3, \"15000\", \"[^\"]+\", \\d+, null, null\\),")));
+        QVERIFY(text.contains(QRegularExpression(
+            "new FieldLayout\\(\\d+, 0, \"\", \"Social insurance number\", \\d+, "
+            "\"Step 1 \\\\u2013 Identification and other information\", null\\),")));
+        // A value list once, however many fields use it.
+        const QRegularExpression married("private static final Choice\\[\\] (CHOICES_\\d+) = "
+                                         "\\{\\nnew Choice\\(0, \"Married\"\\),");
+        const QRegularExpressionMatch m = married.match(text);
+        QVERIFY(m.hasMatch());
+        QVERIFY(text.contains(QRegularExpression(
+            "new FieldLayout\\(\\d+, 1, \"\", \"Marital status on December 31, 2022\", \\d+, "
+            "null, " +
+            m.captured(1) + "\\),")));
+        QCOMPARE(text.count("new Choice(9, \"Ontario\")"), 1);
         QVERIFY(!text.contains(QRegularExpression("[^\\x01-\\x7f]")));
         QVERIFY(text.contains("public static final int BODY_LEAD = 0;"));
         // Schedule 3 writes its row count before the fields: the engine skips those bytes.

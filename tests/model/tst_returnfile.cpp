@@ -102,6 +102,7 @@ private slots:
     void itemIdAboveLimitIsDamage_data();
     void itemIdAboveLimitIsDamage();
     void t1mCarryAmountRead();
+    void answersTickedInOlderFiles();
     void keyTextIsConfigurable();
     void dependantRecordGrowsToTwelve();
     void personalSettings();
@@ -795,6 +796,53 @@ void TestReturnFile::t1mCarryAmountRead() {
     auto family = readFamily(buildFile(main, emptySpouse()), code);
     QCOMPARE(code, 0);
     QCOMPARE(family->getMainTaxData()->GetT1MCarryAmount(), 1234.5);
+}
+
+namespace {
+// The T1 body of a file written before the citizenship, Elections Canada and donor questions
+// were answers: tick boxes under the same field ids.
+class TickBoxT1 : public CTaxData_Form {
+public:
+    TickBoxT1() : CTaxData_Form(1) {
+        static const FieldDef defs[] = {
+            {TaxData_T1New::fSIN, "", "SIN", CField::Text, CField::None},
+            {TaxData_T1New::fFirstName, "", "First name", CField::Text, CField::None},
+            {TaxData_T1New::fCitizen, "", "Citizen", CField::Boolean, CField::None},
+            {TaxData_T1New::fElectionsConsent, "", "Elections Canada", CField::Boolean,
+             CField::None},
+            {TaxData_T1New::fOrganDonor, "", "Donor", CField::Boolean, CField::None},
+        };
+        addFields(defs);
+    }
+};
+} // namespace
+
+void TestReturnFile::answersTickedInOlderFiles() {
+    TickBoxT1 old;
+    old.setText(TaxData_T1New::fSIN, "046454286");
+    old.setText(TaxData_T1New::fFirstName, "Marie");
+    old.setBool(TaxData_T1New::fCitizen, true);
+    old.setBool(TaxData_T1New::fElectionsConsent, false);
+    old.setBool(TaxData_T1New::fOrganDonor, true);
+    Block main;
+    main.forms = {{1, 150, 0, &old}};
+    int code = 0;
+    auto family = readFamily(buildFile(main, emptySpouse()), code);
+    QCOMPARE(code, 0);
+    TaxData_T1New* t1 = family->getMainTaxData()->GetMainFormData();
+    QVERIFY(t1);
+    // A tick is yes (1); no tick was never an answer (0), not a no (2).
+    QCOMPARE(t1->getInt(TaxData_T1New::fCitizen), 1);
+    QCOMPARE(t1->getInt(TaxData_T1New::fElectionsConsent), 0);
+    QCOMPARE(t1->getInt(TaxData_T1New::fOrganDonor), 1);
+    QCOMPARE(t1->getText(TaxData_T1New::fFirstName), CString("Marie"));
+
+    // Saved again, a no stays a no.
+    t1->setInt(TaxData_T1New::fElectionsConsent, 2);
+    auto again = readFamily(writeFamily(*family), code);
+    QCOMPARE(code, 0);
+    QCOMPARE(again->getMainTaxData()->GetMainFormData()->getInt(TaxData_T1New::fElectionsConsent),
+             2);
 }
 
 void TestReturnFile::keyTextIsConfigurable() {

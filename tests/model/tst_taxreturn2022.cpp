@@ -3,10 +3,9 @@
 // figure is worked out by hand from the published 2022 rules; the arithmetic is in the comment
 // of each row.
 //
-// The provincial forms of this stand-in count, among the provincial non-refundable credits,
-// the basic personal amount and the CPP/QPP and EI amounts; the provincial age, pension and
-// spouse amounts, the provincial dividend tax credits and Ontario's LIFT credit are not part of
-// it. The rows say where that matters.
+// The provincial forms count the province's own 2022 credits (basic personal, age, spouse,
+// pension, CPP/QPP and EI amounts, dividend tax credits) and reductions; the rows work them out
+// where they apply.
 
 #include "cfamilytaxdata.h"
 #include "cmultiprovstaxmgr.h"
@@ -146,16 +145,16 @@ const std::vector<Case>& cases() {
         // Fed: 15 % = 6,450.00; age 7,898 - 15 % x 3,174 (476.10) = 7,421.90; pension amount
         //   2,000; credits (14,398 + 7,421.90 + 2,000 = 23,819.90) x 15 % = 3,572.99;
         //   42000 = 2,877.01.
-        // ON (without the provincial age and pension amounts): 5.05 % = 2,171.50; credits
-        //   11,141 x 5.05 % = 562.62; basic 1,608.88; premium 300 + 6 % x 7,000 capped at 450;
-        //   42800 = 2,058.88.
-        // Payable 4,935.89 - 4,500 = 435.89.
+        // ON: 5.05 % = 2,171.50; credits (11,141 + age 5,440 - 15 % x 2,505 (375.75) =
+        //   5,064.25 + pension 1,541 = 17,746.25) x 5.05 % = 896.19; basic 1,275.31; premium
+        //   300 + 6 % x 7,000 capped at 450; 42800 = 1,725.31.
+        // Payable 4,602.32 - 4,500 = 102.32.
         p = Person{};
         p.birthYear = 1952;
         p.slips = {Slip{6, {{18, 8000}}}, Slip{3, {{20, 9000}}}, Slip{2, {{16, 25000}, {22, 4500}}},
                    Slip{8, {{13, 1000}}}};
         p.totalIncome = 43000, p.taxableIncome = 43000, p.federalTax = 2877.01;
-        p.provincialTax = 2058.88, p.result = 435.89;
+        p.provincialTax = 1725.31, p.result = 102.32;
         c.push_back(single("ON pensioner over 65", 9, p));
 
         // Born 1954 (68): OAS 8,000, pension 80,000 (tax 20,000), interest 5,000; total 93,000.
@@ -164,16 +163,16 @@ const std::vector<Case>& cases() {
         // Fed: 7,529.55 + 20.5 % x 41,117.15 (8,429.02) = 15,958.57; age 7,898 - 15 % x
         //   51,488.15 (7,723.22) = 174.78; credits (14,398 + 174.78 + 2,000 = 16,572.78) x 15 %
         //   = 2,485.92; 42000 = 13,472.65.
-        // SK (without the provincial age and pension amounts): 10.5 % x 46,773 = 4,911.17 +
-        //   12.5 % x 44,541.15 (5,567.64) = 10,478.81; credits 16,615 x 10.5 % = 1,744.58;
-        //   42800 = 8,734.23.
-        // Payable 13,472.65 + 1,685.85 + 8,734.23 = 23,892.73 - 20,000 = 3,892.73.
+        // SK: 10.5 % x 46,773 = 4,911.17 + 12.5 % x 44,541.15 (5,567.64) = 10,478.81; credits
+        //   (16,615 + age 5,061 less 15 % x 53,677.15: nil, + senior supplement 1,421 + pension
+        //   1,000 = 19,036) x 10.5 % = 1,998.78; 42800 = 8,480.03.
+        // Payable 13,472.65 + 1,685.85 + 8,480.03 = 23,638.53 - 20,000 = 3,638.53.
         p = Person{};
         p.birthYear = 1954;
         p.slips = {Slip{6, {{18, 8000}}}, Slip{2, {{16, 80000}, {22, 20000}}},
                    Slip{8, {{13, 5000}}}};
         p.totalIncome = 93000, p.taxableIncome = 91314.15, p.federalTax = 13472.65;
-        p.provincialTax = 8734.23, p.result = 3892.73;
+        p.provincialTax = 8480.03, p.result = 3638.53;
         c.push_back(single("SK pensioner with the OAS recovery", 12, p));
 
         // Quebec, born 1972: T5 interest 5,000 (box 13), eligible dividends 20,000 (box 24,
@@ -211,18 +210,20 @@ const std::vector<Case>& cases() {
             //   Fed: 7,529.55 + 20.5 % x 19,342.50 (3,965.21) = 11,494.76; credits (14,398 +
             //   9,398 + 3,039.30 + 952.74 + 1,287 = 29,075.04) x 15 % = 4,361.26;
             //   42000 = 7,133.50.
-            //   NS (without the provincial spouse amount): 8.79 % x 29,590 = 2,600.96 +
-            //   14.95 % x 29,590 (4,423.71) + 16.67 % x 10,359.50 (1,726.93) = 8,751.60; BPA
-            //   8,481 + (3,000 - 6 % x 44,539.50 = 327.63) = 8,808.63; credits (8,808.63 +
-            //   3,039.30 + 952.74 = 12,800.67) x 8.79 % = 1,125.18; 42800 = 7,626.42.
-            //   Payable 14,759.92 - 15,000 = -240.08.
+            //   NS: 8.79 % x 29,590 = 2,600.96 + 14.95 % x 29,590 (4,423.71) + 16.67 % x
+            //   10,359.50 (1,726.93) = 8,751.60; BPA 8,481 + (3,000 - 6 % x 44,539.50 =
+            //   327.63) = 8,808.63; spouse amount the lesser of 8,808.63 and 8,808.63 + 848 -
+            //   5,000 = 4,656.63; credits (8,808.63 + 4,656.63 + 3,039.30 + 952.74 =
+            //   17,457.30) x 8.79 % = 1,534.50; 42800 = 7,217.10 (the low-income reduction,
+            //   600 less 5 % x the family's 59,539.50 above 15,000, nil).
+            //   Payable 14,350.60 - 15,000 = -649.40.
             // The spouse: T5 interest 5,000. Fed 15 % = 750.00 below the credits 2,159.70: 0;
             //   NS 8.79 % = 439.50 below (8,481 + 3,000) x 8.79 % = 1,009.18: 0. Result 0.
             Case k = single("NS couple, the spouse amount claimed", 6, Person{});
             k.main.slips = {t4(6, 70000, 3499.80, 952.74, 15000)};
             k.main.claimSpouse = true;
             k.main.totalIncome = 70000, k.main.taxableIncome = 69539.50;
-            k.main.federalTax = 7133.50, k.main.provincialTax = 7626.42, k.main.result = -240.08;
+            k.main.federalTax = 7133.50, k.main.provincialTax = 7217.10, k.main.result = -649.40;
             k.hasSpouse = true;
             k.spouse.birthYear = 1982;
             k.spouse.slips = {Slip{8, {{13, 5000}}}};
@@ -236,13 +237,15 @@ const std::vector<Case>& cases() {
             // ON T4 60,000 as the first row: NI = TI = 59,576.25, tax on TI 9,452.30.
             // Fed: credits (14,398 + 4,398 + 2,796.75 + 948 + 1,287 = 23,827.75) x 15 % =
             //   3,574.16; 42000 = 5,878.14.
-            // ON (without the provincial spouse amount) 3,404.23 as the first row.
-            // Payable 9,282.37 - 10,000 = -717.63.
+            // ON: spouse amount the lesser of 9,460 and 9,460 + 946 - 10,000 = 406; credits
+            //   (11,141 + 406 + 2,796.75 + 948 = 15,291.75) x 5.05 % = 772.23; 3,555.96 -
+            //   772.23 = 2,783.73 + premium 600 = 3,383.73.
+            // Payable 9,261.87 - 10,000 = -738.13.
             p = Person{};
             p.slips = {t4(9, 60000, 3220.50, 948.00, 10000)};
             p.claimSpouse = true;
             p.totalIncome = 60000, p.taxableIncome = 59576.25, p.federalTax = 5878.14;
-            p.provincialTax = 3404.23, p.result = -717.63;
+            p.provincialTax = 3383.73, p.result = -738.13;
             Case k = single("ON spouse amount, the spouse's return apart", 9, p);
             k.enteredSpouseNetIncome = 10000;
             c.push_back(k);

@@ -8,11 +8,14 @@
 #include "feutil.h"
 #include "messages.h"
 #include "mydatastream.h"
+#include "netfilegen.h"
 #include "scriptedprompter.h"
 #include "softassert.h"
+#include "xmltext.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 namespace {
@@ -65,6 +68,14 @@ private slots:
     void unknownFieldIdFailsSoftAssert_data();
     void unknownFieldIdFailsSoftAssert();
     void softAssertLogsEachFailureOnce();
+    void tickBoxesOfOlderFilesReadAsAnswers_data();
+    void tickBoxesOfOlderFilesReadAsAnswers();
+    void typedTextWithoutControlCharacters_data();
+    void typedTextWithoutControlCharacters();
+    void xmlCharacterData_data();
+    void xmlCharacterData();
+    void canadianPostalCodes_data();
+    void canadianPostalCodes();
 };
 
 namespace {
@@ -365,6 +376,163 @@ void TstFormEngine::calcTrace() {
     QCOMPARE(CalcTrace::take(), QStringList({"a", "b"}));
     QVERIFY(CalcTrace::take().isEmpty());
     CalcTrace::setEnabled(false);
+}
+
+namespace {
+// The same field ids as SampleForm's, but with the answer (1 yes, 2 no, 0 not answered) that
+// field 4 became.
+class AnswerForm : public CTaxData_Form {
+public:
+    AnswerForm() : CTaxData_Form(7) {
+        static const FieldDef defs[] = {
+            {1, "10100", "Employment income", CField::Money, CField::None},
+            {2, "", "Name", CField::Text, CField::Shared},
+            {3, "", "Count", CField::Integer, CField::CarryForward},
+            {4, "", "Resident", CField::Integer, CField::TickAnswer},
+            {5, "", "Birth date", CField::Date, CField::None},
+        };
+        addFields(defs);
+    }
+};
+} // namespace
+
+void TstFormEngine::tickBoxesOfOlderFilesReadAsAnswers_data() {
+    QTest::addColumn<bool>("ticked");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("a stored tick is yes") << true << 1;
+    QTest::newRow("no tick is not answered") << false << 0;
+}
+
+void TstFormEngine::tickBoxesOfOlderFilesReadAsAnswers() {
+    QFETCH(bool, ticked);
+    QFETCH(int, answer);
+    SampleForm old;
+    fill(old);
+    old.setBool(4, ticked);
+    QByteArray bytes = write(old);
+    AnswerForm now;
+    now.setInt(4, 2);
+    MyDataStream in(&bytes, QIODevice::ReadOnly);
+    QCOMPARE(now.serialize(66080, "k", in), 0);
+    QVERIFY(in.atEnd());
+    QCOMPARE(now.getInt(4), answer);
+    // The fields around it read as they were.
+    QCOMPARE(now.getInt(3), -42);
+    QCOMPARE(now.getDate(5), QDate(1958, 2, 28));
+
+    // Written again, the answer is an answer: "no" reads back as "no".
+    now.setInt(4, 2);
+    QByteArray again = write(now);
+    AnswerForm back;
+    MyDataStream in2(&again, QIODevice::ReadOnly);
+    QCOMPARE(back.serialize(66080, "k", in2), 0);
+    QCOMPARE(back.getInt(4), 2);
+    // A field without the flag that changed kind keeps its default.
+    SampleForm plain;
+    plain.setBool(4, false);
+    QByteArray answered = write(now);
+    MyDataStream in3(&answered, QIODevice::ReadOnly);
+    QCOMPARE(plain.serialize(66080, "k", in3), 0);
+    QCOMPARE(plain.getBool(4), false);
+}
+
+void TstFormEngine::typedTextWithoutControlCharacters_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("accents and XML-special characters")
+        << QString::fromUtf8("Émilie O'Brien & <Côté> \"x\"") << true;
+    QTest::newRow("a character beyond the basic plane")
+        << QString::fromUtf8("A \xf0\x9f\x98\x80") << true;
+    QTest::newRow("line feed") << "12 Main St\nApt 4" << false;
+    QTest::newRow("carriage return") << "12 Main St\r" << false;
+    QTest::newRow("tab") << "Marie\tClaire" << false;
+    QTest::newRow("NUL") << QString(QChar(0)) + "x" << false;
+    QTest::newRow("escape") << "a\x1b[1m" << false;
+    QTest::newRow("delete") << "a\x7f" << false;
+    QTest::newRow("C1 control") << QString("a") + QChar(0x85) << false;
+    QTest::newRow("lone surrogate") << QString("a") + QChar(0xd800) << false;
+    QTest::newRow("non-character FFFF") << QString("a") + QChar(0xffff) << false;
+}
+
+void TstFormEngine::typedTextWithoutControlCharacters() {
+    QFETCH(QString, typed);
+    QFETCH(bool, taken);
+    SampleForm f;
+    f.setText(2, "before");
+    QCOMPARE(f.field(2)->setText(typed), taken);
+    QCOMPARE(f.getText(2).toQString(), taken ? typed : QStringLiteral("before"));
+}
+
+void TstFormEngine::xmlCharacterData_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("escaped");
+    QTest::newRow("the five specials")
+        << QByteArray("a&b<c>d\"e'f") << QByteArray("a&amp;b&lt;c&gt;d&quot;e&apos;f");
+    QTest::newRow("accents stay UTF-8")
+        << QByteArray("Ren\xc3\xa9 \xc5\x81") << QByteArray("Ren\xc3\xa9 \xc5\x81");
+    QTest::newRow("line ends and tab as references")
+        << QByteArray("a\r\nb\tc") << QByteArray("a&#13;&#10;b&#9;c");
+    QTest::newRow("other controls dropped") << QByteArray("a\x01"
+                                                          "b\x1f"
+                                                          "c\x0b"
+                                                          "d\x0c")
+                                            << QByteArray("abcd");
+    QTest::newRow("NUL dropped") << QByteArray("a\0b", 3) << QByteArray("ab");
+    QTest::newRow("stray and cut UTF-8 dropped") << QByteArray("a\xff"
+                                                               "b\xc3")
+                                                 << QByteArray("ab");
+    QTest::newRow("overlong form dropped") << QByteArray("a\xc0\xaf"
+                                                         "b")
+                                           << QByteArray("ab");
+    QTest::newRow("encoded surrogate dropped") << QByteArray("a\xed\xa0\x80"
+                                                             "b")
+                                               << QByteArray("ab");
+    QTest::newRow("U+FFFF dropped") << QByteArray("a\xef\xbf\xbf"
+                                                  "b")
+                                    << QByteArray("ab");
+    QTest::newRow("four-byte character kept")
+        << QByteArray("\xf0\x9f\x98\x80") << QByteArray("\xf0\x9f\x98\x80");
+}
+
+void TstFormEngine::xmlCharacterData() {
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, escaped);
+    QCOMPARE(netfile::xmlEscaped(text), escaped);
+    // Whatever went in, the element is well-formed XML and reads back without the dropped.
+    const QByteArray doc = "<a>" + netfile::xmlEscaped(text) + "</a>";
+    QXmlStreamReader reader(doc);
+    while (!reader.atEnd())
+        reader.readNext();
+    QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+}
+
+void TstFormEngine::canadianPostalCodes_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("province");
+    QTest::addColumn<int>("check");
+    QTest::newRow("Ontario") << "K1A 0B1" << 9 << int(kPostalCodeFits);
+    QTest::newRow("lower case with a hyphen") << "m5v-2t6" << 9 << int(kPostalCodeFits);
+    QTest::newRow("Quebec's H in Ontario") << "H2X 1Y4" << 9 << int(kPostalCodeOtherProvince);
+    QTest::newRow("Quebec's G") << "G1R 4P5" << 11 << int(kPostalCodeFits);
+    QTest::newRow("Newfoundland") << "A1C 5M2" << 5 << int(kPostalCodeFits);
+    QTest::newRow("Nunavut and the Northwest Territories share X")
+        << "X0A 0H0" << 7 << int(kPostalCodeFits);
+    QTest::newRow("Yukon") << "Y1A 2C6" << 13 << int(kPostalCodeFits);
+    QTest::newRow("Alberta's T in British Columbia")
+        << "T2P 1J9" << 2 << int(kPostalCodeOtherProvince);
+    QTest::newRow("five digits") << "12345" << 9 << int(kNotAPostalCode);
+    QTest::newRow("digit first") << "1K1 A0B" << 9 << int(kNotAPostalCode);
+    QTest::newRow("letter not used") << "K1O 0B1" << 9 << int(kNotAPostalCode);
+    QTest::newRow("W never first") << "W1A 0B1" << 9 << int(kNotAPostalCode);
+    QTest::newRow("seven characters") << "K1A 0B12" << 9 << int(kNotAPostalCode);
+    QTest::newRow("no province: the form alone") << "H2X 1Y4" << 0 << int(kPostalCodeFits);
+}
+
+void TstFormEngine::canadianPostalCodes() {
+    QFETCH(QString, code);
+    QFETCH(int, province);
+    QFETCH(int, check);
+    QCOMPARE(int(checkPostalCode(CString(code), province)), check);
 }
 
 QTEST_MAIN(TstFormEngine)

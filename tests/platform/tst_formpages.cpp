@@ -159,6 +159,8 @@ private slots:
     void typingChangesTheFieldAndSignalsOnce();
     void badInputKeptMarkedAndNotStored_data();
     void badInputKeptMarkedAndNotStored();
+    void pastedControlCharactersRefused_data();
+    void pastedControlCharactersRefused();
     void calculatedLinesAreReadOnlyAndSkipped();
     void captionsAndCodeListsOnEveryPage();
     void provinceListFollowsTheCatalogue();
@@ -181,7 +183,8 @@ void TstFormPages::initTestCase() {
 void TstFormPages::typingChangesTheFieldAndSignalsOnce_data() {
     QTest::addColumn<bool>("slip");
     QTest::addColumn<int>("fieldId");
-    QTest::newRow("T1 digital news subscriptions") << false << int(TaxData_T1New::L31350);
+    QTest::newRow("T1 digital news subscriptions")
+        << false << int(TaxData_T1New::fDigitalNewsEntered);
     QTest::newRow("T4 box 14") << true << 14;
 }
 
@@ -240,9 +243,9 @@ void TstFormPages::badInputKeptMarkedAndNotStored_data() {
     QTest::addColumn<QString>("bad");
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("letters in an amount") << int(TaxData_T1New::L31350) << "250"
+    QTest::newRow("letters in an amount") << int(TaxData_T1New::fDigitalNewsEntered) << "250"
                                           << "two hundred" << int(CField::Money) << "250.00";
-    QTest::newRow("amount with two points") << int(TaxData_T1New::L31350) << "250"
+    QTest::newRow("amount with two points") << int(TaxData_T1New::fDigitalNewsEntered) << "250"
                                             << "2.5.0" << int(CField::Money) << "250.00";
     QTest::newRow("date not in yyyy-mm-dd") << int(TaxData_T1New::fBirthDate) << "1970-05-04"
                                             << "04/05/1970" << int(CField::Date) << "1970-05-04";
@@ -319,6 +322,44 @@ void TstFormPages::badInputKeptMarkedAndNotStored() {
     for (BaseTaxPage* p : pages)
         if (p != page)
             delete p;
+}
+
+void TstFormPages::pastedControlCharactersRefused_data() {
+    QTest::addColumn<int>("fieldId");
+    QTest::addColumn<QString>("pasted");
+    QTest::newRow("line break in the street") << int(TaxData_T1New::fStreet) << "12 Main St\nApt 4";
+    QTest::newRow("carriage return in the name") << int(TaxData_T1New::fFirstName) << "Marie\r";
+    QTest::newRow("tab in the e-mail") << int(TaxData_T1New::fEmail) << "marie@example.ca\t";
+    QTest::newRow("escape in the city") << int(TaxData_T1New::fCity) << "Ottawa\x1b";
+}
+
+// Text pasted with a character no filing document may carry is refused like any bad entry;
+// keys cannot type such characters.
+void TstFormPages::pastedControlCharactersRefused() {
+    QFETCH(int, fieldId);
+    QFETCH(QString, pasted);
+    TaxData_T1New t1;
+    t1.setText(fieldId, "kept");
+    QWidget parent;
+    QList<BaseTaxPage*> pages;
+    QVERIFY(t1.createTaxPages(pages, &parent) >= 1);
+    GenericFormPage* page = nullptr;
+    for (BaseTaxPage* p : pages)
+        if (qobject_cast<GenericFormPage*>(p)->inputFor(fieldId))
+            page = qobject_cast<GenericFormPage*>(p);
+    QVERIFY(page);
+    auto* line = qobject_cast<QLineEdit*>(page->inputFor(fieldId));
+    QVERIFY(line);
+    QSignalSpy spy(page, &BaseTaxPage::signalCalc);
+    line->setText(pasted);
+    emit line->editingFinished();
+    QCOMPARE(t1.getText(fieldId), CString("kept"));
+    QCOMPARE(page->inputProblem(fieldId), GenericFormPage::rejectionText(CField::Text));
+    QCOMPARE(GenericFormPage::rejectionText(CField::Text),
+             QStringLiteral("A line break, tab or other control character cannot be filed with "
+                            "the CRA: remove it"));
+    QCOMPARE(spy.count(), 0);
+    qDeleteAll(pages);
 }
 
 // Over every form and slip the catalogue builds: a calculated line is read-only, shaded and
@@ -454,6 +495,10 @@ void TstFormPages::codeListStoresTheSameNumbers_data() {
     QTest::newRow("mailing province")
         << false << int(TaxData_T1New::fMailProvince) << "Ontario" << 9;
     QTest::newRow("fee question, no") << false << int(TaxData_T1New::fAnswer49000) << "No" << 2;
+    // Answers: yes or no, with an empty entry for not answered.
+    QTest::newRow("citizenship, no") << false << int(TaxData_T1New::fCitizen) << "No" << 2;
+    QTest::newRow("Elections Canada, yes")
+        << false << int(TaxData_T1New::fElectionsConsent) << "Yes" << 1;
     QTest::newRow("T4 province") << true << int(CSlipData_T4::fProvince) << "Yukon" << 13;
     QTest::newRow("T4 employment code")
         << true << int(CSlipData_T4::fEmploymentCode) << "13 Barbers or hairdressers" << 13;

@@ -295,20 +295,23 @@ void TstTaxCalc2022::wholeReturn_data() {
     // NI = TI = 36,748.75. Fed: 15 % = 5,512.31; credits (14,398 + 1,658.25 + 584.60 + 1,287
     //   = 17,927.85) x 15 % = 2,689.18; fed = 2,823.13.
     // ON: 5.05 % = 1,855.81; credits (11,141 + 1,658.25 + 584.60 = 13,383.85) x 5.05 % = 675.88;
-    //   basic 1,179.93; reduction 514 - 1,179.93 < 0; premium 300 + 6 % x 748.75 (44.93) =
-    //   344.93; ON = 1,524.86. Payable 4,347.99 - 4,000 = 347.99.
+    //   basic 1,179.93; reduction 514 - 1,179.93 < 0; LIFT: the lesser of 875 and 5.05 % x
+    //   37,000 (1,868.50) = 875, less 5 % x (36,748.75 - 32,500 = 4,248.75) (212.44) = 662.56;
+    //   1,179.93 - 662.56 = 517.37; premium 300 + 6 % x 748.75 (44.93) = 344.93;
+    //   ON = 862.30. Payable 3,685.43 - 4,000 = -314.57.
     QTest::newRow("ON health premium phase-in")
-        << employee(Jurisdiction::ON, 37000, 4000) << 37000.0 << 36748.75 << 2823.13 << 1524.86
-        << 347.99;
+        << employee(Jurisdiction::ON, 37000, 4000) << 37000.0 << 36748.75 << 2823.13 << 862.30
+        << -314.57;
 
     // T4 20,000: CPP 5.70 % x 16,500 = 940.50 (enh. 123.75, base 816.75), EI 316.00.
     // NI = TI = 19,876.25. Fed: 15 % = 2,981.44; credits (14,398 + 816.75 + 316 + 1,287 =
     //   16,817.75) x 15 % = 2,522.66; fed = 458.78.
     // ON: 5.05 % = 1,003.75; credits (11,141 + 816.75 + 316 = 12,273.75) x 5.05 % = 619.82;
-    //   basic 383.93; reduction 514 - 383.93 = 130.07; no premium (TI <= 20,000);
-    //   ON = 253.86. Payable 712.64 - 1,500 = -787.36.
+    //   basic 383.93; reduction 514 - 383.93 = 130.07, leaving 253.86; LIFT the lesser of 875
+    //   and 5.05 % x 20,000 (1,010) = 875 (net income below 32,500), limited to the 253.86
+    //   left; no premium (TI <= 20,000); ON = 0. Payable 458.78 - 1,500 = -1,041.22.
     QTest::newRow("ON tax reduction") << employee(Jurisdiction::ON, 20000, 1500) << 20000.0
-                                      << 19876.25 << 458.78 << 253.86 << -787.36;
+                                      << 19876.25 << 458.78 << 0.0 << -1041.22;
 
     {
         // T4 250,000 at the CPP/EI maxima (3,499.80: enh. 460.50, base 3,039.30; EI 952.74),
@@ -332,9 +335,10 @@ void TstTaxCalc2022::wholeReturn_data() {
         // NI = TI = 43,000; no OAS recovery (< 81,761).
         // Fed: 15 % = 6,450.00; age 7,898 - 15 % x 3,174 (476.10) = 7,421.90; credits (14,398
         //   + 7,421.90 + 2,000 = 23,819.90) x 15 % = 3,572.99; fed = 2,877.01.
-        // ON: 5.05 % = 2,171.50; credits 11,141 x 5.05 % = 562.62; basic 1,608.88; reduction
-        //   nil; premium 300 + 6 % x 7,000 = 720 capped 450; ON = 2,058.88.
-        // Payable 4,935.89 - 4,500 = 435.89.
+        // ON: 5.05 % = 2,171.50; credits (11,141 + age 5,440 - 15 % x 2,505 (375.75) =
+        //   5,064.25 + pension 1,541 = 17,746.25) x 5.05 % = 896.19; basic 1,275.31; reduction
+        //   nil; premium 300 + 6 % x 7,000 = 720 capped 450; ON = 1,725.31.
+        // Payable 4,602.32 - 4,500 = 102.32.
         TaxInput in = person(Jurisdiction::ON, 70);
         in.oasPension = 8000;
         in.cppQppBenefits = 9000;
@@ -343,7 +347,7 @@ void TstTaxCalc2022::wholeReturn_data() {
         in.interest = 1000;
         in.taxDeducted = 4500;
         QTest::newRow("ON pensioner over 65")
-            << in << 43000.0 << 43000.0 << 2877.01 << 2058.88 << 435.89;
+            << in << 43000.0 << 43000.0 << 2877.01 << 1725.31 << 102.32;
     }
 
     {
@@ -353,8 +357,9 @@ void TstTaxCalc2022::wholeReturn_data() {
         //   51,488.15 (7,723.22) = 174.78; credits (14,398 + 174.78 + 2,000 = 16,572.78) x 15 %
         //   = 2,485.92; fed = 13,472.65.
         // SK: 10.5 % x 46,773 = 4,911.17 + 12.5 % x 44,541.15 (5,567.64) = 10,478.81; credits
-        //   16,615 x 10.5 % = 1,744.58; SK = 8,734.23.
-        // Payable 13,472.65 + 1,685.85 + 8,734.23 = 23,892.73 - 20,000 = 3,892.73.
+        //   (16,615 + age 5,061 - 15 % x 53,677.15 < 0, so 0, + senior supplement 1,421 +
+        //   pension 1,000 = 19,036) x 10.5 % = 1,998.78; SK = 8,480.03.
+        // Payable 13,472.65 + 1,685.85 + 8,480.03 = 23,638.53 - 20,000 = 3,638.53.
         TaxInput in = person(Jurisdiction::SK, 68);
         in.oasPension = 8000;
         in.otherPensions = 80000;
@@ -362,7 +367,7 @@ void TstTaxCalc2022::wholeReturn_data() {
         in.interest = 5000;
         in.taxDeducted = 20000;
         QTest::newRow("SK pensioner with OAS recovery")
-            << in << 93000.0 << 91314.15 << 13472.65 << 8734.23 << 3892.73;
+            << in << 93000.0 << 91314.15 << 13472.65 << 8480.03 << 3638.53;
     }
 
     {
@@ -396,14 +401,15 @@ void TstTaxCalc2022::wholeReturn_data() {
         //   + 3,039.30 + 952.74 + 1,287 = 29,075.04) x 15 % = 4,361.26; fed = 7,133.50.
         // NS: 8.79 % x 29,590 = 2,600.96 + 14.95 % x 29,590 (4,423.71) = 7,024.67 + 16.67 % x
         //   10,359.50 (1,726.93) = 8,751.60; BPA 8,481 + (3,000 - 6 % x 44,539.50 = 2,672.37)
-        //   = 8,808.63; credits (8,808.63 + 3,039.30 + 952.74 = 12,800.67) x 8.79 % =
-        //   1,125.18; NS = 7,626.42.
-        // Payable 14,759.92 - 15,000 = -240.08.
+        //   = 8,808.63; spouse amount: the lesser of 8,808.63 and 8,808.63 + 848 - 5,000 =
+        //   4,656.63; credits (8,808.63 + 4,656.63 + 3,039.30 + 952.74 = 17,457.30) x 8.79 % =
+        //   1,534.50; NS = 7,217.10 (the low-income reduction, 600 less 5 % x 59,539.50, nil).
+        // Payable 14,350.60 - 15,000 = -649.40.
         TaxInput in = employee(Jurisdiction::NS, 70000, 15000);
         in.claimSpouseAmount = true;
         in.spouseNetIncome = 5000;
         QTest::newRow("NS spouse amount claimed")
-            << in << 70000.0 << 69539.50 << 7133.50 << 7626.42 << -240.08;
+            << in << 70000.0 << 69539.50 << 7133.50 << 7217.10 << -649.40;
     }
 
     {

@@ -2,6 +2,7 @@
 #include "form_return.h"
 #include "formtypes.h"
 #include "formwidgets.h"
+#include "genericformpage.h"
 #include "individualtaxdata.h"
 #include "mainwindow.h"
 #include "ppgdatanewreturnbasic.h"
@@ -274,6 +275,15 @@ void TstNewReturnWizard::blankAnswersKeepThePage_data() {
                                             << "";
     QTest::newRow("spouse without province") << 1 << "fld_TaxPronvSpouse"
                                              << "";
+    // A SIN is not required, but one typed must be valid, as on the T1's own page.
+    QTest::newRow("taxpayer SIN of eight digits") << 0 << "fld_sin"
+                                                  << "04645428";
+    QTest::newRow("taxpayer SIN with a wrong check digit") << 0 << "fld_sin"
+                                                           << "046 454 287";
+    QTest::newRow("spouse SIN of ten digits") << 1 << "fld_sinSpouse"
+                                              << "1306925440";
+    QTest::newRow("spouse SIN with a wrong check digit") << 1 << "fld_sinSpouse"
+                                                         << "130692545";
 }
 
 void TstNewReturnWizard::blankAnswersKeepThePage() {
@@ -281,6 +291,7 @@ void TstNewReturnWizard::blankAnswersKeepThePage() {
     QFETCH(QString, field);
     QFETCH(QString, value);
     int stayedOn = -2;
+    QString sinProblem;
     runNewReturn([&](Hands& h) {
         // Married, not coupled: the spouse's names are still required.
         auto fill = [&](const char* name, const QString& text) {
@@ -291,6 +302,7 @@ void TstNewReturnWizard::blankAnswersKeepThePage() {
         };
         fill("fld_FirstName", "Alice");
         fill("fld_LastName", "Tremblay");
+        fill("fld_sin", "046454286");
         if (field != QLatin1String("fld_TaxPronv"))
             h.province("fld_TaxPronv", 9);
         h.click("fld_MaritalStatus0");
@@ -298,11 +310,15 @@ void TstNewReturnWizard::blankAnswersKeepThePage() {
         if (page == 1) {
             fill("fld_FirstNameSpouse", "Bob");
             fill("fld_LastNameSpouse", "Tremblay");
+            fill("fld_sinSpouse", "");
             if (field == QLatin1String("fld_TaxPronvSpouse"))
                 h.find<CT1ComboBox>("fld_TaxPronvSpouse")->setCurrentIndex(-1);
             h.next();
         }
         stayedOn = h.wizard->currentId();
+        // A refused SIN says why on its input, as a form page does.
+        if (field.startsWith(QLatin1String("fld_sin")))
+            sinProblem = h.find<StringLineEdit>(qPrintable(field))->toolTip();
         // Nor does a second press get past it.
         h.next();
         if (h.wizard->currentId() != page)
@@ -310,6 +326,9 @@ void TstNewReturnWizard::blankAnswersKeepThePage() {
         return int(QDialog::Rejected);
     });
     QCOMPARE(stayedOn, page);
+    QCOMPARE(sinProblem, field.startsWith(QLatin1String("fld_sin"))
+                             ? GenericFormPage::sinRejectionText()
+                             : QString());
     QCOMPARE(m_w->openReturnCount(), 0);
     // No message: only the wizard itself was prompted.
     QCOMPARE(m_prompter->seen().size(), size_t(1));
@@ -422,18 +441,19 @@ void TstNewReturnWizard::schedulesGiveTheirForms() {
 }
 
 void TstNewReturnWizard::textsKeepTheirWidth() {
-    // The SIN is taken as typed (validation checks it later), up to the field's width.
+    // A text is taken as typed up to the field's width.
     runNewReturn([](Hands& h) {
         h.type("fld_FirstName", "Alice");
-        h.type("fld_LastName", "Tremblay");
-        h.type("fld_sin", QString(60, QLatin1Char('9')));
+        h.type("fld_LastName", QString(60, QLatin1Char('x')));
+        h.type("fld_sin", "046 454 286");
         h.province("fld_TaxPronv", 9);
         h.click("fld_MaritalStatus5");
         h.next();
         return h.finish();
     });
     QVERIFY(openFamily());
-    QCOMPARE(openFamily()->getMainTaxData()->GetSIN(), CString(QString(50, QLatin1Char('9'))));
+    QCOMPARE(openFamily()->getMainTaxData()->GetLastName(), CString(QString(50, QLatin1Char('x'))));
+    QCOMPARE(openFamily()->getMainTaxData()->GetSIN(), CString("046 454 286"));
 }
 
 void TstNewReturnWizard::unsupportedProvinceCreatesNothing() {

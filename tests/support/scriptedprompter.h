@@ -18,8 +18,7 @@ public:
         Kind kind;
         QString title;
         QString text;
-        // The window a message box was asked over, its buttons and the one Return presses
-        // (messages only).
+        // The window a message box was asked over, its buttons and default (messages only).
         QWidget* parent = nullptr;
         QMessageBox::StandardButtons buttons = QMessageBox::NoButton;
         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;

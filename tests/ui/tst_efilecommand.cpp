@@ -2,12 +2,14 @@
 // loopback fakes of the CRA's EFILE service and of the Tresko service, both trusted through
 // the run folder's configuration file (certificate checks stay on).
 
+#include "authforms.h"
 #include "cbasicevent.h"
 #include "cfamilytaxdata.h"
 #include "ct1appconfig.h"
 #include "cyesnocontinuedlg.h"
 #include "fakecraservice.h"
 #include "faketreskoservice.h"
+#include "faultshimswitches.h"
 #include "form_return.h"
 #include "individualtaxdata.h"
 #include "mainwindow.h"
@@ -27,12 +29,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QtTest>
 
+#include <cerrno>
 #include <functional>
 #include <memory>
 
@@ -128,6 +132,12 @@ private slots:
     void failingCheckStopsAtTheFirstMessage_data();
     void failingCheckStopsAtTheFirstMessage();
     void workFileThatCannotBeMadeStopsTheCommand();
+    void documentNotWrittenStopsWithItsCode();
+    void sinThatCannotBeFiledStopsBeforeAnything_data();
+    void sinThatCannotBeFiledStopsBeforeAnything();
+    void outageKeepsTheEarlierFiling();
+    void acceptedReturnGoesAgainOnlyWhenAsked_data();
+    void acceptedReturnGoesAgainOnlyWhenAsked();
     void withoutTaxpayerRowOtherTaxpayersEventsStay();
     void acceptedButUnsavedShowsTheConfirmation_data();
     void acceptedButUnsavedShowsTheConfirmation();
@@ -229,6 +239,8 @@ Form_Return* TstEfileCommand::open(std::function<void(CFamilyTaxData&)> tweak,
             item->slip->setFloat(14, 52000.0);
             item->slip->setFloat(22, 9000.0);
         }
+    // The document control number EFILE sends with the return.
+    alice->GetFormData(FormType::T183, false)->setText(TaxData_T183New::fDCN, "D1234567");
     family->Calculate(-1, nullptr);
     if (tweak)
         tweak(*family);
@@ -346,7 +358,8 @@ void TstEfileCommand::acceptedReturnIsRecordedSavedAndReported() {
     QVERIFY(log.contains(" the date for your records.\n\n\n"));
     QCOMPARE(m_tresko->requestsTo("/api/filing").size(), 1);
 
-    // Filing the same taxpayer again replaces both events.
+    // Filing the same taxpayer again (the preparer says so) replaces both events.
+    m_prompter->answer(QMessageBox::Yes);
     scriptChecks();
     scriptFilingDialog(QDialogButtonBox::Ok, &result);
     m_w->findChild<QAction*>(QStringLiteral("actionInternetFiling"))->trigger();
@@ -361,11 +374,11 @@ void TstEfileCommand::rejectedReturnIsRecordedButNotSaved_data() {
     QTest::addColumn<QString>("overview");
     QTest::newRow("rejected") << FakeCraService::fixture("efile", "rejected_links") << "code=200"
                               << "Efile submission for [Alice Tremblay] failed. Document Control "
-                                 "Number is [X1234].\nEFile result code is [200]. ";
+                                 "Number is [X1234D1234567].\nEFile result code is [200]. ";
     QTest::newRow("processing error")
         << FakeCraService::fixture("efile", "processing_error_184") << "code=184, clue=52"
         << "Efile submission for [Alice Tremblay] failed. Document Control Number is "
-           "[X1234].\nEFile result code is [184], Error clue codes are [52]. ";
+           "[X1234D1234567].\nEFile result code is [184], Error clue codes are [52]. ";
 }
 
 void TstEfileCommand::rejectedReturnIsRecordedButNotSaved() {
@@ -378,6 +391,7 @@ void TstEfileCommand::rejectedReturnIsRecordedButNotSaved() {
     QVERIFY(!reply.isEmpty());
     m_cra->setReply(kEfilePath, reply);
     Result result;
+    m_prompter->answer(QMessageBox::Yes); // file the accepted return again
     scriptChecks();
     scriptFilingDialog(QDialogButtonBox::Ok, &result);
     m_w->findChild<QAction*>(QStringLiteral("actionInternetFiling"))->trigger();
@@ -414,6 +428,7 @@ void TstEfileCommand::withoutRejectionNothingIsRecorded() {
     QVERIFY(view);
     const QByteArray before = readFile(m_path);
     Result result;
+    m_prompter->answer(QMessageBox::Yes); // file the accepted return again
     scriptChecks();
     if (how == 0) {
         scriptFilingDialog(QDialogButtonBox::Cancel, nullptr);
@@ -532,6 +547,135 @@ void TstEfileCommand::workFileThatCannotBeMadeStopsTheCommand() {
                             "anti-virus software settings."));
     QVERIFY(events(CBasicEvent::EventFilingStatus).isEmpty());
     QVERIFY(m_cra->requestsTo(kEfilePath).isEmpty());
+}
+
+void TstEfileCommand::documentNotWrittenStopsWithItsCode() {
+    // The preloaded fault shim makes the run folder a full disk.
+    const faultshim::Switches shim = faultshim::switches();
+    if (!shim.loaded())
+        QSKIP("the fault shim is not preloaded");
+    QVERIFY(open());
+    const QByteArray before = readFile(m_path);
+    scriptChecks();
+    m_prompter->answer(QMessageBox::Ok);
+    const int connections = m_craServer->connectionCount();
+    shim.arm("write", ENOSPC, QDir(runFolder()).canonicalPath().toUtf8().constData(), 0);
+    m_w->findChild<QAction*>(QStringLiteral("actionInternetFiling"))->trigger();
+    shim.disarm();
+    // The writer's own code, not a connection failure; nothing recorded or sent.
+    QCOMPARE(m_prompter->texts().last(),
+             QStringLiteral("EFile message creation failed, error code=[-202]."));
+    QCOMPARE(m_craServer->connectionCount(), connections);
+    QVERIFY(events(CBasicEvent::EventFilingStatus).isEmpty());
+    QCOMPARE(readFile(m_path), before);
+}
+
+void TstEfileCommand::sinThatCannotBeFiledStopsBeforeAnything_data() {
+    QTest::addColumn<QString>("sin");
+    QTest::addColumn<QString>("message");
+    const QString notValid = "The tax payer's social insurance number on page 1 of form T1 is not "
+                             "valid: enter its nine digits.";
+    QTest::newRow("eight digits") << "13069254" << notValid;
+    QTest::newRow("wrong check digit") << "130 692 545" << notValid;
+    QTest::newRow("empty") << ""
+                           << "Enter the tax payer's social insurance number on page 1 of form "
+                              "T1.";
+}
+
+void TstEfileCommand::sinThatCannotBeFiledStopsBeforeAnything() {
+    QFETCH(QString, sin);
+    QFETCH(QString, message);
+    QVERIFY(open([&sin](CFamilyTaxData& f) {
+        f.getMainTaxData()->GetMainFormData()->setText(T1::fSIN, CString(sin));
+    }));
+    const QByteArray before = readFile(m_path);
+    QStringList listed;
+    m_prompter->dialog([&listed](QDialog* d) {
+        for (QListWidget* list : d->findChildren<QListWidget*>())
+            for (int i = 0; i < list->count(); ++i)
+                listed << list->item(i)->text();
+        return 0;
+    });
+    const int connections = m_craServer->connectionCount();
+    m_w->findChild<QAction*>(QStringLiteral("actionInternetFiling"))->trigger();
+
+    // The validation says what is wrong; nothing is written, recorded or sent.
+    QCOMPARE(m_prompter->titles(), QStringList{"Validation Result"});
+    QVERIFY2(listed.join('\n').contains(message), qPrintable(listed.join('\n')));
+    QCOMPARE(m_craServer->connectionCount(), connections);
+    QVERIFY(events(CBasicEvent::EventFilingStatus).isEmpty());
+    QCOMPARE(readFile(m_path), before);
+}
+
+void TstEfileCommand::outageKeepsTheEarlierFiling() {
+    Form_Return* view = open([](CFamilyTaxData& f) { f.updateFilingStatus(1, 1, "OLD-CONF"); });
+    QVERIFY(view);
+    const QByteArray before = readFile(m_path);
+    // The CRA's reply that its EFILE service is down (code 132).
+    m_cra->setFixture(kEfilePath, "efile", "eol_response");
+    m_prompter->answer(QMessageBox::Yes); // file the accepted return again
+    scriptChecks();
+    Result result;
+    scriptFilingDialog(QDialogButtonBox::Ok, &result);
+    m_w->findChild<QAction*>(QStringLiteral("actionInternetFiling"))->trigger();
+
+    QCOMPARE(m_cra->requestsTo(kEfilePath).size(), 1);
+    QCOMPARE(result.title, QStringLiteral("Efile Filing Result"));
+    QCOMPARE(result.overview, QStringLiteral("The CRA's EFile service is not operational at this "
+                                             "time (code 132). The return was not filed; file it "
+                                             "again later."));
+    QCOMPARE(result.details,
+             QStringLiteral("132 means EFile system is not operational at this time."));
+    QVERIFY(result.link.contains("efileresult.txt"));
+    // The earlier filing's number and status stay; nothing is saved, reported or logged.
+    QCOMPARE(t1()->getInt(T1::fFilingStatus), 1);
+    QCOMPARE(t1()->getText(T1::fFilingResult), CString("OLD-CONF"));
+    QVERIFY(!view->isChanged());
+    QCOMPARE(readFile(m_path), before);
+    QVERIFY(events(CBasicEvent::EventFilingResult).isEmpty());
+    QVERIFY(m_tresko->requestsTo("/api/filing").isEmpty());
+}
+
+void TstEfileCommand::acceptedReturnGoesAgainOnlyWhenAsked_data() {
+    QTest::addColumn<int>("status"); // 1 accepted, 3 amended and accepted
+    QTest::addColumn<bool>("again");
+    QTest::newRow("accepted, No") << 1 << false;
+    QTest::newRow("accepted, Yes") << 1 << true;
+    QTest::newRow("amended and accepted, No") << 3 << false;
+}
+
+void TstEfileCommand::acceptedReturnGoesAgainOnlyWhenAsked() {
+    QFETCH(int, status);
+    QFETCH(bool, again);
+    Form_Return* view = open([status](CFamilyTaxData& f) {
+        if (status == 3)
+            f.prepareForReFile();
+        f.updateFilingStatus(1, 1, "TN-FIRST");
+    });
+    QVERIFY(view);
+    QCOMPARE(t1()->getInt(T1::fFilingStatus), status);
+    const QString when = t1()->getText(T1::fFilingTime).toQString();
+    QVERIFY(!when.isEmpty());
+    m_prompter->answer(again ? QMessageBox::Yes : QMessageBox::No);
+    if (again) {
+        m_cra->setReply(kEfilePath, accepted("TN-SECOND"));
+        scriptChecks();
+        scriptFilingDialog(QDialogButtonBox::Ok, nullptr,
+                           [this](QDialog*) { m_prompter->dialog([](QDialog*) { return 1; }); });
+    }
+    m_w->findChild<QAction*>(QStringLiteral("actionInternetFiling"))->trigger();
+
+    const ScriptedPrompter::Seen& asked = m_prompter->seen().front();
+    QCOMPARE(asked.text, QStringLiteral("The CRA already accepted this return on %1, "
+                                        "confirmation number [TN-FIRST].\n\nDo you want to file "
+                                        "it again?")
+                             .arg(when));
+    QCOMPARE(asked.buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(asked.defaultButton, QMessageBox::No);
+    QCOMPARE(m_cra->requestsTo(kEfilePath).size(), again ? 1 : 0);
+    QCOMPARE(t1()->getText(T1::fFilingResult), CString(again ? "TN-SECOND" : "TN-FIRST"));
+    if (!again)
+        QCOMPARE(m_prompter->seen().size(), size_t(1));
 }
 
 void TstEfileCommand::withoutTaxpayerRowOtherTaxpayersEventsStay() {

@@ -8,6 +8,7 @@
 #include "craformroutes.h"
 #include "ct1appconfig.h"
 #include "dlgvalidationmsgs.h"
+#include "faultshimswitches.h"
 #include "form_return.h"
 #include "formtypes.h"
 #include "individualtaxdata.h"
@@ -31,7 +32,6 @@
 #include <QtTest>
 
 #include <cerrno>
-#include <dlfcn.h>
 
 using namespace uifixture;
 
@@ -130,6 +130,10 @@ private slots:
     void cancelledFilingSavesNothing_data();
     void cancelledFilingSavesNothing();
     void failedSaveIsTold();
+    void acceptedOnAnUnsavedReturnIsTold_data();
+    void acceptedOnAnUnsavedReturnIsTold();
+    void workFileIsPrivateAndNeverALink_data();
+    void workFileIsPrivateAndNeverALink();
     void workFileCannotBeMade_data();
     void workFileCannotBeMade();
     void documentNotWrittenWhole_data();
@@ -378,8 +382,103 @@ void TstFormFilingCommands::failedSaveIsTold() {
     m_prompter->answer(QMessageBox::Ok);
     trigger(T1013);
     QVERIFY(removed);
-    QCOMPARE(m_prompter->texts().last(), Form_Return::saveFailedText(CString(path)));
+    QCOMPARE(m_prompter->texts().last(),
+             QStringLiteral("The CRA accepted the T1013 authorization; the confirmation number is "
+                            "[RC4471-2208].\n\nThe return file could not be saved, so the filing "
+                            "is not recorded in it yet:\n%1\n\nNote the confirmation number and "
+                            "save the return.")
+                 .arg(QDir::toNativeSeparators(path)));
     QVERIFY(m_w->currentReturnView()->isChanged());
+}
+
+void TstFormFilingCommands::acceptedOnAnUnsavedReturnIsTold_data() {
+    QTest::addColumn<int>("form");
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("confirmation");
+    QTest::newRow("T1013") << int(T1013) << "the T1013 authorization"
+                           << "RC4471-2208";
+    QTest::newRow("debit agreement") << int(PAD) << "the pre-authorized debit agreement"
+                                     << "PAD-00731";
+}
+
+void TstFormFilingCommands::acceptedOnAnUnsavedReturnIsTold() {
+    QFETCH(int, form);
+    QFETCH(QString, what);
+    QFETCH(QString, confirmation);
+    QVERIFY(!openReturn({T1013, PAD}).isEmpty());
+    Form_Return* view = m_w->currentReturnView();
+    view->setFilepath(nullptr); // a return never saved to a file
+    if (form == T1013)
+        m_prompter->dialog(agree);
+    m_prompter->dialog([](QDialog* d) {
+        buttons(d)->button(QDialogButtonBox::Ok)->click();
+        return d->result();
+    });
+    m_prompter->dialog([](QDialog*) { return int(QDialog::Accepted); });
+    m_prompter->answer(QMessageBox::Ok);
+    trigger(form);
+    // As the return's own filing does: the number is said, and kept in the open return.
+    QCOMPARE(m_prompter->texts().last(),
+             QStringLiteral("The CRA accepted %1; the confirmation number is [%2].\n\nThe return "
+                            "file could not be saved, so the filing is not recorded in it "
+                            "yet:\nUntitled (unsaved)\n\nNote the confirmation number and save "
+                            "the return.")
+                 .arg(what, confirmation));
+    QVERIFY(view->isChanged());
+    const CTaxData_Form* f =
+        view->getFamily()->getMainTaxData()->GetFormData(ENUMTYPE_FORM(form), false);
+    QCOMPARE(f->getText(form == T1013 ? int(TaxData_T1013New::fConfirmation)
+                                      : int(TaxData_T185::fConfirmation))
+                 .toQString(),
+             confirmation);
+}
+
+void TstFormFilingCommands::workFileIsPrivateAndNeverALink_data() {
+    QTest::addColumn<int>("form");
+    QTest::addColumn<QString>("workFile");
+    QTest::newRow("T1013") << int(T1013) << "Alice_Tremblay_2022_t1013.xml";
+    QTest::newRow("debit agreement: SIN and bank account")
+        << int(PAD) << "Alice_Tremblay_2022_t183pad.xml";
+    QTest::newRow("T1135") << int(T1135) << "Alice_Tremblay_2022_t1135.xml";
+}
+
+void TstFormFilingCommands::workFileIsPrivateAndNeverALink() {
+    QFETCH(int, form);
+    QFETCH(QString, workFile);
+    QVERIFY(!openReturn({T1013, PAD, T1135}).isEmpty());
+    // A link planted at the work file's name, to a file of someone else's choosing.
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("collect.txt"));
+    {
+        QFile t(target);
+        QVERIFY(t.open(QIODevice::WriteOnly));
+        t.write("planted");
+    }
+    const QString at = QDir(runFolder()).filePath(workFile);
+    QVERIFY(QFile::link(target, at));
+    if (form == T1013)
+        m_prompter->dialog(agree);
+    bool link = true;
+    int mode = 0;
+    QByteArray written;
+    m_prompter->dialog([&](QDialog* d) {
+        const QFileInfo info(at);
+        link = info.isSymLink();
+        mode = int(info.permissions() &
+                   (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                    QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther));
+        written = fileBytes(at);
+        buttons(d)->button(QDialogButtonBox::Cancel)->click();
+        return d->result();
+    });
+    trigger(form);
+    // The document went into a file of its own, the owner's only; the link's target is
+    // untouched, and the work file is gone.
+    QVERIFY(!link);
+    QCOMPARE(mode, int(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QVERIFY(written.contains("046454286"));
+    QCOMPARE(fileBytes(target), QByteArray("planted"));
+    QVERIFY(!QFileInfo::exists(at));
 }
 
 void TstFormFilingCommands::workFileCannotBeMade_data() {
@@ -422,20 +521,17 @@ void TstFormFilingCommands::documentNotWrittenWhole_data() {
 void TstFormFilingCommands::documentNotWrittenWhole() {
     QFETCH(int, form);
     QFETCH(QString, message);
-    // The preloaded fault shim (tests/support/faultshim.cpp) makes the run folder a full disk.
-    using ArmFn = void (*)(const char*, int, const char*, long long);
-    using DisarmFn = void (*)();
-    auto arm = reinterpret_cast<ArmFn>(dlsym(RTLD_DEFAULT, "vn_fault_arm"));
-    auto disarm = reinterpret_cast<DisarmFn>(dlsym(RTLD_DEFAULT, "vn_fault_disarm"));
-    if (!arm || !disarm)
+    // The preloaded fault shim makes the run folder a full disk.
+    const faultshim::Switches shim = faultshim::switches();
+    if (!shim.loaded())
         QSKIP("the fault shim is not preloaded");
     QVERIFY(!openReturn({T1013, PAD, T1135}).isEmpty());
     if (form == T1013)
         m_prompter->dialog(agree);
     m_prompter->answer(QMessageBox::Ok);
-    arm("write", ENOSPC, QDir(runFolder()).canonicalPath().toUtf8().constData(), 0);
+    shim.arm("write", ENOSPC, QDir(runFolder()).canonicalPath().toUtf8().constData(), 0);
     trigger(form);
-    disarm();
+    shim.disarm();
     // Nothing half written is sent, and the work file goes.
     QCOMPARE(m_prompter->texts().last(), message);
     QVERIFY(m_server->requests().isEmpty());

@@ -1,4 +1,5 @@
 #include "cfamilytaxdata.h"
+#include "faultshimswitches.h"
 #include "form_return.h"
 #include "mainwindow.h"
 #include "scriptedprompter.h"
@@ -14,7 +15,6 @@
 #include <QtTest>
 
 #include <cerrno>
-#include <dlfcn.h>
 #include <functional>
 #include <memory>
 #include <sys/statvfs.h>
@@ -23,26 +23,6 @@
 using namespace uifixture;
 
 namespace {
-
-// The preloaded fault shim's switches (tests/support/faultshim.cpp).
-using ArmFn = void (*)(const char*, int, const char*, long long);
-using DisarmFn = void (*)();
-using HitsFn = int (*)();
-
-struct Shim {
-    ArmFn arm = nullptr;
-    DisarmFn disarm = nullptr;
-    HitsFn hits = nullptr;
-    bool loaded() const { return arm && disarm && hits; }
-};
-
-Shim shim() {
-    Shim s;
-    s.arm = reinterpret_cast<ArmFn>(dlsym(RTLD_DEFAULT, "vn_fault_arm"));
-    s.disarm = reinterpret_cast<DisarmFn>(dlsym(RTLD_DEFAULT, "vn_fault_disarm"));
-    s.hits = reinterpret_cast<HitsFn>(dlsym(RTLD_DEFAULT, "vn_fault_hits"));
-    return s;
-}
 
 QByteArray fileBytes(const QString& path) {
     QFile f(path);
@@ -100,7 +80,7 @@ private:
         return QDir(m_folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
     }
 
-    Shim m_shim;
+    faultshim::Switches m_shim;
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_folder;
     std::function<void()> breakDisk;
@@ -108,7 +88,7 @@ private:
 };
 
 void TstSaveFaults::initTestCase() {
-    m_shim = shim();
+    m_shim = faultshim::switches();
     QVERIFY2(m_shim.loaded(), "the fault shim is not preloaded (LD_PRELOAD)");
     qInfo("running as uid %d", int(getuid()));
 }

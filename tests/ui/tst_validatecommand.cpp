@@ -133,6 +133,10 @@ void TstValidateCommand::cleanup() {
 
 Form_Return* TstValidateCommand::open(bool coupled) {
     std::unique_ptr<CFamilyTaxData> family(newFamily(coupled));
+    // The document control numbers EFILE sends, so the T183s raise nothing.
+    for (IndividualTaxData* p : {family->getMainTaxData(), family->getSpouseTaxData()})
+        if (CTaxData_Form* t183 = p->GetFormData(FormType::T183, false))
+            t183->setText(TaxData_T183New::fDCN, "D1234567");
     QString path = m_dir->filePath(QStringLiteral("Tremblay.r22"));
     if (writeReturn(*family, path) != 0)
         return nullptr;

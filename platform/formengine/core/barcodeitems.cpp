@@ -18,24 +18,31 @@ void CMemoryBlock::WriteToT1BarcodeArchive(MyDataStream& s) const {
     s.writeRawData(m_bytes.constData(), m_bytes.size());
 }
 
+namespace barcodetext {
+QByteArray singleByte(const CString& text) {
+    // Qt writes a character outside Latin-1 as '?'.
+    return text.toQString().toLatin1();
+}
+} // namespace barcodetext
+
 FixedBarcodeItem::FixedBarcodeItem(List_FixedBarcodeItem& owner, int width, const char* defaultText)
     : m_width(width), m_value(defaultText ? QByteArray(defaultText) : QByteArray()) {
     owner.add(this);
 }
 
 void FixedBarcodeItem::setValue(const CString& text) {
-    m_value = text.bytes();
+    m_value = barcodetext::singleByte(text);
 }
 
 void FixedBarcodeItem::setLeftPadded(const CString& text, char fill) {
-    QByteArray v = text.bytes();
+    QByteArray v = barcodetext::singleByte(text);
     if (v.size() < m_width)
         v.prepend(QByteArray(m_width - v.size(), fill));
     m_value = v;
 }
 
 void FixedBarcodeItem::setRightPadded(const CString& text, char fill) {
-    QByteArray v = text.bytes();
+    QByteArray v = barcodetext::singleByte(text);
     if (v.size() < m_width)
         v.append(QByteArray(m_width - v.size(), fill));
     m_value = v;

@@ -9,7 +9,7 @@
 
 class MyDataStream;
 
-// The text of one 2D-barcode block: single-byte characters appended in order.
+// The text of one 2D-barcode block: single-byte (Latin-1) characters appended in order.
 class CMemoryBlock {
 public:
     void append(const char* text);
@@ -27,8 +27,10 @@ private:
 
 class List_FixedBarcodeItem;
 
-// One fixed-width field of a barcode block. Whatever it is given, it always produces exactly its
-// width: longer values are cut, shorter ones filled with blanks on the right.
+// One fixed-width field of a barcode block. It takes the program's UTF-8 texts and keeps them
+// as Latin-1, one byte a character, so its width counts characters. Whatever it is given, it
+// always produces exactly its width: longer values are cut, shorter ones filled with blanks on
+// the right.
 class FixedBarcodeItem {
 public:
     // Registers the item at the end of its owner's list; an item without a default produces
@@ -76,6 +78,8 @@ private:
 namespace barcodetext {
 // Date styles: 1 "yyyyMMdd", 7 "MMdd"; an invalid date gives an empty text.
 CString dateText(const QDate& d, int style);
+// The UTF-8 text in Latin-1, one byte a character; a character outside Latin-1 becomes '?'.
+QByteArray singleByte(const CString& text);
 // A whole number written with at least the given digits, zeros on the left, a minus sign
 // first when negative ("%0*lld").
 CString zeroPadded(qint64 n, int digits);

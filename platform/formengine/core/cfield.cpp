@@ -27,7 +27,7 @@ void CStringField::write(MyDataStream& s) const {
     s.writeCString(m_value);
 }
 bool CStringField::read(MyDataStream& s) {
-    return s.readCString(m_value, 1024 * 1024);
+    return s.readCString(m_value, kMaxStoredLength);
 }
 void CStringField::copyFrom(const CField& o) {
     m_value = static_cast<const CStringField&>(o).m_value;
@@ -35,7 +35,23 @@ void CStringField::copyFrom(const CField& o) {
 bool CStringField::sameValue(const CField& o) const {
     return m_value == static_cast<const CStringField&>(o).m_value;
 }
+bool CStringField::isTypedTextAllowed(const QString& text) {
+    for (int i = 0; i < text.size(); ++i) {
+        const ushort c = text.at(i).unicode();
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0xFFFE || c == 0xFFFF)
+            return false;
+        // A surrogate only as half of a pair.
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (text.at(i).isSurrogate())
+            return false;
+    }
+    return true;
+}
+
 bool CStringField::setText(const QString& text) {
+    if (!isTypedTextAllowed(text))
+        return false;
     m_value = CString(m_maxLength > 0 ? text.left(m_maxLength) : text);
     return true;
 }

@@ -28,6 +28,8 @@ public:
     // form's writer.
     // Calculated: the calculation works the value out; a page shows it read-only.
     // SocialInsuranceNumber: a page takes only text that passes the SIN check (or none).
+    // TickAnswer: an integer answer stored 1 yes, 2 no, 0 not answered that files of earlier
+    // versions kept as a tick box; a stored tick reads as yes, no tick as not answered.
     enum Flag {
         None = 0,
         Shared = 1,
@@ -39,7 +41,8 @@ public:
         CodeAtLeastOne = 64,
         CodeDerived = 128,
         Calculated = 256,
-        SocialInsuranceNumber = 512
+        SocialInsuranceNumber = 512,
+        TickAnswer = 1024
     };
 
     CField(int id, const char* line, const char* label, int flags)
@@ -57,6 +60,7 @@ public:
     bool isHidden() const { return m_flags & Hidden; }
     bool isCalculated() const { return m_flags & Calculated; }
     bool isSocialInsuranceNumber() const { return m_flags & SocialInsuranceNumber; }
+    bool isTickAnswer() const { return m_flags & TickAnswer; }
     // The "fld_" name of a field of a wizard or dialog data object; empty on form fields.
     const char* name() const { return m_name; }
     void setName(const char* name) { m_name = name ? name : ""; }
@@ -92,6 +96,9 @@ private:
 
 class CStringField : public CField {
 public:
+    // A stored text longer than this is damage.
+    static constexpr int kMaxStoredLength = 1024 * 1024;
+
     using CField::CField;
     Kind kind() const override { return Text; }
     void clear() override { m_value.Empty(); }
@@ -105,6 +112,10 @@ public:
 
     const CString& get() const { return m_value; }
     void set(const CString& v) { m_value = v; }
+
+    // Whether typed text may be taken: no line break, tab or other control character, none of
+    // which a filing document can carry.
+    static bool isTypedTextAllowed(const QString& text);
 
     // True when the text holds nothing but blanks.
     bool IsEmptyIfRemoveBlank() const;

@@ -2,11 +2,6 @@
 
 #include "mydatastream.h"
 
-namespace {
-constexpr qint32 kMaxSlots = 64;
-constexpr int kMaxSlotText = 64 * 1024;
-} // namespace
-
 void CReservedArea::setString(int index, const CString& value) {
     m_slots[index] = value;
 }

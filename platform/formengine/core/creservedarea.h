@@ -9,6 +9,10 @@ class MyDataStream;
 // Numbered text slots kept at the head of a person block (read password, key text, ...).
 class CReservedArea {
 public:
+    // A reader takes no more slots, and no longer slot texts, than these; more is damage.
+    static constexpr int kMaxSlots = 64;
+    static constexpr int kMaxSlotText = 64 * 1024;
+
     void setString(int index, const CString& value);
     CString getString(int index) const;
     void clear() { m_slots.clear(); }

@@ -23,10 +23,6 @@ std::unique_ptr<CField> makeField(const FieldDef& d) {
     }
     return nullptr;
 }
-
-// A body holds: int8 auto-fill mark, int32 field count, then per field int32 id, int8 kind and
-// the value. Readers match fields by id so a body from an older table still loads.
-constexpr int kMaxFieldsInBody = 100000;
 } // namespace
 
 CTaxData_Form::CTaxData_Form(int type, int kind) : m_type(type), m_kind(kind) {}
@@ -306,6 +302,8 @@ int CTaxData_Form::serialize(int version, const CString& key, MyDataStream& s) {
         auto tmp = makeField(scratch);
         if (!tmp->read(s))
             return -1;
+        if (f && f->isTickAnswer() && kind == CField::Boolean && f->kind() == CField::Integer)
+            static_cast<CIntField*>(f)->set(static_cast<CBoolField*>(tmp.get())->get() ? 1 : 0);
     }
     return s.ok() ? 0 : -1;
 }
@@ -330,6 +328,9 @@ int CTaxData_Form::validate(unsigned char, std::list<CString>&) {
 void CTaxData_Form::onCalculationStart() {}
 int CTaxData_Form::writeNetfileData(std::map<std::string, std::string>&) {
     return 0;
+}
+std::vector<FormPageCommand> CTaxData_Form::pageCommands() const {
+    return {};
 }
 
 int CTaxData_Form::fieldCode(const CField& f) {

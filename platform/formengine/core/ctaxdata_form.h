@@ -29,6 +29,13 @@ struct FieldDef {
     const char* section = nullptr;        // heading of the part of the form this field begins
 };
 
+// A command a form's page offers as a button: its text, and the custom event type (MyEvent)
+// the page posts to the return view when the button is pressed.
+struct FormPageCommand {
+    const char* text;
+    int eventType;
+};
+
 // Base of every form, slip, note and interview object. A class declares its fields once in a
 // table; serialisation, copying, comparison, carry-forward, the shared part and the generic
 // page all work from that table.
@@ -36,6 +43,10 @@ class CTaxData_Form {
 public:
     // What an object is: a form, an information slip, interview data or a tax note.
     enum Kind { KindForm = 0, KindSlip = 1, KindWizard = 2, KindNote = 3 };
+    // A body holds: int8 auto-fill mark, int32 field count, then per field int32 id, int8 kind
+    // and the value. Readers match fields by id so a body from an older table still loads; a
+    // body with more fields than this is damage.
+    static constexpr int kMaxFieldsInBody = 100000;
     // Builds the pages of an object; see setPageFactory.
     using PageFactory = int (*)(CTaxData_Form* form, QList<BaseTaxPage*>& pages, QWidget* parent);
 
@@ -88,6 +99,8 @@ public:
                               int fileVersion);
     // Fills the fields with test values for print tests.
     virtual void fillTestData();
+    // The commands the object's page offers; none by default.
+    virtual std::vector<FormPageCommand> pageCommands() const;
 
     // The CRA code a field's line or box stands for; 0 when it carries none.
     static int fieldCode(const CField& f);

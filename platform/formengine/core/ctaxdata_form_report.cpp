@@ -3,6 +3,7 @@
 // a field added to a table reaches the print without a second list to keep in step.
 #include "ctaxdata_form.h"
 
+#include "feutil.h"
 #include "mydatastream.h"
 
 #include <QDir>
@@ -10,29 +11,10 @@
 #include <QTextStream>
 #include <QXmlStreamWriter>
 
-namespace {
-// A Java string literal: ASCII as it stands, quotes and backslashes escaped, everything else as
-// \uXXXX, so the source compiles whatever encoding javac assumes.
-QString javaLiteral(const char* utf8) {
-    const QString text = QString::fromUtf8(utf8);
-    QString out;
-    out.reserve(text.size() + 2);
-    out += '"';
-    for (const QChar c : text) {
-        const ushort u = c.unicode();
-        if (u == '"' || u == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u >= 0x20 && u < 0x7f) {
-            out += c;
-        } else {
-            out += QStringLiteral("\\u%1").arg(u, 4, 16, QLatin1Char('0'));
-        }
-    }
-    out += '"';
-    return out;
-}
+#include <algorithm>
+#include <vector>
 
+namespace {
 void writeLayout(const CTaxData_Form& form, const CString& folder, const CString& javaId,
                  const CString& fileName, int fileVersion, const char* root) {
     if (folder.IsEmpty() || fileName.IsEmpty())
@@ -107,12 +89,30 @@ int CTaxData_Form::writeJavaFile(const CString& folder, const CString& javaId, i
         << "public static final int TYPE = " << m_type << ";\n"
         << "public static final int KIND = " << m_kind << ";\n"
         << "public static final int BODY_LEAD = " << lead << ";\n"
-        << "public static final int BODY_TRAIL = " << trail << ";\n"
-        << "public static final FieldLayout[] FIELDS = {\n";
-    for (const auto& f : m_fields)
+        << "public static final int BODY_TRAIL = " << trail << ";\n";
+    // Each value list once, however many fields share it.
+    std::vector<const FieldChoice*> lists;
+    for (const auto& f : m_fields) {
+        const FieldChoice* list = f->choices();
+        if (!list || std::find(lists.begin(), lists.end(), list) != lists.end())
+            continue;
+        out << "private static final Choice[] CHOICES_" << lists.size() << " = {\n";
+        for (const FieldChoice* c = list; c->text; ++c)
+            out << "new Choice(" << c->value << ", " << javaStringLiteral(c->text) << "),\n";
+        out << "};\n";
+        lists.push_back(list);
+    }
+    out << "public static final FieldLayout[] FIELDS = {\n";
+    for (const auto& f : m_fields) {
+        const auto list = std::find(lists.begin(), lists.end(), f->choices());
         out << "new FieldLayout(" << f->id() << ", " << int(f->kind()) << ", "
-            << javaLiteral(f->line()) << ", " << javaLiteral(f->label()) << ", " << f->flags()
+            << javaStringLiteral(f->line()) << ", " << javaStringLiteral(f->label()) << ", "
+            << f->flags() << ", "
+            << (f->section() ? javaStringLiteral(f->section()) : QStringLiteral("null")) << ", "
+            << (list == lists.end() ? QStringLiteral("null")
+                                    : QStringLiteral("CHOICES_%1").arg(list - lists.begin()))
             << "),\n";
+    }
     out << "};\n"
         << "private " << name << "() {}\n"
         << "}\n";

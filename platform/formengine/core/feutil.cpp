@@ -3,11 +3,19 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 CString getCurTimeStr() {
     return CString(QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss"));
@@ -47,7 +55,66 @@ bool makeFolderExists(const CString& path) {
     QDir d(p);
     if (d.exists())
         return true;
+#ifdef Q_OS_UNIX
+    // Each missing level is made owner-only from the start, never widened later.
+    const QString clean = QDir::cleanPath(QDir(p).absolutePath());
+    int at = clean.startsWith(QLatin1Char('/')) ? 1 : 0;
+    while (at <= clean.size()) {
+        int next = clean.indexOf(QLatin1Char('/'), at);
+        if (next < 0)
+            next = clean.size();
+        const QByteArray level = QFile::encodeName(clean.left(next));
+        if (!level.isEmpty() && ::mkdir(level.constData(), S_IRWXU) != 0 && errno != EEXIST)
+            return false;
+        at = next + 1;
+    }
+    return QDir(p).exists();
+#else
     return QDir().mkpath(p);
+#endif
+}
+
+bool makeOwnFolderExists(const CString& path) {
+    if (!makeFolderExists(path))
+        return false;
+#ifdef Q_OS_UNIX
+    const QByteArray native = QFile::encodeName(path.toQString());
+    struct stat st;
+    // Only a real folder of this user is tightened; a link is left as it is.
+    if (::lstat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+        (st.st_mode & 077) != 0)
+        ::chmod(native.constData(), S_IRWXU);
+#endif
+    return true;
+}
+
+int openOwnFileForWriting(const QString& path, bool append) {
+    const QByteArray native = QFile::encodeName(path);
+#ifdef Q_OS_UNIX
+    const int fd =
+        ::open(native.constData(),
+               O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (append ? O_APPEND : O_TRUNC),
+               S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return -1;
+    // A log made by an earlier version may be readable by others.
+    ::fchmod(fd, S_IRUSR | S_IWUSR);
+    return fd;
+#else
+    Q_UNUSED(native);
+    Q_UNUSED(append);
+    return -1;
+#endif
+}
+
+FILE* openOwnFileStream(const QString& path, bool append) {
+    const int fd = openOwnFileForWriting(path, append);
+    if (fd < 0)
+        return nullptr;
+    FILE* f = ::fdopen(fd, append ? "a" : "w");
+    if (!f)
+        ::close(fd);
+    return f;
 }
 
 double myStringToDouble(const CString& text) {
@@ -158,4 +225,24 @@ bool CPostCodeInfo::IsPostCodeFromProv(const CString& code, unsigned province) c
         return false;
     const char first = char(QChar::fromLatin1(code.GetAt(0)).toUpper().toLatin1());
     return std::strchr(kLetters[province], first) != nullptr && first != '\0';
+}
+
+QString javaStringLiteral(const char* utf8) {
+    const QString text = QString::fromUtf8(utf8);
+    QString out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if (u == '"' || u == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u >= 0x20 && u < 0x7f) {
+            out += c;
+        } else {
+            out += QStringLiteral("\\u%1").arg(u, 4, 16, QLatin1Char('0'));
+        }
+    }
+    out += '"';
+    return out;
 }

@@ -3,6 +3,7 @@
 #include "cstring.h"
 #include "taxcalc2022.h"
 
+#include <cstdio>
 #include <map>
 #include <string>
 
@@ -17,8 +18,18 @@ void GetCurTime(CString& out, int format);
 void getXMLDateTimeString(bool withMs, CString& out);
 // Replaces characters that cannot stand in a file name with '_'.
 CString makeValidFilename(const CString& name);
-// Creates the folder (and its parents) when missing; true when it exists afterwards.
+// Creates the folder (and its parents) when missing, each new one owner-only; a folder that is
+// there stays as it is. True when it exists afterwards.
 bool makeFolderExists(const CString& path);
+// A folder of the program's own (its data, run and database folders): made like
+// makeFolderExists, and owner-only also when it was there already. True when it exists.
+bool makeOwnFolderExists(const CString& path);
+// Opens a file of the program's own (a log, a work file's reader) for writing, never through a
+// link at its name: created owner-only when missing, emptied first unless appending. The
+// descriptor, or -1 when the file cannot be opened (a link at the name included).
+int openOwnFileForWriting(const QString& path, bool append);
+// The same as a C stream; null when the file cannot be opened.
+FILE* openOwnFileStream(const QString& path, bool append);
 // The number at the start of the text (blanks, '$' and thousands commas ignored); 0 for
 // empty or non-numeric text.
 double myStringToDouble(const CString& text);
@@ -32,6 +43,10 @@ CString sha1Hex(const QByteArray& data);
 CString sha256Hex(const QByteArray& data);
 CString base64Encode(const QByteArray& data);
 QByteArray base64Decode(const CString& text);
+
+// A Java string literal of UTF-8 text: ASCII as it stands, quotes and backslashes escaped,
+// everything else as \uXXXX, so a source made with it compiles whatever encoding javac assumes.
+QString javaStringLiteral(const char* utf8);
 
 // Replaces each "$$(key)" with the key's value; unknown keys become empty text.
 CString expandTemplate(const CString& tmpl, const std::map<std::string, std::string>& keys);

@@ -92,10 +92,64 @@ void writeMarkup(NetfileGenObjParamStru& ctx, const char* text) {
         ctx.out->write(text);
 }
 
+namespace {
+
+// The code point of the UTF-8 sequence at text[i], advancing i past it; -1 for a sequence that
+// is not well-formed (a stray byte, a cut sequence, an overlong form, a surrogate, a value above
+// U+10FFFF), after which i stands past the one byte that was refused.
+int nextCodePoint(const QByteArray& text, int& i) {
+    const int size = text.size();
+    const auto byte = [&text](int at) { return static_cast<unsigned char>(text.at(at)); };
+    const unsigned char lead = byte(i++);
+    if (lead < 0x80)
+        return lead;
+    int more = 0;
+    int code = 0;
+    int least = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        more = 1;
+        code = lead & 0x1F;
+        least = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        more = 2;
+        code = lead & 0x0F;
+        least = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        more = 3;
+        code = lead & 0x07;
+        least = 0x10000;
+    } else {
+        return -1;
+    }
+    if (i + more > size)
+        return -1;
+    for (int k = 0; k < more; ++k)
+        if ((byte(i + k) & 0xC0) != 0x80)
+            return -1;
+    for (int k = 0; k < more; ++k)
+        code = (code << 6) | (byte(i + k) & 0x3F);
+    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return -1;
+    i += more;
+    return code;
+}
+
+// Characters an XML 1.0 document may not hold at all.
+bool forbiddenInXml(int c) {
+    return (c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D) || c == 0xFFFE || c == 0xFFFF;
+}
+
+} // namespace
+
 QByteArray xmlEscaped(const QByteArray& text) {
     QByteArray out;
     out.reserve(text.size());
-    for (char c : text) {
+    int i = 0;
+    while (i < text.size()) {
+        const int from = i;
+        const int c = nextCodePoint(text, i);
+        if (c < 0 || forbiddenInXml(c))
+            continue;
         switch (c) {
         case '&':
             out += "&amp;";
@@ -112,8 +166,19 @@ QByteArray xmlEscaped(const QByteArray& text) {
         case '\'':
             out += "&apos;";
             break;
+        // A line end or tab inside a value stays what it is: a reader would turn a literal CR
+        // into LF, and a request that drops the document's own line ends keeps these.
+        case '\t':
+            out += "&#9;";
+            break;
+        case '\n':
+            out += "&#10;";
+            break;
+        case '\r':
+            out += "&#13;";
+            break;
         default:
-            out += c;
+            out.append(text.constData() + from, i - from);
         }
     }
     return out;

@@ -60,7 +60,9 @@ void writeText(NetfileGenObjParamStru& ctx, int code, const CString& text);
 // Markup around the lines (record counts, record open and close); only with an output.
 void writeMarkup(NetfileGenObjParamStru& ctx, const char* text);
 
-// &, <, >, " and ' as entities; every other byte unchanged.
+// The UTF-8 text as XML character data: &, <, >, " and ' as entities, tab, line feed and
+// carriage return as character references; bytes that are not well-formed UTF-8 and characters
+// XML forbids (the other control characters, U+FFFE, U+FFFF) are left out.
 QByteArray xmlEscaped(const QByteArray& text);
 
 } // namespace netfile

@@ -1,6 +1,9 @@
 #include "xmltext.h"
 
+#include "formcatalogue.h"
 #include "netfilegen.h"
+
+#include <cstring>
 
 CString convertToXMLString(const CString& text, int limit) {
     QString s = text.toQString();
@@ -50,6 +53,34 @@ CString GetRawPostcode(const CString& postcode) {
         if (c != ' ' && c != '-' && c != '\t')
             out += char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
     return CString(out);
+}
+
+PostalCodeCheck checkPostalCode(const CString& postcode, int province) {
+    const QByteArray raw = GetRawPostcode(postcode).bytes();
+    if (raw.size() != 6)
+        return kNotAPostalCode;
+    // Canada Post uses no D, F, I, O, Q or U, and no W or Z in the first place.
+    const auto letter = [](char c) { return c >= 'A' && c <= 'Z' && !std::strchr("DFIOQU", c); };
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    for (int i = 0; i < 6; ++i)
+        if (i % 2 == 0 ? !letter(raw.at(i)) : !digit(raw.at(i)))
+            return kNotAPostalCode;
+    if (raw.at(0) == 'W' || raw.at(0) == 'Z')
+        return kNotAPostalCode;
+    static const struct {
+        const char* province;
+        const char* firstLetters;
+    } kFirst[] = {{"NL", "A"},     {"NS", "B"}, {"PE", "C"}, {"NB", "E"}, {"QC", "GHJ"},
+                  {"ON", "KLMNP"}, {"MB", "R"}, {"SK", "S"}, {"AB", "T"}, {"BC", "V"},
+                  {"NT", "X"},     {"NU", "X"}, {"YT", "Y"}};
+    const PROV_INFO* info = province > 0 ? getProvInfo(ENUMTYPE_PROVINCE(province)) : nullptr;
+    if (!info || !info->code)
+        return kPostalCodeFits;
+    for (const auto& row : kFirst)
+        if (std::strcmp(row.province, info->code) == 0)
+            return std::strchr(row.firstLetters, raw.at(0)) ? kPostalCodeFits
+                                                            : kPostalCodeOtherProvince;
+    return kPostalCodeFits;
 }
 
 CString GetRawPhoneStr(const CString& phone, bool dropLongDistance) {

@@ -20,6 +20,12 @@ void writeXMLCloseTagString(CString& out, const char* tag);
 CString GetDateStr(const QDate& date, int format);
 // The postal code upper-cased with blanks and hyphens removed.
 CString GetRawPostcode(const CString& postcode);
+// Whether a postal code is Canadian and fits a province: kPostalCodeFits, kNotAPostalCode (not
+// letter-digit-letter digit-letter-digit, or a letter no code uses there), or
+// kPostalCodeOtherProvince (its first letter is not one of the province's; a province number
+// outside the catalogue is not checked).
+enum PostalCodeCheck { kPostalCodeFits = 0, kNotAPostalCode = 1, kPostalCodeOtherProvince = 2 };
+PostalCodeCheck checkPostalCode(const CString& postcode, int province);
 // The digits of a telephone number; with the flag, a leading long-distance 1 of an
 // eleven-digit number is dropped.
 CString GetRawPhoneStr(const CString& phone, bool dropLongDistance);

@@ -4,13 +4,16 @@
 #include "feutil.h"
 #include "formcatalogue.h"
 #include "mydatastream.h"
+#include "myevent.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStatusTipEvent>
 
 namespace {
@@ -44,6 +47,9 @@ QString GenericFormPage::rejectionText(CField::Kind kind) {
         return tr("Not a whole number: enter digits only");
     case CField::Date:
         return tr("Not a date: enter it as yyyy-mm-dd, e.g. 2022-12-31");
+    case CField::Text:
+        return tr("A line break, tab or other control character cannot be filed with the CRA: "
+                  "remove it");
     default:
         return tr("This entry cannot be taken");
     }
@@ -91,9 +97,12 @@ int GenericFormPage::createPages(CTaxData_Form* form, QList<BaseTaxPage*>& pages
         const QString title =
             n == 1 ? code : QStringLiteral("%1 (%2/%3)").arg(code).arg(i + 1).arg(n);
         const auto& group = groups[size_t(i)];
-        pages.append(
+        auto* page =
             new GenericFormPage(form, group, title, parent,
-                                group.empty() || group.front()->section() ? nullptr : section));
+                                group.empty() || group.front()->section() ? nullptr : section);
+        if (i == 0)
+            page->addCommands(form->pageCommands());
+        pages.append(page);
         for (CField* f : group)
             if (f->section())
                 section = f->section();
@@ -180,6 +189,29 @@ GenericFormPage::GenericFormPage(CTaxData_Form* form, const std::vector<CField*>
         m_inputs.push_back(in);
     }
     refreshDataFromDoc();
+}
+
+void GenericFormPage::addCommands(const std::vector<FormPageCommand>& commands) {
+    if (commands.empty())
+        return;
+    auto* row = new QWidget(this);
+    auto* buttons = new QHBoxLayout(row);
+    buttons->setContentsMargins(0, 0, 0, 6);
+    for (const FormPageCommand& c : commands) {
+        auto* button = new QPushButton(QString::fromUtf8(c.text), row);
+        button->setObjectName(QStringLiteral("cmd_%1").arg(c.eventType));
+        const int type = c.eventType;
+        connect(button, &QPushButton::clicked, this, [this, type] {
+            for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+                if (w->property(kPageEventTarget).toBool()) {
+                    QCoreApplication::postEvent(w, new MyEvent(type));
+                    return;
+                }
+        });
+        buttons->addWidget(button);
+    }
+    buttons->addStretch();
+    static_cast<QFormLayout*>(layout())->insertRow(0, row);
 }
 
 QWidget* GenericFormPage::inputFor(int fieldId) const {

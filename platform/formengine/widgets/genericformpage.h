@@ -2,6 +2,7 @@
 
 #include "basetaxpage.h"
 #include "cfield.h"
+#include "ctaxdata_form.h"
 
 #include <vector>
 
@@ -39,6 +40,12 @@ public:
     QWidget* inputFor(int fieldId) const;
     // Why the text in a field's input cannot be taken; empty when it can (or is not shown).
     QString inputProblem(int fieldId) const;
+
+    // Adds the object's commands as buttons at the top of the page; a button posts its event
+    // to the nearest enclosing widget whose property kPageEventTarget is true (the return
+    // view).
+    void addCommands(const std::vector<FormPageCommand>& commands);
+    static constexpr const char* kPageEventTarget = "receivesPageEvents";
 
     // The reason shown when text cannot be taken by a field of the given kind.
     static QString rejectionText(CField::Kind kind);

@@ -2,11 +2,21 @@
 
 #include "cfield.h"
 #include "cwsbasedata.h"
+#include "feutil.h"
 #include "formwidgets.h"
+#include "genericformpage.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QEvent>
+#include <QStatusTipEvent>
+
+namespace {
+const char* const kProblemProperty = "inputProblem";
+const QColor kProblemBase(0xff, 0xd6, 0xd6);
+} // namespace
 
 PpgWizardPage::PpgWizardPage(CWSBaseData* data, CTaxData_Form* form, QWidget* parent)
     : QWizardPage(parent), m_data(data), m_form(form) {}
@@ -32,6 +42,27 @@ bool PpgWizardPage::event(QEvent* e) {
 bool PpgWizardPage::validatePage() {
     PutDataToDoc();
     return true;
+}
+
+void PpgWizardPage::markInput(QWidget* input, const QString& problem) {
+    if (!input || input->property(kProblemProperty).toString() == problem)
+        return;
+    input->setProperty(kProblemProperty, problem);
+    input->setToolTip(problem);
+    QPalette pal = input->palette();
+    pal.setColor(QPalette::Base, problem.isEmpty()
+                                     ? QApplication::palette(input).color(QPalette::Base)
+                                     : kProblemBase);
+    input->setPalette(pal);
+    if (!problem.isEmpty()) {
+        QStatusTipEvent tip(problem);
+        QCoreApplication::sendEvent(input, &tip);
+    }
+}
+
+bool PpgWizardPage::isAcceptableSin(const CField& field) {
+    const QString sin = field.toText().trimmed();
+    return sin.isEmpty() || CheckSIN(CString(sin));
 }
 
 bool PpgWizardPage::bind(Kind kind, const QString& name, QObject* widget) {
@@ -120,7 +151,12 @@ void PpgWizardPage::put(const Binding& b) {
             static_cast<CDateField*>(f)->set(static_cast<StyledDateEdit*>(b.widget)->dateOrNull());
         break;
     case TextLine:
-        f->setText(static_cast<StringLineEdit*>(b.widget)->text());
+        // Text the field refuses (a control character) leaves the stored value; the input
+        // says why.
+        markInput(static_cast<StringLineEdit*>(b.widget),
+                  f->setText(static_cast<StringLineEdit*>(b.widget)->text())
+                      ? QString()
+                      : GenericFormPage::rejectionText(f->kind()));
         break;
     }
 }

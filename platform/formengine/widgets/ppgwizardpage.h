@@ -54,6 +54,12 @@ protected:
 
     bool event(QEvent* e) override;
 
+    // Marks an input whose text the page cannot take, with the reason in its tooltip and the
+    // status bar (as form pages do); an empty problem takes the mark away.
+    static void markInput(QWidget* input, const QString& problem);
+    // True for a social insurance number that is blank or passes its check digit test.
+    static bool isAcceptableSin(const CField& field);
+
 protected slots:
     void onFloatEditFinished();
     void onBoolChanged(int);

@@ -4,10 +4,14 @@ import java.io.File;
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
+import java.nio.file.NoSuchFileException;
 import java.nio.file.Path;
 import java.nio.file.Paths;
+import java.nio.file.StandardCopyOption;
 import varnook.makereport.Layouts;
+import varnook.makereport.ReturnFileFormat;
 import varnook.report.Report;
+import varnook.report.ReportException;
 import varnook.report.ReturnFile;
 
 /**
@@ -92,32 +96,53 @@ public class gs {
         mode = printMode;
     }
 
-    /** Reads the return file; 0 or READ_OLDER_VERSION when read. */
+    /**
+     * Reads the return file; 0 or READ_OLDER_VERSION when read. A file the engine cannot read
+     * is told by a ReportException with the reason.
+     */
     public int kw_if(byte[] path) {
         if (path == null)
             return READ_FAILED;
         returnPath = Paths.get(new String(path, StandardCharsets.UTF_8));
+        returnFile = null;
         if (layouts == null)
             kw_int();
         try {
             returnFile = ReturnFile.read(returnPath, layouts);
         } catch (IOException | RuntimeException e) {
-            System.err.println("Report engine: " + e.getMessage());
-            returnFile = null;
-            return READ_FAILED;
+            throw fault("the return file " + returnPath + " cannot be read", e);
         }
-        return returnFile.main.version < ReturnFile.FILE_VERSION ? READ_OLDER_VERSION : 0;
+        return returnFile.main.version < ReturnFileFormat.FILE_VERSION ? READ_OLDER_VERSION : 0;
     }
 
-    /** Writes the PDF of the person (0 the main taxpayer, 1 the spouse); 0 when written. */
+    /**
+     * Writes the PDF of the person (0 the main taxpayer, 1 the spouse); 0 when written. A person
+     * or form the return does not hold, and a PDF that cannot be written to its folder, are
+     * answered with their codes; a fault met in the return or while drawing it is told by a
+     * ReportException with its reason, and no PDF is written.
+     */
     public int a(int person, int formId) {
         if (returnFile == null)
             return READ_FAILED;
+        if (person != 0 && returnFile.spouseFault != null)
+            throw fault("the spouse's part of the return file cannot be read: "
+                            + returnFile.spouseFault,
+                        null);
         ReturnFile.Person p = person == 0 ? returnFile.main : returnFile.spouse;
         if (p == null || p.isEmpty())
             return PERSON_MISSING;
+        if (mode == 0 && formId != 0 && p.forms.stream().noneMatch(r -> r.id == formId))
+            return FORM_MISSING;
         if (layouts == null)
             kw_int();
+        byte[] document;
+        try {
+            Report report = new Report(layouts, p, person != 0, flags, header);
+            document = mode != 0 ? report.condensed() : report.clientCopy(formId);
+        } catch (IOException | RuntimeException e) {
+            throw fault("the return cannot be printed", e);
+        }
+
         String folder = outputFolder.isEmpty() ? pdfFolder : outputFolder;
         Path dir = Paths.get(folder.isEmpty() ? "." : folder);
         String base = returnPath.getFileName().toString();
@@ -137,25 +162,36 @@ public class gs {
         Path part = dir.resolve(name + ".part");
         try {
             Files.createDirectories(dir);
-            Report report = new Report(layouts, p, person != 0, flags, header);
-            if (mode != 0)
-                report.writeCondensed(part);
-            else
-                report.writeClientCopy(part, formId);
-            Files.move(part, pdf, java.nio.file.StandardCopyOption.REPLACE_EXISTING);
+            Files.write(part, document);
+            Files.move(part, pdf, StandardCopyOption.REPLACE_EXISTING);
         } catch (IOException | RuntimeException e) {
-            System.err.println("Report engine: " + e.getMessage());
+            System.err.println("Report engine: " + pdf + " cannot be written: " + describe(e));
             try {
                 Files.deleteIfExists(part);
             } catch (IOException ignored) {
                 // Nothing more to undo.
             }
-            return formId != 0 && mode == 0 && String.valueOf(e.getMessage()).startsWith("no form")
-                       ? FORM_MISSING
-                       : WRITE_FAILED;
+            return WRITE_FAILED;
         }
         written = pdf.toAbsolutePath().toString();
         return 0;
+    }
+
+    // The reason of a fault in words; an unforeseen one is named by its class too.
+    private static String describe(Throwable e) {
+        if (e instanceof NoSuchFileException)
+            return "there is no file " + e.getMessage();
+        String m = e.getMessage();
+        if (e instanceof IOException || e instanceof ReportException)
+            return m != null ? m : e.getClass().getSimpleName();
+        return m != null ? m + " (" + e.getClass().getName() + ")" : e.getClass().getName();
+    }
+
+    // The fault as the program is told of it, and written on standard error too.
+    private static ReportException fault(String what, Throwable cause) {
+        String text = cause == null ? what : what + ": " + describe(cause);
+        System.err.println("Report engine: " + text);
+        return new ReportException(text, cause);
     }
 
     /** The path of the PDF written last. */

@@ -36,7 +36,8 @@ public final class Layouts {
                 frames.put(type, new int[] {layout.getField("BODY_LEAD").getInt(null),
                                             layout.getField("BODY_TRAIL").getInt(null)});
             } catch (ReflectiveOperationException e) {
-                // A row whose form writes no layout: printed without one.
+                // A row whose form writes no layout: a record of it is not printed, and the
+                // reader says so.
             }
         }
     }

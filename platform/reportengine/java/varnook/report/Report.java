@@ -1,38 +1,61 @@
 package varnook.report;
 
+import static varnook.makereport.ReturnFileFormat.*;
+
 import com.google.zxing.WriterException;
 import com.google.zxing.pdf417.encoder.Compaction;
 import com.google.zxing.pdf417.encoder.PDF417;
+import java.io.ByteArrayOutputStream;
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
-import java.nio.file.Path;
+import java.time.LocalDate;
+import java.time.temporal.JulianFields;
 import java.util.ArrayList;
+import java.util.HashMap;
 import java.util.List;
 import java.util.Locale;
+import java.util.Map;
 import org.apache.pdfbox.pdmodel.PDDocument;
 import org.apache.pdfbox.pdmodel.PDPage;
 import org.apache.pdfbox.pdmodel.PDPageContentStream;
 import org.apache.pdfbox.pdmodel.common.PDRectangle;
 import org.apache.pdfbox.pdmodel.font.PDFont;
-import org.apache.pdfbox.pdmodel.font.PDType1Font;
 import varnook.makereport.FieldLayout;
 import varnook.makereport.InfoFileItem;
 import varnook.makereport.Layouts;
 import varnook.makereport.PersonFields;
+import varnook.makereport.SlipTitles;
 
-/** Draws one person of a return file into a PDF: the client copy or the condensed print. */
+/**
+ * Draws one person of a return file into a PDF: the client copy or the condensed print. The
+ * client copy holds every form and slip of the person in the return's order, each under its
+ * title, with the lines that carry a value as the return view shows them; the forms follow one
+ * another on the page, and every page ends with the taxpayer's name, SIN and page number.
+ */
 public final class Report {
     // Print flags.
     public static final int CLIENT_LETTER = 0x04 | 0x20;
     public static final int INVOICE = 0x08;
     public static final int FULL_SIN = 0x10;
 
+    private static final float WIDTH = PDRectangle.LETTER.getWidth();
+    private static final float HEIGHT = PDRectangle.LETTER.getHeight();
     private static final float MARGIN = 40f;
-    private static final float ROW = 13f;
-    private static final PDFont FONT = PDType1Font.HELVETICA;
-    private static final PDFont BOLD = PDType1Font.HELVETICA_BOLD;
+    private static final float RIGHT = WIDTH - MARGIN;
+    private static final float TOP = HEIGHT - MARGIN;
+    // Content stays above the footer.
+    private static final float BOTTOM = MARGIN + 18f;
+    private static final float ROW = 12f;
+    private static final float SIZE = 9f;
+    private static final float TITLE_SIZE = 12f;
+    private static final float TITLE_ROW = 15f;
+    private static final float LABEL_X = MARGIN + 48f;
+    // A value never comes closer to its caption than this.
+    private static final float GAP = 12f;
+    // The room an amount keeps beside a caption; a longer caption wraps.
+    private static final float AMOUNT_ROOM = 100f;
 
-    // The figures of the result summary, by CRA line.
+    // The figures of the client letter's result summary, by CRA line.
     private static final String[][] SUMMARY = {
         {"15000", "Total income"},
         {"23600", "Net income"},
@@ -51,12 +74,46 @@ public final class Report {
     private final boolean header;
     private final String name;
     private final String sin;
-    private final java.util.Map<String, Double> t1Lines = new java.util.HashMap<>();
+    private final Map<String, Double> t1Lines = new HashMap<>();
 
     private PDDocument doc;
+    private Fonts fonts;
     private PDPageContentStream out;
+    // The font the page's stream is set to: it stays from one text to the next.
+    private PDFont outFont;
+    private float outSize;
     private float y;
-    private int pageNumber;
+
+    /** One thing a form shows: a heading of one of its parts, or a line with its value. */
+    private static final class Entry {
+        final String heading;
+        final String line;
+        final List<String> caption;
+        final List<String> value;
+        final boolean valueBeside;
+
+        Entry(String heading) {
+            this.heading = heading;
+            this.line = null;
+            this.caption = null;
+            this.value = null;
+            this.valueBeside = false;
+        }
+
+        Entry(String line, List<String> caption, List<String> value, boolean valueBeside) {
+            this.heading = null;
+            this.line = line;
+            this.caption = caption;
+            this.value = value;
+            this.valueBeside = valueBeside;
+        }
+
+        float height() {
+            if (heading != null)
+                return ROW * 1.5f;
+            return ROW * (caption.size() + (valueBeside ? 0 : value.size()));
+        }
+    }
 
     public Report(Layouts layouts, ReturnFile.Person person, boolean spouse, int flags,
                   boolean header) {
@@ -73,7 +130,7 @@ public final class Report {
         FieldLayout[] t1Layout = layouts.form(PersonFields.T1_TYPE);
         if (t1 != null && t1Layout != null)
             for (FieldLayout f : t1Layout)
-                if (f.kind == FieldLayout.MONEY && !f.line.isEmpty()) {
+                if (f.kind == KIND_MONEY && !f.line.isEmpty()) {
                     // Of several fields of one line (a working figure and the line itself),
                     // the first that holds an amount.
                     Double seen = t1Lines.get(f.line);
@@ -106,77 +163,78 @@ public final class Report {
         return String.format(Locale.ROOT, "%.2f", v);
     }
 
-    // Helvetica of the PDF standard fonts draws WinAnsi only: anything else prints as '?'.
-    private static String printable(String s) {
-        StringBuilder b = new StringBuilder(s.length());
-        for (int i = 0; i < s.length(); ++i) {
-            char c = s.charAt(i);
-            if (c == '\t' || c == '\n' || c == '\r')
-                b.append(' ');
-            else if (c < 0x20 || (c > 0x7e && c < 0xa0) || c > 0xff)
-                b.append('?');
-            else
-                b.append(c);
-        }
-        return b.toString();
+    private boolean fullSin() {
+        return (flags & FULL_SIN) != 0;
     }
 
-    /** The client copy: every form of the person in order, or the one form with that id. */
-    public void writeClientCopy(Path pdf, int formId) throws IOException {
-        List<ReturnFile.Record> forms = new ArrayList<>();
-        for (ReturnFile.Record r : person.forms)
-            if (formId == 0 || r.id == formId)
-                forms.add(r);
-        if (forms.isEmpty())
-            throw new IOException("no form with id " + formId);
-        try (PDDocument d = new PDDocument()) {
-            doc = d;
+    /** The client copy: every form and slip of the person, or the one form with that id. */
+    public byte[] clientCopy(int formId) throws IOException {
+        return document(() -> {
             if (formId == 0 && (flags & CLIENT_LETTER) == CLIENT_LETTER)
                 clientLetter();
-            for (ReturnFile.Record r : forms)
-                form(r);
+            for (ReturnFile.Record r : person.forms)
+                if (formId == 0 || r.id == formId)
+                    record(formTitle(r), "Line", layouts.form(r.type), r,
+                           r.type == PersonFields.T1_TYPE);
+            if (formId == 0)
+                for (ReturnFile.Record r : person.slips)
+                    record(slipTitle(r), "Box", layouts.slip(r.type), r, false);
             if (formId == 0 && (flags & INVOICE) != 0)
-                invoice(forms);
-            finishPage();
-            d.save(pdf.toFile());
-        } finally {
-            doc = null;
-            out = null;
-        }
+                invoice();
+        });
     }
 
     /** The condensed print: one PDF417 symbol for each barcode block of the person. */
-    public void writeCondensed(Path pdf) throws IOException {
-        try (PDDocument d = new PDDocument()) {
-            doc = d;
-            newPage("Condensed Barcode Print");
+    public byte[] condensed() throws IOException {
+        return document(() -> {
+            newPage();
+            title("Condensed Barcode Print");
             if (person.barcodeBlocks.isEmpty())
-                text(FONT, 10, MARGIN, "This return holds no barcode data.");
+                text(fonts.regular, 10, MARGIN, y, "This return holds no barcode data.");
             int n = 0;
             for (byte[] block : person.barcodeBlocks) {
                 ++n;
                 byte[][] m = symbol(block);
                 float module = 1.0f;
                 float h = m.length * module;
-                if (y - h - 2 * ROW < MARGIN) {
-                    finishPage();
-                    newPage("Condensed Barcode Print (continued)");
+                if (y - h - 2 * ROW < BOTTOM) {
+                    newPage();
+                    title("Condensed Barcode Print (continued)");
                 }
-                text(FONT, 8, MARGIN, "Block " + n + " of " + person.barcodeBlocks.size());
+                text(fonts.regular, 8, MARGIN, y, "Block " + n + " of " + person.barcodeBlocks.size());
                 y -= 2 * module + 10;
                 drawMatrix(m, MARGIN + 10, y, module, module);
                 y -= h + 2 * ROW;
             }
+        });
+    }
+
+    private interface Content {
+        void draw() throws IOException;
+    }
+
+    // A whole document in memory: its content, then the footer of every page.
+    private byte[] document(Content content) throws IOException {
+        try (PDDocument d = new PDDocument()) {
+            doc = d;
+            fonts = new Fonts(d);
+            content.draw();
             finishPage();
-            d.save(pdf.toFile());
+            footers();
+            ByteArrayOutputStream bytes = new ByteArrayOutputStream();
+            d.save(bytes);
+            return bytes.toByteArray();
         } finally {
+            if (out != null)
+                out.close();
             doc = null;
             out = null;
+            fonts = null;
         }
     }
 
     /** The symbol of one block: rows of modules, 1 for a dark module, each row three high. */
-    static byte[][] symbol(byte[] block) throws IOException {
+    static byte[][] symbol(byte[] block) {
         PDF417 encoder = new PDF417();
         encoder.setCompaction(Compaction.BYTE);
         encoder.setEncoding(StandardCharsets.ISO_8859_1);
@@ -186,7 +244,8 @@ public final class Report {
             // The block's bytes one for one as ISO-8859-1 characters; byte compaction keeps them.
             encoder.generateBarcodeLogic(new String(block, StandardCharsets.ISO_8859_1), 2);
         } catch (WriterException | IllegalArgumentException e) {
-            throw new IOException("barcode block cannot be drawn: " + e.getMessage(), e);
+            throw new ReportException("a barcode block of " + block.length
+                                      + " bytes cannot be drawn: " + e.getMessage(), e);
         }
         return encoder.getBarcodeMatrix().getScaledMatrix(1, 3);
     }
@@ -210,149 +269,266 @@ public final class Report {
         out.fill();
     }
 
-    private void form(ReturnFile.Record r) throws IOException {
+    // ---- Forms and slips ----
+
+    private String formTitle(ReturnFile.Record r) {
         InfoFileItem info = Layouts.formInfo(r.type);
-        String title = info != null ? info.name : ("Form " + r.type);
-        finishPage();
-        newPage(title);
-        FieldLayout[] fields = layouts.form(r.type);
-        text(BOLD, 9, MARGIN, "Line");
-        text(BOLD, 9, MARGIN + 50, "Description");
-        rightText(BOLD, 9, PDRectangle.LETTER.getWidth() - MARGIN, "Amount");
-        y -= ROW;
-        int printed = 0;
-        if (fields != null) {
-            for (FieldLayout f : fields) {
-                if ((f.flags & FieldLayout.HIDDEN) != 0 || !r.values.containsKey(f.id))
-                    continue;
-                String value = value(f, r.values.get(f.id));
-                if (value.isEmpty())
-                    continue;
-                row(f.line, f.label.isEmpty() ? ("Field " + f.id) : f.label, value);
-                ++printed;
+        return withDescription(info != null ? info.name : ("Form " + r.type), layouts.form(r.type),
+                               r);
+    }
+
+    private String slipTitle(ReturnFile.Record r) {
+        String title = SlipTitles.of(r.type);
+        return withDescription(title != null ? title : ("Slip " + r.type), layouts.slip(r.type),
+                               r);
+    }
+
+    // The title with the text that names this one among several (payer, business, property),
+    // as the return's lists show it.
+    private static String withDescription(String title, FieldLayout[] fields, ReturnFile.Record r) {
+        for (FieldLayout f : fields)
+            if (f.kind == KIND_TEXT && f.has(FLAG_DESCRIPTION) && !r.text(f.id).trim().isEmpty())
+                return title + " - " + r.text(f.id).trim();
+        return title;
+    }
+
+    // The form's parts and lines that carry a value, in the form's order. The first part of the
+    // T1, the taxpayer's identification, also shows the answers a page shows for 0 (married,
+    // English).
+    private List<Entry> entries(FieldLayout[] fields, ReturnFile.Record r, boolean isT1)
+            throws IOException {
+        List<Entry> entries = new ArrayList<>();
+        String part = null;
+        int parts = 0;
+        for (FieldLayout f : fields) {
+            if (f.section != null) {
+                part = f.section;
+                ++parts;
             }
+            if (f.has(FLAG_HIDDEN))
+                continue;
+            boolean identification = isT1 && parts <= 1;
+            String value = shown(f, r.values.get(f.id), identification);
+            if (value.isEmpty())
+                continue;
+            if (part != null) {
+                entries.add(new Entry(part));
+                part = null;
+            }
+            entries.add(row(f.line, f.label, value));
         }
-        if (printed == 0)
-            text(FONT, 9, MARGIN + 50, "Nothing entered on this form.");
-        y -= ROW;
-        summary();
+        return entries;
     }
 
-    private String value(FieldLayout f, Object v) {
+    // A field's value as the return view shows it: a code field by the text of its value;
+    // empty when the field carries none. A value stored with another kind than the field's (a
+    // field an older table had) is left out, as the program leaves it out when it reads the
+    // file.
+    private String shown(FieldLayout f, Object v, boolean identification) {
+        if (v == null)
+            return "";
         switch (f.kind) {
-        case FieldLayout.MONEY: {
-            double d = ((Number) v).doubleValue();
-            return Math.abs(d) < 0.009 ? "" : money(d);
+        case KIND_MONEY:
+            return v instanceof Double && Math.abs((Double) v) >= 0.009 ? money((Double) v) : "";
+        case KIND_INTEGER: {
+            if (!(v instanceof Integer))
+                return "";
+            int i = (Integer) v;
+            String text = f.choiceText(i);
+            if (i == 0)
+                return identification && text != null ? text : "";
+            return text != null ? text : Integer.toString(i);
         }
-        case FieldLayout.INTEGER: {
-            int i = ((Number) v).intValue();
-            return i == 0 ? "" : Integer.toString(i);
-        }
-        case FieldLayout.BOOLEAN:
+        case KIND_BOOLEAN:
             return Boolean.TRUE.equals(v) ? "Yes" : "";
-        case FieldLayout.DATE: {
-            long jd = ((Number) v).longValue();
-            return jd == 0 ? "" : java.time.LocalDate.MIN.with(java.time.temporal.JulianFields.JULIAN_DAY, jd).toString();
+        case KIND_DATE:
+            return v instanceof Long && (Long) v != 0
+                       ? LocalDate.MIN.with(JulianFields.JULIAN_DAY, (Long) v).toString()
+                       : "";
+        case KIND_TEXT: {
+            if (!(v instanceof String))
+                return "";
+            String s = ((String) v).trim();
+            if (s.isEmpty())
+                return "";
+            if (f.has(FLAG_SECRET))
+                return "********";
+            return f.has(FLAG_SIN) ? maskedSin(s, fullSin()) : s;
         }
-        default: {
-            String s = v.toString().trim();
-            boolean sinField = f.label.toLowerCase(Locale.ROOT).contains("social insurance");
-            if ((f.flags & FieldLayout.SECRET) != 0)
-                return s.isEmpty() ? "" : "********";
-            return sinField ? maskedSin(s, (flags & FULL_SIN) != 0) : s;
-        }
+        default:
+            return "";
         }
     }
 
-    private void row(String line, String label, String value) throws IOException {
-        if (y < MARGIN + 120) {
-            finishPage();
-            newPage("(continued)");
+    // A line laid out: the caption wraps in its column; the value stands at the right of the
+    // caption's last row, or below it when it does not fit there.
+    private Entry row(String line, String caption, String value) throws IOException {
+        List<String> captionRows = wrap(fonts.regular, SIZE, caption, RIGHT - LABEL_X - AMOUNT_ROOM);
+        String last = captionRows.get(captionRows.size() - 1);
+        boolean beside = LABEL_X + width(fonts.regular, SIZE, last) + GAP
+                             + width(fonts.regular, SIZE, value) <= RIGHT;
+        List<String> valueRows = beside ? List.of(value)
+                                        : wrap(fonts.regular, SIZE, value, RIGHT - LABEL_X - GAP);
+        return new Entry(line, captionRows, valueRows, beside);
+    }
+
+    private void record(String title, String lineHead, FieldLayout[] fields, ReturnFile.Record r,
+                        boolean isT1) throws IOException {
+        List<Entry> entries = entries(fields, r, isT1);
+        if (entries.isEmpty())
+            entries.add(new Entry("", List.of("Nothing entered on this form."), List.of(), true));
+        // A form starts on a new page when its title and first line do not fit on this one.
+        List<String> titleRows = wrap(fonts.bold, TITLE_SIZE, title, RIGHT - MARGIN);
+        if (out == null || !fits(titleHeight(titleRows) + together(entries, 0)))
+            newPage();
+        else
+            y -= ROW * 0.5f;
+        drawTitle(titleRows, lineHead);
+        for (int i = 0; i < entries.size(); ++i) {
+            if (!fits(together(entries, i))) {
+                newPage();
+                drawTitle(wrap(fonts.bold, TITLE_SIZE, title + " (continued)", RIGHT - MARGIN),
+                          lineHead);
+            }
+            draw(entries.get(i));
         }
-        float right = PDRectangle.LETTER.getWidth() - MARGIN;
-        text(FONT, 9, MARGIN, line);
-        String l = printable(label);
-        float maxLabel = right - (MARGIN + 50) - 110;
-        while (l.length() > 4 && FONT.getStringWidth(l) / 1000f * 9 > maxLabel)
-            l = l.substring(0, l.length() - 4) + "...";
-        text(FONT, 9, MARGIN + 50, l);
-        rightText(FONT, 9, right, value);
         y -= ROW;
     }
 
-    private void summary() throws IOException {
-        text(BOLD, 10, MARGIN, "Result summary");
+    // The height of the entry and of what must stand on its page with it: a heading keeps the
+    // line after it.
+    private static float together(List<Entry> entries, int i) {
+        Entry e = entries.get(i);
+        float h = e.height();
+        if (e.heading != null && i + 1 < entries.size())
+            h += entries.get(i + 1).height();
+        return h;
+    }
+
+    private static float titleHeight(List<String> rows) {
+        return rows.size() * TITLE_ROW + 4 + ROW + 6;
+    }
+
+    private void drawTitle(List<String> rows, String lineHead) throws IOException {
+        for (String row : rows) {
+            text(fonts.bold, TITLE_SIZE, MARGIN, y, row);
+            y -= TITLE_ROW;
+        }
+        y -= 4;
+        text(fonts.bold, 8, MARGIN, y, lineHead);
+        text(fonts.bold, 8, LABEL_X, y, "Description");
+        rightText(fonts.bold, 8, RIGHT, y, "Amount");
+        y -= 4;
+        out.setLineWidth(0.5f);
+        out.moveTo(MARGIN, y);
+        out.lineTo(RIGHT, y);
+        out.stroke();
+        y -= ROW - 2;
+    }
+
+    private void draw(Entry e) throws IOException {
+        if (e.heading != null) {
+            y -= ROW * 0.5f;
+            text(fonts.bold, 9.5f, MARGIN, y, e.heading);
+            y -= ROW;
+            return;
+        }
+        if (e.line != null && !e.line.isEmpty())
+            text(fonts.regular, SIZE, MARGIN, y, e.line);
+        for (int i = 0; i < e.caption.size(); ++i) {
+            text(fonts.regular, SIZE, LABEL_X, y, e.caption.get(i));
+            if (e.valueBeside && i == e.caption.size() - 1 && !e.value.isEmpty())
+                rightText(fonts.regular, SIZE, RIGHT, y, e.value.get(0));
+            y -= ROW;
+        }
+        if (!e.valueBeside)
+            for (String v : e.value) {
+                rightText(fonts.regular, SIZE, RIGHT, y, v);
+                y -= ROW;
+            }
+    }
+
+    // ---- The client letter and the invoice ----
+
+    private void clientLetter() throws IOException {
+        newPage();
+        title("Client Letter");
+        text(fonts.regular, 11, MARGIN, y, "Dear " + (name.isEmpty() ? "client" : name) + ",");
+        y -= 2 * ROW;
+        text(fonts.regular, 10, MARGIN, y, "Your 2022 income tax and benefit return has been prepared.");
+        y -= ROW;
+        Double refund = t1Lines.get("48400");
+        Double owing = t1Lines.get("48500");
+        String result;
+        if (refund != null && refund >= 0.009)
+            result = "You can expect a refund of $" + money(refund) + ".";
+        else if (owing != null && owing >= 0.009)
+            result = "Your balance owing is $" + money(owing) + ", due by April 30, 2023.";
+        else
+            result = "You have no refund and no balance owing.";
+        text(fonts.regular, 10, MARGIN, y, result);
+        y -= 2 * ROW;
+        text(fonts.bold, 10, MARGIN, y, "Result summary");
         y -= ROW;
         for (String[] s : SUMMARY) {
             Double v = t1Lines.get(s[0]);
             if (v == null || (Math.abs(v) < 0.009 && (s[0].equals("48400") || s[0].equals("48500"))))
                 continue;
-            row(s[0], s[1], money(v));
+            draw(row(s[0], s[1], money(v)));
         }
-    }
-
-    private void clientLetter() throws IOException {
-        newPage("Client Letter");
-        text(FONT, 11, MARGIN, "Dear " + (name.isEmpty() ? "client" : name) + ",");
-        y -= 2 * ROW;
-        text(FONT, 10, MARGIN, "Your 2022 income tax and benefit return has been prepared.");
-        y -= ROW;
-        Double refund = t1Lines.get("48400");
-        Double owing = t1Lines.get("48500");
-        if (refund != null && refund >= 0.009)
-            text(FONT, 10, MARGIN, "You can expect a refund of $" + money(refund) + ".");
-        else if (owing != null && owing >= 0.009)
-            text(FONT, 10, MARGIN, "Your balance owing is $" + money(owing)
-                                   + ", due by April 30, 2023.");
-        else
-            text(FONT, 10, MARGIN, "You have no refund and no balance owing.");
-        y -= 2 * ROW;
-        summary();
-    }
-
-    private void invoice(List<ReturnFile.Record> forms) throws IOException {
+        // The return starts on a page of its own.
         finishPage();
-        newPage("Invoice");
-        text(FONT, 10, MARGIN, "Preparation of the 2022 return of " + (name.isEmpty() ? "the client" : name));
+    }
+
+    private void invoice() throws IOException {
+        newPage();
+        title("Invoice");
+        text(fonts.regular, 10, MARGIN, y,
+             "Preparation of the 2022 return of " + (name.isEmpty() ? "the client" : name));
         y -= 2 * ROW;
-        for (ReturnFile.Record r : forms) {
+        for (ReturnFile.Record r : person.forms) {
             InfoFileItem info = Layouts.formInfo(r.type);
-            row(info != null ? info.shortCode : Integer.toString(r.type),
-                info != null ? info.name : "", "");
+            Entry e = row(info != null ? info.shortCode : Integer.toString(r.type),
+                          info != null ? info.name : "", "");
+            if (!fits(e.height())) {
+                newPage();
+                title("Invoice (continued)");
+            }
+            draw(e);
         }
     }
 
-    private void newPage(String title) throws IOException {
+    // ---- Pages ----
+
+    private boolean fits(float height) {
+        return y - height >= BOTTOM;
+    }
+
+    private void newPage() throws IOException {
+        finishPage();
         PDPage page = new PDPage(PDRectangle.LETTER);
         doc.addPage(page);
         out = new PDPageContentStream(doc, page);
-        ++pageNumber;
-        y = PDRectangle.LETTER.getHeight() - MARGIN;
+        outFont = null;
+        y = TOP;
         if (header) {
-            text(FONT, 8, MARGIN, "Varnook 2022 - " + (spouse ? "Spouse's return" : "Client copy"));
-            rightText(FONT, 8, PDRectangle.LETTER.getWidth() - MARGIN, "Page " + pageNumber);
-            y -= ROW;
+            text(fonts.regular, 8, MARGIN, y,
+                 "Varnook 2022 - " + (spouse ? "Spouse's return" : "Client copy"));
+            y -= ROW + 6;
         }
-        // A long form name is set smaller to stay on the page, and cut only past that.
-        float width = PDRectangle.LETTER.getWidth() - 2 * MARGIN;
-        String shown = printable(title);
+    }
+
+    // A page title, set smaller to stay on one row when long, and cut only past that.
+    private void title(String title) throws IOException {
+        String shown = fonts.drawable(fonts.bold, title);
         float size = 13;
-        while (size > 8 && BOLD.getStringWidth(shown) / 1000f * size > width)
+        float room = RIGHT - MARGIN;
+        while (size > 8 && width(fonts.bold, size, shown) > room)
             size -= 0.5f;
-        while (shown.length() > 4 && BOLD.getStringWidth(shown) / 1000f * size > width)
+        while (shown.length() > 4 && width(fonts.bold, size, shown) > room)
             shown = shown.substring(0, shown.length() - 4) + "...";
-        text(BOLD, size, MARGIN, shown);
-        y -= ROW + 4;
-        String who = "Taxpayer: " + (name.isEmpty() ? "(no name)" : name);
-        String shownSin = maskedSin(sin, (flags & FULL_SIN) != 0);
-        text(FONT, 10, MARGIN, who);
-        if (!shownSin.isEmpty())
-            rightText(FONT, 10, PDRectangle.LETTER.getWidth() - MARGIN, "SIN: " + shownSin);
-        y -= ROW;
-        out.moveTo(MARGIN, y + 4);
-        out.lineTo(PDRectangle.LETTER.getWidth() - MARGIN, y + 4);
-        out.stroke();
-        y -= ROW;
+        text(fonts.bold, size, MARGIN, y, shown);
+        y -= 2 * ROW;
     }
 
     private void finishPage() throws IOException {
@@ -362,16 +538,65 @@ public final class Report {
         }
     }
 
-    private void text(PDFont font, float size, float x, String s) throws IOException {
+    // Every page ends with the taxpayer's name, the SIN as the flags show it, and its number.
+    private void footers() throws IOException {
+        String shownSin = maskedSin(sin, fullSin());
+        String who = (name.isEmpty() ? "(no name)" : name)
+                     + (shownSin.isEmpty() ? "" : "     SIN " + shownSin);
+        int count = doc.getNumberOfPages();
+        int n = 0;
+        for (PDPage page : doc.getPages()) {
+            ++n;
+            out = new PDPageContentStream(doc, page, PDPageContentStream.AppendMode.APPEND, true,
+                                          true);
+            outFont = null;
+            out.setLineWidth(0.5f);
+            out.moveTo(MARGIN, MARGIN + 10);
+            out.lineTo(RIGHT, MARGIN + 10);
+            out.stroke();
+            text(fonts.regular, 8, MARGIN, MARGIN, who);
+            rightText(fonts.regular, 8, RIGHT, MARGIN, "Page " + n + " of " + count);
+            finishPage();
+        }
+    }
+
+    // ---- Text ----
+
+    private float width(PDFont font, float size, String s) {
+        return fonts.width(font, size, fonts.drawable(font, s));
+    }
+
+    // The text in rows no wider than the room, broken between words, and inside a word only
+    // when the word alone is wider.
+    private List<String> wrap(PDFont font, float size, String text, float room) throws IOException {
+        List<String> rows = new ArrayList<>();
+        String rest = fonts.drawable(font, text).trim();
+        while (!rest.isEmpty() && width(font, size, rest) > room) {
+            int cut = rest.length();
+            while (cut > 1 && width(font, size, rest.substring(0, cut)) > room)
+                cut = rest.lastIndexOf(' ', cut - 1) > 0 ? rest.lastIndexOf(' ', cut - 1) : cut - 1;
+            rows.add(rest.substring(0, cut).trim());
+            rest = rest.substring(cut).trim();
+        }
+        if (!rest.isEmpty() || rows.isEmpty())
+            rows.add(rest);
+        return rows;
+    }
+
+    private void text(PDFont font, float size, float x, float atY, String s) throws IOException {
         out.beginText();
-        out.setFont(font, size);
-        out.newLineAtOffset(x, y);
-        out.showText(printable(s));
+        if (font != outFont || size != outSize) {
+            out.setFont(font, size);
+            outFont = font;
+            outSize = size;
+        }
+        out.newLineAtOffset(x, atY);
+        out.showText(fonts.drawable(font, s));
         out.endText();
     }
 
-    private void rightText(PDFont font, float size, float right, String s) throws IOException {
-        String p = printable(s);
-        text(font, size, right - font.getStringWidth(p) / 1000f * size, p);
+    private void rightText(PDFont font, float size, float right, float atY, String s)
+            throws IOException {
+        text(font, size, right - width(font, size, s), atY, s);
     }
 }

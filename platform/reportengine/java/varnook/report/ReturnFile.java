@@ -1,8 +1,9 @@
 package varnook.report;
 
+import static varnook.makereport.ReturnFileFormat.*;
+
 import java.io.ByteArrayInputStream;
 import java.io.DataInputStream;
-import java.io.EOFException;
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
@@ -12,32 +13,20 @@ import java.util.HashMap;
 import java.util.List;
 import java.util.Map;
 import varnook.makereport.Layouts;
+import varnook.makereport.SlipTitles;
+import varnook.makereport.TaxFormType;
 
 /**
  * A saved return file, read as far as the print needs: each person's forms and slips with their
- * field values, and the barcode blocks. Big-endian, as the program writes it.
+ * field values, and the barcode blocks. Big-endian, as the program writes it; the versions and
+ * limits are the program's own (ReturnFileFormat, written at build time).
  */
 public final class ReturnFile {
-    public static final int FILE_VERSION = 66080;
-
-    // Version thresholds of a person block.
-    private static final int WITH_NOTES = 65716;
-    private static final int WITH_BARCODE = 65777;
-    private static final int WITH_FORM_IDS = 65856;
-    private static final int WITH_SLIP_SHARED_IDS = 65857;
-    private static final int WITH_RESERVED = 65866;
-    private static final int WITH_MARKER = 65989;
-    private static final int WITH_BLOCK_LENGTHS = 66064;
-
-    // No person holds more records, fields or bytes of one thing than these; more is damage.
-    private static final int MAX_RECORDS = 5000;
-    private static final int MAX_FIELDS = 100000;
-    private static final int MAX_TEXT = 16 * 1024 * 1024;
-
     /** One form, slip or note record with its field values by id. */
     public static final class Record {
         public final int type;
         public final int id;
+        /** Each value as its kind reads: String, Integer, Boolean, Double or Long (a day). */
         public final Map<Integer, Object> values = new HashMap<>();
 
         Record(int type, int id) {
@@ -47,7 +36,7 @@ public final class ReturnFile {
 
         public double money(int field) {
             Object v = values.get(field);
-            return v instanceof Number ? ((Number) v).doubleValue() : 0.0;
+            return v instanceof Double ? (Double) v : 0.0;
         }
 
         public String text(int field) {
@@ -59,6 +48,7 @@ public final class ReturnFile {
     /** One person block. */
     public static final class Person {
         public int version;
+        public int taxYear;
         public int province;
         public final List<Record> forms = new ArrayList<>();
         public final List<Record> slips = new ArrayList<>();
@@ -70,33 +60,50 @@ public final class ReturnFile {
     }
 
     public final Person main;
-    /** Null when the file has no second person block. */
+    /** Null when the file has no second person block, or it could not be read. */
     public final Person spouse;
+    /** Why the second person block could not be read; null when it was, or there is none. */
+    public final String spouseFault;
 
-    private ReturnFile(Person main, Person spouse) {
+    private ReturnFile(Person main, Person spouse, String spouseFault) {
         this.main = main;
         this.spouse = spouse;
+        this.spouseFault = spouseFault;
     }
 
     public static ReturnFile read(Path path, Layouts layouts) throws IOException {
         byte[] bytes = Files.readAllBytes(path);
         DataInputStream in = new DataInputStream(new ByteArrayInputStream(bytes));
         Person main = readPerson(in, layouts);
-        Person spouse = null;
-        if (in.available() > 0) {
-            try {
-                spouse = readPerson(in, layouts);
-            } catch (EOFException e) {
-                spouse = null;
-            }
+        if (main.province == 0 || in.available() == 0)
+            return new ReturnFile(main, null, null);
+        // A damaged spouse block does not keep the main taxpayer's return from printing.
+        try {
+            return new ReturnFile(main, readPerson(in, layouts), null);
+        } catch (IOException | ReportException e) {
+            return new ReturnFile(main, null, e.getMessage());
         }
-        return new ReturnFile(main, spouse);
     }
 
     private static Person readPerson(DataInputStream in, Layouts layouts) throws IOException {
+        try {
+            return readBlock(in, layouts);
+        } catch (java.io.EOFException e) {
+            throw new IOException("damaged return file: it ends inside a person's part", e);
+        }
+    }
+
+    private static boolean dropped(int type, int taxYear) {
+        for (int t : taxYear > 2007 ? DROPPED_FORMS : DROPPED_FORMS_UNTIL_2007)
+            if (t == type)
+                return true;
+        return false;
+    }
+
+    private static Person readBlock(DataInputStream in, Layouts layouts) throws IOException {
         Person p = new Person();
         int v = in.readInt();
-        in.readInt(); // tax year
+        p.taxYear = in.readInt();
         if ((v >>> 16) != 1 || v > FILE_VERSION)
             throw new IOException("not a return file of a version this engine reads: " + v);
         p.version = v;
@@ -105,16 +112,17 @@ public final class ReturnFile {
         if (v >= WITH_RESERVED)
             in.readInt();
         int slots = in.readInt();
-        check(slots >= 0 && slots <= 64, "reserved area");
+        check(slots >= 0 && slots <= MAX_RESERVED_SLOTS, "reserved area");
         for (int i = 0; i < slots; ++i) {
             in.readInt();
-            readText(in);
+            readText(in, MAX_SLOT_TEXT);
         }
         in.readInt(); // next id
         p.province = in.readInt();
 
         int count = in.readInt();
         check(count >= 0 && count <= MAX_RECORDS, "form count");
+        boolean summarySeen = false;
         for (int i = 0; i < count; ++i) {
             int type = in.readInt();
             int id = 0;
@@ -122,9 +130,16 @@ public final class ReturnFile {
                 id = in.readInt();
                 in.readInt(); // shared id
             }
+            // The records the program drops when it opens the file are not printed either.
+            boolean drop = dropped(type, p.taxYear) || (type == SUMMARY_FORM && summarySeen);
+            summarySeen = summarySeen || type == SUMMARY_FORM;
+            if (!drop && layouts.form(type) == null)
+                throw new ReportException("the engine has no layout for form type " + type
+                                          + formName(type));
             Record r = new Record(type, id);
             readBody(in, r, layouts.formFrame(type));
-            p.forms.add(r);
+            if (!drop)
+                p.forms.add(r);
         }
         count = in.readInt();
         check(count >= 0 && count <= MAX_RECORDS, "slip count");
@@ -133,6 +148,11 @@ public final class ReturnFile {
             int id = in.readInt();
             if (v >= WITH_SLIP_SHARED_IDS)
                 in.readInt();
+            if (layouts.slip(type) == null)
+                throw new ReportException("the engine has no layout for slip type " + type
+                                          + (SlipTitles.of(type) != null
+                                                 ? " (" + SlipTitles.of(type) + ")"
+                                                 : ""));
             Record r = new Record(type, id);
             readBody(in, r, layouts.slipFrame(type));
             p.slips.add(r);
@@ -154,32 +174,36 @@ public final class ReturnFile {
         return p;
     }
 
+    private static String formName(int type) {
+        varnook.makereport.InfoFileItem info = TaxFormType.getFormTypeInfo(type);
+        return info != null ? " (" + info.name + ")" : "";
+    }
+
     // The barcode section: 0 when the return has no barcode data, else the T1 block with its
     // length, then the number of statement blocks and each with its length.
     private static void readBarcode(DataInputStream in, Person p) throws IOException {
         int length = in.readInt();
         if (length < 1)
             return;
-        check(length <= MAX_TEXT, "barcode section");
-        byte[] t1 = new byte[length];
-        in.readFully(t1);
-        p.barcodeBlocks.add(t1);
+        p.barcodeBlocks.add(readBarcodeBlock(in, length));
         int count = in.readInt();
         if (count < 1)
             return;
         check(count <= MAX_RECORDS && p.version >= WITH_BLOCK_LENGTHS, "barcode blocks");
-        for (int i = 0; i < count; ++i) {
-            int m = in.readInt();
-            check(m >= 0 && m <= MAX_TEXT, "barcode block");
-            byte[] block = new byte[m];
-            in.readFully(block);
-            p.barcodeBlocks.add(block);
-        }
+        for (int i = 0; i < count; ++i)
+            p.barcodeBlocks.add(readBarcodeBlock(in, in.readInt()));
+    }
+
+    private static byte[] readBarcodeBlock(DataInputStream in, int length) throws IOException {
+        check(length >= 0 && length <= in.available(), "barcode block");
+        byte[] block = new byte[length];
+        in.readFully(block);
+        return block;
     }
 
     private static void readMarker(DataInputStream in) throws IOException {
-        for (int i = 0; i < 8; ++i)
-            check(in.readByte() == 0x62, "barcode marker");
+        for (int i = 0; i < MARKER_LENGTH; ++i)
+            check(in.readByte() == MARKER_BYTE, "barcode marker");
     }
 
     private static void readBody(DataInputStream in, Record r, int[] frame) throws IOException {
@@ -191,35 +215,28 @@ public final class ReturnFile {
             int id = in.readInt();
             int kind = in.readByte();
             Object value;
-            switch (kind) {
-            case 0:
-                value = readText(in);
-                break;
-            case 1:
+            if (kind == KIND_TEXT) {
+                value = readText(in, MAX_FIELD_TEXT);
+            } else if (kind == KIND_INTEGER) {
                 value = in.readInt();
-                break;
-            case 2:
+            } else if (kind == KIND_BOOLEAN) {
                 value = in.readByte() != 0;
-                break;
-            case 3: {
+            } else if (kind == KIND_MONEY) {
                 double d = in.readDouble();
                 value = Double.isFinite(d) ? d : 0.0;
-                break;
-            }
-            case 4:
+            } else if (kind == KIND_DATE) {
                 value = in.readLong(); // Julian day, 0 for none
-                break;
-            default:
-                throw new IOException("field of an unknown kind " + kind);
+            } else {
+                throw new IOException("damaged return file: a field of an unknown kind " + kind);
             }
             r.values.put(id, value);
         }
         in.readFully(new byte[frame[1]]);
     }
 
-    private static String readText(DataInputStream in) throws IOException {
+    private static String readText(DataInputStream in, int max) throws IOException {
         int n = in.readInt();
-        check(n >= 0 && n <= MAX_TEXT, "text length");
+        check(n >= 0 && n <= max && n <= in.available(), "text length");
         byte[] b = new byte[n];
         in.readFully(b);
         return new String(b, StandardCharsets.UTF_8);

@@ -1,0 +1,623 @@
+// The provincial and territorial tax forms: a return is built in each of the twelve
+// jurisdictions the T1 taxes, the family recalculated, and one line of the province's tax form
+// (its 428 line) and its tax of line 42800 read back. Every expected figure is worked out by
+// hand from the province's 2022 figures; the arithmetic is in the comment of each row.
+//
+// The base return of most rows is a pensioner of 70: a pension of 40,000 (T4A box 16) and
+// nothing else, so net and taxable income are 40,000 and the pension counts in full for the
+// pension amounts. Federal tax is the same in every province: 15 % x 40,000 = 6,000; age amount
+// 7,898 - 15 % x 174 (26.10) = 7,871.90; credits (14,398 + 7,871.90 + 2,000) x 15 % =
+// 3,640.49; 42000 = 2,359.51.
+
+#include "cfamilytaxdata.h"
+#include "cmultiprovstaxmgr.h"
+#include "familyfixtures.h"
+#include "individualtaxdata.h"
+#include "schedules.h"
+#include "slips.h"
+#include "taxdata_t1new.h"
+#include "taxdataitems.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using T1 = TaxData_T1New;
+
+qint64 cents(double v) {
+    return std::llround(v * 100.0);
+}
+#define COMPARE_CENTS(actual, expected) QCOMPARE(cents(actual), cents(expected))
+
+// The province's tax form (form type by province number) and its values by role.
+constexpr ENUMTYPE_FORM kTaxForm[14] = {0, 45, 41, 86, 98, 60, 66, 70, 74, 24, 78, 0, 84, 106};
+enum Line {
+    Tax = 5,                // 42800
+    Reduction = 6,          // Ontario and BC tax reductions, low-income reductions
+    MinimumTax = 10,        // entered: Ontario additional tax for minimum tax purposes
+    DividendCredit = 12,    // 61520
+    Age = 14,               // 58080
+    Spouse = 15,            // 58120
+    EligibleDependant = 16, // 58160
+    Pension = 21,           // 58360
+    Disability = 22,        // 58440
+    Transfer = 23,          // 58640
+    MedicalAllowable = 25,
+    Donations = 28,     // 58969
+    FamilyBenefit = 29, // Manitoba
+    Lift = 33           // Ontario 62140
+};
+
+using Entry = std::function<void(IndividualTaxData&)>;
+
+void pension(IndividualTaxData& p, double amount = 40000) {
+    fixtures::addSlip(p, 2, {{16, amount}});
+}
+
+void interest(IndividualTaxData& p, double amount) {
+    fixtures::addSlip(p, 8, {{13, amount}});
+}
+
+// Marital status 0 (married) without the spouse's return: the spouse's net income entered.
+void marriedApart(IndividualTaxData& p, double spouseNetIncome) {
+    T1* t1 = p.GetMainFormData();
+    t1->setInt(T1::fMaritalStatus, 0);
+    t1->setFloat(T1::fSpouseNetIncome, spouseNetIncome);
+    p.GetFormData(6, true)->setInt(TaxData_Sch5::fClaimSpouse, 1);
+}
+
+// A single person's new return in the province, born on 15 June of the year.
+std::unique_ptr<CFamilyTaxData> newReturn(int province, int birthYear) {
+    auto family = fixtures::newFamily(false, unsigned(province));
+    family->getMainTaxData()->GetMainFormData()->setDate(T1::fBirthDate, QDate(birthYear, 6, 15));
+    return family;
+}
+
+struct Row {
+    int province = 9;
+    int birthYear = 1952;
+    Entry enter;
+    int line = Tax;
+    double lineValue = 0;
+    double provincialTax = -1; // 42800; not compared when negative
+};
+
+// The provinces in the order of their numbers, with their two-letter codes.
+const std::pair<int, const char*> kProvinces[] = {{1, "AB"}, {2, "BC"},  {3, "MB"},  {4, "NB"},
+                                                  {5, "NL"}, {6, "NS"},  {7, "NT"},  {8, "NU"},
+                                                  {9, "ON"}, {10, "PE"}, {12, "SK"}, {13, "YT"}};
+
+// The code of a province number.
+const char* codeOf(int province) {
+    for (const auto& [number, code] : kProvinces)
+        if (number == province)
+            return code;
+    return "";
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Row)
+
+namespace {
+// One row per province of the table: the same entries, one line and its value there.
+template <size_t N>
+void rowsByProvince(const std::pair<int, double> (&values)[N], const Entry& enter, int line,
+                    const char* what) {
+    for (const auto& [province, value] : values) {
+        Row r;
+        r.province = province;
+        r.enter = enter;
+        r.line = line;
+        r.lineValue = value;
+        QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(codeOf(province), what))) << r;
+    }
+}
+} // namespace
+
+class TstProvinceLines2022 : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void provincialLine_data();
+    void provincialLine();
+    void linesCarryTheir428Numbers();
+};
+
+void TstProvinceLines2022::initTestCase() {
+    CMultiProvsTaxMgr::setModuleFolder(QStringLiteral(PROVINCE_DIR));
+}
+
+void TstProvinceLines2022::provincialLine_data() {
+    QTest::addColumn<Row>("row");
+
+    // ---- Age amount (58080) and 42800 of the pensioner, province by province: the age
+    // amount less 15 % of net income over the province's threshold; the credits at the lowest
+    // rate. The pension amount is each province's maximum (the pension is 40,000).
+    struct Pensioner {
+        int province;
+        double age, tax;
+        const char* name;
+    };
+    const Pensioner pensioners[] = {
+        // AB: 10 % x 40,000 = 4,000; age 5,521 (40,000 below 41,103); credits (19,814 +
+        //   5,521 + pension 1,525 = 26,860) x 10 % = 2,686.00; 42800 = 1,314.00.
+        {1, 5521, 1314.00, "AB pensioner: age amount below the threshold"},
+        // BC: 5.06 % x 40,000 = 2,024.00; age 5,069 - 15 % x (40,000 - 37,730) (340.50) =
+        //   4,728.50; credits (11,302 + 4,728.50 + 1,000 = 17,030.50) x 5.06 % = 861.74;
+        //   basic 1,162.26; the BC reduction 491 - 3.56 % x 18,133 (645.53) is nil.
+        {2, 4728.50, 1162.26, "BC pensioner: age amount reduced"},
+        // MB: 10.8 % x 34,431 = 3,718.55 + 12.75 % x 5,569 (710.05) = 4,428.60; age 3,728 -
+        //   15 % x 12,251 (1,837.65) = 1,890.35; credits (10,145 + 1,890.35 + 1,000 =
+        //   13,035.35) x 10.8 % = 1,407.82; family tax benefit (2,065 + 2,065 from 65 -
+        //   9 % x 40,000 = 530) x 10.8 % = 57.24; 42800 = 4,428.60 - 1,465.06 = 2,963.54.
+        {3, 1890.35, 2963.54, "MB pensioner: age amount reduced"},
+        // NB: 9.4 % x 40,000 = 3,760.00; age 5,282 - 15 % x 679 (101.85) = 5,180.15; credits
+        //   (11,720 + 5,180.15 + 1,000 = 17,900.15) x 9.4 % = 1,682.61; basic 2,077.39;
+        //   low-income reduction 701 - 3 % x 20,823 (624.69) = 76.31; 42800 = 2,001.08.
+        {4, 5180.15, 2001.08, "NB pensioner: age amount reduced"},
+        // NL: 8.7 % x 39,147 = 3,405.79 + 14.5 % x 853 (123.69) = 3,529.48; age 6,258 - 15 % x
+        //   5,707 (856.05) = 5,401.95; credits (9,803 + 5,401.95 + 1,000 = 16,204.95) x 8.7 %
+        //   = 1,409.83; 42800 = 2,119.65.
+        {5, 5401.95, 2119.65, "NL pensioner: age amount reduced"},
+        // NS: 8.79 % x 29,590 = 2,600.96 + 14.95 % x 10,410 (1,556.30) = 4,157.26; BPA 8,481 +
+        //   3,000 - 6 % x 15,000 = 10,581; age 4,141 - 15 % x 9,172 (1,375.80) = 2,765.20 plus
+        //   the supplement 1,465 - 2.93 % x 15,000 (439.50) = 1,025.50: 3,790.70; credits
+        //   (10,581 + 3,790.70 + 1,173 = 15,544.70) x 8.79 % = 1,366.38; 42800 = 2,790.88.
+        {6, 3790.70, 2790.88, "NS pensioner: age amount with the supplement"},
+        // NT: 5.9 % x 40,000 = 2,360.00; age 7,635 - 15 % x 174 (26.10) = 7,608.90; credits
+        //   (15,609 + 7,608.90 + 1,000 = 24,217.90) x 5.9 % = 1,428.86; 42800 = 931.14.
+        {7, 7608.90, 931.14, "NT pensioner: age amount reduced"},
+        // NU: 4 % x 40,000 = 1,600.00; age 10,764 - 26.10 = 10,737.90; credits (16,862 +
+        //   10,737.90 + 2,000 = 29,599.90) x 4 % = 1,184.00; 42800 = 416.00.
+        {8, 10737.90, 416.00, "NU pensioner: age amount reduced"},
+        // ON: 5.05 % x 40,000 = 2,020.00; age 5,440 (40,000 below 40,495); credits (11,141 +
+        //   5,440 + 1,541 = 18,122) x 5.05 % = 915.16; basic 1,104.84; health premium 450;
+        //   42800 = 1,554.84.
+        {9, 5440, 1554.84, "ON pensioner: age amount below the threshold"},
+        // PE: 9.8 % x 31,984 = 3,134.43 + 13.8 % x 8,016 (1,106.21) = 4,240.64; age 3,764 -
+        //   15 % x 11,981 (1,797.15) = 1,966.85; credits (11,250 + 1,966.85 + 1,000 =
+        //   14,216.85) x 9.8 % = 1,393.25; 42800 = 2,847.39 (no surtax below 12,500; the
+        //   low-income reduction 350 - 5 % x 20,000 is nil).
+        {10, 1966.85, 2847.39, "PE pensioner: age amount reduced"},
+        // SK: 10.5 % x 40,000 = 4,200.00; age 5,061 - 15 % x 2,363 (354.45) = 4,706.55 plus the
+        //   senior supplement 1,421 = 6,127.55; credits (16,615 + 6,127.55 + 1,000 =
+        //   23,742.55) x 10.5 % = 2,492.97; 42800 = 1,707.03.
+        {12, 6127.55, 1707.03, "SK pensioner: age amount with the senior supplement"},
+        // YT: 6.4 % x 40,000 = 2,560.00; the federal amounts: credits (14,398 + 7,871.90 +
+        //   2,000 = 24,269.90) x 6.4 % = 1,553.27; 42800 = 1,006.73.
+        {13, 7871.90, 1006.73, "YT pensioner: the federal age amount"},
+    };
+    for (const Pensioner& p : pensioners) {
+        Row r;
+        r.province = p.province;
+        r.enter = [](IndividualTaxData& person) { pension(person); };
+        r.line = Age;
+        r.lineValue = p.age;
+        r.provincialTax = p.tax;
+        QTest::newRow(p.name) << r;
+    }
+
+    // ---- Pension income amount (58360): the lesser of the pension and the province's
+    // maximum; the same returns as above.
+    const std::pair<int, double> pensionMaxima[] = {{1, 1525}, {2, 1000},  {3, 1000},  {4, 1000},
+                                                    {5, 1000}, {6, 1173},  {7, 1000},  {8, 2000},
+                                                    {9, 1541}, {10, 1000}, {12, 1000}, {13, 2000}};
+    rowsByProvince(
+        pensionMaxima, [](IndividualTaxData& person) { pension(person); }, Pension,
+        "pension amount at its maximum");
+    // A pension below the maximum counts whole: ON pension 1,200: 58360 = 1,200.
+    {
+        Row r;
+        r.enter = [](IndividualTaxData& person) { pension(person, 1200); };
+        r.line = Pension;
+        r.lineValue = 1200;
+        QTest::newRow("ON pension amount below its maximum") << r;
+    }
+
+    // ---- Spouse amount (58120): the pensioner, married, the spouse's net income 2,000
+    // entered: the lesser of the maximum and the maximum + the income it allows for - 2,000.
+    const std::pair<int, double> spouses[] = {
+        {1, 17814},  // 19,814 - 2,000
+        {2, 8646},   // 9,678 + 968 - 2,000
+        {3, 7134},   // 9,134 - 2,000
+        {4, 8105},   // 9,186 + 919 - 2,000
+        {5, 6813},   // 8,011 + 802 - 2,000
+        {6, 9429},   // the NS basic amount 10,581 + 848 - 2,000
+        {7, 13609},  // 15,609 - 2,000
+        {8, 14862},  // 16,862 - 2,000
+        {9, 8406},   // 9,460 + 946 - 2,000
+        {10, 8510},  // 9,555 + 955 - 2,000
+        {12, 16277}, // 16,615 + 1,662 - 2,000
+        {13, 12398}, // the federal 14,398 - 2,000
+    };
+    rowsByProvince(
+        spouses,
+        [](IndividualTaxData& person) {
+            pension(person);
+            marriedApart(person, 2000);
+        },
+        Spouse, "spouse amount");
+    // A spouse whose income is above the amount gives none: ON, spouse's income 12,000.
+    {
+        Row r;
+        r.enter = [](IndividualTaxData& person) {
+            pension(person);
+            marriedApart(person, 12000);
+        };
+        r.line = Spouse;
+        r.lineValue = 0;
+        QTest::newRow("ON spouse amount nil above 10,406") << r;
+    }
+
+    // ---- Donations (58969): gifts of 1,000 on Schedule 9, within 75 % of net income: the
+    // first 200 at the low rate, the other 800 at the high rate.
+    const std::pair<int, double> donations[] = {
+        {1, 188.00},  // 10 % x 200 = 20.00 + 21 % x 800 = 168.00
+        {2, 144.52},  // 5.06 % = 10.12 + 16.8 % = 134.40
+        {3, 160.80},  // 10.8 % = 21.60 + 17.4 % = 139.20
+        {4, 162.40},  // 9.4 % = 18.80 + 17.95 % = 143.60
+        {5, 156.60},  // 8.7 % = 17.40 + 17.4 % = 139.20
+        {6, 185.58},  // 8.79 % = 17.58 + 21 % = 168.00
+        {7, 124.20},  // 5.9 % = 11.80 + 14.05 % = 112.40
+        {8, 100.00},  // 4 % = 8.00 + 11.5 % = 92.00
+        {9, 99.38},   // 5.05 % = 10.10 + 11.16 % = 89.28
+        {10, 153.20}, // 9.8 % = 19.60 + 16.7 % = 133.60
+        {12, 137.00}, // 10.5 % = 21.00 + 14.5 % = 116.00
+        {13, 115.20}, // 6.4 % = 12.80 + 12.8 % = 102.40
+    };
+    rowsByProvince(
+        donations,
+        [](IndividualTaxData& person) {
+            pension(person);
+            person.GetFormData(9, true)->setFloat(TaxData_Sch9::fCharitable, 1000);
+        },
+        Donations, "donation credit");
+    // ON with the credit: 42800 = 1,554.84 - 99.38 = 1,455.46.
+    {
+        Row r;
+        r.enter = [](IndividualTaxData& person) {
+            pension(person);
+            person.GetFormData(9, true)->setFloat(TaxData_Sch9::fCharitable, 1000);
+        };
+        r.line = Donations;
+        r.lineValue = 99.38;
+        r.provincialTax = 1455.46;
+        QTest::newRow("ON donation credit reaches 42800") << r;
+    }
+    // BC: gifts of 10,000 of a taxable income of 237,091 (a pension of 237,091): the 9,800
+    // above the first 200 all match income above 227,091 (10,000 of it): 10.12 + 20.5 % x
+    // 9,800 (2,009.00) = 2,019.12.
+    {
+        Row r;
+        r.province = 2;
+        r.enter = [](IndividualTaxData& person) {
+            pension(person, 237091);
+            person.GetFormData(9, true)->setFloat(TaxData_Sch9::fCharitable, 10000);
+        };
+        r.line = Donations;
+        r.lineValue = 2019.12;
+        QTest::newRow("BC donation credit at the top rate above 227,091") << r;
+    }
+
+    // ---- Dividend tax credit (61520): a T5 with eligible dividends of 1,000 (taxable 1,380)
+    // and other dividends of 1,000 (taxable 1,150): the province's rates on the taxable amounts.
+    const std::pair<int, double> dividends[] = {
+        {1, 137.13},  // 8.12 % x 1,380 = 112.06 + 2.18 % x 1,150 = 25.07
+        {2, 188.14},  // 12 % = 165.60 + 1.96 % = 22.54
+        {3, 119.41},  // 8 % = 110.40 + 0.7835 % = 9.01
+        {4, 224.83},  // 14 % = 193.20 + 2.75 % = 31.63 (31.625)
+        {5, 123.74},  // 6.3 % = 86.94 + 3.2 % = 36.80
+        {6, 156.52},  // 8.85 % = 122.13 + 2.99 % = 34.39 (34.385)
+        {7, 227.70},  // 11.5 % = 158.70 + 6 % = 69.00
+        {8, 106.06},  // 5.51 % = 76.04 (76.038) + 2.61 % = 30.02 (30.015)
+        {9, 172.34},  // 10 % = 138.00 + 2.9863 % = 34.34
+        {10, 159.85}, // 10.5 % = 144.90 + 1.3 % = 14.95
+        {12, 182.79}, // 11 % = 151.80 + 2.695 % = 30.99 (30.9925)
+        {13, 173.59}, // 12.02 % = 165.88 (165.876) + 0.67 % = 7.71 (7.705)
+    };
+    rowsByProvince(
+        dividends,
+        [](IndividualTaxData& person) {
+            pension(person);
+            fixtures::addSlip(person, 8, {{24, 1000}, {25, 1380}, {10, 1000}, {11, 1150}});
+        },
+        DividendCredit, "dividend tax credit");
+
+    // ---- Medical expenses: 5,000 for self of a pensioner with a pension of 100,000, whose
+    // 3 % (3,000) is above every province's cap: the expenses above the cap count.
+    const std::pair<int, double> medical[] = {
+        {1, 2269},  // 5,000 - 2,731
+        {2, 2507},  // - 2,493
+        {3, 3272},  // - 1,728
+        {4, 2510},  // - 2,490
+        {5, 2785},  // - 2,215
+        {6, 3363},  // - 1,637
+        {7, 2521},  // - 2,479
+        {8, 2521},  // - 2,479
+        {9, 2459},  // - 2,541
+        {10, 3322}, // - 1,678
+        {12, 2366}, // - 2,634
+        {13, 2521}, // - 2,479
+    };
+    rowsByProvince(
+        medical,
+        [](IndividualTaxData& person) {
+            pension(person, 100000);
+            person.GetMainFormData()->setFloat(T1::fMedicalSelf, 5000);
+        },
+        MedicalAllowable, "medical expenses above the cap");
+    // Below the cap the floor is 3 % of net income: ON pensioner (40,000), expenses 3,000:
+    // 3,000 - 1,200 = 1,800; 42800 = 2,020.00 - (18,122 + 1,800 = 19,922) x 5.05 % (1,006.06)
+    // = 1,013.94 + 450 = 1,463.94.
+    {
+        Row r;
+        r.enter = [](IndividualTaxData& person) {
+            pension(person);
+            person.GetMainFormData()->setFloat(T1::fMedicalSelf, 3000);
+        };
+        r.line = MedicalAllowable;
+        r.lineValue = 1800;
+        r.provincialTax = 1463.94;
+        QTest::newRow("ON medical expenses above 3 % of net income") << r;
+    }
+
+    // ---- Disability amount (58440) from the T1's disability answer: ON pensioner, 9,001;
+    // 42800 = 2,020.00 - (18,122 + 9,001 = 27,123) x 5.05 % (1,369.71) = 650.29 + 450 =
+    // 1,100.29.
+    {
+        Row r;
+        r.enter = [](IndividualTaxData& person) {
+            pension(person);
+            person.GetMainFormData()->setBool(T1::fDisabled, true);
+        };
+        r.line = Disability;
+        r.lineValue = 9001;
+        r.provincialTax = 1100.29;
+        QTest::newRow("ON disability amount") << r;
+    }
+
+    // ---- Amount for an eligible dependant (58160): a single pensioner claiming a child of
+    // 10 without income: Ontario's 9,460 (below 946 the whole amount).
+    {
+        Row r;
+        r.enter = [](IndividualTaxData& person) {
+            pension(person);
+            fixtures::addDependant(person, 0, 2012, 1, false);
+            person.GetFormData(6, true)->setInt(TaxData_Sch5::fClaim30400, 1);
+        };
+        r.line = EligibleDependant;
+        r.lineValue = 9460;
+        QTest::newRow("ON eligible dependant amount") << r;
+    }
+
+    // ---- Ontario tax reduction: an employee of 40 with a T4 of 52,000 (CPP 2,764.50, of
+    // which 2,400.75 base; EI 821.60): NI = TI = 52,000 - 363.75 = 51,636.25. Ontario tax
+    // 2,334.41 + 9.15 % x 5,410.25 (495.04) = 2,829.45; credits (11,141 + 2,400.75 + 821.60 =
+    // 14,363.35) x 5.05 % = 725.35; basic 2,104.10; LIFT nil (5 % x 19,136.25 = 956.81 is
+    // above 875); health premium 600.
+    auto t4 = [](IndividualTaxData& person) {
+        fixtures::addSlip(person, 1,
+                          {{10, 9}, {14, 52000}, {16, 2764.50}, {18, 821.60}, {22, 8000}});
+    };
+    // With three children: 2 x (257 + 3 x 475 = 1,682) = 3,364 - 2,104.10 = 1,259.90;
+    //   42800 = 2,104.10 - 1,259.90 + 600 = 1,444.20.
+    // A child with an impairment counts twice (as a child and as a dependant with an
+    //   impairment): 2 x (257 + 950) = 2,414 - 2,104.10 = 309.90; 42800 = 1,794.20 + 600 =
+    //   2,394.20.
+    // None for a person who pays the Ontario minimum tax: 100 entered on the form; 42800 =
+    //   2,104.10 + 600 + 100 = 2,804.10.
+    // Without dependants the basic 2 x 257 = 514 is below the tax: none; 42800 = 2,104.10 +
+    //   600 = 2,704.10.
+    const struct {
+        int children;
+        bool infirm;
+        double minimumTax, reduction, tax;
+        const char* name;
+    } ontario[] = {
+        {3, false, 0, 1259.90, 1444.20, "ON tax reduction with three children"},
+        {1, true, 0, 309.90, 2394.20, "ON tax reduction with a child with an impairment"},
+        {3, false, 100, 0, 2804.10, "ON tax reduction none under the minimum tax"},
+        {0, false, 0, 0, 2704.10, "ON tax reduction nil without dependants"},
+    };
+    for (const auto& o : ontario) {
+        Row r;
+        r.birthYear = 1982;
+        const int children = o.children;
+        const bool infirm = o.infirm;
+        const double minimumTax = o.minimumTax;
+        r.enter = [=](IndividualTaxData& person) {
+            t4(person);
+            for (int i = 0; i < children; ++i)
+                fixtures::addDependant(person, i, 2010 + i, 1, infirm);
+            if (minimumTax != 0)
+                person.GetFormData(kTaxForm[9], true)->setFloat(MinimumTax, minimumTax);
+        };
+        r.line = Reduction;
+        r.lineValue = o.reduction;
+        r.provincialTax = o.tax;
+        QTest::newRow(o.name) << r;
+    }
+
+    // ---- Ontario LIFT credit (62140): the lesser of 875 and 5.05 % of employment income,
+    // less 5 % of net income over 32,500, at most the Ontario tax left.
+    // T4 30,000 (CPP 1,510.50, base 1,311.75; EI 474.00): NI = 29,801.25, below 32,500: 875,
+    //   limited to the tax 1,504.96 - (11,141 + 1,311.75 + 474 = 12,926.75) x 5.05 % (652.80)
+    //   = 852.16; 42800 = the premium 300.
+    // T4 40,000 (CPP 2,080.50, base 1,806.75; EI 632.00): NI = 39,726.25; 875 - 5 % x
+    //   7,226.25 (361.31) = 513.69. Tax 2,006.18 - (11,141 + 1,806.75 + 632 = 13,579.75) x
+    //   5.05 % (685.78) = 1,320.40 - 513.69 = 806.71 + premium 450 = 1,256.71.
+    // T4 52,000: 5 % x 19,136.25 = 956.81, above 875: nil (42800 as above, 2,704.10).
+    const struct {
+        double income, cpp, ei, lift, tax;
+        const char* name;
+    } lift[] = {
+        {30000, 1510.50, 474, 852.16, 300, "ON LIFT credit limited to the tax"},
+        {40000, 2080.50, 632, 513.69, 1256.71, "ON LIFT credit reduced"},
+        {52000, 2764.50, 821.60, 0, 2704.10, "ON LIFT credit nil"},
+    };
+    for (const auto& l : lift) {
+        Row r;
+        r.birthYear = 1982;
+        const double income = l.income, cpp = l.cpp, ei = l.ei;
+        r.enter = [=](IndividualTaxData& person) {
+            fixtures::addSlip(person, 1,
+                              {{10, 9}, {14, income}, {16, cpp}, {18, ei}, {22, income / 10}});
+        };
+        r.line = Lift;
+        r.lineValue = l.lift;
+        r.provincialTax = l.tax;
+        QTest::newRow(l.name) << r;
+    }
+
+    // ---- Nova Scotia low-income reduction: 300 less 5 % of net income over 15,000 (a person
+    // of 40 with interest only; BPA 11,481 below 25,000 of taxable income, credits 11,481 x
+    // 8.79 % = 1,009.18).
+    // Interest 15,000: 8.79 % = 1,318.50 - 1,009.18 = 309.32 - 300 = 9.32.
+    // Interest 16,000: 1,406.40 - 1,009.18 = 397.22 - (300 - 50) = 147.22.
+    // Interest 21,000: 1,845.90 - 1,009.18 = 836.72 (300 - 5 % x 6,000 = 0).
+    const struct {
+        int province;
+        double income, reduction, tax;
+        const char* name;
+    } lowIncome[] = {
+        {6, 15000, 300, 9.32, "NS low-income reduction at 15,000"},
+        {6, 16000, 250, 147.22, "NS low-income reduction reduced"},
+        {6, 21000, 0, 836.72, "NS low-income reduction nil"},
+        // New Brunswick: 701 less 3 % of net income over 19,177 (BPA 11,720 x 9.4 % =
+        // 1,101.68).
+        // 19,177: 9.4 % = 1,802.64 - 1,101.68 = 700.96, all of it reduced (701 above it).
+        // 20,000: 1,880.00 - 1,101.68 = 778.32 - (701 - 3 % x 823 = 24.69) 676.31 = 102.01.
+        // 43,000: 4,042.00 - 1,101.68 = 2,940.32 (701 - 3 % x 23,823 = 714.69 < 0).
+        {4, 19177, 700.96, 0, "NB low-income reduction at 19,177, limited to the tax"},
+        {4, 20000, 676.31, 102.01, "NB low-income reduction reduced"},
+        {4, 43000, 0, 2940.32, "NB low-income reduction nil"},
+        // Prince Edward Island: 350 less 5 % of net income over 20,000 (BPA 11,250 x 9.8 % =
+        // 1,102.50).
+        // 20,000: 9.8 % = 1,960.00 - 1,102.50 = 857.50 - 350 = 507.50.
+        // 21,000: 2,058.00 - 1,102.50 = 955.50 - (350 - 50) = 655.50.
+        // 27,000: 2,646.00 - 1,102.50 = 1,543.50 (350 - 5 % x 7,000 = 0).
+        {10, 20000, 350, 507.50, "PE low-income reduction at 20,000"},
+        {10, 21000, 300, 655.50, "PE low-income reduction reduced"},
+        {10, 27000, 0, 1543.50, "PE low-income reduction nil"},
+    };
+    for (const auto& l : lowIncome) {
+        Row r;
+        r.province = l.province;
+        r.birthYear = 1982;
+        const double income = l.income;
+        r.enter = [income](IndividualTaxData& person) { interest(person, income); };
+        r.line = Reduction;
+        r.lineValue = l.reduction;
+        r.provincialTax = l.tax;
+        QTest::newRow(l.name) << r;
+    }
+
+    // ---- Manitoba family tax benefit (MB428-A): (2,065 + 2,752 a child) - 9 % of net
+    // income, at 10.8 %, for a person of 40 with interest only (credits 10,145 x 10.8 % =
+    // 1,095.66; tax 10.8 % of the income).
+    // Interest 20,000: 2,065 - 1,800 = 265 x 10.8 % = 28.62; 2,160 - 1,124.28 = 1,035.72.
+    // With two children: 2,065 + 5,504 - 1,800 = 5,769 x 10.8 % = 623.05; 2,160 - 1,718.71
+    //   = 441.29.
+    // Interest 30,000: 2,065 - 2,700 < 0: nil; 3,240 - 1,095.66 = 2,144.34.
+    const struct {
+        double income;
+        int children;
+        double benefit, tax;
+        const char* name;
+    } manitoba[] = {
+        {20000, 0, 28.62, 1035.72, "MB family tax benefit"},
+        {20000, 2, 623.05, 441.29, "MB family tax benefit with two children"},
+        {30000, 0, 0, 2144.34, "MB family tax benefit nil"},
+    };
+    for (const auto& m : manitoba) {
+        Row r;
+        r.province = 3;
+        r.birthYear = 1982;
+        const double income = m.income;
+        const int children = m.children;
+        r.enter = [income, children](IndividualTaxData& person) {
+            interest(person, income);
+            for (int i = 0; i < children; ++i)
+                fixtures::addDependant(person, i, 2012 + i, 1, false);
+        };
+        r.line = FamilyBenefit;
+        r.lineValue = m.benefit;
+        r.provincialTax = m.tax;
+        QTest::newRow(m.name) << r;
+    }
+}
+
+void TstProvinceLines2022::provincialLine() {
+    QFETCH(Row, row);
+    std::unique_ptr<CFamilyTaxData> family = newReturn(row.province, row.birthYear);
+    IndividualTaxData& p = *family->getMainTaxData();
+    row.enter(p);
+    family->Calculate(-1, nullptr);
+    for (int pass = 0; pass < 2; ++pass) {
+        CTaxData_Form* tax = p.GetFormData(kTaxForm[row.province], false);
+        QVERIFY(tax);
+        COMPARE_CENTS(tax->getFloat(row.line), row.lineValue);
+        if (row.provincialTax >= 0) {
+            COMPARE_CENTS(tax->getFloat(Tax), row.provincialTax);
+            COMPARE_CENTS(p.GetMainFormData()->getFloat(T1::L428), row.provincialTax);
+        }
+        // A second calculation changes nothing.
+        family->Calculate(-1, nullptr);
+    }
+}
+
+// Every line of each province's tax form that has a 428 line number shows it: the credit
+// lines of Part B and the dividend tax credit, and line 42800.
+void TstProvinceLines2022::linesCarryTheir428Numbers() {
+    const std::pair<int, const char*> numbered[] = {{11, "58040"},
+                                                    {Age, "58080"},
+                                                    {Spouse, "58120"},
+                                                    {EligibleDependant, "58160"},
+                                                    {17, "58240"},
+                                                    {18, "58280"},
+                                                    {19, "58300"},
+                                                    {20, "58305"},
+                                                    {Pension, "58360"},
+                                                    {Disability, "58440"},
+                                                    {Transfer, "58640"},
+                                                    {24, "58689"},
+                                                    {26, "58729"},
+                                                    {27, "58769"},
+                                                    {3, "58800"},
+                                                    {4, "58840"},
+                                                    {Donations, "58969"},
+                                                    {30, "61500"},
+                                                    {DividendCredit, "61520"},
+                                                    {Tax, "42800"}};
+    for (const auto& [province, code] : kProvinces) {
+        std::unique_ptr<CFamilyTaxData> family = newReturn(province, 1980);
+        CTaxData_Form* tax = family->getMainTaxData()->GetFormData(kTaxForm[province], false);
+        QVERIFY2(tax, code);
+        for (const auto& [id, line] : numbered) {
+            const CField* f = tax->field(id);
+            QVERIFY2(f, qPrintable(QStringLiteral("%1 field %2").arg(code).arg(id)));
+            QCOMPARE(QString::fromUtf8(f->line()), QString::fromUtf8(line));
+            // Shown, not filed: the T1 files the provincial tax.
+            QVERIFY(f->flags() & CField::CodeDerived);
+        }
+        // Ontario's own lines.
+        const bool ontario = province == 9;
+        QCOMPARE(tax->field(Lift) != nullptr, ontario);
+        if (ontario) {
+            QCOMPARE(QString::fromUtf8(tax->field(Lift)->line()), QStringLiteral("62140"));
+            QCOMPARE(QString::fromUtf8(tax->field(31)->line()), QStringLiteral("60969"));
+            QCOMPARE(QString::fromUtf8(tax->field(32)->line()), QStringLiteral("60970"));
+            QCOMPARE(QString::fromUtf8(tax->field(Tax)->label()), QStringLiteral("Ontario tax"));
+        }
+    }
+}
+
+QTEST_MAIN(TstProvinceLines2022)
+#include "tst_provincelines2022.moc"
