@@ -445,9 +445,9 @@ public:
         fNameChanged = 794,              // the name changed since the last return
         // The preparer's own security options deduction, and the half of the T1212's amount
         // added to income that line 24900 adds to it.
-        fSecurityOptionsEntered = 798,
-        fT1212OptionsDeduction = 799,
-        // Medical expenses of dependant entry e (0..11), value k (0..4): 800 + 5 e + k.
+        fSecurityOptionsEntered = 860,
+        fT1212OptionsDeduction = 861,
+        // Medical expenses of dependant entry e (0..11), value k (0..4): 800 + 5 e + k (to 859).
         fDependantMedical = 800
     };
     static constexpr int kDependantEntries = 12;

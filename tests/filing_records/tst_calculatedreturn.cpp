@@ -2,6 +2,7 @@
 // read are kept on the T1, and the return summary does not repeat the T1's lines), and the
 // validation of what the calculation worked out.
 
+#include "authforms.h"
 #include "cfamilytaxdata.h"
 #include "cmultiprovstaxmgr.h"
 #include "creditforms.h"
@@ -91,7 +92,8 @@ void TstCalculatedReturn::pensionSplitCoupleValidatesClean() {
         QVERIFY(t4a && t4a->slip);
         t4a->slip->setFloat(16, amount);
         t4a->slip->setFloat(22, tax);
-        person->GetFormData(F::T183, true);
+        // The T183 of an e-filed return carries its document control number.
+        person->GetFormData(F::T183, true)->setText(TaxData_T183New::fDCN, "D1234567");
     }
     auto* split = dynamic_cast<TaxData_T1032_New*>(main.GetFormData(F::T1032, true));
     QVERIFY(split && spouse.GetFormData(F::T1032, true));
