@@ -191,9 +191,9 @@ void TstPrintCommand::printsTheSavedReturnAndDeliversIt() {
     QFETCH(bool, besideReturn);
     TabWndApp::getMainApp()->m_config.PdfPathSameAsRet = besideReturn ? 1 : 0;
     if (!besideReturn) {
-        // The folder a preparer's printed returns go to by default.
+        // The folder a preparer's printed returns go to by default; the print makes it.
         QDir printed(QDir::homePath() + QStringLiteral("/Documents/varnook-efile/2022/data"));
-        QVERIFY(printed.removeRecursively() && printed.mkpath(QStringLiteral(".")));
+        QVERIFY(printed.removeRecursively());
         TabWndApp::getMainApp()->m_config.RetPdfPath = CString(printed.path());
     }
     const QString path = openFixture(false);
