@@ -11,6 +11,7 @@
 #include "genericformpage.h"
 #include "messages.h"
 #include "mydatastream.h"
+#include "promptedquestions.h"
 #include "prompter.h"
 #include "qwebclient.h"
 #include "wheelfocusguard.h"
@@ -50,6 +51,7 @@ TabWndApp::TabWndApp(int& argc, char** argv) : QApplication(argc, argv) {
     initAppResources();
     GenericFormPage::install();
     WheelFocusGuard::install(this);
+    PromptedQuestions::install();
     // Makes the per-user application data folder one of this program's own.
     setOrganizationName(QStringLiteral("Varnook"));
     setApplicationName(QStringLiteral("varnook"));

@@ -19,9 +19,9 @@
 
 namespace {
 
-constexpr int kT1013 = 117;
-constexpr int kPAD = 181;
-constexpr int kT1135 = 101;
+constexpr int kT1013 = FormType::T1013;
+constexpr int kPAD = FormType::T185;
+constexpr int kT1135 = FormType::T1135;
 
 QString nowText() {
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -78,9 +78,7 @@ CFormFilingDlg::CFormFilingDlg(const CString& efilerId, const CString& efilerPsw
     }
 }
 
-CFormFilingDlg::~CFormFilingDlg() {
-    delete ui;
-}
+CFormFilingDlg::~CFormFilingDlg() = default;
 
 void CFormFilingDlg::SetStringInfo(const CString& name, const CString& sin,
                                    const CString& workFile) {

@@ -65,9 +65,7 @@ CNetfileResultDlg::CNetfileResultDlg(int mode, CFamilyTaxData* family, int reFil
     setWindowTitle(mode == 1 ? tr("EFile Tax Return to CRA") : tr("NetFile Tax Return to CRA"));
 }
 
-CNetfileResultDlg::~CNetfileResultDlg() {
-    delete ui;
-}
+CNetfileResultDlg::~CNetfileResultDlg() = default;
 
 void CNetfileResultDlg::SetStringInfo(const CString& workFile, const CString& statusLine,
                                       const CString& personName) {
@@ -146,7 +144,7 @@ void CNetfileResultDlg::sendEFile(const CString& efilerNumber) {
             keys["testid"] = m_strTestcase.toStdString();
     }
     if (m_pFamily)
-        m_pFamily->getEfileDataInfo(keys, 1);
+        m_pFamily->getEfileDataInfo(keys, FormType::T1);
     const auto dcnIt = keys.find("dcn");
     const CString dcn = efilerNumber + CString(dcnIt == keys.end() ? std::string() : dcnIt->second);
 

@@ -29,13 +29,7 @@ Service efileService(bool t1Return) {
 }
 
 // A post that did not go through: the log says why and is closed; the request's code.
-int failedPost(crafiling::ResultLog& log, crafiling::PostOutcome posted, const char* failedLine) {
-    if (posted == crafiling::PostException) {
-        log.writeLine(crafiling::kFirewallText);
-        log.flush();
-        log.close();
-        return -99;
-    }
+int failedPost(crafiling::ResultLog& log, const char* failedLine) {
     log.writeLine(failedLine);
     log.close();
     return -10;
@@ -124,7 +118,7 @@ int EOLSOAP_request(EfileKeyMap& keys, const char* workFilePath, StructEOLSoapRe
         service.host, crafiling::kEfilePath, crafiling::kUtf8Xml, request, reply);
     request.Wipe(); // it holds the EFILER password
     if (posted != crafiling::PostOk)
-        return failedPost(log, posted, "EFile web service failed.");
+        return failedPost(log, "EFile web service failed.");
     if (service.testMode) {
         log.write(reply.bytes());
         log.write(".\n\n");
@@ -166,7 +160,7 @@ int T1135SOAP_request(EfileKeyMap& keys, const char* workFilePath, StructT1135So
         service.host, crafiling::kT1135Path, crafiling::kUtf8Xml, request, reply);
     request.Wipe(); // it holds the EFILER password
     if (posted != crafiling::PostOk)
-        return failedPost(log, posted, "T1135 web service failed.");
+        return failedPost(log, "T1135 web service failed.");
     log.write("\n" + reply.bytes() + "\n");
     log.flush();
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cstring.h"
+#include "formtypes.h"
 
 #include <QString>
 
@@ -41,17 +42,17 @@ struct StructT1135SoapResult {
     CString m_strMessage; // as StructEOLSoapResult::m_strMessage
 };
 
-// Kinds of parseEOLSoapResponseResult.
-constexpr int kEfileReplyT1Return = 1;
-constexpr int kEfileReplyT1135 = 101;
+// Kinds of parseEOLSoapResponseResult: the form type of what was filed.
+constexpr int kEfileReplyT1Return = FormType::T1;
+constexpr int kEfileReplyT1135 = FormType::T1135;
 
 // Files the T1 return of the work file. Sets keys["origip"] to "0.0.0.0". 0 when a reply was
 // parsed, 1 reply not XML, -2 no known element in the reply, -10 request not built or post
-// failed, -99 exception while posting.
+// failed.
 int EOLSOAP_request(EfileKeyMap& keys, const char* workFilePath, StructEOLSoapResult* result);
 
 // Files the T1135 of the work file. Sets keys["origip"] to "0.0.0.0". 0, 1, -2 as above, -1
-// request not built, -10 post failed, -99 exception. The record is changed only when the reply
+// request not built, -10 post failed. The record is changed only when the reply
 // was parsed (0); the confirmation only when accepted.
 int T1135SOAP_request(EfileKeyMap& keys, const char* workFilePath, StructT1135SoapResult* result);
 

@@ -19,19 +19,14 @@ CString serviceAddress(const CString& host, const char* path) {
 
 PostOutcome postSoapRequest(const CString& host, const char* path, const char* contentType,
                             const CString& envelope, CString& reply) {
-    try {
-        const CString url = serviceAddress(host, path);
-        QWebClient client(url, false);
-        if (client.postSoapXML(envelope, contentType, reply))
-            return PostOk;
-        // A SOAP 1.1 server sends its faults with status 500: the fault is the reply.
-        if (client.outcome() == QWebClient::HttpError && client.httpStatus() == 500 &&
-            !reply.IsEmpty())
-            return PostOk;
-        return PostFailed;
-    } catch (...) {
-        return PostException;
-    }
+    const CString url = serviceAddress(host, path);
+    QWebClient client(url, false);
+    if (client.postSoapXML(envelope, contentType, reply))
+        return PostOk;
+    // A SOAP 1.1 server sends its faults with status 500: the fault is the reply.
+    if (client.outcome() == QWebClient::HttpError && client.httpStatus() == 500 && !reply.IsEmpty())
+        return PostOk;
+    return PostFailed;
 }
 
 ResultLog::ResultLog() = default;

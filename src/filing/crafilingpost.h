@@ -25,19 +25,14 @@ constexpr const char* kLatin1Xml = "text/xml; charset=ISO-8859-1";
 CString serviceAddress(const CString& host, const char* path);
 
 enum PostOutcome {
-    PostOk,        // a reply came; it is in reply
-    PostFailed,    // the web client reported failure (no connection, TLS refused, time-out, ...)
-    PostException, // something threw while the address was formed or the post ran
+    PostOk,     // a reply came; it is in reply
+    PostFailed, // the web client reported failure (no connection, TLS refused, time-out, ...)
 };
 
 // Posts the envelope to "https://" + host + path with the content type through QWebClient
 // (certificates verified, the client's default time-out) and destroys the client.
 PostOutcome postSoapRequest(const CString& host, const char* path, const char* contentType,
                             const CString& envelope, CString& reply);
-
-// The firewall message logged after PostException.
-constexpr const char* kFirewallText =
-    "Please try again, make sure Varnook is permitted by firewall to use Internet.";
 
 // The result log of one request: the run folder's "efileresult.txt", emptied on open ("wt"),
 // readable and writable by the owner only. Closed exactly once, by close() or the destructor.

@@ -176,11 +176,6 @@ int NetfileSOAP_request1_internal(StructNetfileSoapResult* result, bool reFile) 
     int rc = 0;
     CString reply;
     switch (postToNetfile(request, crafiling::kUtf8Xml, reply)) {
-    case crafiling::PostException:
-        logText(log, CString(crafiling::kFirewallText) + "\n");
-        logFlush(log);
-        rc = -99;
-        break;
     case crafiling::PostFailed:
         logText(log, "read Netfile Term failed.\n");
         logFlush(log);
@@ -250,11 +245,6 @@ int NetfileSOAP_request2(std::map<std::string, std::string>& keys, const char* w
     int rc = 0;
     CString reply;
     switch (postToNetfile(request, crafiling::kLatin1Xml, reply)) {
-    case crafiling::PostException:
-        log.writeLine(crafiling::kFirewallText);
-        log.flush();
-        rc = -99;
-        break;
     case crafiling::PostFailed:
         log.write("\n" + reply.bytes() + "\n");
         rc = -20;

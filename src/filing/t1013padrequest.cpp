@@ -191,11 +191,7 @@ int T1013orT183PadSOAP_request(bool isT1013, std::map<std::string, std::string>&
         isT1013 ? crafiling::kT1013Path : crafiling::kPadPath, crafiling::kUtf8Xml, request, reply);
     // The request holds the password: it goes as soon as it has been sent.
     request.Wipe();
-    if (outcome == crafiling::PostException) {
-        log.write("Please try again, make sure Varnook is allowed by firewall to use Internet.\n");
-        result->m_strMessage = "web service exception failed.";
-        rc = T1013PadException;
-    } else if (outcome == crafiling::PostFailed) {
+    if (outcome == crafiling::PostFailed) {
         log.write("T1013 web service failed.\n");
         result->m_strMessage = "web service failed.";
         rc = T1013PadPostFailed;

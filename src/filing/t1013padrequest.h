@@ -34,7 +34,6 @@ enum T1013PadRequestCode {
     T1013PadParsed = 0,
     T1013PadNotBuilt = -1,
     T1013PadPostFailed = -10,
-    T1013PadException = -99,
     T1013PadReplyNotXml = -100
 };
 

@@ -53,11 +53,11 @@ void _formDocServiceMsg1(const char* func, const CString& form, const CString& d
 
 CString treskoFilingFormCode(int formType) {
     switch (formType) {
-    case 1:
+    case FormType::T1:
         return "T1";
-    case 181:
+    case FormType::T185:
         return "T183PAD";
-    case 117:
+    case FormType::T1013:
         return "T1013";
     default:
         break;
@@ -87,9 +87,9 @@ int sendTreskoFilingRecord(CFamilyTaxData* family, int formType, bool filed,
     CString sin, name, phone;
     if (family) {
         CString value;
-        sin = text(family->getFedStringClaimed(1, value), value);
-        name = text(family->getFedStringClaimed(17, value), value);
-        phone = text(family->getFedStringClaimed(19, value), value);
+        sin = text(family->getFedStringClaimed(FedValue::SIN, value), value);
+        name = text(family->getFedStringClaimed(FedValue::FullName, value), value);
+        phone = text(family->getFedStringClaimed(FedValue::Phone, value), value);
     }
     const CString masked = treskoMaskedSin(sin);
     const CString form = treskoFilingFormCode(formType);

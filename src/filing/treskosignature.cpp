@@ -148,7 +148,7 @@ CString treskoDeliveryFormCode(int formType) {
     switch (formType) {
     case FormType::T1135:
         return "T1135";
-    case 177:
+    case FormType::T1134:
         return "T1134";
     default:
         return "T1GEN";
@@ -159,7 +159,7 @@ CString treskoSignatureFormCode(int formType) {
     switch (formType) {
     case FormType::T183:
         return "T183";
-    case 181:
+    case FormType::T185:
         return "T185";
     case FormType::T1013:
         return "T1013";
@@ -259,9 +259,9 @@ void treskoSubmitSignature(QWidget* parent, CFamilyTaxData* family, int formType
                 json.getStrParam(QStringLiteral("message"), text);
             if (parsed && requestId(json.object(), QStringLiteral("sr_id"), id)) {
                 if (family && formType == FormType::T183)
-                    family->setFedString(10002, CString(id));
+                    family->setFedString(FedValue::T183SignRequest, CString(id));
                 else if (family && formType == FormType::RC71)
-                    family->setFedString(10005, CString(id));
+                    family->setFedString(FedValue::RC71SignRequest, CString(id));
             } else {
                 text = invalidReplyText(reply);
             }
@@ -292,34 +292,30 @@ bool treskoQuerySignatureStatus(QWidget* parent, CFamilyTaxData* family, int for
         CString reply;
         const QByteArray bearer = token.toUtf8();
         const bool answered = client.post(reply, bearer.constData(), "Bearer");
-        try {
-            JsonUtil json;
-            QString status;
-            QString srId;
-            if (!answered) {
-                text = noReplyText();
-            } else if (json.parseString(reply.toQString()) != 0 ||
-                       json.getStrParam(QStringLiteral("sr_id"), srId) != 0) {
-                text = invalidReplyText(reply);
-            } else if (json.getStrParam(QStringLiteral("status"), status) == 0) {
-                text += status;
-                if (status.compare(QLatin1String("completed"), Qt::CaseInsensitive) == 0) {
-                    QString at;
-                    if (json.getStrParam(QStringLiteral("completed_at_utc"), at) != 0) {
-                        text += QStringLiteral(" No signed time is returned.");
-                    } else {
-                        text += QStringLiteral(" Signed time: %1").arg(at);
-                        if (formType == FormType::T183)
-                            changed = storeSigningTime(family, at);
-                    }
+        JsonUtil json;
+        QString status;
+        QString srId;
+        if (!answered) {
+            text = noReplyText();
+        } else if (json.parseString(reply.toQString()) != 0 ||
+                   json.getStrParam(QStringLiteral("sr_id"), srId) != 0) {
+            text = invalidReplyText(reply);
+        } else if (json.getStrParam(QStringLiteral("status"), status) == 0) {
+            text += status;
+            if (status.compare(QLatin1String("completed"), Qt::CaseInsensitive) == 0) {
+                QString at;
+                if (json.getStrParam(QStringLiteral("completed_at_utc"), at) != 0) {
+                    text += QStringLiteral(" No signed time is returned.");
                 } else {
-                    text += QStringLiteral(" Signature time is not available.");
+                    text += QStringLiteral(" Signed time: %1").arg(at);
+                    if (formType == FormType::T183)
+                        changed = storeSigningTime(family, at);
                 }
             } else {
                 text += QStringLiteral(" Signature time is not available.");
             }
-        } catch (...) {
-            text = QStringLiteral("Network query failed critically.");
+        } else {
+            text += QStringLiteral(" Signature time is not available.");
         }
     }
     TabWndApp::gAppInformation(text, parent);

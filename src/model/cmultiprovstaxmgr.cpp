@@ -2,21 +2,18 @@
 
 #include "calctrace.h"
 #include "cprovincialtaxmanager.h"
-#include "cyesnocontinuedlg.h"
 #include "formcatalogue.h"
-#include "prompter.h"
+#include "questions.h"
 #include "taxdata_t1new.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
-#include <QPointer>
 #include <QSet>
 
 namespace {
 QString s_moduleFolder;
-QPointer<QWidget> s_warningParent;
 bool s_quietRepeats = false;
 QSet<QString> s_reportedModules;
 
@@ -24,8 +21,7 @@ void reportUnloadableModule(const QString& path) {
     if (s_quietRepeats && s_reportedModules.contains(path))
         return;
     s_reportedModules.insert(path);
-    promptMessage(nullptr, QMessageBox::Information, QStringLiteral("file path"), path,
-                  QMessageBox::Ok, QMessageBox::Ok);
+    Questions::current().inform(Questions::Over::NoWindow, QStringLiteral("file path"), path);
 }
 
 void traceManager(int province, const char* entry) {
@@ -50,14 +46,6 @@ QString CMultiProvsTaxMgr::moduleFolder() {
     if (!s_moduleFolder.isEmpty())
         return s_moduleFolder;
     return QCoreApplication::applicationDirPath() + QStringLiteral("/provinces");
-}
-
-void CMultiProvsTaxMgr::setWarningParent(QWidget* parent) {
-    s_warningParent = parent;
-}
-
-QWidget* CMultiProvsTaxMgr::warningParent() {
-    return s_warningParent.data();
 }
 
 void CMultiProvsTaxMgr::setQuietRepeatedModuleReports(bool quiet) {
@@ -389,9 +377,9 @@ bool CMultiProvsTaxMgr::AnyMsgBeforeNetfile(TaxData_T1New* t1, TaxData_Sch11* sc
         std::list<CString> texts;
         m->AnyMsgBeforeNetfile(texts, t1, sch11);
         for (const CString& text : texts)
-            if (!CYesNoContinueDlg::warnYesNoMsg(s_warningParent.data(),
-                                                 QStringLiteral("Varnook Warning Message"),
-                                                 text.toQString()))
+            if (!Questions::current().warnYesNo(Questions::Over::MainWindow,
+                                                QStringLiteral("Varnook Warning Message"),
+                                                text.toQString()))
                 return false;
     }
     return true;

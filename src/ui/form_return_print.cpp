@@ -103,8 +103,8 @@ void Form_Return::CreatePDF(int mode, int formType, int formId, int flags, CStri
         return;
     }
 
-    const CString sin = claimed(m_family.get(), 1);
-    const CString firstName = claimed(m_family.get(), 11);
+    const CString sin = claimed(m_family.get(), FedValue::SIN);
+    const CString firstName = claimed(m_family.get(), FedValue::FirstName);
 
     const CT1AppConfig& c = printConfig();
     const CString folder = c.PdfPathSameAsRet != 0 ? m_folder : c.RetPdfPath;
@@ -148,16 +148,17 @@ void Form_Return::CreatePDF(int mode, int formType, int formId, int flags, CStri
     const QString link =
         QUrl::fromLocalFile(QDir::fromNativeSeparators(pdf)).toString(QUrl::FullyEncoded);
 
-    CString email = claimed(m_family.get(), 15);
+    CString email = claimed(m_family.get(), FedValue::Email);
     if (email.IsEmpty())
-        email = claimed(m_family.get(), 16);
+        email = claimed(m_family.get(), FedValue::EmailToWrite);
 
     int mode2 = 1;
     bool datePosition = false;
     if (formType == FormType::T1013 || formType == FormType::T183) {
         mode2 = 0;
         int signDate = 0;
-        m_family->getFedAmountClaimed(formType == FormType::T1013 ? 10004 : 10003, signDate);
+        m_family->getFedAmountClaimed(
+            formType == FormType::T1013 ? FedValue::T1013Signed : FedValue::T183Signed, signDate);
         datePosition = signDate > 0;
     }
 

@@ -2,7 +2,6 @@
 #include "ui_mainwindow.h"
 
 #include "cfamilytaxdata.h"
-#include "cmultiprovstaxmgr.h"
 #include "cwebinfoutil.h"
 #include "dlgcouplereturn_tab1.h"
 #include "dlgfindfiles.h"
@@ -21,6 +20,7 @@
 #include "ppgnewreturnbasic_spouse.h"
 #include "ppgnewreturnbasic_tab1.h"
 #include "preferencedlg.h"
+#include "promptedquestions.h"
 #include "prompter.h"
 #include "struct_import_lastyear_param.h"
 #include "tabwndapp.h"
@@ -86,9 +86,9 @@ MainWindow::MainWindow(TabWndApp* app, QWidget* parent)
     : QMainWindow(parent), m_app(app), ui(new Ui::MainWindow) {
     initUiResources();
     ui->setupUi(this);
-    // The province managers' pre-filing warnings are asked over this window; a missing
-    // province module is named once per command, not at every calculation.
-    CMultiProvsTaxMgr::setWarningParent(this);
+    // The return's pre-filing warnings are asked over this window; a missing province module
+    // is named once per command, not at every calculation.
+    PromptedQuestions::setMainWindow(this);
     CMultiProvsTaxMgr::setQuietRepeatedModuleReports(true);
     ui->toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
 
@@ -206,8 +206,8 @@ MainWindow::MainWindow(TabWndApp* app, QWidget* parent)
 MainWindow::~MainWindow() {
     if (instance == this)
         instance = nullptr;
-    CMultiProvsTaxMgr::setWarningParent(nullptr);
     CMultiProvsTaxMgr::setQuietRepeatedModuleReports(false);
+    PromptedQuestions::setMainWindow(nullptr);
     ui->stackedWidget->close();
     delete m_welcome;
     m_welcome = nullptr;
@@ -488,23 +488,15 @@ void MainWindow::openReturnFile(QString& path) {
         return;
     }
     CMultiProvsTaxMgr::forgetReportedModules();
-    std::unique_ptr<CFamilyTaxData> family;
+    auto family = std::make_unique<CFamilyTaxData>(0);
     int code = -1;
-    bool thrown = false;
-    try {
+    {
         MyWaitCursor wait;
-        family = std::make_unique<CFamilyTaxData>(0);
         MyDataStream stream(&file);
         code = family->serialize(TabWndApp::s_appPurpose, stream);
-    } catch (...) {
-        thrown = true;
     }
 
-    if (thrown) {
-        // Whatever was read is shown as it stands, untitled.
-        if (family)
-            _presentAReturn(nullptr, std::move(family), path);
-    } else if (code == CFamilyTaxData::kPasswordRefused) {
+    if (code == CFamilyTaxData::kPasswordRefused) {
         TabWndApp::gAppInformation(tr("Open return file failed!"), this);
         return;
     } else if (family->readRefusal() != CFamilyTaxData::ReadRefusal::None) {
@@ -530,7 +522,7 @@ void MainWindow::openReturnFile(QString& path) {
         }
     }
 
-    if (!thrown && code == 0) {
+    if (code == 0) {
         statusBar()->showMessage(tr("File read successfully"), kStatusMessageMs);
     } else {
         statusBar()->showMessage(tr("File open failed"), kStatusMessageMs);
@@ -777,7 +769,7 @@ void MainWindow::_doTDDorAFR(bool autoFill) {
     Form_Return* view = currentReturnView();
     CString sin;
     if (view)
-        view->getFedStringClaimed(1, sin);
+        view->getFedStringClaimed(FedValue::SIN, sin);
     DlgTDDMain dlg(autoFill ? 1 : 2, m_app->getDBHandle(), sin, view ? view->getFamily() : nullptr,
                    this);
     if (view)
@@ -1033,24 +1025,20 @@ void MainWindow::on_actionFind_Returns_Not_Filed_Online_triggered() {
             const QString& path = paths.at(i);
             const QByteArray head =
                 QString::asprintf("%04d ", i).toUtf8() + path.toUtf8() + QByteArray("\n");
-            try {
-                QFile file(path);
-                if (!file.open(QIODevice::ReadOnly)) {
-                    report.write(head + "===> file open failed\n\n");
-                    continue;
-                }
-                std::unique_ptr<CFamilyTaxData> family(new CFamilyTaxData(0));
-                MyDataStream stream(&file);
-                family->serialize(TabWndApp::s_appPurpose, stream);
-                QString text;
-                family->getReport(0, text);
-                family->FreeData();
-                if (!text.isEmpty()) {
-                    report.write(head + "===> " + text.toUtf8() + "\n\n");
-                    ++notFiled;
-                }
-            } catch (...) {
-                // The rest of this row is skipped.
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly)) {
+                report.write(head + "===> file open failed\n\n");
+                continue;
+            }
+            auto family = std::make_unique<CFamilyTaxData>(0);
+            MyDataStream stream(&file);
+            family->serialize(TabWndApp::s_appPurpose, stream);
+            QString text;
+            family->getReport(0, text);
+            family->FreeData();
+            if (!text.isEmpty()) {
+                report.write(head + "===> " + text.toUtf8() + "\n\n");
+                ++notFiled;
             }
         }
         report.write(QString::asprintf("Summary: Total files scaned: %d;  Not-filed files: %d\n\n",

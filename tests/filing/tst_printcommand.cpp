@@ -298,7 +298,7 @@ void TstPrintCommand::t183GoesForSignatureAndComesBackSigned() {
     m_tresko->setSignatureStatusReply(
         200, R"({"sr_id":"90210","status":"completed","completed_at_utc":"2023-03-02T18:00:00Z"})");
     m_prompter->answer(QMessageBox::Ok);
-    QEvent status(QEvent::Type(Form_Return::EventT183SignatureStatus));
+    QEvent status{QEvent::Type(Form_Return::EventT183SignatureStatus)};
     QCoreApplication::sendEvent(view, &status);
     QCOMPARE(m_prompter->texts().last(),
              QStringLiteral("Status: completed Signed time: 2023-03-02T18:00:00Z"));

@@ -12,6 +12,7 @@
 #include "scriptedprompter.h"
 #include "scrolltaxform.h"
 #include "slips.h"
+#include "softassert.h"
 #include "taxdata_t1ksnew.h"
 #include "taxdata_t1new.h"
 #include "wizardbase.h"
@@ -172,6 +173,7 @@ private slots:
     void secretsAndHiddenFieldsOnPages();
     void longTablesSpreadOverPages();
     void wizardPageBindsByName();
+    void bindingAFieldTheDataLacksFailsSoftAssert();
 };
 
 void TstFormPages::initTestCase() {
@@ -787,4 +789,44 @@ void TstFormPages::wizardPageBindsByName() {
 }
 
 QTEST_MAIN(TstFormPages)
+namespace {
+QStringList g_softFailures;
+void recordSoftFailure(const QString& what) {
+    g_softFailures << what;
+}
+
+// A page whose second widget is named for a field the data object does not have.
+class MisnamedPage : public PpgWizardPage {
+public:
+    MisnamedPage(SampleData* data, QWidget* parent) : PpgWizardPage(data, nullptr, parent) {
+        setObjectName("MisnamedPage");
+        name = new StringLineEdit(this);
+        name->setObjectName("fld_FirstName");
+        other = new StringLineEdit(this);
+        other->setObjectName("fld_LastName");
+    }
+    void AssociateFormData() override {
+        bound = bindString(name);
+        misbound = bindString(other);
+    }
+    StringLineEdit* name;
+    StringLineEdit* other;
+    bool bound = false;
+    bool misbound = true;
+};
+} // namespace
+
+void TstFormPages::bindingAFieldTheDataLacksFailsSoftAssert() {
+    SampleData data;
+    MisnamedPage page(&data, nullptr);
+    g_softFailures.clear();
+    const SoftAssert::Handler previous = SoftAssert::setHandler(&recordSoftFailure);
+    page.ensureAssociated();
+    SoftAssert::setHandler(previous);
+    QVERIFY(page.bound);
+    QVERIFY(!page.misbound);
+    QCOMPARE(g_softFailures,
+             QStringList{"page MisnamedPage binds fld_LastName, which its data object lacks"});
+}
+
 #include "tst_formpages.moc"

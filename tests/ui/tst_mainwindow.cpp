@@ -1,6 +1,6 @@
-#include "cmultiprovstaxmgr.h"
 #include "dlgmsgwithlink.h"
 #include "mainwindow.h"
+#include "promptedquestions.h"
 #include "scriptedprompter.h"
 #include "tabwndapp.h"
 #include "testapp.h"
@@ -149,8 +149,8 @@ QStringList TstMainWindow::menuEntries(const char* menuName) const {
 
 void TstMainWindow::formAndMenus() {
     QCOMPARE(m_w->objectName(), QStringLiteral("MainWindow"));
-    // The province managers' warnings are asked over the main window.
-    QCOMPARE(CMultiProvsTaxMgr::warningParent(), static_cast<QWidget*>(m_w.get()));
+    // The return's pre-filing warnings are asked over the main window.
+    QCOMPARE(PromptedQuestions::mainWindow(), static_cast<QWidget*>(m_w.get()));
     QCOMPARE(m_w->font().pointSize(), 10);
     QCOMPARE(m_w->size(), QSize(1270, 673));
     auto* stack = m_w->findChild<QStackedWidget*>(QStringLiteral("stackedWidget"));
