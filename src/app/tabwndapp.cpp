@@ -14,6 +14,7 @@
 #include "promptedquestions.h"
 #include "prompter.h"
 #include "qwebclient.h"
+#include "wheelfocusguard.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -49,6 +50,7 @@ TabWndApp* TabWndApp::initMainApp(int& argc, char** argv) {
 TabWndApp::TabWndApp(int& argc, char** argv) : QApplication(argc, argv) {
     initAppResources();
     GenericFormPage::install();
+    WheelFocusGuard::install(this);
     PromptedQuestions::install();
     // Makes the per-user application data folder one of this program's own.
     setOrganizationName(QStringLiteral("Varnook"));
@@ -209,12 +211,13 @@ bool TabWndApp::gAppQuestion(const QString& text, QWidget* parent) {
     return b == QMessageBox::Ok || b == QMessageBox::Yes;
 }
 
-QMessageBox::StandardButton TabWndApp::gAppQuestionReturnBtn(const QString& text, QWidget* parent,
-                                                             QMessageBox::StandardButtons buttons) {
+QMessageBox::StandardButton
+TabWndApp::gAppQuestionReturnBtn(const QString& text, QWidget* parent,
+                                 QMessageBox::StandardButtons buttons,
+                                 QMessageBox::StandardButton defaultButton) {
     QString title;
     gMsgGetTitle(s_appPurpose, title);
-    return promptMessage(parent, QMessageBox::Question, title, text, buttons,
-                         QMessageBox::NoButton);
+    return promptMessage(parent, QMessageBox::Question, title, text, buttons, defaultButton);
 }
 
 // ---- Run log and log files -------------------------------------------------------------------
