@@ -16,6 +16,7 @@
 #include "qwebclient.h"
 #include "requestwait.h"
 #include "requestwaitdialog.h"
+#include "wheelfocusguard.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -51,6 +52,7 @@ TabWndApp* TabWndApp::initMainApp(int& argc, char** argv) {
 TabWndApp::TabWndApp(int& argc, char** argv) : QApplication(argc, argv) {
     initAppResources();
     GenericFormPage::install();
+    WheelFocusGuard::install(this);
     PromptedQuestions::install();
     // Every request on the GUI thread waits in the same modal wait with its Cancel.
     RequestWaitDialog::installAsRequestWait([]() { return s_appTitle; });
@@ -213,12 +215,13 @@ bool TabWndApp::gAppQuestion(const QString& text, QWidget* parent) {
     return b == QMessageBox::Ok || b == QMessageBox::Yes;
 }
 
-QMessageBox::StandardButton TabWndApp::gAppQuestionReturnBtn(const QString& text, QWidget* parent,
-                                                             QMessageBox::StandardButtons buttons) {
+QMessageBox::StandardButton
+TabWndApp::gAppQuestionReturnBtn(const QString& text, QWidget* parent,
+                                 QMessageBox::StandardButtons buttons,
+                                 QMessageBox::StandardButton defaultButton) {
     QString title;
     gMsgGetTitle(s_appPurpose, title);
-    return promptMessage(parent, QMessageBox::Question, title, text, buttons,
-                         QMessageBox::NoButton);
+    return promptMessage(parent, QMessageBox::Question, title, text, buttons, defaultButton);
 }
 
 // ---- Run log and log files -------------------------------------------------------------------

@@ -73,8 +73,10 @@ public:
     // except for gAppQuestionReturnBtn, which passes the parent on as given.
     static bool gAppInformation(const QString& text, QWidget* parent = nullptr);
     static bool gAppQuestion(const QString& text, QWidget* parent = nullptr);
-    static QMessageBox::StandardButton gAppQuestionReturnBtn(const QString& text, QWidget* parent,
-                                                             QMessageBox::StandardButtons buttons);
+    static QMessageBox::StandardButton
+    gAppQuestionReturnBtn(const QString& text, QWidget* parent,
+                          QMessageBox::StandardButtons buttons,
+                          QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
     // Run log of this start and the other log files of the run folder.
     void InitRunLogFile();

@@ -10,9 +10,19 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QSet>
 
 namespace {
 QString s_moduleFolder;
+bool s_quietRepeats = false;
+QSet<QString> s_reportedModules;
+
+void reportUnloadableModule(const QString& path) {
+    if (s_quietRepeats && s_reportedModules.contains(path))
+        return;
+    s_reportedModules.insert(path);
+    Questions::current().inform(Questions::Over::NoWindow, QStringLiteral("file path"), path);
+}
 
 void traceManager(int province, const char* entry) {
     if (CalcTrace::enabled())
@@ -36,6 +46,15 @@ QString CMultiProvsTaxMgr::moduleFolder() {
     if (!s_moduleFolder.isEmpty())
         return s_moduleFolder;
     return QCoreApplication::applicationDirPath() + QStringLiteral("/provinces");
+}
+
+void CMultiProvsTaxMgr::setQuietRepeatedModuleReports(bool quiet) {
+    s_quietRepeats = quiet;
+    s_reportedModules.clear();
+}
+
+void CMultiProvsTaxMgr::forgetReportedModules() {
+    s_reportedModules.clear();
 }
 
 bool CMultiProvsTaxMgr::getProvLibFilePath(ENUMTYPE_PROVINCE province, QString& path) const {
@@ -77,7 +96,7 @@ CProvincialTaxManager* CMultiProvsTaxMgr::getProvMgr(ENUMTYPE_PROVINCE province,
     auto* lib = new QLibrary(path);
     if (!lib->load()) {
         delete lib;
-        Questions::current().inform(Questions::Over::NoWindow, QStringLiteral("file path"), path);
+        reportUnloadableModule(path);
         return nullptr;
     }
     auto getTaxManager = reinterpret_cast<GetTaxManagerFn>(lib->resolve("GetTaxManager"));

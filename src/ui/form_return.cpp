@@ -83,14 +83,17 @@ Form_Return::Form_Return(QFileInfo* fileInfo, std::unique_ptr<CFamilyTaxData> fa
     ui->treeFolderView->populate(m_family.get());
     ui->treeFolderView->ShowItem(0, 0);
     STRUCT_FORMDATA_ITEM_2004* t1 = m_family->GetFormDataItem(FormType::T1, false);
-    if (t1 && t1->form)
-        showTaxForm(t1->form);
+    // The heading names the form shown; only a return without a T1 to show says it opened.
+    if (!t1 || !t1->form || showTaxForm(t1->form) <= 0)
+        ui->lblFormDesc->setText(tr("Return opened"));
 
     m_savedCopy = std::make_unique<CFamilyTaxData>(0);
     *m_savedCopy = *m_family;
 
-    ui->lblFormDesc->setText(tr("Return opened"));
     _updateLogEntry();
+
+    // The width the user drags the pane to is the one it keeps when the view is shown again.
+    connect(ui->splitter, &QSplitter::splitterMoved, this, [this] { saveLeftPaneSize(); });
 
     // Last, so that the selection made above shows nothing by itself.
     connect(ui->treeFolderView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -123,6 +126,28 @@ void Form_Return::setFilepath(QFileInfo* fileInfo) {
 
 void Form_Return::getFilepath(QString& path) const {
     path = m_folder.toQString() + QStringLiteral("/") + m_fileName.toQString();
+}
+
+QString Form_Return::saveNameRefusal(const QString& path) const {
+    if (!isPartialRead())
+        return QString();
+    const QFileInfo chosen(path);
+    const QString shown = QDir::toNativeSeparators(chosen.absoluteFilePath());
+    if (chosen.exists() &&
+        chosen.canonicalFilePath() == QFileInfo(m_partialSource).canonicalFilePath())
+        return tr("\"%1\" is the file this return was read from, and only part of it could be "
+                  "read: saving over it would lose the rest. Save the return under a new name.")
+            .arg(shown);
+    if (!chosen.exists())
+        return QString();
+    // The file this view wrote itself since may be written again.
+    QString own;
+    getFilepath(own);
+    if (hasFileToSave() && chosen.canonicalFilePath() == QFileInfo(own).canonicalFilePath())
+        return QString();
+    return tr("This return could be read only in part, so it is saved only under a name no file "
+              "has yet: \"%1\" exists already and would be replaced.")
+        .arg(shown);
 }
 
 QString Form_Return::getTitle() const {

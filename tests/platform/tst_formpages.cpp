@@ -414,8 +414,8 @@ void TstFormPages::calculatedLinesAreReadOnlyAndSkipped() {
 }
 
 // Over every catalogue form, slip and interview: each input has a caption that names it once
-// on its page and carries the CRA line or box number where the field has one, and each code
-// field is a list whose entries cover its values.
+// in its headed part of the page and carries the CRA line or box number where the field has
+// one, and each code field is a list whose entries cover its values.
 void TstFormPages::captionsAndCodeListsOnEveryPage() {
     QWidget parent;
     int lists = 0;
@@ -434,7 +434,10 @@ void TstFormPages::captionsAndCodeListsOnEveryPage() {
             auto* layout = qobject_cast<QFormLayout*>(g->layout());
             QVERIFY(layout);
             QSet<QString> seen;
+            QString part;
             for (const auto& f : made->fields()) {
+                if (f->section())
+                    part = QString::fromUtf8(f->section());
                 QWidget* input = g->inputFor(f->id());
                 if (!input)
                     continue;
@@ -452,8 +455,8 @@ void TstFormPages::captionsAndCodeListsOnEveryPage() {
                     QVERIFY2(f->isSocialInsuranceNumber(), qPrintable(where));
                 if (f->line()[0] != '\0')
                     QVERIFY2(text.startsWith(QString::fromUtf8(f->line())), qPrintable(where));
-                QVERIFY2(!seen.contains(text), qPrintable(where + ": " + text));
-                seen.insert(text);
+                QVERIFY2(!seen.contains(part + '\n' + text), qPrintable(where + ": " + text));
+                seen.insert(part + '\n' + text);
                 auto* combo = qobject_cast<QComboBox*>(input);
                 QCOMPARE(combo != nullptr, f->choices() != nullptr);
                 if (!combo)

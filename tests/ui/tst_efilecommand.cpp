@@ -13,6 +13,7 @@
 #include "form_return.h"
 #include "individualtaxdata.h"
 #include "mainwindow.h"
+#include "picture.h"
 #include "scriptedprompter.h"
 #include "secretstore.h"
 #include "slips.h"
@@ -992,11 +993,9 @@ QSize grabDialog(QDialog* d, const char* name) {
     d->show();
     d->raise();
     QCoreApplication::processEvents();
-    const QPixmap shot = d->grab();
-    const QString keep = qEnvironmentVariable("VARNOOK_SCREENSHOT_DIR");
-    if (!keep.isEmpty())
-        shot.save(QDir(keep).filePath(QString::fromLatin1(name)));
-    return shot.size();
+    // The picture shows folders as a preparer's home holds them.
+    picture::keep(d, QString::fromLatin1(name));
+    return d->grab().size();
 }
 } // namespace
 

@@ -61,7 +61,7 @@ void TstDlgTDDEnterSin::cleanup() {
 void TstDlgTDDEnterSin::form() {
     std::list<std::string> sins;
     DlgTDDEnterSin d(sins, nullptr);
-    QCOMPARE(d.windowTitle(), QString("Dialog"));
+    QCOMPARE(d.windowTitle(), QString("Enter Social Insurance Numbers"));
     QCOMPARE(d.font().pointSize(), 11);
     QCOMPARE(d.findChild<QLabel*>("label_4")->text(),
              QString("Please enter the S.I.N. for Auto-Fill or Express NOA"));
