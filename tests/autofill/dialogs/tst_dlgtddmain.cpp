@@ -10,6 +10,7 @@
 #include "familyfixtures.h"
 #include "individualtaxdata.h"
 #include "noticepageviewer.h"
+#include "picture.h"
 #include "scriptedprompter.h"
 #include "tabwndapp.h"
 #include "taxdata_t1new.h"
@@ -419,7 +420,7 @@ void TstDlgTDDMain::noticePageRunsAndLoadsNothing() {
     selectShownRow(d, 0);
     QStringList refused;
     QString text;
-    QImage picture;
+    bool drawn = false;
     m_prompter->dialog([&](QDialog* dlg) {
         auto* viewer = qobject_cast<NoticePageViewer*>(dlg);
         if (!viewer)
@@ -432,7 +433,7 @@ void TstDlgTDDMain::noticePageRunsAndLoadsNothing() {
             text = QStringLiteral("links are followed");
         for (const QUrl& url : viewer->browser()->refusedResources())
             refused << url.toString();
-        picture = viewer->grab().toImage();
+        drawn = picture::keep(viewer, QStringLiteral("noticepageviewer.png"));
         return int(QDialog::Rejected);
     });
     click(d, "btnView");
@@ -444,9 +445,7 @@ void TstDlgTDDMain::noticePageRunsAndLoadsNothing() {
          {QString::fromLatin1(there + "/style.css"), QString::fromLatin1(there + "/logo.png"),
           QStringLiteral("file:///etc/hostname")})
         QVERIFY2(refused.contains(named), qPrintable(refused.join(", ")));
-    const QString dir = qEnvironmentVariable("VARNOOK_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        QVERIFY(picture.save(QDir(dir).filePath("noticepageviewer.png")));
+    QVERIFY(drawn);
 }
 
 void TstDlgTDDMain::removeDeletesANoticesPageOnly() {
