@@ -17,11 +17,10 @@ private slots:
     void listensOnLoopbackOnly();
     void wholeRequestReachesTheReceiver_data();
     void wholeRequestReachesTheReceiver();
-    void oversizedRequestIsDropped();
     void portInUseIsReported();
     void connectionsBeyondTheCapAreClosed();
-    void idleConnectionIsClosed_data();
-    void idleConnectionIsClosed();
+    void unansweredConnectionIsClosed_data();
+    void unansweredConnectionIsClosed();
 };
 
 void TstQServerSocket::listensOnLoopbackOnly() {
@@ -76,21 +75,6 @@ void TstQServerSocket::wholeRequestReachesTheReceiver() {
     QVERIFY(client.readAll().endsWith("\n\nHello from Varnook 2022"));
 }
 
-void TstQServerSocket::oversizedRequestIsDropped() {
-    QServerSocket server(0);
-    QVERIFY(server.isListening());
-    int received = 0;
-    connect(&server, &QServerSocket::dataReceived, this,
-            [&](QTcpSocket*, QByteArray) { ++received; });
-    QTcpSocket client;
-    QSignalSpy disconnected(&client, &QTcpSocket::disconnected);
-    client.connectToHost(QHostAddress::LocalHost, server.serverPort());
-    QTRY_COMPARE_WITH_TIMEOUT(client.state(), QAbstractSocket::ConnectedState, kWaitMs);
-    client.write("GET /taxdata?t=" + QByteArray(QServerSocket::kMaxRequestBytes, 'a'));
-    QTRY_COMPARE_WITH_TIMEOUT(disconnected.count(), 1, kWaitMs);
-    QCOMPARE(received, 0);
-}
-
 void TstQServerSocket::portInUseIsReported() {
     QServerSocket first(0);
     QVERIFY(first.isListening());
@@ -139,17 +123,25 @@ void TstQServerSocket::connectionsBeyondTheCapAreClosed() {
     QTRY_COMPARE_WITH_TIMEOUT(received, 1, kWaitMs);
 }
 
-void TstQServerSocket::idleConnectionIsClosed_data() {
+void TstQServerSocket::unansweredConnectionIsClosed_data() {
     QTest::addColumn<QByteArray>("sent");
-    QTest::newRow("nothing sent") << QByteArray();
-    QTest::newRow("half a request") << QByteArray("GET /taxdata?t=abcdef HTTP/1.1\r\nHost: 12");
+    QTest::addColumn<int>("idleMs"); // 0: the default
+    QTest::newRow("oversized request")
+        << "GET /taxdata?t=" + QByteArray(QServerSocket::kMaxRequestBytes, 'a') << 0;
+    // A connection that sends nothing for a while is closed.
+    QTest::newRow("nothing sent") << QByteArray() << 300;
+    QTest::newRow("half a request")
+        << QByteArray("GET /taxdata?t=abcdef HTTP/1.1\r\nHost: 12") << 300;
 }
 
-void TstQServerSocket::idleConnectionIsClosed() {
+// A request too large or a connection left idle is closed without reaching the receiver.
+void TstQServerSocket::unansweredConnectionIsClosed() {
     QFETCH(QByteArray, sent);
+    QFETCH(int, idleMs);
     QServerSocket server(0);
     QVERIFY(server.isListening());
-    server.setIdleTimeout(300);
+    if (idleMs > 0)
+        server.setIdleTimeout(idleMs);
     int received = 0;
     connect(&server, &QServerSocket::dataReceived, this,
             [&](QTcpSocket*, QByteArray) { ++received; });

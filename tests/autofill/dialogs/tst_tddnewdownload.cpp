@@ -117,14 +117,11 @@ void TstTddNewDownload::newDownloadsAndReloads_data() {
         << 2 << "page" << false
         << QStringList{"Notices of assessment from the CRA:\nS.I.N. 046454286: not stored, the "
                        "notice could not be rendered: HTTP status 500"};
+    const QStringList portHeld{"some error occured, code = -30\nReason: port %1 of this computer "
+                               "is in use by another program"};
+    QTest::newRow("another program holds the callback port") << 1 << "port" << false << portHeld;
     QTest::newRow("another program holds the callback port over IPv6")
-        << 1 << "port6" << false
-        << QStringList{"some error occured, code = -30\nReason: port %1 of this computer is in use "
-                       "by another program"};
-    QTest::newRow("another program holds the callback port")
-        << 1 << "port" << false
-        << QStringList{"some error occured, code = -30\nReason: port %1 of this computer is in use "
-                       "by another program"};
+        << 1 << "port6" << false << portHeld;
 }
 
 void TstTddNewDownload::newDownloadsAndReloads() {
