@@ -1,6 +1,7 @@
 #include "preferencedlg.h"
 #include "ui_preferencedlg.h"
 
+#include "apputil.h"
 #include "feutil.h"
 #include "jsonutil.h"
 #include "mywaitcursor.h"
@@ -226,6 +227,7 @@ void PreferenceDlg::onBtnCheckPointsClicked() {
     const QString host = config().TreskoHost.toQString();
     bool sent = false;
     CString reply;
+    QString reason;
     {
         MyWaitCursor wait;
         QWebClient client(CString(QStringLiteral("https://%1/api/user/verify").arg(host)), false);
@@ -239,6 +241,10 @@ void PreferenceDlg::onBtnCheckPointsClicked() {
         client.addQueryItem("formname", "E-Auth");
         client.addQueryItem("sfwrver", CString(TabWndApp::s_appTitle));
         sent = client.post(reply);
+        if (!sent) {
+            reason = client.errorText().toQString();
+            TabWndApp::runLog(QStringLiteral("E-signature account check failed: ") + reason);
+        }
     }
 
     QString msg;
@@ -261,6 +267,7 @@ void PreferenceDlg::onBtnCheckPointsClicked() {
             msg += QStringLiteral("\nStatus: %1").arg(text);
     }
     if (msg.isEmpty())
-        msg = QStringLiteral("Check account points failed, maybe network problem!");
+        msg = withReason(QStringLiteral("Check account points failed, maybe network problem!"),
+                         reason);
     TabWndApp::gAppInformation(msg);
 }

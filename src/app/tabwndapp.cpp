@@ -14,6 +14,8 @@
 #include "promptedquestions.h"
 #include "prompter.h"
 #include "qwebclient.h"
+#include "requestwait.h"
+#include "requestwaitdialog.h"
 #include "wheelfocusguard.h"
 
 #include <QDateTime>
@@ -52,6 +54,8 @@ TabWndApp::TabWndApp(int& argc, char** argv) : QApplication(argc, argv) {
     GenericFormPage::install();
     WheelFocusGuard::install(this);
     PromptedQuestions::install();
+    // Every request on the GUI thread waits in the same modal wait with its Cancel.
+    RequestWaitDialog::installAsRequestWait([]() { return s_appTitle; });
     // Makes the per-user application data folder one of this program's own.
     setOrganizationName(QStringLiteral("Varnook"));
     setApplicationName(QStringLiteral("varnook"));
@@ -250,6 +254,11 @@ void TabWndApp::InitRunLogFile() {
 
 void TabWndApp::WriteRunLogFile(const char* msg) {
     WriteLogFile(m_runLogPath, msg);
+}
+
+void TabWndApp::runLog(const QString& msg) {
+    if (s_app && !s_app->m_runLogPath.IsEmpty())
+        s_app->WriteRunLogFile(msg.toUtf8().constData());
 }
 
 void TabWndApp::WriteLogFile(const CString& logPath, const char* msg) {
@@ -462,18 +471,23 @@ void TabWndApp::checkLatestVersion() {
     // The host is taken here: the worker touches nothing the GUI thread may change.
     const CString host = m_config.VarnookWebServer;
     auto answer = std::make_shared<CString>();
-    QThread* worker = QThread::create([host, releaseKeyword, answer]() {
+    auto cancel = std::make_shared<RequestCancel>();
+    QThread* worker = QThread::create([host, releaseKeyword, answer, cancel]() {
         CWebInfoUtil info;
-        info.getInfoByTwoKeyWords(host, releaseKeyword, "latest", *answer);
+        info.getInfoByTwoKeyWords(host, releaseKeyword, "latest", *answer, cancel.get());
     });
     m_releaseCheck = worker;
+    m_releaseCancel = cancel;
     connect(worker, &QThread::finished, this, [this, worker, answer]() {
         if (m_releaseCheck != worker)
             return;
         m_releaseCheck = nullptr;
+        m_releaseCancel.reset();
         worker->wait();
         delete worker;
-        showNewerRelease(*answer);
+        // A box opened inside another request's wait would hold that wait: it comes after.
+        const CString latest = *answer;
+        requestwait::whenIdle([this, latest]() { showNewerRelease(latest); });
     });
     worker->start();
 }
@@ -484,8 +498,10 @@ void TabWndApp::stopReleaseCheck() {
         return;
     m_releaseCheck = nullptr;
     worker->disconnect(this);
-    // Ends the request's own event loop in the worker; the answer is dropped.
-    worker->quit();
+    // Stops the request in the worker; the answer is dropped.
+    if (m_releaseCancel)
+        m_releaseCancel->cancel();
+    m_releaseCancel.reset();
     worker->wait();
     delete worker;
 }

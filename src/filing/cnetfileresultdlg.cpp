@@ -163,7 +163,8 @@ void CNetfileResultDlg::sendEFile(const CString& efilerNumber) {
     if (rc != 0) {
         CString details;
         details.Format("Msg: %s; Code: %d.", kCannotConnect, rc);
-        showResult(title, tr("EFile Filing Failed"), details.toQString(),
+        showResult(title, tr("EFile Filing Failed"),
+                   crafiling::withReason(details.toQString(), result.m_strFailReason, true),
                    tr("Check filing result file"), 1);
         return;
     }
@@ -256,7 +257,8 @@ void CNetfileResultDlg::sendNetFile() {
         else
             details = "An unexpected error happened inside software. Please contact Varnook "
                       "software support.";
-        showResult(title, tr("NetFile Filing Failed"), details.toQString(),
+        showResult(title, tr("NetFile Filing Failed"),
+                   crafiling::withReason(details.toQString(), result.m_strFailReason, true),
                    tr("Check filing result file"), 1);
         return;
     }

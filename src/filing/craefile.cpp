@@ -114,8 +114,11 @@ int EOLSOAP_request(EfileKeyMap& keys, const char* workFilePath, StructEOLSoapRe
     log.flush();
 
     CString reply;
-    const crafiling::PostOutcome posted = crafiling::postSoapRequest(
-        service.host, crafiling::kEfilePath, crafiling::kUtf8Xml, request, reply);
+    StructEOLSoapResult unused;
+    StructEOLSoapResult& r = result ? *result : unused;
+    const crafiling::PostOutcome posted =
+        crafiling::postSoapRequest(service.host, crafiling::kEfilePath, crafiling::kUtf8Xml,
+                                   request, reply, &r.m_strFailReason);
     request.Wipe(); // it holds the EFILER password
     if (posted != crafiling::PostOk)
         return failedPost(log, "EFile web service failed.");
@@ -123,9 +126,8 @@ int EOLSOAP_request(EfileKeyMap& keys, const char* workFilePath, StructEOLSoapRe
         log.write(reply.bytes());
         log.write(".\n\n");
     }
-    StructEOLSoapResult unused;
-    const int rc = parseEOLSoapResponseResult(log.file(), reply.toStdString(), kEfileReplyT1Return,
-                                              result ? result : &unused);
+    const int rc =
+        parseEOLSoapResponseResult(log.file(), reply.toStdString(), kEfileReplyT1Return, &r);
     log.close();
     return rc;
 }
@@ -156,9 +158,12 @@ int T1135SOAP_request(EfileKeyMap& keys, const char* workFilePath, StructT1135So
     }
 
     CString reply;
+    CString reason;
     const crafiling::PostOutcome posted = crafiling::postSoapRequest(
-        service.host, crafiling::kT1135Path, crafiling::kUtf8Xml, request, reply);
+        service.host, crafiling::kT1135Path, crafiling::kUtf8Xml, request, reply, &reason);
     request.Wipe(); // it holds the EFILER password
+    if (result)
+        result->m_strFailReason = reason;
     if (posted != crafiling::PostOk)
         return failedPost(log, "T1135 web service failed.");
     log.write("\n" + reply.bytes() + "\n");
@@ -167,6 +172,8 @@ int T1135SOAP_request(EfileKeyMap& keys, const char* workFilePath, StructT1135So
     StructEOLSoapResult parsed;
     const int rc =
         parseEOLSoapResponseResult(log.file(), reply.toStdString(), kEfileReplyT1135, &parsed);
+    if (result && rc != 0)
+        result->m_strFailReason = parsed.m_strFailReason;
     if (rc == 0 && result) {
         if (isEfileAcceptedResultCode(parsed.m_strResultCode.toQString(), false)) {
             result->m_iAccepted = 1;

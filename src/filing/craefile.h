@@ -32,6 +32,8 @@ struct StructEOLSoapResult {
     CString m_strErrorCodes;          // the error clue code of a processing error (184)
     CString m_strCvIndicator;         // t1ersp:CvIndicator of an accepted return
     CString m_strMessage;             // see above
+    // Why no reply could be read (the post failed or the reply was refused); no secret.
+    CString m_strFailReason;
 };
 
 // The outcome of a T1135 filing.
@@ -40,6 +42,8 @@ struct StructT1135SoapResult {
     CString m_strConfirmation; // transmission number of an accepted statement
     CString m_strResultCode;
     CString m_strMessage; // as StructEOLSoapResult::m_strMessage
+    // Why no reply could be read; set whatever the request's code.
+    CString m_strFailReason;
 };
 
 // Kinds of parseEOLSoapResponseResult: the form type of what was filed.

@@ -15,6 +15,8 @@ struct StructNetfileSoapResult {
     CString m_strConfirmation;
     CString m_strMessage;
     CString m_strResultCode;
+    // Why no reply could be read (the post failed or the reply was refused); no secret.
+    CString m_strFailReason;
 };
 
 // Fetches the current NETFILE (or ReFILE) terms and lets the user accept them. agreement

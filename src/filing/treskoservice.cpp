@@ -66,6 +66,13 @@ CString treskoFilingFormCode(int formType) {
     return info ? CString(info->shortCode) : CString();
 }
 
+QString treskoRequestFailed(const char* what, const QWebClient& client) {
+    const QString reason = client.errorText().toQString();
+    TabWndApp::runLog(
+        QStringLiteral("E-signature service %1 failed: %2").arg(QString::fromUtf8(what), reason));
+    return reason;
+}
+
 CString treskoMaskedSin(const CString& sin) {
     // Characters 2 to 6 (from 1) give way to five asterisks; a shorter text keeps its first
     // character only.
@@ -115,8 +122,10 @@ int sendTreskoFilingRecord(CFamilyTaxData* family, int formType, bool filed,
     CString reply;
     const bool answered = client.post(reply, credential.bytes().constData());
     credential.Wipe();
-    if (!answered)
+    if (!answered) {
+        treskoRequestFailed("filing report", client);
         return TreskoNoReply;
+    }
     // Counted in characters as the service writes them.
     if (reply.toQString().size() > kMaxFilingReply)
         return TreskoReplyTooLong;

@@ -1,5 +1,6 @@
 #include "treskosignature.h"
 
+#include "apputil.h"
 #include "authforms.h"
 #include "cfamilytaxdata.h"
 #include "ct1appconfig.h"
@@ -28,8 +29,9 @@ const CT1AppConfig& config() {
     return TabWndApp::getMainApp()->m_config;
 }
 
-QString noReplyText() {
-    return QStringLiteral("Network query failed, check firewall settings.");
+// The no-reply message, with why on a line of its own.
+QString noReplyText(const QString& reason) {
+    return withReason(QStringLiteral("Network query failed, check firewall settings."), reason);
 }
 
 QString invalidReplyText(const CString& reply) {
@@ -64,7 +66,7 @@ struct DocumentRequest {
     bool datePosition = false;
 };
 
-bool postDocument(const DocumentRequest& r, CString& reply) {
+bool postDocument(const DocumentRequest& r, CString& reply, QString& reason) {
     const CT1AppConfig& c = config();
     const CString url = treskoServiceUrl(c, "/api/signature-requests");
     const CString fileName(QFileInfo(r.pdfPath.toQString()).fileName());
@@ -93,6 +95,9 @@ bool postDocument(const DocumentRequest& r, CString& reply) {
     CString credential = treskoBasicCredential(c);
     const bool answered = client.post(reply, credential.bytes().constData());
     credential.Wipe();
+    if (!answered)
+        reason = treskoRequestFailed(
+            qstrcmp(r.func, "DOCDELI") == 0 ? "delivery request" : "signature request", client);
     return answered;
 }
 
@@ -184,6 +189,7 @@ int treskoLogin(QWidget* parent, QString& token) {
     if (!treskoReadyToSign(parent))
         return 99;
     int result = 99;
+    QString reason;
     {
         MyWaitCursor wait;
         const CT1AppConfig& c = config();
@@ -199,13 +205,17 @@ int treskoLogin(QWidget* parent, QString& token) {
                 token = value;
                 result = 0;
             }
+        } else {
+            reason = treskoRequestFailed("login", client);
         }
     }
     if (result != 0) {
         const QString domain = treskoDomainName();
-        TabWndApp::gAppInformation(QStringLiteral("Cannot login into ") + domain +
-                                   QStringLiteral(", please check ") + domain +
-                                   QStringLiteral(" email/password setting in preference"));
+        TabWndApp::gAppInformation(withReason(QStringLiteral("Cannot login into ") + domain +
+                                                  QStringLiteral(", please check ") + domain +
+                                                  QStringLiteral(" email/password setting in "
+                                                                 "preference"),
+                                              reason));
     }
     return result;
 }
@@ -222,8 +232,9 @@ void treskoSubmitDocDelivery(QWidget* parent, int formType, const QString& email
         DocumentRequest request{"DOCDELI", treskoDeliveryFormCode(formType), email, sin, firstName,
                                 pdfPath};
         CString reply;
-        if (!postDocument(request, reply)) {
-            text = noReplyText();
+        QString reason;
+        if (!postDocument(request, reply, reason)) {
+            text = noReplyText(reason);
         } else {
             JsonUtil json;
             QString message;
@@ -249,8 +260,9 @@ void treskoSubmitSignature(QWidget* parent, CFamilyTaxData* family, int formType
             "TRESKO",    treskoSignatureFormCode(formType), email, sin, firstName, pdfPath,
             datePosition};
         CString reply;
-        if (!postDocument(request, reply)) {
-            text = noReplyText();
+        QString reason;
+        if (!postDocument(request, reply, reason)) {
+            text = noReplyText(reason);
         } else {
             JsonUtil json;
             QString id;
@@ -296,7 +308,7 @@ bool treskoQuerySignatureStatus(QWidget* parent, CFamilyTaxData* family, int for
         QString status;
         QString srId;
         if (!answered) {
-            text = noReplyText();
+            text = noReplyText(treskoRequestFailed("status query", client));
         } else if (json.parseString(reply.toQString()) != 0 ||
                    json.getStrParam(QStringLiteral("sr_id"), srId) != 0) {
             text = invalidReplyText(reply);

@@ -2,6 +2,7 @@
 #include "form_return.h"
 #include "ui_form_return.h"
 
+#include "apputil.h"
 #include "cfamilytaxdata.h"
 #include "ct1appconfig.h"
 #include "dlgprintoption_info.h"
@@ -80,16 +81,8 @@ void Form_Return::OnFileCreatePdfFile() {
 }
 
 void Form_Return::CreatePDF(int mode, int formType, int formId, int flags, CString* pdfPath) {
-    int init = 0;
-    {
-        MyWaitCursor wait;
-        init = JavaVMEnv::getInstance()->Init();
-    }
-    if (init != 0) {
-        TabWndApp::gAppInformation(
-            QStringLiteral("Print environment error, error code is %1.").arg(init));
-        return;
-    }
+    // The return is saved before the Java runtime starts: whatever the runtime does, the
+    // preparer's work is on disk.
     if (m_folder.IsEmpty() || m_fileName.IsEmpty()) {
         TabWndApp::gAppInformation(
             QStringLiteral("Please save tax return to a tax return file "
@@ -100,6 +93,18 @@ void Form_Return::CreatePDF(int mode, int formType, int formId, int flags, CStri
     if (saveReturnFile(savedPath, true) != 0) {
         // The PDF must show what is on disk: an unsaved return is not printed.
         TabWndApp::gAppInformation(saveFailedText(savedPath), this);
+        return;
+    }
+    JavaVMEnv* engine = JavaVMEnv::getInstance();
+    int init = 0;
+    {
+        MyWaitCursor wait;
+        init = engine->Init();
+    }
+    if (init != 0) {
+        TabWndApp::gAppInformation(
+            withReason(QStringLiteral("Print environment error, error code is %1.").arg(init),
+                       engine->lastError().toQString()));
         return;
     }
 
@@ -123,12 +128,15 @@ void Form_Return::CreatePDF(int mode, int formType, int formId, int flags, CStri
         CString returnPath(m_folder.toQString() + QDir::separator() + m_fileName.toQString());
         const bool spouse = m_family->getCurIndv() != -2;
         const QByteArray out = folder.bytes();
-        code = JavaVMEnv::getInstance()->doJob(returnPath, spouse, mode, mode == 0 ? formId : 0,
-                                               flags, out.constData(), result);
+        code = engine->doJob(returnPath, spouse, mode, mode == 0 ? formId : 0, flags,
+                             out.constData(), result);
     }
     if (code != 0) {
         TabWndApp::gAppInformation(
-            QStringLiteral("%1, error code is %2.").arg(engineFailureText(code)).arg(code), this);
+            withReason(
+                QStringLiteral("%1, error code is %2.").arg(engineFailureText(code)).arg(code),
+                engine->lastError().toQString()),
+            this);
         return;
     }
     const QString pdf = result.toQString();

@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "apputil.h"
 #include "cfamilytaxdata.h"
 #include "cwebinfoutil.h"
 #include "dlgcouplereturn_tab1.h"
@@ -1107,11 +1108,14 @@ void MainWindow::on_actionSend_Return_File_to_Belmarch_triggered() {
     // The file on disk goes up as it is: the shown return is not saved first.
     QString path;
     view->getFilepath(path);
-    if (CWebInfoUtil::sendFileForHelp(path, dlg.m_strEmail, dlg.m_strMsg) == QWebClient::Ok)
+    QString reason;
+    if (CWebInfoUtil::sendFileForHelp(path, dlg.m_strEmail, dlg.m_strMsg,
+                                      QDateTime::currentDateTime(), &reason) == QWebClient::Ok)
         TabWndApp::gAppInformation(
             tr("file is sent successfully, we will contact you at ") + dlg.m_strEmail, this);
     else
-        TabWndApp::gAppInformation(tr("file is NOT sent, please contact us for solution."), this);
+        TabWndApp::gAppInformation(
+            withReason(tr("file is NOT sent, please contact us for solution."), reason), this);
 }
 
 void MainWindow::on_actionAbout_Belmarch_triggered() {

@@ -3,12 +3,15 @@
 #include "afr_data.h"
 #include "afr_message.h"
 #include "afr_option.h"
+#include "apputil.h"
 #include "cfamilytaxdata.h"
 #include "dataafr.h"
 #include "dlgfilingterm.h"
 #include "dlgtddentersin.h"
 #include "dlgtddprogresswait.h"
+#include "noticepageviewer.h"
 #include "prompter.h"
+#include "replycheck.h"
 #include "tabwndapp.h"
 #include "tdddataentriesmodel.h"
 #include "tddtaxdataoneperson.h"
@@ -20,10 +23,11 @@
 #include <QHeaderView>
 #include <QSortFilterProxyModel>
 #include <QSqlQuery>
-#include <QUrl>
 #include <QVariant>
 
+#include <algorithm>
 #include <list>
+#include <set>
 #include <string>
 #include <tinyxml.h>
 
@@ -53,6 +57,40 @@ bool isNoticeMessage(const CString& text) {
 
 CString textOf(const QVariant& v) {
     return CString(v.toString().toUtf8());
+}
+
+// Per SIN asked for, in entry order: stored, not stored and why, or no record in the answer.
+// Empty when every SIN was stored.
+QString storedReport(bool taxData, const std::list<std::string>& sins,
+                     const std::vector<TddPersonOutcome>& persons) {
+    QStringList lines{taxData ? QStringLiteral("Tax data from the CRA:")
+                              : QStringLiteral("Notices of assessment from the CRA:")};
+    bool allStored = true;
+    std::set<std::string> told;
+    for (const std::string& sin : sins) {
+        if (!told.insert(sin).second)
+            continue;
+        bool stored = false;
+        bool found = false;
+        QString why;
+        for (const TddPersonOutcome& p : persons) {
+            if (p.sin != sin)
+                continue;
+            found = true;
+            stored = stored || p.stored;
+            if (!p.stored)
+                why = p.why;
+        }
+        const QString who = QStringLiteral("S.I.N. %1: ").arg(QString::fromStdString(sin));
+        if (stored)
+            lines << who + QStringLiteral("stored");
+        else if (found)
+            lines << who + QStringLiteral("not stored, ") + why;
+        else
+            lines << who + QStringLiteral("no record in the CRA's answer");
+        allStored = allStored && stored;
+    }
+    return allStored ? QString() : lines.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -153,6 +191,9 @@ int DlgTDDMain::LoadPersonDataByIDFromDB(int id, TDDTaxDataOnePerson& person) {
     if (!q.exec() || !q.next())
         return 0;
     const QByteArray xml = q.value("data1").toString().toUtf8();
+    // Text that came from outside: checked before the XML library reads it.
+    if (!checkXmlReply(xml))
+        return -2;
     TiXmlDocument doc;
     doc.Parse(xml.constData());
     TiXmlElement* root = doc.Error() ? nullptr : doc.RootElement();
@@ -229,10 +270,19 @@ void DlgTDDMain::viewNotice(const CString& page) {
         return;
     }
     const QString path = QString::fromUtf8(page.GetString());
-    if (!path.isEmpty() && QFile::exists(path))
-        Prompter::instance()->openUrl(QUrl::fromLocalFile(path));
-    else
+    if (path.isEmpty() || !QFile::exists(path)) {
         TabWndApp::gAppInformation(QStringLiteral("cannot find the file for viewing"), this);
+        return;
+    }
+    // Shown here, not in the desktop's browser: the page came from a web service.
+    NoticePageViewer viewer(this);
+    QString why;
+    if (!viewer.showPage(path, &why)) {
+        TabWndApp::gAppInformation(
+            withReason(QStringLiteral("The notice page cannot be shown."), why), this);
+        return;
+    }
+    promptExec(&viewer);
 }
 
 void DlgTDDMain::on_btnRemove_clicked() {
@@ -260,16 +310,25 @@ void DlgTDDMain::on_btnNew_clicked() {
     if (promptExec(&enterSin) != QDialog::Accepted)
         return;
     const TddDownloadOutcome outcome = runTddDownload(isTaxData() ? 1 : 2, sins, this);
-    // A negative count is a failure the progress dialog has already shown; "nothing found"
-    // would hide it.
-    if (outcome.recordCount < 0)
+    // Records stored before a failure or a cancel are listed too.
+    if (std::any_of(outcome.persons.begin(), outcome.persons.end(),
+                    [](const TddPersonOutcome& p) { return p.stored; }))
+        RefillItems();
+    if (outcome.end == TddDownloadOutcome::Cancelled)
         return;
-    if (outcome.recordCount == 0) {
+    if (outcome.end == TddDownloadOutcome::Failed) {
+        TabWndApp::gAppInformation(outcome.failure);
+        return;
+    }
+    // Only an answer without a record of these SINs is "no record".
+    if (outcome.persons.empty()) {
         TabWndApp::gAppInformation(
             QStringLiteral("No record is found at the CRA system, please try later!"));
         return;
     }
-    RefillItems();
+    const QString report = storedReport(isTaxData(), sins, outcome.persons);
+    if (!report.isEmpty())
+        TabWndApp::gAppInformation(report);
     for (const auto& message : outcome.sinMessages)
         TabWndApp::gAppInformation(QString::fromStdString(message.second));
 }

@@ -1,5 +1,6 @@
 #include "dlgtddprogresswait.h"
 
+#include "apputil.h"
 #include "prompter.h"
 #include "tabwndapp.h"
 #include "tddhttpserver.h"
@@ -54,10 +55,41 @@ QString statusFor(int step, int value, const QString& current) {
 TddDownloadOutcome runTddDownload(short which, std::list<std::string>& sins, QWidget* parent) {
     DlgTDDProgressWait dlg(which, sins, parent);
     promptExec(&dlg);
-    TddDownloadOutcome outcome;
-    outcome.recordCount = dlg.recordCount;
-    outcome.sinMessages = dlg.sinMessages;
-    return outcome;
+    return dlg.outcome();
+}
+
+TddDownloadOutcome DlgTDDProgressWait::outcome() const {
+    TddDownloadOutcome out;
+    out.recordCount = recordCount;
+    out.sinMessages = sinMessages;
+    QMutexLocker lock(&m_stepLock);
+    out.persons = m_persons;
+    if (m_failed || (m_answered && recordCount < 0)) {
+        out.end = TddDownloadOutcome::Failed;
+        out.failure = withReason(m_failureStatus, m_failureReason);
+    } else if (m_answered) {
+        out.end = TddDownloadOutcome::Answered;
+    }
+    return out;
+}
+
+void DlgTDDProgressWait::personStored(const std::string& sin, bool stored, const QString& why) {
+    QMutexLocker lock(&m_stepLock);
+    m_persons.push_back({sin, stored, stored ? QString() : why});
+}
+
+void DlgTDDProgressWait::setFailureReason(const QString& why) {
+    QMutexLocker lock(&m_stepLock);
+    m_failureReason = why;
+}
+
+void DlgTDDProgressWait::callbackRefused(const QString& why) {
+    const QString text =
+        QStringLiteral("A request to Varnook's sign-in address was refused: %1. Still waiting for "
+                       "the CRA sign-in.")
+            .arg(why);
+    QMetaObject::invokeMethod(
+        this, [this, text]() { ui->lblDetail2->setText(text); }, Qt::QueuedConnection);
 }
 
 void DlgTDDProgressWait::setTimingsForTests(int tickMs, int closeDelayMs) {
@@ -108,6 +140,12 @@ void DlgTDDProgressWait::PostMessage(int step, int value) {
         curValue = value;
         statusText = statusFor(step, value, statusText);
         text = statusText;
+        if (step == 99)
+            m_answered = true;
+        if (step == 1000)
+            m_failed = true;
+        if (step == 1000 || (step == 99 && value < 1000))
+            m_failureStatus = statusText;
     }
     // Widgets belong to the GUI thread: the text goes there queued, and with it the start of
     // the callback server at step 20, so it listens before the browser is sent to sign in
@@ -116,10 +154,26 @@ void DlgTDDProgressWait::PostMessage(int step, int value) {
         this,
         [this, text, step]() {
             ui->lblStatus->setText(text);
-            if (step == 20 && httpServer && !m_ended && !httpServer->isRunning())
-                httpServer->startAndListen(TddHttpServer::callbackPort());
+            if (step == 20)
+                startCallbackServer();
         },
         Qt::QueuedConnection);
+}
+
+void DlgTDDProgressWait::startCallbackServer() {
+    if (!httpServer || m_ended || m_listenFailed || httpServer->isRunning())
+        return;
+    const int port = TddHttpServer::callbackPort();
+    if (httpServer->startAndListen(port))
+        return;
+    m_listenFailed = true;
+    const QString why = QStringLiteral("port %1 of this computer is in use by another program, so "
+                                       "the CRA sign-in cannot come back to Varnook; close that "
+                                       "program and try again")
+                            .arg(port);
+    TabWndApp::runLog(QStringLiteral("CRA download failed: ") + why);
+    setFailureReason(why);
+    PostMessage(1000, TddHttpServer::kPortInUse);
 }
 
 void DlgTDDProgressWait::showEvent(QShowEvent* event) {
@@ -154,6 +208,10 @@ void DlgTDDProgressWait::showEvent(QShowEvent* event) {
         const std::string reply(text.constData(), size_t(text.size()));
         recordCount = forWhich == 1 ? service.parseTDDTaxData(log, reply)
                                     : service.parseNOATaxData(log, reply);
+        QMutexLocker lock(&m_stepLock);
+        m_answered = true;
+        if (recordCount < 0)
+            m_failureStatus = statusFor(99, recordCount + 1000, QString());
     }
     if (log)
         std::fclose(log);
@@ -175,8 +233,8 @@ void DlgTDDProgressWait::timerTimeout() {
     if (step <= 98) {
         ui->progressBar->setValue(step);
         ui->lblStatus->setText(text);
-        if (step == 20 && httpServer && !httpServer->isRunning())
-            httpServer->startAndListen(TddHttpServer::callbackPort());
+        if (step == 20)
+            startCallbackServer();
         return;
     }
     if (step == 99) {
@@ -186,9 +244,13 @@ void DlgTDDProgressWait::timerTimeout() {
     stepTimer->stop();
     if (httpServer)
         httpServer->stop();
-    if (step != 100) {
+    {
         QMutexLocker lock(&m_stepLock);
-        statusText = QStringLiteral("Error happened in auto-fill, please try again later.");
+        if (step != 100)
+            statusText = QStringLiteral("Error happened in auto-fill, please try again later.");
+        // A failure says why on a line of its own.
+        if (step != 100 || recordCount < 0)
+            statusText = withReason(statusText, m_failureReason);
         text = statusText;
     }
     ui->lblStatus->setText(text);
@@ -206,7 +268,8 @@ void DlgTDDProgressWait::openSignInAddress(const QUrl& url) {
     // The worker queued this call as its last act; it ends within moments.
     if (authThread)
         authThread->wait();
-    if (!m_ended)
+    // Without our listener on the port the CRA's answer would go to whoever holds it.
+    if (!m_ended && httpServer && httpServer->isWaitingForToken())
         Prompter::instance()->openUrl(url);
 }
 
@@ -224,6 +287,7 @@ void DlgTDDProgressWait::endDownload() {
     if (m_ended)
         return;
     {
+        // Taken under the step lock: a step reported meanwhile is the last one.
         QMutexLocker lock(&m_stepLock);
         m_ended = true;
     }

@@ -6,10 +6,12 @@
 #include <QMutex>
 #include <QString>
 
+#include <atomic>
 #include <list>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QTimer;
 class QUrl;
@@ -17,12 +19,29 @@ class TddHttpServer;
 class ThreadTDDGetWebAuth;
 class Ui_DlgTDDProgressWait;
 
+// What became of one person of the CRA's answer whose SIN was asked for.
+struct TddPersonOutcome {
+    std::string sin;
+    bool stored = false;
+    QString why; // when not stored
+};
+
 // What one download brought, for the record list.
 struct TddDownloadOutcome {
-    // The reply parser's count: persons walked; below 1 when nothing came.
+    enum End {
+        Cancelled, // the preparer stopped it before it ended
+        Failed,    // no usable answer came from the CRA; failure says why
+        Answered   // the CRA answered with its data (which may hold no record)
+    };
+    End end = Cancelled;
+    // The persons stored; negative when the answer could not be read.
     int recordCount = 0;
     // Notice downloads: plain SIN to the message shown for a person without a T1 notice.
     std::map<std::string, std::string> sinMessages;
+    // Each person of the answer that was asked for, in the answer's order.
+    std::vector<TddPersonOutcome> persons;
+    // Failed: the failing step's status text, with the reason on a line of its own.
+    QString failure;
 };
 
 // Runs one download of the kind (1 tax data, 2 notices) for the SINs, in the modal progress
@@ -60,6 +79,9 @@ public:
     void setSinMessage(const std::string& sin, const std::string& message) override {
         sinMessages[sin] = message;
     }
+    void personStored(const std::string& sin, bool stored, const QString& why) override;
+    void setFailureReason(const QString& why) override;
+    void callbackRefused(const QString& why) override;
     // Hands the address to openSignInAddress on the GUI thread.
     void signInAddressReady(const QUrl& url) override;
     QObject* workerOwner() override { return this; }
@@ -78,6 +100,8 @@ public:
     // Results, final once exec() returned.
     int recordCount = 0;
     std::map<std::string, std::string> sinMessages;
+    // What the record list is told, final once exec() returned.
+    TddDownloadOutcome outcome() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -89,6 +113,9 @@ private slots:
 private:
     // Stops the callback server and every worker, and waits for them.
     void endDownload();
+    // Listens for the sign-in's callback; when another program holds the port, the download
+    // ends with the reason (the sign-in is then never opened, so no token goes elsewhere).
+    void startCallbackServer();
 
     std::unique_ptr<Ui_DlgTDDProgressWait> ui;
     int curStep = 0;
@@ -102,6 +129,14 @@ private:
     TddHttpServer* httpServer = nullptr;
     ThreadTDDGetWebAuth* authThread = nullptr;
     bool m_started = false;
-    bool m_ended = false;
+    bool m_listenFailed = false;
+    // Read by the download's threads: set once, when the download ends.
+    std::atomic<bool> m_ended{false};
+    // Guarded by m_stepLock: what the download told besides its steps.
+    bool m_answered = false; // the final step 99 came, or a saved reply was parsed
+    bool m_failed = false;   // the final step 1000 came
+    QString m_failureStatus; // the status text of the failing step
+    QString m_failureReason;
+    std::vector<TddPersonOutcome> m_persons;
     mutable QMutex m_stepLock;
 };

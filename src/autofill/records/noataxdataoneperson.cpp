@@ -88,41 +88,69 @@ CString NOATaxDataOnePerson::pagePath(int taxpayerId) const {
 int NOATaxDataOnePerson::toHtmlFileXslt2(CString& path, const char*, const char*, const char* time,
                                          std::string& noticeXml, FILE*) {
     rendered = false;
+    renderFailure.clear();
     CString url;
     url.Format("https://%s%s", renderHost().GetString(), kRenderPath);
     QWebClient client(url, true);
     client.addQueryItem("noaxml", CString(noticeXml));
     client.addQueryItem("testtime", time);
     client.addQueryItem("taxyear", "2022");
+    client.setCancel(m_cancel);
     CString reply;
-    if (!client.post(reply))
-        return 0; // An earlier page of this taxpayer and year stays as it was.
+    // On any failure an earlier page of this taxpayer and year stays as it was.
+    if (!client.post(reply)) {
+        renderFailure = QStringLiteral("the notice could not be rendered: %1")
+                            .arg(client.errorText().toQString());
+        return 0;
+    }
+    if (reply.IsEmpty()) {
+        renderFailure = QStringLiteral("the rendering service sent an empty page");
+        return 0;
+    }
     // The page is written whole or not at all.
     QSaveFile file(path.toQString());
     if (file.open(QIODevice::WriteOnly)) {
         file.write(reply.bytes());
         rendered = file.commit();
     }
+    if (!rendered)
+        renderFailure =
+            QStringLiteral("the notice page could not be written: %1").arg(file.errorString());
     return 0;
 }
 
 int NOATaxDataOnePerson::saveToSqliteDB(QSqlDatabase* db, FILE* log, const char* sin,
                                         std::string& noticeXml) {
+    storeFailure.clear();
     CString time;
     getXMLDateTimeString(false, time);
     const CString masked = maskSin(sin);
     maskAccountNumber(noticeXml, masked);
     CString name;
     int id = locateIDForSIN(db, sin, name);
+    QString why;
     if (id == 0)
-        id = saveSINReturnID(db, sin);
+        id = saveSINReturnID(db, sin, &why);
+    if (id == 0) {
+        // A row of no taxpayer would never be listed.
+        storeFailure = QStringLiteral("no taxpayer row could be made for it (%1)").arg(why);
+        if (log) {
+            std::fprintf(log, "save into db=%d\n", 0);
+            std::fflush(log);
+        }
+        return 0;
+    }
     int stored = 0;
     if (hasT1Notice) {
         CString path = pagePath(id);
         toHtmlFileXslt2(path, "", "", time, noticeXml, log);
-        stored = updateNOADataForSIN(db, id, time, noticeXml.c_str(), path, taxYear);
+        // A row is kept only with its page: the earlier row and page stay when it failed.
+        if (rendered)
+            stored = updateNOADataForSIN(db, id, time, noticeXml.c_str(), path, taxYear, &why);
+        else
+            storeFailure = renderFailure;
         if (log) {
-            std::fprintf(log, "xslt=%d save into db=%d\n", 0, stored);
+            std::fprintf(log, "xslt=%d save into db=%d\n", rendered ? 0 : -1, stored);
             std::fflush(log);
         }
     } else {
@@ -132,11 +160,13 @@ int NOATaxDataOnePerson::saveToSqliteDB(QSqlDatabase* db, FILE* log, const char*
                            englishSummary.GetString());
         else
             message.Format("For tax payer (S.I.N. %s), no message presents.", masked.GetString());
-        stored = updateNOADataForSIN(db, id, time, noticeXml.c_str(), message, taxYear);
+        stored = updateNOADataForSIN(db, id, time, noticeXml.c_str(), message, taxYear, &why);
         if (log) {
             std::fprintf(log, "save into db=%d\n", stored);
             std::fflush(log);
         }
     }
+    if (stored != 1 && storeFailure.isEmpty())
+        storeFailure = QStringLiteral("the local database refused it (%1)").arg(why);
     return stored;
 }

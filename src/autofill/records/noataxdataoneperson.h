@@ -2,10 +2,13 @@
 
 #include "cstring.h"
 
+#include <QString>
+
 #include <cstdio>
 #include <string>
 
 class QSqlDatabase;
+class RequestCancel;
 class TiXmlElement;
 
 // One person's downloaded notice of assessment. With a T1 notice, the product web server
@@ -19,11 +22,13 @@ public:
 
     // 0, or -1 when the item has no IndividualTaxpayerIdentifier.
     int parseXMLData(TiXmlElement* item);
-    // Masks the notice XML in place, renders or words the page and stores the row: the
-    // result of the row update (1 stored, 0 not).
+    // Masks the notice XML in place, renders or words the page and stores the row: 1 when it
+    // was stored; 0 when not, with storeFailure saying why. A notice whose page could not be
+    // made is not stored, so no row points at a missing page.
     int saveToSqliteDB(QSqlDatabase* db, FILE* log, const char* sin, std::string& noticeXml);
-    // Posts the notice to the rendering service and writes the reply to the page path. The
-    // two unnamed texts and the log are not used. Always 0.
+    // Posts the notice to the rendering service and writes the reply to the page path, whole
+    // or not at all; rendered tells whether it did, renderFailure why not. The two unnamed
+    // texts and the log are not used. Always 0.
     int toHtmlFileXslt2(CString& pagePath, const char*, const char*, const char* time,
                         std::string& noticeXml, FILE* log);
 
@@ -42,6 +47,15 @@ public:
     CString taxpayerIdentifier;
     CString englishSummary;
     bool hasT1Notice = false;
+    // A token that stops the rendering request (not owned; null for none).
+    void setCancel(RequestCancel* cancel) { m_cancel = cancel; }
+
     // Outcome of the last rendering: true when the service answered and the page was written.
     bool rendered = false;
+    QString renderFailure;
+    // Why the last saveToSqliteDB stored nothing; empty after it stored the notice.
+    QString storeFailure;
+
+private:
+    RequestCancel* m_cancel = nullptr;
 };

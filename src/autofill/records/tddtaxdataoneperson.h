@@ -2,6 +2,8 @@
 
 #include "cstring.h"
 
+#include <QString>
+
 #include <cstdio>
 #include <map>
 
@@ -127,7 +129,8 @@ public:
     int parseXMLDataForSlips(TiXmlElement* slips);
     // The summary page; the output is replaced. Always 0.
     int toHtml(CString& out, const char* sin, const char* updateTime);
-    // Stores the record for the SIN; the log (may be null) gets the steps. Always 0.
+    // Stores the record for the SIN; the log (may be null) gets the steps. 1 when the record
+    // was stored; 0 when not, with storeFailure saying why.
     int saveToSqliteDB(QSqlDatabase* db, FILE* log, const char* sin, const char* itemXml);
 
     static void InitSetOffCodeMap();
@@ -138,6 +141,8 @@ public:
     static bool m_bLoadSetOffCodeMap;
 
     int taxYear;
+    // Why the last saveToSqliteDB stored nothing; empty after it stored the record.
+    QString storeFailure;
     CString taxpayerIdentifier;
     _SummaryStruct summary;
 

@@ -6,8 +6,10 @@
 #include "tddprogress.h"
 #include "tddworkers.h"
 #include "templateexpander.h"
+#include "urlcoding.h"
 
 #include <QCoreApplication>
+#include <QTcpServer>
 #include <QTcpSocket>
 
 #include <cstring>
@@ -40,6 +42,33 @@ bool headerValue(const QByteArray& request, const QByteArray& name, QByteArray& 
 }
 
 } // namespace
+
+QString TddHttpServer::whyRefused(const QByteArray& request, bool hostOk, const QByteArray& token) {
+    if (!hostOk)
+        return QStringLiteral("it did not name this computer as its host");
+    // A browser that says what it made must have made the navigation of a page: a script's
+    // fetch or an image of another site never gives a token.
+    QByteArray value;
+    if ((headerValue(request, "sec-fetch-mode", value) && value.toLower() != "navigate") ||
+        (headerValue(request, "sec-fetch-dest", value) && value.toLower() != "document"))
+        return QStringLiteral("the browser did not open it as a page");
+    if (token.size() > kMaxTokenLength)
+        return QStringLiteral("its token is too long");
+    const std::string decoded = urlDecode(CString(token)).toStdString();
+    if (!TddWebService::isTokenText(decoded))
+        return QStringLiteral("its token holds characters a token does not have");
+    if (decoded.size() < 6)
+        return QStringLiteral("its token is too short");
+    return QString();
+}
+
+bool TddHttpServer::heldOverIpv6(quint16 port) {
+    // A browser may try "localhost" over IPv6 first: a program listening there on the same
+    // port would get the token.
+    QTcpServer probe;
+    return !probe.listen(QHostAddress::LocalHostIPv6, port) &&
+           probe.serverError() == QAbstractSocket::AddressInUseError;
+}
 
 TddHttpServer* TddHttpServer::getInstance(QSqlDatabase& db, TddProgress* progress) {
     if (!s_server) {
@@ -90,7 +119,7 @@ bool TddHttpServer::startAndListen(int port) {
     if (listener)
         stop();
     auto* socket = new QServerSocket(quint16(port), this);
-    if (!socket->isListening()) {
+    if (!socket->isListening() || heldOverIpv6(socket->serverPort())) {
         TabWndApp::WriteLogFile(logPath, "http server could not listen\n");
         delete socket;
         return false;
@@ -159,9 +188,16 @@ void TddHttpServer::dataReceived(QTcpSocket* socket, QByteArray arrData) {
     bool accepted = false;
     if (tokenPath) {
         webService.postProgressMessage(30, 0);
-        if (hostOk && m_waitingForToken && progressOwner && !progressDlg->downloadEnded() &&
-            token.size() <= kMaxTokenLength)
-            accepted = webService.webReturnSetTokenA(token.constData()) == 0;
+        if (m_waitingForToken && progressOwner && !progressDlg->downloadEnded()) {
+            const QString refused = whyRefused(arrData, hostOk, token);
+            if (refused.isEmpty()) {
+                accepted = webService.webReturnSetTokenA(token.constData()) == 0;
+            } else {
+                TabWndApp::WriteLogFile(
+                    logPath, ("callback refused: " + refused + "\n").toUtf8().constData());
+                webService.reportCallbackRefused(refused);
+            }
+        }
     }
 
     QByteArray type;

@@ -17,8 +17,13 @@ class QTcpSocket;
 //
 // It listens on 127.0.0.1 only, and only from the moment the download asks for the callback
 // (startAndListen) until one token was accepted or the download ends: the first accepted
-// token starts the data worker and the server stops listening. Requests must name this
-// machine in their Host header; request lines and tokens are read with bounded lengths.
+// token starts the data worker and the server stops listening. A token is taken only from a
+// request that names this machine in its Host header and that the browser, where it says so
+// (Sec-Fetch-Mode, Sec-Fetch-Dest), made as the navigation of a page; request lines and tokens
+// are read with bounded lengths, and a token only of the characters a token has. Every other
+// request to a token path is refused, and the download is told why. The sign-in address is
+// signed over fixed pieces and carries no return address, so no one-time value can tie the
+// callback to it.
 class TddHttpServer : public QObject {
     Q_OBJECT
 public:
@@ -27,6 +32,8 @@ public:
     static constexpr int kPortNetFile = 46248;
     // Longest token taken; a longer one is refused.
     static constexpr int kMaxTokenLength = 255;
+    // The failure code of a download whose callback port another program holds.
+    static constexpr int kPortInUse = -30;
 
     // Creates the server on the first call; on every call binds the service to the progress
     // (the dialog of the download). The server is freed when the application object goes.
@@ -42,7 +49,7 @@ public:
     TddWebService& service() { return webService; }
 
     // Starts listening for one callback (replacing a listener that exists); false when the
-    // port could not be bound.
+    // port could not be bound, or another program listens on it at the IPv6 loopback.
     bool startAndListen(int port);
     // Stops listening.
     void stop();
@@ -57,6 +64,10 @@ public slots:
 
 private:
     explicit TddHttpServer(QSqlDatabase& db);
+    // Why a request to a token path may not give its token (empty when it may): the Host,
+    // the kind of request the browser made, and the token itself.
+    static QString whyRefused(const QByteArray& request, bool hostOk, const QByteArray& token);
+    static bool heldOverIpv6(quint16 port);
     ~TddHttpServer() override;
     // Deletes the server; run when the application object goes.
     static void freeInstance();

@@ -4,6 +4,7 @@
 #include "feutil.h"
 #include "noataxdataoneperson.h"
 #include "qwebclient.h"
+#include "replycheck.h"
 #include "tabwndapp.h"
 #include "tddprogress.h"
 #include "tddtaxdataoneperson.h"
@@ -18,6 +19,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QThread>
 #include <QUrl>
 
@@ -80,23 +82,37 @@ std::string shortHash(const std::string& hash) {
     return hash.size() > 8 ? hash.substr(0, 8) + "..." : hash;
 }
 
-// The raw text of the next element named name at or after from: from the "<" of its opening
-// tag (whatever its prefix) through the ">" of its closing tag. Empty when there is none;
-// from moves past it.
-std::string cutElement(const std::string& reply, const char* name, size_t& from) {
-    const size_t len = std::strlen(name);
-    const size_t open = reply.find(name, from);
-    if (open == std::string::npos)
+// The XML text of a parsed node, written without added white space.
+std::string printed(const TiXmlNode& node) {
+    TiXmlPrinter printer;
+    printer.SetIndent("");
+    printer.SetLineBreak("");
+    node.Accept(&printer);
+    return printer.Str();
+}
+
+// The delivery element of a notice reply, and the element that holds its items; null when
+// missing.
+TiXmlElement* noticeDelivery(TiXmlDocument& doc) {
+    return childNs(
+        childNs(childNs(doc.RootElement(), "soapenv:Body", nullptr), "GetNOAResponse", nullptr),
+        "NoticeOfAssessment", nullptr);
+}
+
+TiXmlElement* noticeData(TiXmlDocument& doc) {
+    return childNs(noticeDelivery(doc), "NoticeOfAssessmentData", nullptr);
+}
+
+// One notice as a whole reply that holds only its own item: a copy of the parsed reply whose
+// notice data element keeps that item alone.
+std::string noticeDocument(const TiXmlDocument& reply, const TiXmlElement& item) {
+    TiXmlDocument copy(reply);
+    TiXmlElement* data = noticeData(copy);
+    if (!data)
         return std::string();
-    const size_t start = reply.rfind('<', open);
-    const size_t close = reply.find(name, open + len);
-    const size_t end = close == std::string::npos ? std::string::npos : reply.find('>', close);
-    if (start == std::string::npos || end == std::string::npos) {
-        from = reply.size();
-        return std::string();
-    }
-    from = end + 1;
-    return reply.substr(start, end - start + 1);
+    data->Clear();
+    data->InsertEndChild(item);
+    return printed(copy);
 }
 
 std::map<std::string, std::string> sinMap(const std::list<std::string>& sins) {
@@ -208,12 +224,27 @@ int TddWebService::postProgressMessage(int step, int value) {
     return 0;
 }
 
+void TddWebService::reportCallbackRefused(const QString& why) {
+    QMutexLocker lock(&m_dlgLock);
+    if (m_progressDlg && !m_progressDlg->downloadEnded())
+        m_progressDlg->callbackRefused(why);
+}
+
 void TddWebService::requestCancel() {
     m_cancel = true;
+    m_requestCancel.cancel();
 }
 
 void TddWebService::clearCancel() {
     m_cancel = false;
+    m_requestCancel.reset();
+}
+
+void TddWebService::tellFailure(const QString& why) {
+    TabWndApp::runLog(QStringLiteral("CRA download failed: ") + why);
+    QMutexLocker lock(&m_dlgLock);
+    if (m_progressDlg && !m_progressDlg->downloadEnded())
+        m_progressDlg->setFailureReason(why);
 }
 
 bool TddWebService::cancelRequested() const {
@@ -294,10 +325,18 @@ int constructTDDDataReadyReq(const CString& yearText, short which, const std::st
 
 int parseTDDTokenSoapResponseResult(std::string& reply, const char* responseName,
                                     const char* valueName, StructTDDSoapResult* result) {
+    // The XML library must never see a reply that could overwhelm it.
+    QString refused;
+    if (!checkXmlReply(reply, &refused)) {
+        result->errorText = "response parse error";
+        result->reason = QStringLiteral("the CRA's answer could not be read: ") + refused;
+        return 1;
+    }
     TiXmlDocument doc;
     doc.Parse(reply.c_str(), nullptr, TIXML_ENCODING_UTF8);
     if (doc.Error() || !doc.RootElement()) {
         result->errorText = "response parse error";
+        result->reason = QStringLiteral("the CRA's answer could not be read");
         return 1;
     }
     TiXmlElement* body = childNs(doc.RootElement(), "soapenv:Body", nullptr);
@@ -309,6 +348,11 @@ int parseTDDTokenSoapResponseResult(std::string& reply, const char* responseName
     TiXmlElement* fault = childNs(childNs(body, "soapenv:Fault", nullptr), "faultstring", nullptr);
     result->errorText =
         fault ? CString(elementText(fault)) : CString("Error: no response and Fault");
+    result->reason =
+        fault
+            ? QStringLiteral("the CRA answered with a fault: %1")
+                  .arg(result->errorText.toQString().simplified().left(300))
+            : QStringLiteral("the CRA's answer holds no %1").arg(QString::fromLatin1(responseName));
     return 10;
 }
 
@@ -354,9 +398,13 @@ int TddWebService::callTDDWebService(const CString& request, std::string& reply)
     int result = 0;
     CString answer;
     bool ok = false;
+    m_postFailure.clear();
     if (!m_cancel) {
         QWebClient client(url, false);
+        client.setCancel(&m_requestCancel);
         ok = client.postSoapXML(request, "text/xml; charset=UTF-8", answer);
+        if (!ok)
+            m_postFailure = client.errorText().toQString();
     }
     if (m_cancel) {
         // Cancelled: whatever came is not used.
@@ -364,6 +412,7 @@ int TddWebService::callTDDWebService(const CString& request, std::string& reply)
         result = -99;
     } else if (!ok) {
         logLine(log, "TDD web service step failed.\n");
+        logLine(log, ("Reason: " + m_postFailure + "\n").toUtf8().constData());
         result = -20;
     } else {
         if (log && c.FullLog) {
@@ -388,6 +437,7 @@ int TddWebService::wsGetTokenC() {
     postProgressMessage(5, 0);
     CString request;
     if (constructTDDTokenCReq(taxYearText, forWhich, request) != 0) {
+        tellFailure(QStringLiteral("the first request could not be built"));
         postProgressMessage(1000, -10);
         return -10;
     }
@@ -398,25 +448,49 @@ int TddWebService::wsGetTokenC() {
     std::string reply;
     const int rc = callTDDWebService(request, reply);
     if (rc != 0) {
+        if (rc != -99)
+            tellFailure(m_postFailure);
         postProgressMessage(1000, rc);
         return rc;
     }
     postProgressMessage(10, 0);
     StructTDDSoapResult result;
-    parseTDDTokenSoapResponseResult(reply,
-                                    forWhich == 1 ? "StageTDDEFileResponse" : "StageNOAResponse",
-                                    "TokenIdentifier", &result);
-    if (result.returnCode.CompareNoCase("0") == 0) {
+    const int read = parseTDDTokenSoapResponseResult(
+        reply, forWhich == 1 ? "StageTDDEFileResponse" : "StageNOAResponse", "TokenIdentifier",
+        &result);
+    if (read == 0 && result.returnCode.CompareNoCase("0") == 0) {
         postProgressMessage(15, 0);
         tokenC = result.resultValue;
         return 0;
     }
+    tellFailure(answerFailure(read, result));
     postProgressMessage(1000, 100);
     return 100;
 }
 
+QString TddWebService::answerFailure(int read, const StructTDDSoapResult& result) {
+    if (read != 0)
+        return result.reason;
+    return QStringLiteral("the CRA answered with code %1")
+        .arg(result.returnCode.toQString().simplified().left(40));
+}
+
+bool TddWebService::isTokenText(const std::string& token) {
+    for (const char c : token) {
+        const bool letterOrDigit =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!letterOrDigit && !std::strchr("-._~+/=", c))
+            return false;
+    }
+    return true;
+}
+
 int TddWebService::webReturnSetTokenA(const char* token) {
-    tokenA = urlDecode(CString(token ? token : "")).toStdString();
+    const std::string decoded = urlDecode(CString(token ? token : "")).toStdString();
+    // The token goes into the next request: anything but a token's characters is never kept.
+    if (!isTokenText(decoded))
+        return 1;
+    tokenA = decoded;
     return tokenA.size() < 6 ? 1 : 0;
 }
 
@@ -463,6 +537,7 @@ int TddWebService::wsGetDataAtLast() {
             return finish(-99);
         CString request;
         if (constructTDDDataReadyReq(taxYearText, forWhich, token, request) != 0) {
+            tellFailure(QStringLiteral("the data request could not be built"));
             postProgressMessage(1000, -10);
             return finish(-10);
         }
@@ -470,6 +545,8 @@ int TddWebService::wsGetDataAtLast() {
         std::string reply;
         const int rc = callTDDWebService(request, reply);
         if (rc != 0) {
+            if (rc != -99)
+                tellFailure(m_postFailure);
             postProgressMessage(1000, rc);
             return finish(rc);
         }
@@ -480,6 +557,7 @@ int TddWebService::wsGetDataAtLast() {
             &result);
         if (read != 0) {
             // Not an answer (not XML, a fault): never taken for "not ready".
+            tellFailure(answerFailure(read, result));
             postProgressMessage(1000, read);
             return finish(read);
         }
@@ -509,30 +587,40 @@ int TddWebService::wsGetDataAtLast() {
             return 20;
         }
         // 10 and every other code end the download with a final step.
+        tellFailure(answerFailure(0, result));
         postProgressMessage(1000, code);
         return finish(code);
     }
     // Still not ready after three tries: a final step, so the dialog does not wait forever.
+    tellFailure(QStringLiteral("the CRA had the data still not ready after three tries"));
     postProgressMessage(1000, 0);
     return finish(0);
 }
 
-namespace {
-
-// Stores one person through its own named connection, on the calling thread.
-template <typename Store> void storeThroughConnection(const char* connectionName, Store store) {
+template <typename Store>
+bool TddWebService::storePerson(const char* connectionName, const std::string& sin, Store store) {
     TabWndApp* app = TabWndApp::getMainApp();
+    const QString name = QString::fromLatin1(connectionName);
+    QString why;
+    bool stored = false;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
-                                                    QString::fromLatin1(connectionName));
-        app->openExtraDBHandle(db);
-        store(db);
-        app->closeExtraDBHandle(db);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        if (app->openExtraDBHandle(db)) {
+            stored = store(db, why);
+            app->closeExtraDBHandle(db);
+        } else {
+            why = QStringLiteral("the local database could not be opened (%1)")
+                      .arg(db.lastError().text().trimmed());
+        }
     }
-    QSqlDatabase::removeDatabase(QString::fromLatin1(connectionName));
+    QSqlDatabase::removeDatabase(name);
+    if (!stored)
+        TabWndApp::runLog(QStringLiteral("A downloaded record was not stored: ") + why);
+    QMutexLocker lock(&m_dlgLock);
+    if (m_progressDlg && !m_progressDlg->downloadEnded())
+        m_progressDlg->personStored(sin, stored, why);
+    return stored;
 }
-
-} // namespace
 
 int TddWebService::startParse(FILE* log, const std::string& reply, TiXmlDocument& doc,
                               std::map<std::string, std::string>& sins) {
@@ -541,9 +629,23 @@ int TddWebService::startParse(FILE* log, const std::string& reply, TiXmlDocument
     postProgressMessage(80, 0);
     if (!waitUnlessCancelled(s_parsePauseMs))
         return 0;
-    doc.Parse(reply.c_str(), nullptr, TIXML_ENCODING_UTF8);
-    if (doc.Error() || !doc.RootElement())
+    // The XML library must never see a reply that could overwhelm it.
+    QString refused;
+    if (!checkXmlReply(reply, &refused)) {
+        logLine(log, ("reply refused: " + refused + "\n").toUtf8().constData());
+        tellFailure(QStringLiteral("the CRA's answer could not be read: ") + refused);
         return -2;
+    }
+    // The library reads UTF-8: a reply in Latin-1 is read as the text it is.
+    const QByteArray bytes = QByteArray::fromRawData(reply.data(), int(reply.size()));
+    if (replyIsUtf8(bytes))
+        doc.Parse(reply.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    else
+        doc.Parse(QString::fromLatin1(bytes).toUtf8().constData(), nullptr, TIXML_ENCODING_UTF8);
+    if (doc.Error() || !doc.RootElement()) {
+        tellFailure(QStringLiteral("the CRA's answer could not be read"));
+        return -2;
+    }
     postProgressMessage(81, 0);
     {
         QMutexLocker lock(&m_dlgLock);
@@ -561,43 +663,49 @@ int TddWebService::parseTDDTaxData(FILE* log, const std::string& reply) {
     TiXmlElement* delivery = childNs(
         childNs(childNs(doc.RootElement(), "soapenv:Body", nullptr), "GetTDDEFileResponse", "ns"),
         "EFileTaxDataDelivery", "ns");
-    if (!delivery)
+    if (!delivery) {
+        tellFailure(QStringLiteral("the CRA's answer holds no delivered tax data"));
         return -5;
+    }
     TiXmlElement* item =
         childNs(childNs(delivery, "EFileTaxData", "ns"), "EFileIndividualIncomeTaxDataItem", "ns");
-    int n = 0;
-    size_t from = 0;
+    int walked = 0;
+    int stored = 0;
     for (; item && !m_cancel; item = item->NextSiblingElement()) {
-        const std::string raw = cutElement(reply, "EFileIndividualIncomeTaxDataItem", from);
         postProgressMessage(85, 0);
         TDDTaxDataOnePerson person(taxYearText.bytes().toInt());
         const int parsed = person.parseXMLData(item);
-        ++n;
+        ++walked;
         if (log) {
-            std::fprintf(log, "parse %d (%d)\n", n, parsed);
+            std::fprintf(log, "parse %d (%d)\n", walked, parsed);
             std::fflush(log);
         }
         const std::string id = lower(person.taxpayerIdentifier.toStdString());
         const auto found = sins.find(id);
         if (found == sins.end()) {
             if (log) {
-                std::fprintf(log, "skipping %d (%s)\n", n, shortHash(id).c_str());
+                std::fprintf(log, "skipping %d (%s)\n", walked, shortHash(id).c_str());
                 std::fflush(log);
             }
             continue;
         }
         postProgressMessage(90, 0);
         const std::string& sin = found->second;
-        storeThroughConnection("TDD_DB_Connection", [&](QSqlDatabase& db) {
-            person.saveToSqliteDB(&db, log, sin.c_str(), raw.c_str());
-        });
+        // The item as parsed, not cut out of the text: an odd item cannot spoil the next.
+        const std::string itemXml = printed(*item);
+        if (storePerson("TDD_DB_Connection", sin, [&](QSqlDatabase& db, QString& why) {
+                const bool ok = person.saveToSqliteDB(&db, log, sin.c_str(), itemXml.c_str()) == 1;
+                why = person.storeFailure;
+                return ok;
+            }))
+            ++stored;
         if (log) {
-            std::fprintf(log, "save %d (%s)\n", n,
+            std::fprintf(log, "save %d (%s)\n", walked,
                          NOATaxDataOnePerson::maskSin(sin.c_str()).GetString());
             std::fflush(log);
         }
     }
-    return n;
+    return stored;
 }
 
 int TddWebService::parseNOATaxData(FILE* log, const std::string& reply) {
@@ -605,49 +713,33 @@ int TddWebService::parseNOATaxData(FILE* log, const std::string& reply) {
     std::map<std::string, std::string> sins;
     if (const int stop = startParse(log, reply, doc, sins); stop != 1)
         return stop;
-    TiXmlElement* delivery = childNs(
-        childNs(childNs(doc.RootElement(), "soapenv:Body", nullptr), "GetNOAResponse", nullptr),
-        "NoticeOfAssessment", nullptr);
-    if (!delivery)
+    if (!noticeDelivery(doc)) {
+        tellFailure(QStringLiteral("the CRA's answer holds no delivered notices"));
         return -5;
-    TiXmlElement* item = childNs(childNs(delivery, "NoticeOfAssessmentData", nullptr),
-                                 "NoticeOfAssessmentItem", nullptr);
-
-    // Each stored notice is a whole reply holding only its own item: the reply's head through
-    // the opening data tag, the item, and the tail from the closing data tag.
-    std::string head;
-    std::string tail;
-    const char* dataName = "NoticeOfAssessmentData";
-    const size_t first = reply.find(dataName);
-    if (first != std::string::npos) {
-        const size_t headEnd = reply.find('>', first);
-        head = reply.substr(0, headEnd == std::string::npos ? reply.size() : headEnd + 1);
-        const size_t last = reply.rfind(dataName);
-        const size_t tailStart = reply.rfind('<', last);
-        tail = reply.substr(tailStart == std::string::npos ? last : tailStart);
     }
+    TiXmlElement* item = childNs(noticeData(doc), "NoticeOfAssessmentItem", nullptr);
 
     const CT1AppConfig& c = config();
     const CString resourcesNoa = c.ResourcesPath + "/noa";
     makeFolderExists(c.NOAPath);
-    int n = 0;
-    size_t from = 0;
+    int walked = 0;
+    int stored = 0;
     for (; item && !m_cancel; item = item->NextSiblingElement()) {
-        std::string noticeXml = head + cutElement(reply, "NoticeOfAssessmentItem", from) + tail;
         postProgressMessage(85, 0);
         NOATaxDataOnePerson person(resourcesNoa, c.NOAPath, taxYear);
         const int parsed = person.parseXMLData(item);
-        ++n;
+        ++walked;
         if (parsed < 0) {
             // An item that names no taxpayer is a broken reply, not an empty one.
             logLine(log, "SIN not found, return early");
+            tellFailure(QStringLiteral("a notice in the CRA's answer names no taxpayer"));
             return -3;
         }
         const std::string id = lower(person.taxpayerIdentifier.toStdString());
         const auto found = sins.find(id);
         if (found == sins.end()) {
             if (log) {
-                std::fprintf(log, "skipping %d (%s)", n, shortHash(id).c_str());
+                std::fprintf(log, "skipping %d (%s)", walked, shortHash(id).c_str());
                 std::fflush(log);
             }
             continue;
@@ -666,9 +758,15 @@ int TddWebService::parseNOATaxData(FILE* log, const std::string& reply) {
             if (m_progressDlg)
                 m_progressDlg->setSinMessage(sin, message.toStdString());
         }
-        storeThroughConnection("NOA_DB_Connection", [&](QSqlDatabase& db) {
-            person.saveToSqliteDB(&db, log, sin.c_str(), noticeXml);
-        });
+        // A whole reply holding this item alone, made from the parsed reply.
+        std::string noticeXml = noticeDocument(doc, *item);
+        person.setCancel(&m_requestCancel);
+        if (storePerson("NOA_DB_Connection", sin, [&](QSqlDatabase& db, QString& why) {
+                const bool ok = person.saveToSqliteDB(&db, log, sin.c_str(), noticeXml) == 1;
+                why = person.storeFailure;
+                return ok;
+            }))
+            ++stored;
     }
-    return n;
+    return stored;
 }

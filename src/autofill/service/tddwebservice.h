@@ -1,8 +1,10 @@
 #pragma once
 
 #include "cstring.h"
+#include "requestwait.h"
 
 #include <QMutex>
+#include <QString>
 
 #include <atomic>
 #include <cstdio>
@@ -18,6 +20,8 @@ struct StructTDDSoapResult {
     CString returnCode;
     std::string resultValue;
     CString errorText;
+    // Why the reply gave no answer (the reading's result 1 or 10), in words for the preparer.
+    QString reason;
 };
 
 // Client of the two CRA download services (tax data: forWhich 1; notices: any other value)
@@ -57,27 +61,35 @@ public:
     // Passes the step on: 0 when it was passed, 1 when there is nothing to report to or its
     // download has ended.
     int postProgressMessage(int step, int value);
+    // Tells the progress that a request to the callback address was refused, and why.
+    void reportCallbackRefused(const QString& why);
 
-    // Ends the running steps as soon as they can: a post in flight is given up, the wait
-    // between Get tries ends at once, and nothing more is sent. clearCancel() before the next
-    // download.
+    // Ends the running steps as soon as they can: a post in flight (a notice's rendering
+    // included) is given up, the wait between Get tries ends at once, and nothing more is sent.
+    // clearCancel() before the next download.
     void requestCancel();
     void clearCancel();
     bool cancelRequested() const;
 
-    // One request: 0, -20 (refused or failed) or -99 (cancelled).
+    // One request: 0, -20 (refused or failed, the reason then in lastPostFailure()) or -99
+    // (cancelled).
     int callTDDWebService(const CString& request, std::string& reply);
     // The Stage step: 0 when a first token came.
     int wsGetTokenC();
-    // Takes the callback's token: 0 when accepted, 1 when refused.
+    // Takes the callback's token: 0 when accepted, 1 when refused. A token that decodes to
+    // characters a token does not have is refused and not kept.
     int webReturnSetTokenA(const char* token);
+    // True when the decoded token holds only the characters a token has: letters, digits and
+    // "-._~+/=".
+    static bool isTokenText(const std::string& token);
     // The Get loop.
     int wsGetDataAtLast();
     // Signs the sign-in address, reports step 20 and hands the address to the browser.
     int visitTDDWebAuthUrl();
-    // Cut, match and store the persons of a delivered reply: the number of items walked, -2
-    // for a reply that is not XML, -5 without the delivery element; notices: -3 for an item
-    // without its identifier.
+    // Take, match and store the persons of a delivered reply, each item from its parsed
+    // element: the number of persons stored, -2 for a reply that is not XML (or refused by the
+    // reply check), -5 without the delivery element; notices: -3 for an item without its
+    // identifier. What became of each matched person goes to the progress.
     int parseTDDTaxData(FILE* log, const std::string& reply);
     int parseNOATaxData(FILE* log, const std::string& reply);
 
@@ -93,7 +105,19 @@ public:
     CString taxYearText;
     int taxYear = 0;
 
+    // Why the last failed post failed, in the web client's words.
+    QString lastPostFailure() const { return m_postFailure; }
+
 private:
+    // Tells the progress (and the run log) why the download fails; the caller then reports the
+    // failure step.
+    void tellFailure(const QString& why);
+    // Why a reply read with parseTDDTokenSoapResponseResult gave no usable answer.
+    static QString answerFailure(int read, const StructTDDSoapResult& result);
+    // Stores one matched person through a named connection of the calling thread and tells
+    // the progress what became of it; true when stored.
+    template <typename Store>
+    bool storePerson(const char* connectionName, const std::string& sin, Store store);
     // Sleeps up to ms, ending early on cancel; false when cancelled.
     bool waitUnlessCancelled(int ms);
     // What both parsers do first: log, report steps 80 and 81, pause, read the reply and take
@@ -104,6 +128,9 @@ private:
     mutable QMutex m_dlgLock;
     TddProgress* m_progressDlg = nullptr;
     std::atomic<bool> m_cancel{false};
+    // Stops the post in flight when the download is cancelled.
+    RequestCancel m_requestCancel;
+    QString m_postFailure;
 };
 
 // The software identifier (EfileSoftwareCode + "J" for tax data, "T" for notices) and the

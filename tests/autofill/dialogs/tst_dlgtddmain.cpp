@@ -9,6 +9,8 @@
 #include "dlgtddprogresswait.h"
 #include "familyfixtures.h"
 #include "individualtaxdata.h"
+#include "noticepageviewer.h"
+#include "picture.h"
 #include "scriptedprompter.h"
 #include "tabwndapp.h"
 #include "taxdata_t1new.h"
@@ -27,6 +29,7 @@
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QWizard>
 #include <QtTest>
@@ -128,6 +131,7 @@ private slots:
     void unreadableRecordIsRefused();
     void noticeView_data();
     void noticeView();
+    void noticePageRunsAndLoadsNothing();
     void removeDeletesANoticesPageOnly();
     void newRunsTermsSinsAndTheDownload_data();
     void newRunsTermsSinsAndTheDownload();
@@ -336,10 +340,13 @@ void TstDlgTDDMain::unreadableRecordIsRefused() {
 
 void TstDlgTDDMain::noticeView_data() {
     QTest::addColumn<QString>("stored");
-    QTest::addColumn<QString>("message"); // empty: the page opens in the browser
+    QTest::addColumn<QString>("message"); // empty: the page shows in the program's viewer
     QTest::newRow("a message") << "For tax payer (S.I.N. 046454286), no message presents."
                                << "For tax payer (S.I.N. 046454286), no message presents.";
     QTest::newRow("a page") << "notice #1 of 2022.html" << QString();
+    QTest::newRow("a page too large to show")
+        << "huge.html"
+        << "The notice page cannot be shown.\nReason: the page is larger than 16 MB";
     QTest::newRow("a page deleted since") << "gone.html"
                                           << "cannot find the file for viewing";
     QTest::newRow("lower-case for is a path") << "for me.html"
@@ -352,27 +359,93 @@ void TstDlgTDDMain::noticeView() {
     QString path = stored;
     if (!stored.startsWith("For ")) {
         path = m_pages.filePath(stored);
-        if (message.isEmpty()) {
+        if (message.isEmpty() || stored == "huge.html") {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("<html><body><p>Your notice</p></body></html>");
+            if (stored == "huge.html")
+                f.write(QByteArray(NoticePageViewer::kMaxPageBytes, ' '));
         }
     }
     store(2, kSin, "2023-02-20 10:00:00", "<n/>", path.toUtf8());
     DlgTDDMain d(2, db(), CString(kSin), nullptr, nullptr);
     d.show();
     selectShownRow(d, 0);
+    QString shown;
     if (message.isEmpty())
-        m_prompter->url(true);
+        m_prompter->dialog([&shown](QDialog* dlg) {
+            if (auto* viewer = qobject_cast<NoticePageViewer*>(dlg))
+                shown = viewer->browser()->toPlainText();
+            return int(QDialog::Rejected);
+        });
     else
         m_prompter->answer(QMessageBox::Ok);
     click(d, "btnView");
     QCOMPARE(m_prompter->seen().size(), size_t(1));
     if (message.isEmpty()) {
-        // The address names the file itself, '#' and blanks included.
-        QCOMPARE(QUrl(m_prompter->seen()[0].text).toLocalFile(), path);
+        // The file itself, '#' and blanks in its name included.
+        QCOMPARE(shown, QStringLiteral("Your notice"));
     } else {
         QCOMPARE(m_prompter->seen()[0].text, message);
     }
+    QFile::remove(path);
+}
+
+// A notice page came from a web service: the viewer runs none of its scripts and fetches
+// nothing it names, from this machine or elsewhere.
+void TstDlgTDDMain::noticePageRunsAndLoadsNothing() {
+    QTcpServer elsewhere;
+    QVERIFY(elsewhere.listen(QHostAddress::LocalHost));
+    int connections = 0;
+    connect(&elsewhere, &QTcpServer::newConnection, [&]() {
+        ++connections;
+        delete elsewhere.nextPendingConnection();
+    });
+    const QByteArray there = "http://127.0.0.1:" + QByteArray::number(elsewhere.serverPort());
+    const QString path = m_pages.filePath("noa2022_1.html");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"" + there +
+            "/style.css\"><script>document.write('scripted');</script></head><body>"
+            "<h2>Notice of Assessment 2022</h2><p>Taxpayer: xxxxx4286</p>"
+            "<table border=\"1\"><tr><td>Total income</td><td>52,000.00</td></tr>"
+            "<tr><td>Balance</td><td>0.00</td></tr></table>"
+            "<img src=\"" +
+            there + "/logo.png\"><img src=\"file:///etc/hostname\"><a href=\"" + there +
+            "/next\">More</a></body></html>");
+    f.close();
+    store(2, kSin, "2023-02-20 10:00:00", "<n/>", path.toUtf8());
+    DlgTDDMain d(2, db(), CString(kSin), nullptr, nullptr);
+    d.show();
+    selectShownRow(d, 0);
+    QStringList refused;
+    QString text;
+    bool drawn = false;
+    m_prompter->dialog([&](QDialog* dlg) {
+        auto* viewer = qobject_cast<NoticePageViewer*>(dlg);
+        if (!viewer)
+            return int(QDialog::Rejected);
+        viewer->show();
+        QTest::qWait(100);
+        text = viewer->browser()->toPlainText();
+        // A link that is clicked goes nowhere.
+        if (viewer->browser()->openLinks() || viewer->browser()->openExternalLinks())
+            text = QStringLiteral("links are followed");
+        for (const QUrl& url : viewer->browser()->refusedResources())
+            refused << url.toString();
+        drawn = picture::keep(viewer, QStringLiteral("noticepageviewer.png"));
+        return int(QDialog::Rejected);
+    });
+    click(d, "btnView");
+    QTest::qWait(200);
+    QCOMPARE(connections, 0);
+    QVERIFY2(text.contains("Notice of Assessment 2022") && !text.contains("scripted"),
+             qPrintable(text));
+    for (const QString& named :
+         {QString::fromLatin1(there + "/style.css"), QString::fromLatin1(there + "/logo.png"),
+          QStringLiteral("file:///etc/hostname")})
+        QVERIFY2(refused.contains(named), qPrintable(refused.join(", ")));
+    QVERIFY(drawn);
 }
 
 void TstDlgTDDMain::removeDeletesANoticesPageOnly() {
@@ -407,29 +480,53 @@ using DialogAnswer = std::function<int(QDialog*)>;
 void TstDlgTDDMain::newRunsTermsSinsAndTheDownload_data() {
     QTest::addColumn<bool>("agree");
     QTest::addColumn<bool>("sinsGiven");
-    QTest::addColumn<int>("records"); // what the download reports; -1 not run
+    QTest::addColumn<QString>("download"); // how the download ends; empty: not run
     QTest::addColumn<QStringList>("prompts");
     QTest::addColumn<QStringList>("listed");
     const QStringList all = {"DlgFilingTerm", "DlgTDDEnterSin", "DlgTDDProgressWait"};
+    const QStringList messages = {"message for 111111118", "message for 222222226"};
     QTest::newRow("records stored")
-        << true << true << 1
-        << (all + QStringList{"message for 111111118", "message for 222222226"})
+        << true << true << "stored" << (all + messages) << QStringList{"222222226", "999999998"};
+    // What was not stored is told per taxpayer, with why.
+    QTest::newRow("one record not stored")
+        << true << true << "one not stored"
+        << (all +
+            QStringList{"Notices of assessment from the CRA:\nS.I.N. 222222226: stored\nS.I.N. "
+                        "111111118: not stored, the local database refused it (disk full)"} +
+            messages)
         << QStringList{"222222226", "999999998"};
+    QTest::newRow("one SIN without a record")
+        << true << true << "one missing"
+        << (all + QStringList{"Notices of assessment from the CRA:\nS.I.N. 222222226: "
+                              "stored\nS.I.N. 111111118: no record in the CRA's answer"})
+        << QStringList{"222222226", "999999998"};
+    // Only an answer that holds no record of the SINs is "no record".
     QTest::newRow("nothing found")
-        << true << true << 0
+        << true << true << "nothing"
         << (all + QStringList{"No record is found at the CRA system, please try later!"})
         << QStringList{"999999998"};
+    QTest::newRow("download failed")
+        << true << true << "failed"
+        << (all + QStringList{"some error occured, code = -20\nReason: HTTP status 503 Error"})
+        << QStringList{"999999998"};
+    QTest::newRow("answer not readable")
+        << true << true << "unreadable"
+        << (all + QStringList{"0 record(s) saved into tax data locally (998).\nReason: the CRA's "
+                              "answer could not be read"})
+        << QStringList{"999999998"};
+    QTest::newRow("download cancelled")
+        << true << true << "cancelled" << all << QStringList{"999999998"};
     QTest::newRow("terms not agreed")
-        << false << true << -1 << QStringList{"DlgFilingTerm"} << QStringList{"999999998"};
+        << false << true << QString() << QStringList{"DlgFilingTerm"} << QStringList{"999999998"};
     QTest::newRow("SIN entry cancelled")
-        << true << false << -1 << QStringList{"DlgFilingTerm", "DlgTDDEnterSin"}
+        << true << false << QString() << QStringList{"DlgFilingTerm", "DlgTDDEnterSin"}
         << QStringList{"999999998"};
 }
 
 void TstDlgTDDMain::newRunsTermsSinsAndTheDownload() {
     QFETCH(bool, agree);
     QFETCH(bool, sinsGiven);
-    QFETCH(int, records);
+    QFETCH(QString, download);
     QFETCH(QStringList, prompts);
     QFETCH(QStringList, listed);
     store(2, "999999998", "2022-01-01 00:00:00", "<n/>", "For an earlier one");
@@ -451,7 +548,7 @@ void TstDlgTDDMain::newRunsTermsSinsAndTheDownload() {
         });
     std::list<std::string> handedOn;
     short kind = 0;
-    if (records >= 0) {
+    if (!download.isEmpty()) {
         m_prompter->dialog([&](QDialog* dlg) {
             auto* progress = qobject_cast<DlgTDDProgressWait*>(dlg);
             if (!progress)
@@ -459,21 +556,42 @@ void TstDlgTDDMain::newRunsTermsSinsAndTheDownload() {
             kind = progress->kind();
             handedOn = progress->sins();
             // What the workers would have stored and reported.
-            if (records > 0)
+            int stored = 0;
+            if (download == "stored" || download == "one not stored" || download == "one missing") {
                 store(2, "222222226", "2023-02-01 00:00:00", "<n/>", "For 2");
-            progress->recordCount = records;
-            if (records > 0)
+                progress->personStored("222222226", true, QString());
+                stored = 1;
+            }
+            if (download == "stored") {
+                progress->personStored("111111118", true, QString());
+                stored = 2;
+            }
+            if (download == "one not stored")
+                progress->personStored("111111118", false,
+                                       "the local database refused it (disk full)");
+            if (download == "stored" || download == "one not stored")
                 progress->sinMessages = {{"222222226", "message for 222222226"},
                                          {"111111118", "message for 111111118"}};
+            if (download == "failed") {
+                progress->setFailureReason("HTTP status 503 Error");
+                progress->PostMessage(1000, -20);
+            } else if (download == "unreadable") {
+                progress->setFailureReason("the CRA's answer could not be read");
+                stored = -2;
+                progress->PostMessage(99, 998);
+            } else if (download != "cancelled") {
+                progress->PostMessage(99, 1000 + stored);
+            }
+            progress->recordCount = stored;
             return int(QDialog::Accepted);
         });
-        for (int i = 0; i < (records > 0 ? 2 : 1); ++i)
+        for (int i = 3; i < prompts.size(); ++i)
             m_prompter->answer(QMessageBox::Ok);
     }
     click(d, "btnNew");
     QCOMPARE(m_prompter->texts(), prompts);
     QCOMPARE(termsTitle, QString("Express NOA"));
-    if (records >= 0) {
+    if (!download.isEmpty()) {
         QCOMPARE(kind, short(2));
         QCOMPARE(handedOn, (std::list<std::string>{"222222226", "111111118"}));
     }

@@ -379,40 +379,62 @@ void TstTddDownload::callbackServerAnswers_data() {
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<QByteArray>("plainBody"); // when not accepted
     QTest::addColumn<QByteArray>("token");     // tokenA afterwards when accepted
+    QTest::addColumn<QString>("told");         // why the download is told it was refused
     const QByteArray host = "\r\nHost: 127.0.0.1:%PORT%\r\n\r\n";
     const QByteArray hello = "Hello from Varnook 2022";
     QTest::newRow("token") << "GET /taxdata?t=abc%2B123 HTTP/1.1" + host << true << QByteArray()
-                           << QByteArray("abc+123");
-    QTest::newRow("upper-case path")
-        << "GET /TAXDATA?t=abcdef HTTP/1.1" + host << true << QByteArray() << QByteArray("abcdef");
+                           << QByteArray("abc+123") << QString();
+    QTest::newRow("upper-case path") << "GET /TAXDATA?t=abcdef HTTP/1.1" + host << true
+                                     << QByteArray() << QByteArray("abcdef") << QString();
     QTest::newRow("notice path") << "GET /expnoa?t=abcdef HTTP/1.0" + host << true << QByteArray()
-                                 << QByteArray("abcdef");
+                                 << QByteArray("abcdef") << QString();
     QTest::newRow("localhost host")
         << QByteArray("GET /taxdata?t=abcdef HTTP/1.1\r\nHost: LocalHost:%PORT%\r\n\r\n") << true
-        << QByteArray() << QByteArray("abcdef");
-    QTest::newRow("five characters")
-        << "GET /taxdata?t=ab%2Bcd HTTP/1.1" + host << false << hello << QByteArray();
+        << QByteArray() << QByteArray("abcdef") << QString();
+    // A browser that says what it made: only the navigation of a page gives a token.
+    QTest::newRow("navigation of a page")
+        << QByteArray("GET /taxdata?t=abcdef HTTP/1.1\r\nSec-Fetch-Mode: navigate\r\n"
+                      "Sec-Fetch-Dest: document\r\nHost: 127.0.0.1:%PORT%\r\n\r\n")
+        << true << QByteArray() << QByteArray("abcdef") << QString();
+    QTest::newRow("a script's fetch")
+        << QByteArray("GET /taxdata?t=abcdef HTTP/1.1\r\nSec-Fetch-Mode: no-cors\r\n"
+                      "Sec-Fetch-Dest: empty\r\nHost: 127.0.0.1:%PORT%\r\n\r\n")
+        << false << hello << QByteArray() << "the browser did not open it as a page";
+    QTest::newRow("an image of another page")
+        << QByteArray("GET /taxdata?t=abcdef HTTP/1.1\r\nSec-Fetch-Mode: navigate\r\n"
+                      "Sec-Fetch-Dest: image\r\nHost: 127.0.0.1:%PORT%\r\n\r\n")
+        << false << hello << QByteArray() << "the browser did not open it as a page";
+    QTest::newRow("five characters") << "GET /taxdata?t=ab%2Bcd HTTP/1.1" + host << false << hello
+                                     << QByteArray() << "its token is too short";
     QTest::newRow("token too long") << "GET /taxdata?t=" + QByteArray(256, 'x') + " HTTP/1.1" + host
-                                    << false << hello << QByteArray();
+                                    << false << hello << QByteArray() << "its token is too long";
+    // The token goes into the next request: markup or controls are never taken.
+    QTest::newRow("token with markup")
+        << "GET /taxdata?t=abc%3C%2FTokenIdentifier%3E HTTP/1.1" + host << false << hello
+        << QByteArray() << "its token holds characters a token does not have";
+    QTest::newRow("token with a line break")
+        << "GET /taxdata?t=abcdef%0Aghi HTTP/1.1" + host << false << hello << QByteArray()
+        << "its token holds characters a token does not have";
     QTest::newRow("foreign host")
         << QByteArray("GET /taxdata?t=abcdef HTTP/1.1\r\nHost: evil.example:%PORT%\r\n\r\n")
-        << false << hello << QByteArray();
+        << false << hello << QByteArray() << "it did not name this computer as its host";
     QTest::newRow("no host") << QByteArray("GET /taxdata?t=abcdef HTTP/1.0\r\n\r\n") << false
-                             << hello << QByteArray();
+                             << hello << QByteArray()
+                             << "it did not name this computer as its host";
     QTest::newRow("token path in a header only")
         << QByteArray("GET / HTTP/1.1\r\nReferer: http://x/taxdata?t=abcdef\r\nHost: "
                       "127.0.0.1:%PORT%\r\n\r\n")
-        << false << hello << QByteArray();
+        << false << hello << QByteArray() << QString();
     QTest::newRow("post") << "POST /taxdata?t=abcdef HTTP/1.1" + host << false << hello
-                          << QByteArray();
+                          << QByteArray() << QString();
     QTest::newRow("logout") << "GET /logout HTTP/1.1" + host << false
                             << QByteArray("You have logged out of CRA secure session!")
-                            << QByteArray();
+                            << QByteArray() << QString();
     // The old stop word is an ordinary path now.
     QTest::newRow("stop word") << "GET /ggqeted3393 HTTP/1.1" + host << false << hello
-                               << QByteArray();
+                               << QByteArray() << QString();
     QTest::newRow("other path") << "GET /favicon.ico HTTP/1.1" + host << false << hello
-                                << QByteArray();
+                                << QByteArray() << QString();
 }
 
 void TstTddDownload::callbackServerAnswers() {
@@ -420,6 +442,7 @@ void TstTddDownload::callbackServerAnswers() {
     QFETCH(bool, accepted);
     QFETCH(QByteArray, plainBody);
     QFETCH(QByteArray, token);
+    QFETCH(QString, told);
 
     std::list<std::string> sins{kSinA};
     DlgTDDProgressWait dlg(1, sins);
@@ -453,8 +476,17 @@ void TstTddDownload::callbackServerAnswers() {
     } else {
         QVERIFY(head.contains("\nContent-Type: text/plain"));
         QCOMPARE(body, plainBody);
-        QVERIFY(service.tokenA != "abcdef");
+        QCOMPARE(service.tokenA, std::string("before"));
         QCOMPARE(server->listeningPort(), port);
+    }
+    // The preparer reads in the progress dialog that a callback was refused, and why.
+    auto* label = dlg.findChild<QLabel*>("lblDetail2");
+    if (told.isEmpty()) {
+        QTest::qWait(50);
+        QCOMPARE(label->text(), QString());
+    } else {
+        QTRY_COMPARE(label->text(), "A request to Varnook's sign-in address was refused: " + told +
+                                        ". Still waiting for the CRA sign-in.");
     }
     server->stop();
     service.leaveOutQuery();
@@ -503,8 +535,9 @@ void TstTddDownload::taxDataDownloadEndToEnd() {
     for (const QByteArray& path : m_cra->paths())
         QCOMPARE(path, QByteArray("/ebci/awsc/tdd/ws/2022/TaxDataDeliveryService"));
 
-    QCOMPARE(run.recordCount, 3);
-    QCOMPARE(run.status, QString("3 record(s) saved into tax data locally (1003)."));
+    // Two persons stored; the third item, of a SIN not asked for, is no record of ours.
+    QCOMPARE(run.recordCount, 2);
+    QCOMPARE(run.status, QString("2 record(s) saved into tax data locally (1002)."));
     QCOMPARE(run.step, 100);
     QCOMPARE(rows("tb_taxdata"), 2);
     QSqlQuery q(TestApp::app()->getDBHandle());
@@ -513,6 +546,7 @@ void TstTddDownload::taxDataDownloadEndToEnd() {
     const QByteArray stored = q.value(0).toByteArray();
     QVERIFY(stored.startsWith("<ns2:EFileIndividualIncomeTaxDataItem>"));
     QVERIFY(stored.endsWith("</ns2:EFileIndividualIncomeTaxDataItem>"));
+    QCOMPARE(stored.count("IndividualTaxpayerIdentifier>"), 2);
 
     QVERIFY(!run.workersLeft);
     QVERIFY(!run.serverLeft);
@@ -633,16 +667,30 @@ void TstTddDownload::failuresEndTheDialog_data() {
     QTest::addColumn<int>("step"); // the last step: 100 after done (99), 1000 for a failure
     QTest::addColumn<int>("value");
     QTest::addColumn<bool>("signIn");
-    QTest::newRow("stage code not 0") << short(1) << 1 << 1000 << 100 << false;
-    QTest::newRow("stage fault") << short(1) << 2 << 1000 << 100 << false;
-    QTest::newRow("stage HTTP error") << short(2) << 3 << 1000 << -20 << false;
-    QTest::newRow("get code 10") << short(1) << 4 << 1000 << 10 << true;
-    QTest::newRow("get other code") << short(1) << 5 << 1000 << 7 << true;
-    QTest::newRow("never ready") << short(1) << 6 << 1000 << 0 << true;
-    QTest::newRow("get reply not XML") << short(1) << 7 << 1000 << 1 << true;
-    QTest::newRow("no delivery element") << short(1) << 8 << 100 << 995 << true;
-    QTest::newRow("no items") << short(1) << 9 << 100 << 1000 << true;
-    QTest::newRow("notice item without identifier") << short(2) << 10 << 1000 << -3 << true;
+    QTest::addColumn<QString>("reason"); // the line the status adds; empty for none
+    QTest::newRow("stage code not 0")
+        << short(1) << 1 << 1000 << 100 << false << "the CRA answered with code 5";
+    QTest::newRow("stage fault") << short(1) << 2 << 1000 << 100 << false
+                                 << "the CRA answered with a fault: stage refused";
+    QTest::newRow("stage HTTP error") << short(2) << 3 << 1000 << -20 << false << "HTTP status 503";
+    QTest::newRow("get code 10") << short(1) << 4 << 1000 << 10 << true
+                                 << "the CRA answered with code 10";
+    QTest::newRow("get other code")
+        << short(1) << 5 << 1000 << 7 << true << "the CRA answered with code 7";
+    QTest::newRow("never ready") << short(1) << 6 << 1000 << 0 << true
+                                 << "the CRA had the data still not ready after three tries";
+    QTest::newRow("get reply not XML")
+        << short(1) << 7 << 1000 << 1 << true
+        << "the CRA's answer could not be read: the reply is not well-formed XML";
+    QTest::newRow("no delivery element")
+        << short(1) << 8 << 100 << 995 << true << "the CRA's answer holds no delivered tax data";
+    QTest::newRow("no items") << short(1) << 9 << 100 << 1000 << true << QString();
+    QTest::newRow("notice item without identifier")
+        << short(2) << 10 << 1000 << -3 << true << "a notice in the CRA's answer names no taxpayer";
+    // A reply nested deeper than any answer is refused before the XML library reads it.
+    QTest::newRow("delivery nested too deep")
+        << short(1) << 11 << 1000 << 1 << true
+        << "the CRA's answer could not be read: the reply nests more than 256 elements deep";
 }
 
 void TstTddDownload::failuresEndTheDialog() {
@@ -651,6 +699,7 @@ void TstTddDownload::failuresEndTheDialog() {
     QFETCH(int, step);
     QFETCH(int, value);
     QFETCH(bool, signIn);
+    QFETCH(QString, reason);
     m_browser->setCallback(m_port, which == 1 ? "/taxdata" : "/expnoa");
     FakeCraDownload::Person a = person(kSinA);
     m_cra->setPersons({a});
@@ -688,17 +737,28 @@ void TstTddDownload::failuresEndTheDialog() {
         a.noIdentifier = true;
         m_cra->setPersons({a});
         break;
+    case 11:
+        m_cra->setDeliveryBody("<soapenv:Envelope><soapenv:Body><ns2:GetTDDEFileResponse>"
+                               "<ReturnCode>20</ReturnCode>" +
+                               QByteArray(100000, 'x').replace("x", "<a>") +
+                               "</ns2:GetTDDEFileResponse></soapenv:Body></soapenv:Envelope>");
+        break;
     }
     const Run run = runDialog(which, {kSinA});
     QVERIFY(!run.timedOut);
     QCOMPARE(run.step, step);
     QCOMPARE(run.value, value);
-    if (step == 1000)
-        QCOMPARE(run.status, QString("Error happened in auto-fill, please try again later."));
-    else
-        QCOMPARE(run.status, QString("%1 record(s) saved into tax data locally (%2).")
-                                 .arg(qMax(0, value - 1000))
-                                 .arg(value));
+    QString status = step == 1000 ? QString("Error happened in auto-fill, please try again later.")
+                                  : QString("%1 record(s) saved into tax data locally (%2).")
+                                        .arg(qMax(0, value - 1000))
+                                        .arg(value);
+    if (!reason.isEmpty())
+        status += "\nReason: " + reason;
+    QVERIFY2(run.status.startsWith(status), qPrintable(run.status));
+    // The run log keeps the reason too.
+    if (!reason.isEmpty())
+        QVERIFY(readFile(TabWndApp::getMainApp()->m_runLogPath.toQString())
+                    .contains("CRA download failed: " + reason.toUtf8()));
     QCOMPARE(m_browser->opened().size(), signIn ? 1 : 0);
     if (scenario == 6)
         QCOMPARE(m_cra->getCount(), 3);
@@ -761,8 +821,9 @@ void TstTddDownload::cancelAtEachStepLeavesNothingBehind() {
     });
     QVERIFY(!run.timedOut);
     QVERIFY(cancelled);
-    // A cancel that waited for the post's time-out or the full wait would take a minute.
-    QVERIFY2(cancelTook < 10000, qPrintable(QString::number(cancelTook)));
+    // Cancel stops a post in flight at once: a cancel that waited for the post's time-out or
+    // the full wait would take a minute.
+    QVERIFY2(cancelTook < 1000, qPrintable(QString::number(cancelTook)));
     if (scenario == 2)
         QCOMPARE(listeningAtCancel, m_port);
     QVERIFY(!run.workersLeft);
@@ -790,7 +851,7 @@ void TstTddDownload::savedReplyFileIsParsedWithoutRequests() {
         }
     });
     QVERIFY(!run.timedOut);
-    QCOMPARE(run.recordCount, 2);
+    QCOMPARE(run.recordCount, 1);
     QCOMPARE(rows("tb_taxdata"), 1);
     QCOMPARE(m_cra->stageCount(), 0);
     QCOMPARE(m_browser->opened().size(), 0);

@@ -1,12 +1,15 @@
 // The record list's New over a whole download: terms, the SIN entry and the progress dialog
 // against the fake CRA download service and a fake browser over loopback, then the reloaded
-// list (or the message that nothing was found).
+// list and what the preparer is told: nothing more when every record was stored, "no record"
+// only when the CRA answered without one, a failure with its reason, or what was not stored
+// per taxpayer and why.
 
 #include "dlgtddmain.h"
 #include "dlgtddprogresswait.h"
 #include "downloadfixture.h"
 #include "fakecradownload.h"
 #include "fakehttpsserver.h"
+#include "fakenoarenderservice.h"
 #include "faketddbrowser.h"
 #include "scriptedprompter.h"
 #include "tabwndapp.h"
@@ -16,6 +19,7 @@
 #include "testca.h"
 
 #include <QDesktopServices>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -85,19 +89,46 @@ void TstTddNewDownload::cleanup() {
 }
 
 void TstTddNewDownload::newDownloadsAndReloads_data() {
-    QTest::addColumn<bool>("found");
-    QTest::addColumn<bool>("brokenNotice");
-    QTest::newRow("a person found") << true << false;
-    QTest::newRow("nobody found") << false << false;
-    // The download reports the unidentified item as a failure; the list does not add that
-    // nothing was found.
-    QTest::newRow("a notice without identifier") << false << true;
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<bool>("listed");      // the person's record is in the list afterwards
+    QTest::addColumn<QStringList>("told"); // the messages after the download, each a beginning
+    QTest::newRow("a person found") << 1 << "found" << true << QStringList();
+    QTest::newRow("the CRA answers late") << 1 << "late" << true << QStringList();
+    QTest::newRow("nobody found") << 1 << "nobody" << false
+                                  << QStringList{
+                                         "No record is found at the CRA system, please try later!"};
+    QTest::newRow("a notice without identifier")
+        << 2 << "no identifier" << false
+        << QStringList{"some error occured, code = -3\nReason: a notice in the CRA's answer "
+                       "names no taxpayer"};
+    QTest::newRow("HTTP 500 from the CRA")
+        << 1 << "500" << false
+        << QStringList{"some error occured, code = -20\nReason: HTTP status 500"};
+    QTest::newRow("a certificate of an unknown CA")
+        << 1 << "certificate" << false
+        << QStringList{"some error occured, code = -20\nReason: TLS handshake refused"};
+    QTest::newRow("the preparer cancels") << 1 << "cancel" << false << QStringList();
+    QTest::newRow("the storage fails")
+        << 1 << "storage" << false
+        << QStringList{"Tax data from the CRA:\nS.I.N. 046454286: not stored, the local database "
+                       "refused it (refused"};
+    QTest::newRow("the notice page cannot be made")
+        << 2 << "page" << false
+        << QStringList{"Notices of assessment from the CRA:\nS.I.N. 046454286: not stored, the "
+                       "notice could not be rendered: HTTP status 500"};
+    const QStringList portHeld{"some error occured, code = -30\nReason: port %1 of this computer "
+                               "is in use by another program"};
+    QTest::newRow("another program holds the callback port") << 1 << "port" << false << portHeld;
+    QTest::newRow("another program holds the callback port over IPv6")
+        << 1 << "port6" << false << portHeld;
 }
 
 void TstTddNewDownload::newDownloadsAndReloads() {
-    QFETCH(bool, found);
-    QFETCH(bool, brokenNotice);
-    const int kind = brokenNotice ? 2 : 1;
+    QFETCH(int, kind);
+    QFETCH(QString, scenario);
+    QFETCH(bool, listed);
+    QFETCH(QStringList, told);
     QSqlDatabase& db = TestApp::app()->getDBHandle();
     QSqlQuery q(db);
     for (const char* t : {"tb_taxdata", "tb_taxnoa", "tb_taxpayers"})
@@ -106,12 +137,44 @@ void TstTddNewDownload::newDownloadsAndReloads() {
     cra.setSignIn(kSignInHost, kSignInPath);
     FakeCraDownload::Person person;
     person.sin = "046454286";
-    person.noIdentifier = brokenNotice;
-    if (found || brokenNotice)
+    person.noIdentifier = scenario == "no identifier";
+    person.t1Notice = scenario == "page";
+    if (scenario != "nobody")
         cra.setPersons({person});
     cra.setGetCodes({20});
+    if (scenario == "late")
+        cra.setReplyDelay(1500);
+    if (scenario == "500")
+        cra.setStageStatus(500);
+    if (scenario == "cancel")
+        cra.setGetSilent(true);
+    if (scenario == "storage")
+        QVERIFY(q.exec("create trigger refuse before insert on tb_taxdata begin "
+                       "select raise(abort, 'refused'); end"));
+    // The notice rendering service fails.
+    FakeHttpsServer renderer(m_ca.serverCertPath(), m_ca.serverKeyPath());
+    QVERIFY(renderer.start());
+    renderer.setHandler([](const FakeRequest&) { return FakeResponse::text(500, "down"); });
+    CT1AppConfig& config = TabWndApp::getMainApp()->m_config;
+    const CString renderHost = config.VarnookWebServer;
+    config.VarnookWebServer = CString("127.0.0.1:" + QByteArray::number(renderer.port()));
+    // A server whose certificate no trusted CA signed stands where the CRA should be.
+    TestCA rogue("Unknown CA");
+    std::unique_ptr<FakeHttpsServer> impostor;
+    const CString craHost = config.TDDWEBSERVICE_HOST;
+    if (scenario == "certificate") {
+        QVERIFY2(rogue.isValid(), qPrintable(rogue.errorText()));
+        impostor = std::make_unique<FakeHttpsServer>(rogue.serverCertPath(), rogue.serverKeyPath());
+        QVERIFY(impostor->start());
+        config.TDDWEBSERVICE_HOST = CString("127.0.0.1:" + QByteArray::number(impostor->port()));
+    }
+    QTcpServer holder;
+    if (scenario == "port")
+        QVERIFY(holder.listen(QHostAddress::LocalHost, quint16(m_port)));
+    if (scenario == "port6" && !holder.listen(QHostAddress::LocalHostIPv6, quint16(m_port)))
+        QSKIP("this machine has no IPv6 loopback");
     FakeTddBrowser browser(cra);
-    browser.setCallback(m_port, brokenNotice ? "/expnoa" : "/taxdata");
+    browser.setCallback(m_port, kind == 2 ? "/expnoa" : "/taxdata");
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "open");
 
     BrowsingPrompter prompter;
@@ -131,31 +194,43 @@ void TstTddNewDownload::newDownloadsAndReloads() {
             d->reject();
         });
         guard.start(30000);
+        // The preparer's Cancel once the data request is on its way.
+        QTimer cancel;
+        QObject::connect(&cancel, &QTimer::timeout, d, [&] {
+            if (cra.getCount() > 0)
+                d->reject();
+        });
+        if (scenario == "cancel")
+            cancel.start(20);
         return d->exec(); // the real download
     });
-    if (!found && !brokenNotice)
+    for (int i = 0; i < told.size(); ++i)
         prompter.answer(QMessageBox::Ok);
 
     DlgTDDMain list(kind, db, CString(), nullptr, nullptr);
     list.show();
     QVERIFY(shownSins(list).isEmpty());
     list.findChild<QPushButton*>("btnNew")->click();
+    config.TDDWEBSERVICE_HOST = craHost;
+    config.VarnookWebServer = renderHost;
+    QVERIFY(q.exec("drop trigger if exists refuse"));
     QVERIFY(!timedOut);
     QVERIFY2(cra.problems().isEmpty(), qPrintable(cra.problems().join("; ")));
-    QCOMPARE(cra.stagedSins(), QList<QByteArray>{"046454286"});
     QCOMPARE(prompter.texts().mid(0, 3),
              (QStringList{"DlgFilingTerm", "DlgTDDEnterSin", "DlgTDDProgressWait"}));
-    if (found) {
-        QCOMPARE(shownSins(list), QStringList{"046454286"});
-        QCOMPARE(prompter.texts().size(), 3);
-    } else if (brokenNotice) {
-        QVERIFY(shownSins(list).isEmpty());
-        QCOMPARE(prompter.texts().size(), 3);
-    } else {
-        QVERIFY(shownSins(list).isEmpty());
-        QCOMPARE(prompter.texts().last(),
-                 QString("No record is found at the CRA system, please try later!"));
+    const QStringList after = prompter.texts().mid(3);
+    QCOMPARE(after.size(), told.size());
+    for (int i = 0; i < told.size(); ++i) {
+        const QString expected = told[i].contains("%1") ? told[i].arg(m_port) : told[i];
+        QVERIFY2(after[i].startsWith(expected), qPrintable(after[i]));
     }
+    QCOMPARE(shownSins(list), listed ? QStringList{"046454286"} : QStringList());
+    // No record points at a page that is not there.
+    QCOMPARE(q.exec("select count(*) from tb_taxnoa") && q.next() ? q.value(0).toInt() : -1,
+             kind == 2 && listed ? 1 : 0);
+    // The sign-in is never opened while another program would get its answer.
+    if (scenario.startsWith("port"))
+        QVERIFY(browser.opened().isEmpty());
     QVERIFY2(prompter.problems().isEmpty(), qPrintable(prompter.problems()));
 }
 

@@ -41,12 +41,15 @@ private slots:
     void personsSharingLastDigitsKeepTheirOwnPages();
     void noticeWithoutT1StoresTheMessage_data();
     void noticeWithoutT1StoresTheMessage();
+    void failedRenderingKeepsTheEarlierPage_data();
     void failedRenderingKeepsTheEarlierPage();
     void xmlWithoutAccountNumberIsUnchanged();
 
 private:
-    // Parses and stores a notice; returns the log text.
-    QByteArray store(std::string& xml, const char* sin, int* result = nullptr);
+    // Parses and stores a notice; returns the log text (result: the store's answer; why: its
+    // reason when it stored nothing).
+    QByteArray store(std::string& xml, const char* sin, int* result = nullptr,
+                     QString* why = nullptr);
     QString single(const QString& sql);
 
     QTemporaryDir m_dir;
@@ -71,7 +74,8 @@ void TstNOATaxDataOnePerson::init() {
         QVERIFY(pages.remove(page));
 }
 
-QByteArray TstNOATaxDataOnePerson::store(std::string& xml, const char* sin, int* result) {
+QByteArray TstNOATaxDataOnePerson::store(std::string& xml, const char* sin, int* result,
+                                         QString* why) {
     TiXmlDocument doc;
     doc.Parse(xml.c_str());
     NOATaxDataOnePerson notice(CString("/res/noa"), CString(m_dir.path()), 2022);
@@ -85,6 +89,8 @@ QByteArray TstNOATaxDataOnePerson::store(std::string& xml, const char* sin, int*
     std::fclose(log);
     if (result)
         *result = r;
+    if (why)
+        *why = notice.storeFailure;
     return readFile(logPath);
 }
 
@@ -212,16 +218,47 @@ void TstNOATaxDataOnePerson::noticeWithoutT1StoresTheMessage() {
     QVERIFY(!QFile::exists(QDir(m_dir.path()).filePath("noa2022_1.html")));
 }
 
+void TstNOATaxDataOnePerson::failedRenderingKeepsTheEarlierPage_data() {
+    QTest::addColumn<bool>("earlier"); // a notice of the year stored before
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("server error over an earlier notice")
+        << true << 500 << QByteArray("down") << "the notice could not be rendered: HTTP status 500";
+    QTest::newRow("empty page over an earlier notice")
+        << true << 200 << QByteArray() << "the rendering service sent an empty page";
+    QTest::newRow("server error, first notice")
+        << false << 500 << QByteArray("down")
+        << "the notice could not be rendered: HTTP status 500";
+}
+
+// A notice whose page could not be made is not stored: no row points at a missing page, and
+// an earlier notice of the year keeps its row and its page.
 void TstNOATaxDataOnePerson::failedRenderingKeepsTheEarlierPage() {
-    std::string xml = readFixture("notice-t1.xml");
-    QCOMPARE(store(xml, "123456789"), QByteArray("xslt=0 save into db=1\n"));
+    QFETCH(bool, earlier);
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, why);
     const QString page = QDir(m_dir.path()).filePath("noa2022_1.html");
+    if (earlier) {
+        std::string xml = readFixture("notice-t1.xml");
+        QCOMPARE(store(xml, "123456789"), QByteArray("xslt=0 save into db=1\n"));
+    }
     const QByteArray before = readFile(page);
-    m_server->setHandler([](const FakeRequest&) { return FakeResponse::text(500, "down"); });
+    const QString stored = single("select create_time || htmlfile from tb_taxnoa");
+    m_server->setHandler(
+        [status, body](const FakeRequest&) { return FakeResponse::text(status, body); });
     std::string again = readFixture("notice-t1.xml");
-    QCOMPARE(store(again, "123456789"), QByteArray("xslt=0 save into db=1\n"));
+    int result = -1;
+    QString said;
+    QCOMPARE(store(again, "123456789", &result, &said), QByteArray("xslt=-1 save into db=0\n"));
+    QCOMPARE(result, 0);
+    QVERIFY2(said.startsWith(why), qPrintable(said));
     QCOMPARE(readFile(page), before);
-    QCOMPARE(single("select count(*) from tb_taxnoa"), QStringLiteral("1"));
+    QCOMPARE(QFile::exists(page), earlier);
+    QCOMPARE(single("select create_time || htmlfile from tb_taxnoa"), stored);
+    QCOMPARE(single("select count(*) from tb_taxnoa"),
+             earlier ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void TstNOATaxDataOnePerson::xmlWithoutAccountNumberIsUnchanged() {

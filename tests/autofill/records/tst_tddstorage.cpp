@@ -34,11 +34,15 @@ private slots:
     void noticeReplacesOneYear();
     void failedInsertKeepsStoredRows_data();
     void failedInsertKeepsStoredRows();
+    void refusedStorageIsTold_data();
+    void refusedStorageIsTold();
     void setOffTableShipsWithTheProgram();
 
 private:
-    // Stores the fixture person through the record and returns the log's text.
-    QByteArray store();
+    // Stores the fixture person through the record and returns the log's text; "result not 1"
+    // when the record says it stored nothing, unless result is given to take its answer and
+    // why its reason.
+    QByteArray store(int* result = nullptr, QString* why = nullptr);
     int count(const QString& sql);
     QString single(const QString& sql);
 
@@ -60,7 +64,7 @@ void TstTDDStorage::cleanup() {
     m_dir.reset();
 }
 
-QByteArray TstTDDStorage::store() {
+QByteArray TstTDDStorage::store(int* result, QString* why) {
     const QByteArray xml = itemXml();
     TiXmlDocument doc;
     doc.Parse(xml.constData());
@@ -72,11 +76,17 @@ QByteArray TstTDDStorage::store() {
     FILE* log = std::fopen(QFile::encodeName(logPath).constData(), "w");
     if (!log)
         return "no log";
-    const int result = person.saveToSqliteDB(&m_db->getDBHandle(), log, kSin, xml.constData());
+    const int stored = person.saveToSqliteDB(&m_db->getDBHandle(), log, kSin, xml.constData());
     std::fclose(log);
+    if (why)
+        *why = person.storeFailure;
     QFile f(logPath);
     f.open(QIODevice::ReadOnly);
-    return result == 0 ? f.readAll() : QByteArray("result not 0");
+    if (result) {
+        *result = stored;
+        return f.readAll();
+    }
+    return stored == 1 && person.storeFailure.isEmpty() ? f.readAll() : QByteArray("result not 1");
 }
 
 int TstTDDStorage::count(const QString& sql) {
@@ -183,6 +193,37 @@ void TstTDDStorage::failedInsertKeepsStoredRows() {
         QCOMPARE(updateNOADataForSIN(db, 1, "t", "<new/>", "/p.html", 2022), 1);
     QCOMPARE(single(QStringLiteral("select group_concat(data1) from %1").arg(table)),
              QStringLiteral("<new/>"));
+}
+
+void TstTDDStorage::refusedStorageIsTold_data() {
+    QTest::addColumn<QString>("table"); // the table whose inserts fail, as on a full disk
+    QTest::addColumn<QByteArray>("log");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("taxpayer row") << "tb_taxpayers"
+                                  << QByteArray(
+                                         "cannot locate id=0\nsave into id=0\nsave into db=0\n")
+                                  << "no taxpayer row could be made for it (refused";
+    QTest::newRow("tax-data row") << "tb_taxdata"
+                                  << QByteArray(
+                                         "cannot locate id=0\nsave into id=1\nsave into db=0\n")
+                                  << "the local database refused it (refused";
+}
+
+// A record that was not stored says so and why, and no row is left that points at no taxpayer.
+void TstTDDStorage::refusedStorageIsTold() {
+    QFETCH(QString, table);
+    QFETCH(QByteArray, log);
+    QFETCH(QString, why);
+    QSqlQuery q(m_db->getDBHandle());
+    QVERIFY(q.exec(QStringLiteral("create trigger refuse before insert on %1 begin "
+                                  "select raise(abort, 'refused'); end")
+                       .arg(table)));
+    int result = -1;
+    QString said;
+    QCOMPARE(store(&result, &said), log);
+    QCOMPARE(result, 0);
+    QVERIFY2(said.startsWith(why), qPrintable(said));
+    QCOMPARE(count("select count(*) from tb_taxdata"), 0);
 }
 
 void TstTDDStorage::setOffTableShipsWithTheProgram() {

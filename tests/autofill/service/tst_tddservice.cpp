@@ -14,6 +14,7 @@
 #include "testapp.h"
 #include "testca.h"
 
+#include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QMutex>
 #include <QMutexLocker>
@@ -52,6 +53,19 @@ public:
         QMutexLocker lock(&m_lock);
         m_sinMessages[sin] = message;
     }
+    void personStored(const std::string& sin, bool stored, const QString& why) override {
+        QMutexLocker lock(&m_lock);
+        m_persons << QStringLiteral("%1 %2%3").arg(QString::fromStdString(sin),
+                                                   stored ? "stored" : "not stored: ", why);
+    }
+    void setFailureReason(const QString& why) override {
+        QMutexLocker lock(&m_lock);
+        m_failure = why;
+    }
+    void callbackRefused(const QString& why) override {
+        QMutexLocker lock(&m_lock);
+        m_refused << why;
+    }
     void signInAddressReady(const QUrl& url) override {
         QMetaObject::invokeMethod(
             this,
@@ -80,6 +94,19 @@ public:
         QMutexLocker lock(&m_lock);
         return m_sinMessages;
     }
+    // "SIN stored" or "SIN not stored: why", in the order told.
+    QStringList persons() const {
+        QMutexLocker lock(&m_lock);
+        return m_persons;
+    }
+    QString failure() const {
+        QMutexLocker lock(&m_lock);
+        return m_failure;
+    }
+    QStringList refused() const {
+        QMutexLocker lock(&m_lock);
+        return m_refused;
+    }
     // Waits for every worker this recorder owns.
     void waitForWorkers() {
         for (QThread* worker : findChildren<QThread*>(QString(), Qt::FindDirectChildrenOnly))
@@ -94,6 +121,9 @@ private:
     QList<QPair<int, int>> m_steps;
     int m_recordCount = 0;
     std::map<std::string, std::string> m_sinMessages;
+    QStringList m_persons;
+    QString m_failure;
+    QStringList m_refused;
 };
 
 int rows(const char* table) {
@@ -121,6 +151,10 @@ private slots:
     void cleanup();
     void download_data();
     void download();
+    void repliesAreCheckedBeforeParsing_data();
+    void repliesAreCheckedBeforeParsing();
+    void itemsComeFromTheParsedElements_data();
+    void itemsComeFromTheParsedElements();
 
 private:
     TestCA m_ca;
@@ -203,11 +237,142 @@ void TstTddService::download() {
         messages = {{kSinA, "For tax payer (S.I.N. 046454286), We assessed your return as filed."},
                     {kSinB, "For tax payer (S.I.N. 123456782), no message presents."}};
     QVERIFY(recorder.sinMessages() == messages);
+    QCOMPARE(recorder.persons(), (QStringList{"046454286 stored", "123456782 stored"}));
+    QCOMPARE(recorder.failure(), QString());
     // One token per download: the server stopped listening when it took it, and the service
     // is free for the next download.
     QVERIFY(!server->isWaitingForToken());
     QVERIFY(!service.isInQuery());
     server->stop();
+}
+
+namespace {
+
+QByteArray envelope(const QByteArray& inner, const QByteArray& encoding = "UTF-8") {
+    return "<?xml version=\"1.0\" encoding=\"" + encoding +
+           "\"?><soapenv:Envelope "
+           "xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"><soapenv:Body>" +
+           inner + "</soapenv:Body></soapenv:Envelope>";
+}
+
+QByteArray sinHash(const std::string& sin) {
+    return QCryptographicHash::hash(QByteArray::fromStdString(sin), QCryptographicHash::Sha256)
+        .toHex();
+}
+
+// Parses a delivered reply of the kind as the data worker does, reporting to recorder.
+int parse(Recorder& recorder, short which, const QByteArray& reply) {
+    TddHttpServer* server = TddHttpServer::getInstance(TestApp::app()->getDBHandle(), &recorder);
+    TddWebService& service = server->service();
+    service.clearCancel();
+    service.setForWhich("2022", which);
+    const std::string text = reply.toStdString();
+    const int n = which == 1 ? service.parseTDDTaxData(nullptr, text)
+                             : service.parseNOATaxData(nullptr, text);
+    server->setProgressDlg(nullptr);
+    return n;
+}
+
+} // namespace
+
+void TstTddService::repliesAreCheckedBeforeParsing_data() {
+    QTest::addColumn<short>("which");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("why");
+    QByteArray deep;
+    for (int i = 0; i < 100000; ++i)
+        deep += "<a>";
+    QTest::newRow("tax data nested 100,000 deep")
+        << short(1) << envelope(deep) << "the reply nests more than 256 elements deep";
+    QTest::newRow("notices not well-formed")
+        << short(2) << QByteArray("<soapenv:Envelope><soapenv:Body></soapenv:Envelope>")
+        << "the reply is not well-formed XML";
+    QTest::newRow("a document type declaration")
+        << short(1)
+        << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY a \"aaaa\">]><x>&a;</x>")
+        << "the reply holds a document type declaration";
+}
+
+// The XML library never sees a reply that could overwhelm it: the reply check refuses it first,
+// as an unreadable reply, with why.
+void TstTddService::repliesAreCheckedBeforeParsing() {
+    QFETCH(short, which);
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, why);
+    Recorder recorder({kSinA});
+    QCOMPARE(parse(recorder, which, reply), -2);
+    QVERIFY2(recorder.failure().startsWith("the CRA's answer could not be read: " + why),
+             qPrintable(recorder.failure()));
+    QVERIFY(recorder.persons().isEmpty());
+    // The token replies of Stage and Get pass the same check.
+    std::string text = reply.toStdString();
+    StructTDDSoapResult result;
+    QCOMPARE(
+        parseTDDTokenSoapResponseResult(text, "StageTDDEFileResponse", "TokenIdentifier", &result),
+        1);
+    QCOMPARE(result.errorText, CString("response parse error"));
+    QVERIFY2(result.reason.contains(why), qPrintable(result.reason));
+}
+
+void TstTddService::itemsComeFromTheParsedElements_data() {
+    QTest::addColumn<short>("which");
+    QTest::addColumn<QByteArray>("reply");
+    const QByteArray a =
+        "<IndividualTaxpayerIdentifier>" + sinHash(kSinA) + "</IndividualTaxpayerIdentifier>";
+    const QByteArray b =
+        "<IndividualTaxpayerIdentifier>" + sinHash(kSinB) + "</IndividualTaxpayerIdentifier>";
+    // The first item names the item element in its text and in a comment, the second has a
+    // longer prefix, and a name is written in Latin-1: cut out of the text, the first item
+    // would have spoiled the second.
+    QTest::newRow("tax data")
+        << short(1)
+        << envelope("<ns2:GetTDDEFileResponse xmlns:ns2=\"x\" xmlns:ns10=\"x\">"
+                    "<ReturnCode>20</ReturnCode><ns2:EFileTaxDataDelivery><ns2:EFileTaxData>"
+                    "<ns2:EFileIndividualIncomeTaxDataItem>" +
+                        a +
+                        "<Note>EFileIndividualIncomeTaxDataItem L\xe9vesque</Note><!-- "
+                        "</ns2:EFileIndividualIncomeTaxDataItem> --></"
+                        "ns2:EFileIndividualIncomeTaxDataItem><ns10:"
+                        "EFileIndividualIncomeTaxDataItem>" +
+                        b +
+                        "</ns10:EFileIndividualIncomeTaxDataItem></ns2:EFileTaxData></"
+                        "ns2:EFileTaxDataDelivery></ns2:GetTDDEFileResponse>",
+                    "ISO-8859-1");
+    QTest::newRow("notices")
+        << short(2)
+        << envelope("<GetNOAResponse><ReturnCode>20</ReturnCode><NoticeOfAssessment>"
+                    "<NoticeOfAssessmentData><NoticeOfAssessmentItem>" +
+                    a +
+                    "<AssessmentSummaryText xml:lang=\"en\">NoticeOfAssessmentItem "
+                    "L\xc3\xa9vesque</AssessmentSummaryText></NoticeOfAssessmentItem>"
+                    "<NoticeOfAssessmentItem>" +
+                    b +
+                    "</NoticeOfAssessmentItem></NoticeOfAssessmentData>"
+                    "</NoticeOfAssessment></GetNOAResponse>");
+}
+
+// Each person's stored record is its own item, taken from the parsed reply.
+void TstTddService::itemsComeFromTheParsedElements() {
+    QFETCH(short, which);
+    QFETCH(QByteArray, reply);
+    const QString table = which == 1 ? "tb_taxdata" : "tb_taxnoa";
+    QSqlQuery q(TestApp::app()->getDBHandle());
+    QVERIFY(q.exec("delete from " + table));
+    Recorder recorder({kSinA, kSinB});
+    QCOMPARE(parse(recorder, which, reply), 2);
+    QCOMPARE(recorder.persons(), (QStringList{"046454286 stored", "123456782 stored"}));
+    for (const std::string& sin : {kSinA, kSinB}) {
+        QVERIFY(q.exec(QStringLiteral("select d.data1 from %1 d, tb_taxpayers p where d.uid=p.id "
+                                      "and p.sin='%2'")
+                           .arg(table, QString::fromStdString(sin))));
+        QVERIFY(q.next());
+        const QString stored = q.value(0).toString();
+        const QString other = QString::fromLatin1(sinHash(sin == kSinA ? kSinB : kSinA));
+        QVERIFY2(stored.contains(QString::fromLatin1(sinHash(sin))) && !stored.contains(other),
+                 qPrintable(stored));
+        if (sin == kSinA)
+            QVERIFY2(stored.contains(QStringLiteral("L\u00e9vesque")), qPrintable(stored));
+    }
 }
 
 // The callback server is freed with the application object.
