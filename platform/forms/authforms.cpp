@@ -10,6 +10,9 @@ using namespace fld;
 
 namespace {
 const FieldChoice kAuthLevels[] = {{1, "Level 1"}, {2, "Level 2"}, {0, nullptr}};
+// Whom the CRA contacts for a review, as the preferences name the choice; -1 is no choice.
+const FieldChoice kReviewContacts[] = {
+    {0, "Contact Tax Preparer"}, {1, "Contact Taxpayer"}, {-1, "No contact chosen"}, {0, nullptr}};
 } // namespace
 
 void EfilerPasswordHolder::clearEfilerPassword() {
@@ -127,8 +130,8 @@ const FieldTable& t183Table() {
             .add(TaxData_T183New::fEFileNumber, "", "EFILE number", T)
             .add(TaxData_T183New::fRepID, "", "Representative identifier", T)
             .add(TaxData_T183New::fSoftwareCode, "", "Software code", T, H)
-            .add(TaxData_T183New::fPreAssessment, "", "Pre-assessment review allowed", I)
-            .add(TaxData_T183New::fPostAssessment, "", "Post-assessment review allowed", I)
+            .add(TaxData_T183New::fPreAssessment, "", "Pre-assessment review contact", I)
+            .add(TaxData_T183New::fPostAssessment, "", "Post-assessment review contact", I)
             .add(TaxData_T183New::fSignDate, "", "Date signed", D)
             .add(TaxData_T183New::fSignTimeText, "", "Time signed electronically", T, H)
             .add(TaxData_T183New::fSignTimeSet, "", "Signed electronically", I, H)
@@ -146,6 +149,8 @@ const FieldTable& t183Table() {
             .add(TaxData_T183New::fPreparerAuthorized, "", "Authorize the preparer to represent", B)
             .add(TaxData_T183New::fAuthorizationExpiry, "", "Authorization expiry date", D)
             .add(TaxData_T183New::fNOARetrieval, "", "Notice of assessment retrieval allowed", B);
+        t.choices({TaxData_T183New::fPreAssessment, TaxData_T183New::fPostAssessment},
+                  kReviewContacts);
         return t;
     }();
     return t;

@@ -69,12 +69,16 @@ namespace formhelp {
 // Records "<short code>:<entry>" in the calculation trace when it is on.
 void trace(const CTaxData_Form* form, const char* entry);
 double sum(const CTaxData_Form& f, std::initializer_list<int> ids);
-// A present amount: at least 0.009.
+// A present amount: at least 0.009. A non-zero amount: at least 0.009 in magnitude. The only
+// definitions of the two; every library above the forms uses these.
 inline bool present(double v) {
     return v >= 0.009;
 }
 inline bool nonZero(double v) {
     return v >= 0.009 || v <= -0.009;
+}
+inline bool isZero(double v) {
+    return !nonZero(v);
 }
 inline double atLeastZero(double v) {
     return v > 0.0 ? v : 0.0;

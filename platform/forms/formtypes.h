@@ -158,7 +158,7 @@
     X(133, Retired133)                                                                             \
     X(134, Retired134)                                                                             \
     X(141, Retired141)                                                                             \
-    X(177, NeverCreated177)                                                                        \
+    X(177, T1134)                                                                                  \
     X(178, NeverCreated178)
 
 // Information slips: X(number, name, class).
@@ -186,6 +186,12 @@
     X(24, NR4, TaxData_Slip_NR4)                                                                   \
     X(25, T2202, TaxData_Slip_T2202)
 
+// Slip types without a class here: kinds the CRA download brings whose values go to forms (the
+// T5008 to Schedule 3, the RRSP receipt to Schedule 7): X(number, name).
+#define VN_SLIPS_ELSEWHERE(X)                                                                      \
+    X(19, T5008)                                                                                   \
+    X(20, RRSPReceipt)
+
 // Interviews made by this library: X(number, name, class). Type 6 is the province managers'.
 #define VN_INTERVIEW_CLASSES(X)                                                                    \
     X(1, General, TaxData_Wizard_General)                                                          \
@@ -199,11 +205,16 @@ namespace FormType {
 VN_FORM_CLASSES(VN_FORM_CONSTANT)
 VN_FORMS_ELSEWHERE(VN_FORM_CONSTANT)
 #undef VN_FORM_CONSTANT
+// The three types of the return summary's class.
+constexpr bool isSummary(ENUMTYPE_FORM type) {
+    return type == Summary || type == SummaryBeforeRefile || type == SummaryLastYear;
+}
 } // namespace FormType
 
 namespace SlipType {
-#define VN_SLIP_CONSTANT(n, name, cls) constexpr ENUMTYPE_SLIP name = n;
+#define VN_SLIP_CONSTANT(n, name, ...) constexpr ENUMTYPE_SLIP name = n;
 VN_SLIP_CLASSES(VN_SLIP_CONSTANT)
+VN_SLIPS_ELSEWHERE(VN_SLIP_CONSTANT)
 #undef VN_SLIP_CONSTANT
 } // namespace SlipType
 

@@ -76,17 +76,23 @@ CWizData_Dependant::CWizData_Dependant() : CTaxData_Form(kType, KindWizard) {
     static const FieldTable t = [] {
         FieldTable t;
         static const char* const labels[kEntryValues] = {
-            "first name",    "last name",  "date of birth",           "relationship",
-            "infirm",        "net income", "social insurance number", "note",
-            "lived with you"};
+            "First name",    "Last name",  "Date of birth",           "Relationship",
+            "Infirm",        "Net income", "Social insurance number", "Note",
+            "Lived with you"};
+        // Each dependant is a headed part of the page, so its rows need not repeat its number.
+        static const char* const headings[kEntries] = {
+            "Dependant 1", "Dependant 2",  "Dependant 3",  "Dependant 4",
+            "Dependant 5", "Dependant 6",  "Dependant 7",  "Dependant 8",
+            "Dependant 9", "Dependant 10", "Dependant 11", "Dependant 12"};
         static const CField::Kind kinds[kEntryValues] = {T, T, D, I, B, M, T, T, B};
         static const int flags[kEntryValues] = {0, 0, 0, 0, 0, 0, SINNUM, 0, 0};
         static const FieldChoice relationships[] = {
             {1, "Child"}, {2, "Grandchild"}, {3, "Parent"}, {4, "Other"}, {0, nullptr}};
         for (int e = 0; e < kEntries; ++e) {
             for (int v = 0; v < kEntryValues; ++v)
-                t.addf(entryId(e, v), kinds[v], flags[v], "", "Dependant %d: %s", e + 1, labels[v]);
+                t.add(entryId(e, v), "", labels[v], kinds[v], flags[v]);
             t.choices({entryId(e, 3)}, relationships);
+            t.section(entryId(e, 0), headings[e]);
         }
         return t;
     }();

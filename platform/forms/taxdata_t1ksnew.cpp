@@ -9,10 +9,11 @@ namespace {
 const FieldDef kOwn[] = {
     {TaxData_T1KSNew::fPassword, "", "Password to open this return file", T, SEC},
     {TaxData_T1KSNew::fTaxYear, "", "Tax year", T, CALC},
-    {TaxData_T1KSNew::fProvince, "", "Province or territory", I, CALC},
+    {TaxData_T1KSNew::fProvince, "", "Province or territory", I, CALC, choices::kProvinces},
     {TaxData_T1KSNew::fFullName, "", "Name", T, CALC},
     {TaxData_T1KSNew::fAddress, "", "Address", T, CALC},
-    {TaxData_T1KSNew::fRefundFlag, "", "Refund", I, CALC},
+    // Whether line 48400 or 48500 holds the result: the two lines say it already.
+    {TaxData_T1KSNew::fRefundFlag, "", "Refund", I, CALC | H},
     {TaxData_T1KSNew::fRate, "", "Average tax rate (%)", M, CALC},
     {TaxData_T1KSNew::fRRSPLimitNextYear, "", "RRSP deduction limit for 2023", M, CALC},
     {TaxData_T1KSNew::fLossCarriedBack, "", "Loss carried back", M, CALC},

@@ -37,3 +37,11 @@ std::vector<std::string> explode(const std::string& delimiter, const std::string
     pieces.push_back(text.substr(start));
     return pieces;
 }
+
+QString withReason(const QString& message, const QString& reason, bool html) {
+    if (reason.isEmpty())
+        return message;
+    const QString line = QStringLiteral("Reason: ") + reason;
+    return html ? message + QStringLiteral("<br/>") + line.toHtmlEscaped()
+                : message + QLatin1Char('\n') + line;
+}

@@ -13,3 +13,8 @@ bool copyPath(const QString& source, const QString& destination, bool overwrite)
 // Splits the text at each occurrence of the delimiter. An empty delimiter gives no pieces; an
 // empty text gives one empty piece; a text ending with the delimiter ends with an empty piece.
 std::vector<std::string> explode(const std::string& delimiter, const std::string& text);
+
+// A failure's message with why on a line of its own ("Reason: " and the reason); the message
+// alone when there is no reason. html: the line break is "<br/>" and the reason is escaped,
+// for messages shown as HTML.
+QString withReason(const QString& message, const QString& reason, bool html = false);

@@ -65,16 +65,20 @@ int CWebInfoUtil::getInfoByTwoKeyWords(const char* kw1, const char* kw2, CString
 }
 
 int CWebInfoUtil::getInfoByTwoKeyWords(const CString& host, const char* kw1, const char* kw2,
-                                       CString& answer) {
+                                       CString& answer, RequestCancel* cancel) {
     CString url;
     url.Format("https://%s%s", host.GetString(), kInfoPagePath);
     QWebClient client(url, false);
+    client.setCancel(cancel);
     client.addQueryItem("kw1", kw1 ? kw1 : "");
     client.addQueryItem("kw2", kw2 ? kw2 : "");
     CString reply;
     // The body of an error status is the server's error page, not an answer.
-    if (!client.post(reply))
+    if (!client.post(reply)) {
         reply.Empty();
+        TabWndApp::runLog(QStringLiteral("Information page request failed: ") +
+                          client.errorText().toQString());
+    }
 
     int code = -1;
     QByteArray word;
@@ -91,7 +95,8 @@ QString CWebInfoUtil::uploadName(const QString& filePath, const QDateTime& now) 
 }
 
 QWebClient::Outcome CWebInfoUtil::sendFileForHelp(const QString& filePath, const QString& email,
-                                                  const QString& message, const QDateTime& now) {
+                                                  const QString& message, const QDateTime& now,
+                                                  QString* reason) {
     CString url;
     url.Format("https://%s%s", webServerHost().GetString(), kUploadPagePath);
     QWebClient client(url, CString(filePath), CString(uploadName(filePath, now)), "file");
@@ -100,6 +105,11 @@ QWebClient::Outcome CWebInfoUtil::sendFileForHelp(const QString& filePath, const
     client.addQueryItem("path", CString(filePath));
     MyWaitCursor wait;
     CString reply;
-    client.post(reply);
+    if (!client.post(reply)) {
+        TabWndApp::runLog(QStringLiteral("Support upload failed: ") +
+                          client.errorText().toQString());
+        if (reason)
+            *reason = client.errorText().toQString();
+    }
     return client.outcome();
 }

@@ -1,6 +1,7 @@
 #include "preferencedlg.h"
 #include "ui_preferencedlg.h"
 
+#include "apputil.h"
 #include "feutil.h"
 #include "jsonutil.h"
 #include "mywaitcursor.h"
@@ -13,7 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QVBoxLayout>
+
+#include <vector>
 
 namespace {
 
@@ -46,7 +48,8 @@ QLayout* layoutHolding(QLayout* layout, QWidget* item) {
     return nullptr;
 }
 
-// Puts the note under the password field, in the field's own grid cell.
+// Puts the note on a row of its own under the password field, from the field's caption to the
+// grid's last column: the field's own cell is too narrow to show the sentence whole.
 void addNoteBeside(QLineEdit* field, const QString& objectName) {
     auto* grid = qobject_cast<QGridLayout*>(
         layoutHolding(field->parentWidget() ? field->parentWidget()->layout() : nullptr, field));
@@ -54,16 +57,27 @@ void addNoteBeside(QLineEdit* field, const QString& objectName) {
         return;
     int row = 0, column = 0, rows = 1, columns = 1;
     grid->getItemPosition(grid->indexOf(field), &row, &column, &rows, &columns);
-    grid->removeWidget(field);
-    auto* cell = new QWidget(field->parentWidget());
-    auto* box = new QVBoxLayout(cell);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->addWidget(field);
-    auto* note = new QLabel(PreferenceDlg::passwordNotKeptText(), cell);
+    const int below = row + rows;
+    // The rows under the field move down by one to make room.
+    struct Placed {
+        QLayoutItem* item;
+        int row, column, rows, columns;
+    };
+    std::vector<Placed> moved;
+    for (int i = grid->count() - 1; i >= 0; --i) {
+        Placed p{nullptr, 0, 0, 1, 1};
+        grid->getItemPosition(i, &p.row, &p.column, &p.rows, &p.columns);
+        if (p.row < below)
+            continue;
+        p.item = grid->takeAt(i);
+        moved.push_back(p);
+    }
+    for (const Placed& p : moved)
+        grid->addItem(p.item, p.row + 1, p.column, p.rows, p.columns);
+    auto* note = new QLabel(PreferenceDlg::passwordNotKeptText(), field->parentWidget());
     note->setObjectName(objectName);
-    note->setWordWrap(true);
-    box->addWidget(note);
-    grid->addWidget(cell, row, column, rows, columns);
+    const int from = column > 0 ? column - 1 : 0;
+    grid->addWidget(note, below, from, 1, grid->columnCount() - from);
 }
 
 void chooseFolder(QWidget* parent, QLineEdit* edit) {
@@ -96,7 +110,8 @@ PreferenceDlg::PreferenceDlg(QWidget* parent) : QDialog(parent), ui(new Ui::Pref
 }
 
 QString PreferenceDlg::passwordNotKeptText() {
-    return QStringLiteral("No keychain service answers on this computer: this password will not "
+    // Two lines of their own: a label that wraps by itself gets cut short in the dialog's grid.
+    return QStringLiteral("No keychain service answers on this computer:\nthis password will not "
                           "be kept after the program closes.");
 }
 
@@ -212,6 +227,7 @@ void PreferenceDlg::onBtnCheckPointsClicked() {
     const QString host = config().TreskoHost.toQString();
     bool sent = false;
     CString reply;
+    QString reason;
     {
         MyWaitCursor wait;
         QWebClient client(CString(QStringLiteral("https://%1/api/user/verify").arg(host)), false);
@@ -225,6 +241,10 @@ void PreferenceDlg::onBtnCheckPointsClicked() {
         client.addQueryItem("formname", "E-Auth");
         client.addQueryItem("sfwrver", CString(TabWndApp::s_appTitle));
         sent = client.post(reply);
+        if (!sent) {
+            reason = client.errorText().toQString();
+            TabWndApp::runLog(QStringLiteral("E-signature account check failed: ") + reason);
+        }
     }
 
     QString msg;
@@ -247,6 +267,7 @@ void PreferenceDlg::onBtnCheckPointsClicked() {
             msg += QStringLiteral("\nStatus: %1").arg(text);
     }
     if (msg.isEmpty())
-        msg = QStringLiteral("Check account points failed, maybe network problem!");
+        msg = withReason(QStringLiteral("Check account points failed, maybe network problem!"),
+                         reason);
     TabWndApp::gAppInformation(msg);
 }

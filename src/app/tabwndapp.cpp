@@ -11,8 +11,12 @@
 #include "genericformpage.h"
 #include "messages.h"
 #include "mydatastream.h"
+#include "promptedquestions.h"
 #include "prompter.h"
 #include "qwebclient.h"
+#include "requestwait.h"
+#include "requestwaitdialog.h"
+#include "wheelfocusguard.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -48,6 +52,10 @@ TabWndApp* TabWndApp::initMainApp(int& argc, char** argv) {
 TabWndApp::TabWndApp(int& argc, char** argv) : QApplication(argc, argv) {
     initAppResources();
     GenericFormPage::install();
+    WheelFocusGuard::install(this);
+    PromptedQuestions::install();
+    // Every request on the GUI thread waits in the same modal wait with its Cancel.
+    RequestWaitDialog::installAsRequestWait([]() { return s_appTitle; });
     // Makes the per-user application data folder one of this program's own.
     setOrganizationName(QStringLiteral("Varnook"));
     setApplicationName(QStringLiteral("varnook"));
@@ -207,12 +215,13 @@ bool TabWndApp::gAppQuestion(const QString& text, QWidget* parent) {
     return b == QMessageBox::Ok || b == QMessageBox::Yes;
 }
 
-QMessageBox::StandardButton TabWndApp::gAppQuestionReturnBtn(const QString& text, QWidget* parent,
-                                                             QMessageBox::StandardButtons buttons) {
+QMessageBox::StandardButton
+TabWndApp::gAppQuestionReturnBtn(const QString& text, QWidget* parent,
+                                 QMessageBox::StandardButtons buttons,
+                                 QMessageBox::StandardButton defaultButton) {
     QString title;
     gMsgGetTitle(s_appPurpose, title);
-    return promptMessage(parent, QMessageBox::Question, title, text, buttons,
-                         QMessageBox::NoButton);
+    return promptMessage(parent, QMessageBox::Question, title, text, buttons, defaultButton);
 }
 
 // ---- Run log and log files -------------------------------------------------------------------
@@ -245,6 +254,11 @@ void TabWndApp::InitRunLogFile() {
 
 void TabWndApp::WriteRunLogFile(const char* msg) {
     WriteLogFile(m_runLogPath, msg);
+}
+
+void TabWndApp::runLog(const QString& msg) {
+    if (s_app && !s_app->m_runLogPath.IsEmpty())
+        s_app->WriteRunLogFile(msg.toUtf8().constData());
 }
 
 void TabWndApp::WriteLogFile(const CString& logPath, const char* msg) {
@@ -457,18 +471,23 @@ void TabWndApp::checkLatestVersion() {
     // The host is taken here: the worker touches nothing the GUI thread may change.
     const CString host = m_config.VarnookWebServer;
     auto answer = std::make_shared<CString>();
-    QThread* worker = QThread::create([host, releaseKeyword, answer]() {
+    auto cancel = std::make_shared<RequestCancel>();
+    QThread* worker = QThread::create([host, releaseKeyword, answer, cancel]() {
         CWebInfoUtil info;
-        info.getInfoByTwoKeyWords(host, releaseKeyword, "latest", *answer);
+        info.getInfoByTwoKeyWords(host, releaseKeyword, "latest", *answer, cancel.get());
     });
     m_releaseCheck = worker;
+    m_releaseCancel = cancel;
     connect(worker, &QThread::finished, this, [this, worker, answer]() {
         if (m_releaseCheck != worker)
             return;
         m_releaseCheck = nullptr;
+        m_releaseCancel.reset();
         worker->wait();
         delete worker;
-        showNewerRelease(*answer);
+        // A box opened inside another request's wait would hold that wait: it comes after.
+        const CString latest = *answer;
+        requestwait::whenIdle([this, latest]() { showNewerRelease(latest); });
     });
     worker->start();
 }
@@ -479,8 +498,10 @@ void TabWndApp::stopReleaseCheck() {
         return;
     m_releaseCheck = nullptr;
     worker->disconnect(this);
-    // Ends the request's own event loop in the worker; the answer is dropped.
-    worker->quit();
+    // Stops the request in the worker; the answer is dropped.
+    if (m_releaseCancel)
+        m_releaseCancel->cancel();
+    m_releaseCancel.reset();
     worker->wait();
     delete worker;
 }

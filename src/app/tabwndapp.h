@@ -11,8 +11,11 @@
 #include <QRect>
 #include <QString>
 
+#include <memory>
+
 class QThread;
 class QWidget;
+class RequestCancel;
 
 // The application object: exactly one per process. Every subsystem reaches the folders, the
 // log files, the configuration, the database and the main window through it.
@@ -70,12 +73,16 @@ public:
     // except for gAppQuestionReturnBtn, which passes the parent on as given.
     static bool gAppInformation(const QString& text, QWidget* parent = nullptr);
     static bool gAppQuestion(const QString& text, QWidget* parent = nullptr);
-    static QMessageBox::StandardButton gAppQuestionReturnBtn(const QString& text, QWidget* parent,
-                                                             QMessageBox::StandardButtons buttons);
+    static QMessageBox::StandardButton
+    gAppQuestionReturnBtn(const QString& text, QWidget* parent,
+                          QMessageBox::StandardButtons buttons,
+                          QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
     // Run log of this start and the other log files of the run folder.
     void InitRunLogFile();
     void WriteRunLogFile(const char* msg);
+    // The same from any code that may run without the application object (then nothing).
+    static void runLog(const QString& msg);
     static void WriteLogFile(const CString& logPath, const char* msg);
     void getFilingLogFilePath(CString& path, int kind) const;
     void getT1013LogFilePath(CString& path, int kind) const;
@@ -128,6 +135,7 @@ private:
     SecretStore* m_secretStore = &m_secrets;
     ReturnFileEntriesModel m_returnEntries;
     QThread* m_releaseCheck = nullptr;
+    std::shared_ptr<RequestCancel> m_releaseCancel;
     // Ends a release check still waiting for the server, at exit.
     void stopReleaseCheck();
     void showNewerRelease(const CString& answer);

@@ -19,9 +19,9 @@
 
 namespace {
 
-constexpr int kT1013 = 117;
-constexpr int kPAD = 181;
-constexpr int kT1135 = 101;
+constexpr int kT1013 = FormType::T1013;
+constexpr int kPAD = FormType::T185;
+constexpr int kT1135 = FormType::T1135;
 
 QString nowText() {
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -78,9 +78,7 @@ CFormFilingDlg::CFormFilingDlg(const CString& efilerId, const CString& efilerPsw
     }
 }
 
-CFormFilingDlg::~CFormFilingDlg() {
-    delete ui;
-}
+CFormFilingDlg::~CFormFilingDlg() = default;
 
 void CFormFilingDlg::SetStringInfo(const CString& name, const CString& sin,
                                    const CString& workFile) {
@@ -155,7 +153,9 @@ int CFormFilingDlg::fileT1013orT185(std::map<std::string, std::string>& keys) {
     if (rc != 0) {
         // Nothing came back to record, log or report.
         DlgMsgWithLink dlg(tr("Online Filing Failed"), this);
-        dlg.setMsg1(tr("%1 form submission failed. The error code is %2.").arg(formName).arg(rc));
+        dlg.setMsg1(crafiling::withReason(
+            tr("%1 form submission failed. The error code is %2.").arg(formName).arg(rc),
+            result.m_strFailReason));
         dlg.exec();
         return 0;
     }
@@ -238,7 +238,10 @@ int CFormFilingDlg::fileT1135(std::map<std::string, std::string>& keys) {
     const QString resultTitle = tr("T1135 Web Service Result");
     const QString time = nowText();
     if (rc != 0) {
-        TabWndApp::gAppInformation(tr("Error filing T1135, return code = %1.").arg(rc), this);
+        TabWndApp::gAppInformation(
+            crafiling::withReason(tr("Error filing T1135, return code = %1.").arg(rc),
+                                  result.m_strFailReason),
+            this);
         return rc;
     }
 

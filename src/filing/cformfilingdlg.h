@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include <map>
+#include <memory>
 #include <string>
 
 class CFamilyTaxData;
@@ -52,5 +53,5 @@ private:
     CString m_strSin;
     CString m_strName;
     CString m_strWorkFile;
-    Ui_CFormFilingDlg* ui;
+    std::unique_ptr<Ui_CFormFilingDlg> ui;
 };

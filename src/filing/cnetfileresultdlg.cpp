@@ -65,9 +65,7 @@ CNetfileResultDlg::CNetfileResultDlg(int mode, CFamilyTaxData* family, int reFil
     setWindowTitle(mode == 1 ? tr("EFile Tax Return to CRA") : tr("NetFile Tax Return to CRA"));
 }
 
-CNetfileResultDlg::~CNetfileResultDlg() {
-    delete ui;
-}
+CNetfileResultDlg::~CNetfileResultDlg() = default;
 
 void CNetfileResultDlg::SetStringInfo(const CString& workFile, const CString& statusLine,
                                       const CString& personName) {
@@ -146,7 +144,7 @@ void CNetfileResultDlg::sendEFile(const CString& efilerNumber) {
             keys["testid"] = m_strTestcase.toStdString();
     }
     if (m_pFamily)
-        m_pFamily->getEfileDataInfo(keys, 1);
+        m_pFamily->getEfileDataInfo(keys, FormType::T1);
     const auto dcnIt = keys.find("dcn");
     const CString dcn = efilerNumber + CString(dcnIt == keys.end() ? std::string() : dcnIt->second);
 
@@ -165,7 +163,8 @@ void CNetfileResultDlg::sendEFile(const CString& efilerNumber) {
     if (rc != 0) {
         CString details;
         details.Format("Msg: %s; Code: %d.", kCannotConnect, rc);
-        showResult(title, tr("EFile Filing Failed"), details.toQString(),
+        showResult(title, tr("EFile Filing Failed"),
+                   crafiling::withReason(details.toQString(), result.m_strFailReason, true),
                    tr("Check filing result file"), 1);
         return;
     }
@@ -258,7 +257,8 @@ void CNetfileResultDlg::sendNetFile() {
         else
             details = "An unexpected error happened inside software. Please contact Varnook "
                       "software support.";
-        showResult(title, tr("NetFile Filing Failed"), details.toQString(),
+        showResult(title, tr("NetFile Filing Failed"),
+                   crafiling::withReason(details.toQString(), result.m_strFailReason, true),
                    tr("Check filing result file"), 1);
         return;
     }

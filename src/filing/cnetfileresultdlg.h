@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QMutex>
 #include <QString>
+#include <memory>
 
 class CFamilyTaxData;
 class QAbstractButton;
@@ -66,7 +67,7 @@ private:
     QWidget* m_pOwner;
     QMutex m_sendLock;
     int m_iMode;
-    Ui_CNetfileResultDlg* ui;
+    std::unique_ptr<Ui_CNetfileResultDlg> ui;
     CFamilyTaxData* m_pFamily;
     int m_iReFile;
     CString m_strWorkFile;

@@ -29,13 +29,7 @@ Service efileService(bool t1Return) {
 }
 
 // A post that did not go through: the log says why and is closed; the request's code.
-int failedPost(crafiling::ResultLog& log, crafiling::PostOutcome posted, const char* failedLine) {
-    if (posted == crafiling::PostException) {
-        log.writeLine(crafiling::kFirewallText);
-        log.flush();
-        log.close();
-        return -99;
-    }
+int failedPost(crafiling::ResultLog& log, const char* failedLine) {
     log.writeLine(failedLine);
     log.close();
     return -10;
@@ -120,18 +114,20 @@ int EOLSOAP_request(EfileKeyMap& keys, const char* workFilePath, StructEOLSoapRe
     log.flush();
 
     CString reply;
-    const crafiling::PostOutcome posted = crafiling::postSoapRequest(
-        service.host, crafiling::kEfilePath, crafiling::kUtf8Xml, request, reply);
+    StructEOLSoapResult unused;
+    StructEOLSoapResult& r = result ? *result : unused;
+    const crafiling::PostOutcome posted =
+        crafiling::postSoapRequest(service.host, crafiling::kEfilePath, crafiling::kUtf8Xml,
+                                   request, reply, &r.m_strFailReason);
     request.Wipe(); // it holds the EFILER password
     if (posted != crafiling::PostOk)
-        return failedPost(log, posted, "EFile web service failed.");
+        return failedPost(log, "EFile web service failed.");
     if (service.testMode) {
         log.write(reply.bytes());
         log.write(".\n\n");
     }
-    StructEOLSoapResult unused;
-    const int rc = parseEOLSoapResponseResult(log.file(), reply.toStdString(), kEfileReplyT1Return,
-                                              result ? result : &unused);
+    const int rc =
+        parseEOLSoapResponseResult(log.file(), reply.toStdString(), kEfileReplyT1Return, &r);
     log.close();
     return rc;
 }
@@ -162,17 +158,22 @@ int T1135SOAP_request(EfileKeyMap& keys, const char* workFilePath, StructT1135So
     }
 
     CString reply;
+    CString reason;
     const crafiling::PostOutcome posted = crafiling::postSoapRequest(
-        service.host, crafiling::kT1135Path, crafiling::kUtf8Xml, request, reply);
+        service.host, crafiling::kT1135Path, crafiling::kUtf8Xml, request, reply, &reason);
     request.Wipe(); // it holds the EFILER password
+    if (result)
+        result->m_strFailReason = reason;
     if (posted != crafiling::PostOk)
-        return failedPost(log, posted, "T1135 web service failed.");
+        return failedPost(log, "T1135 web service failed.");
     log.write("\n" + reply.bytes() + "\n");
     log.flush();
 
     StructEOLSoapResult parsed;
     const int rc =
         parseEOLSoapResponseResult(log.file(), reply.toStdString(), kEfileReplyT1135, &parsed);
+    if (result && rc != 0)
+        result->m_strFailReason = parsed.m_strFailReason;
     if (rc == 0 && result) {
         if (isEfileAcceptedResultCode(parsed.m_strResultCode.toQString(), false)) {
             result->m_iAccepted = 1;

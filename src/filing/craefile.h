@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cstring.h"
+#include "formtypes.h"
 
 #include <QString>
 
@@ -31,6 +32,8 @@ struct StructEOLSoapResult {
     CString m_strErrorCodes;          // the error clue code of a processing error (184)
     CString m_strCvIndicator;         // t1ersp:CvIndicator of an accepted return
     CString m_strMessage;             // see above
+    // Why no reply could be read (the post failed or the reply was refused); no secret.
+    CString m_strFailReason;
 };
 
 // The outcome of a T1135 filing.
@@ -39,19 +42,21 @@ struct StructT1135SoapResult {
     CString m_strConfirmation; // transmission number of an accepted statement
     CString m_strResultCode;
     CString m_strMessage; // as StructEOLSoapResult::m_strMessage
+    // Why no reply could be read; set whatever the request's code.
+    CString m_strFailReason;
 };
 
-// Kinds of parseEOLSoapResponseResult.
-constexpr int kEfileReplyT1Return = 1;
-constexpr int kEfileReplyT1135 = 101;
+// Kinds of parseEOLSoapResponseResult: the form type of what was filed.
+constexpr int kEfileReplyT1Return = FormType::T1;
+constexpr int kEfileReplyT1135 = FormType::T1135;
 
 // Files the T1 return of the work file. Sets keys["origip"] to "0.0.0.0". 0 when a reply was
 // parsed, 1 reply not XML, -2 no known element in the reply, -10 request not built or post
-// failed, -99 exception while posting.
+// failed.
 int EOLSOAP_request(EfileKeyMap& keys, const char* workFilePath, StructEOLSoapResult* result);
 
 // Files the T1135 of the work file. Sets keys["origip"] to "0.0.0.0". 0, 1, -2 as above, -1
-// request not built, -10 post failed, -99 exception. The record is changed only when the reply
+// request not built, -10 post failed. The record is changed only when the reply
 // was parsed (0); the confirmation only when accepted.
 int T1135SOAP_request(EfileKeyMap& keys, const char* workFilePath, StructT1135SoapResult* result);
 

@@ -3,6 +3,8 @@
 
 #include "craefile.h"
 
+#include "crafilingpost.h"
+
 #include <tinyxml.h>
 
 namespace {
@@ -124,8 +126,14 @@ int parseEOLSoapResponseResult(FILE* log, const std::string& reply, int kind,
     StructEOLSoapResult& r = result ? *result : unused;
 
     TiXmlDocument doc;
-    doc.Parse(reply.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
-    if (doc.Error()) {
+    const bool mayParse = crafiling::replyMayBeParsed(
+        QByteArray::fromStdString(reply), kind == kEfileReplyT1135 ? "T1135 reply" : "EFILE reply",
+        &r.m_strFailReason);
+    if (mayParse)
+        doc.Parse(reply.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    if (!mayParse || doc.Error()) {
+        if (mayParse)
+            r.m_strFailReason = CString("the reply could not be read as XML: ") + doc.ErrorDesc();
         r.m_strResultCode = "-1";
         r.m_strErrorCodes = "response error";
         return 1;

@@ -1,7 +1,9 @@
 #include "crafilingpost.h"
 
+#include "apputil.h"
 #include "feutil.h"
 #include "qwebclient.h"
+#include "replycheck.h"
 #include "tabwndapp.h"
 
 #include <QRegularExpression>
@@ -18,20 +20,34 @@ CString serviceAddress(const CString& host, const char* path) {
 }
 
 PostOutcome postSoapRequest(const CString& host, const char* path, const char* contentType,
-                            const CString& envelope, CString& reply) {
-    try {
-        const CString url = serviceAddress(host, path);
-        QWebClient client(url, false);
-        if (client.postSoapXML(envelope, contentType, reply))
-            return PostOk;
-        // A SOAP 1.1 server sends its faults with status 500: the fault is the reply.
-        if (client.outcome() == QWebClient::HttpError && client.httpStatus() == 500 &&
-            !reply.IsEmpty())
-            return PostOk;
-        return PostFailed;
-    } catch (...) {
-        return PostException;
-    }
+                            const CString& envelope, CString& reply, CString* reason) {
+    const CString url = serviceAddress(host, path);
+    QWebClient client(url, false);
+    if (client.postSoapXML(envelope, contentType, reply))
+        return PostOk;
+    // A SOAP 1.1 server sends its faults with status 500: the fault is the reply.
+    if (client.outcome() == QWebClient::HttpError && client.httpStatus() == 500 && !reply.IsEmpty())
+        return PostOk;
+    const CString why = client.errorText();
+    TabWndApp::runLog(QStringLiteral("CRA request to %1 failed: %2")
+                          .arg(QString::fromUtf8(path), why.toQString()));
+    if (reason)
+        *reason = why;
+    return PostFailed;
+}
+
+bool replyMayBeParsed(const QByteArray& reply, const char* what, CString* reason) {
+    QString why;
+    if (checkXmlReply(reply, &why))
+        return true;
+    TabWndApp::runLog(QStringLiteral("%1 refused: %2").arg(QString::fromUtf8(what), why));
+    if (reason)
+        *reason = CString(why);
+    return false;
+}
+
+QString withReason(const QString& message, const CString& reason, bool html) {
+    return ::withReason(message, reason.toQString(), html);
 }
 
 ResultLog::ResultLog() = default;

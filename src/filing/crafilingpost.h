@@ -25,19 +25,23 @@ constexpr const char* kLatin1Xml = "text/xml; charset=ISO-8859-1";
 CString serviceAddress(const CString& host, const char* path);
 
 enum PostOutcome {
-    PostOk,        // a reply came; it is in reply
-    PostFailed,    // the web client reported failure (no connection, TLS refused, time-out, ...)
-    PostException, // something threw while the address was formed or the post ran
+    PostOk,     // a reply came; it is in reply
+    PostFailed, // the web client reported failure (no connection, TLS refused, time-out, ...)
 };
 
 // Posts the envelope to "https://" + host + path with the content type through QWebClient
-// (certificates verified, the client's default time-out) and destroys the client.
+// (certificates verified, the client's default time-out, the wait with its Cancel) and
+// destroys the client. When the post fails, reason (when given) says why in the web client's
+// words, and the run log gets a line with the path and the reason; neither holds a secret.
 PostOutcome postSoapRequest(const CString& host, const char* path, const char* contentType,
-                            const CString& envelope, CString& reply);
+                            const CString& envelope, CString& reply, CString* reason = nullptr);
 
-// The firewall message logged after PostException.
-constexpr const char* kFirewallText =
-    "Please try again, make sure Varnook is permitted by firewall to use Internet.";
+// The check a reply passes before the XML library reads it (replycheck.h). A refused reply is
+// written to the run log with what names it (for example "EFILE reply"); reason gets why.
+bool replyMayBeParsed(const QByteArray& reply, const char* what, CString* reason = nullptr);
+
+// withReason (apputil.h) for a reason kept in a request's record.
+QString withReason(const QString& message, const CString& reason, bool html = false);
 
 // The result log of one request: the run folder's "efileresult.txt", emptied on open ("wt"),
 // readable and writable by the owner only. Closed exactly once, by close() or the destructor.

@@ -26,9 +26,7 @@ DlgFilingResult::DlgFilingResult(const QString& title, QWidget* parent)
             [](const QString& link) { openActivatedLink(QUrl(link)); });
 }
 
-DlgFilingResult::~DlgFilingResult() {
-    delete ui;
-}
+DlgFilingResult::~DlgFilingResult() = default;
 
 void DlgFilingResult::setMsg(const QString& overview, const QString& details, const QString& bottom,
                              const QString& filePath) {

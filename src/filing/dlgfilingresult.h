@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <memory>
 
 class QUrl;
 class Ui_DlgFilingResult;
@@ -23,7 +24,7 @@ public:
     int exec() override;
 
 private:
-    Ui_DlgFilingResult* ui;
+    std::unique_ptr<Ui_DlgFilingResult> ui;
 };
 
 // Hands a link that a label or text browser activated to the desktop through the prompter.

@@ -3,8 +3,10 @@
 #include "tabwndapp.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QProcess>
 
 #include <cstdio>
 #include <cstring>
@@ -23,6 +25,56 @@ char kReduceSignals[] = "-Xrs";
 bool isRegularFile(const QString& path) {
     const QFileInfo info(path);
     return info.exists() && info.isFile();
+}
+
+// The longest text taken from the engine or the runtime into a message.
+constexpr int kMaxReasonLength = 600;
+
+QString shortened(QString text) {
+    text = text.simplified();
+    if (text.size() > kMaxReasonLength)
+        text = text.left(kMaxReasonLength) + QStringLiteral(" ...");
+    return text;
+}
+
+QString javaString(JNIEnv* env, jobject value) {
+    if (!value)
+        return QString();
+    const char* chars = env->GetStringUTFChars(static_cast<jstring>(value), nullptr);
+    if (!chars) {
+        env->ExceptionClear();
+        return QString();
+    }
+    const QString text = QString::fromUtf8(chars);
+    env->ReleaseStringUTFChars(static_cast<jstring>(value), chars);
+    return text;
+}
+
+// "class: message" of a thrown object (the class alone when it has no message).
+QString describeThrown(JNIEnv* env, jthrowable thrown) {
+    if (!thrown || env->PushLocalFrame(16) != 0) {
+        env->ExceptionClear();
+        return QStringLiteral("a Java exception");
+    }
+    QString name;
+    QString message;
+    jclass classClass = env->FindClass("java/lang/Class");
+    jclass throwableClass = env->FindClass("java/lang/Throwable");
+    if (classClass && throwableClass) {
+        jmethodID getName = env->GetMethodID(classClass, "getName", "()Ljava/lang/String;");
+        jmethodID getMessage =
+            env->GetMethodID(throwableClass, "getMessage", "()Ljava/lang/String;");
+        if (getName)
+            name = javaString(env, env->CallObjectMethod(env->GetObjectClass(thrown), getName));
+        env->ExceptionClear();
+        if (getMessage)
+            message = javaString(env, env->CallObjectMethod(thrown, getMessage));
+    }
+    env->ExceptionClear();
+    env->PopLocalFrame(nullptr);
+    if (name.isEmpty())
+        name = QStringLiteral("a Java exception");
+    return shortened(message.isEmpty() ? name : name + QStringLiteral(": ") + message);
 }
 
 // Pops the job's local frame however the job ends, so no reference of one job outlives it.
@@ -57,11 +109,53 @@ JavaVMEnv::~JavaVMEnv() {
     m_library = nullptr;
 }
 
-bool JavaVMEnv::clearException() {
+bool JavaVMEnv::clearException(const char* doing) {
     if (!m_env->ExceptionCheck())
         return false;
+    if (!doing) {
+        m_env->ExceptionClear();
+        return true;
+    }
+    jthrowable thrown = m_env->ExceptionOccurred();
     m_env->ExceptionClear();
+    const QString what = describeThrown(m_env, thrown);
+    m_env->DeleteLocalRef(thrown);
+    fail(QStringLiteral("Java exception while %1: %2").arg(QString::fromUtf8(doing), what));
     return true;
+}
+
+void JavaVMEnv::fail(const QString& reason) {
+    m_lastError = CString(reason);
+    TabWndApp::runLog(QStringLiteral("Report engine: ") + reason);
+}
+
+int JavaVMEnv::checkRuntimeStarts(const QString& libraryPath) {
+    const QString check =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(kStartCheckName));
+    if (!QFileInfo(check).isExecutable()) {
+        fail(QStringLiteral("The Java start check %1 is missing beside the program.").arg(check));
+        return -10;
+    }
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(check, {libraryPath, QString::fromUtf8(m_classPathOption),
+                          QString::fromLatin1(kReduceSignals)});
+    if (!process.waitForFinished(kStartCheckTimeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        fail(QStringLiteral("The Java runtime did not start within %1 seconds.")
+                 .arg(kStartCheckTimeoutMs / 1000));
+        return -10;
+    }
+    if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
+        return 0;
+    QString said = shortened(QString::fromLocal8Bit(process.readAll()));
+    if (said.isEmpty())
+        said = process.exitStatus() == QProcess::NormalExit
+                   ? QStringLiteral("it ended with code %1").arg(process.exitCode())
+                   : QStringLiteral("it crashed");
+    fail(QStringLiteral("The Java runtime cannot start: %1").arg(said));
+    return -10;
 }
 
 int JavaVMEnv::DetectJRE(CString& libraryPath) {
@@ -83,14 +177,20 @@ int JavaVMEnv::DetectJRE(CString& libraryPath) {
 int JavaVMEnv::Init() {
     if (m_initialised)
         return 0;
+    m_lastError.Empty();
     if (const TabWndApp* app = TabWndApp::getMainApp()) {
         m_classPath = app->m_config.JAVACLASSPATH;
         m_pdfFolder = app->m_config.PDFPATH;
         m_xmlFolder = app->m_config.XMLPATH;
     }
     const int code = GetJavaEnvironment();
-    if (code == 0)
+    if (code == 0) {
         m_initialised = true;
+    } else if (m_jvm && m_classPath != m_startedClassPath) {
+        // The machine keeps the class path it started with, for as long as the process runs.
+        fail(QStringLiteral("The Java class path was changed after the Java runtime had started; "
+                            "restart Varnook to print with the new class path."));
+    }
     return code;
 }
 
@@ -101,8 +201,12 @@ int JavaVMEnv::GetJavaEnvironment() {
         return checkEngineClass();
 
     CString libraryPath;
-    if (DetectJRE(libraryPath) != 0)
+    if (DetectJRE(libraryPath) != 0) {
+        const TabWndApp* app = TabWndApp::getMainApp();
+        fail(QStringLiteral("No Java runtime library at JVMPATH (%1).")
+                 .arg(app ? app->m_config.JVMPATH.toQString() : QString()));
         return -21;
+    }
     if (!m_library)
         m_library = new QLibrary(libraryPath.toQString());
     else
@@ -113,6 +217,8 @@ int JavaVMEnv::GetJavaEnvironment() {
     if (!getDefaultArgs) {
         std::fputs("JVM library did not contain JNI_GetDefaultJavaVMInitArgs entry point.\n",
                    stderr);
+        fail(QStringLiteral("The Java runtime library cannot be used: %1")
+                 .arg(m_library->errorString()));
         return -3;
     }
     if (!reinterpret_cast<GetCreatedVMsFn>(m_library->resolve("JNI_GetCreatedJavaVMs"))) {
@@ -127,8 +233,10 @@ int JavaVMEnv::GetJavaEnvironment() {
 
     m_vmArgs = JavaVMInitArgs{};
     m_vmArgs.version = JNI_VERSION_1_2;
-    if (getDefaultArgs(&m_vmArgs) != 0)
+    if (getDefaultArgs(&m_vmArgs) != 0) {
+        fail(QStringLiteral("The Java runtime does not offer JNI 1.2."));
         return -7;
+    }
 
     // A class path cut to fit would load another engine, or none: refuse it whole.
     const QByteArray classPath = m_classPath.bytes();
@@ -136,6 +244,10 @@ int JavaVMEnv::GetJavaEnvironment() {
         std::fprintf(stderr,
                      "The Java class path is %d bytes long; the report engine takes at most %d.\n",
                      int(classPath.size()), kMaxClassPathBytes);
+        fail(QStringLiteral("The Java class path is %1 bytes long; the report engine takes at "
+                            "most %2.")
+                 .arg(classPath.size())
+                 .arg(kMaxClassPathBytes));
         return kClassPathTooLong;
     }
     std::memset(m_classPathOption, 0, sizeof m_classPathOption);
@@ -153,19 +265,27 @@ int JavaVMEnv::GetJavaEnvironment() {
     m_vmArgs.options = options;
     m_vmArgs.ignoreUnrecognized = JNI_FALSE;
 
+    // A machine that cannot start ends the process it starts in: it is tried in a process of
+    // its own first.
+    if (const int checked = checkRuntimeStarts(libraryPath.toQString()); checked != 0)
+        return checked;
     JavaVM* jvm = nullptr;
     JNIEnv* env = nullptr;
-    if (createVM(&jvm, reinterpret_cast<void**>(&env), &m_vmArgs) != 0)
+    if (const jint created = createVM(&jvm, reinterpret_cast<void**>(&env), &m_vmArgs);
+        created != 0) {
+        fail(QStringLiteral("JNI_CreateJavaVM answered %1.").arg(created));
         return -10;
+    }
     m_jvm = jvm;
     m_env = env;
+    m_startedClassPath = m_classPath;
     return checkEngineClass();
 }
 
 int JavaVMEnv::checkEngineClass() {
     LocalFrame frame(m_env);
     jclass cls = m_env->FindClass(kEngineClass);
-    if (clearException() || !cls)
+    if (clearException("looking up the engine class a/b/gs") || !cls)
         return -101;
     struct Lookup {
         const char* name;
@@ -191,6 +311,7 @@ int JavaVMEnv::checkEngineClass() {
 
 int JavaVMEnv::doJob(CString& returnFilePath, bool spouse, int mode, int formId, int flags,
                      const char* outputFolder, CString& pdfPath) {
+    m_lastError.Empty();
     if (!m_initialised || !m_env)
         return -101;
     LocalFrame frame(m_env);
@@ -198,7 +319,7 @@ int JavaVMEnv::doJob(CString& returnFilePath, bool spouse, int mode, int formId,
         return -108;
 
     jclass cls = m_env->FindClass(kEngineClass);
-    if (clearException() || !cls)
+    if (clearException("looking up the engine class a/b/gs") || !cls)
         return -101;
     auto method = [this, cls](const char* name, const char* signature) -> jmethodID {
         jmethodID m = m_env->GetMethodID(cls, name, signature);
@@ -228,16 +349,16 @@ int JavaVMEnv::doJob(CString& returnFilePath, bool spouse, int mode, int formId,
         return -107;
 
     jobject engine = m_env->NewObject(cls, ctor);
-    if (clearException() || !engine)
+    if (clearException("creating the engine") || !engine)
         return -108;
     jmethodID begin = method("if", "()V");
     if (!begin)
         return -124;
 
     // A void call that throws ends the job: the engine is then in no state to print.
-    auto callVoid = [this, engine](jmethodID m, auto... args) {
+    auto callVoid = [this, engine](const char* call, jmethodID m, auto... args) {
         m_env->CallVoidMethod(engine, m, args...);
-        return !clearException();
+        return !clearException(call);
     };
     auto byteArray = [this](const QByteArray& bytes) -> jbyteArray {
         jbyteArray a = m_env->NewByteArray(jsize(bytes.size()));
@@ -251,12 +372,12 @@ int JavaVMEnv::doJob(CString& returnFilePath, bool spouse, int mode, int formId,
     jstring pdfFolder = m_env->NewStringUTF(m_pdfFolder.GetString());
     if (clearException() || !pdfFolder)
         return -109;
-    if (!callVoid(setPdfFolder, pdfFolder))
+    if (!callVoid("giving the engine its PDF folder", setPdfFolder, pdfFolder))
         return kEngineThrew;
     jstring xmlFolder = m_env->NewStringUTF(m_xmlFolder.GetString());
     if (clearException() || !xmlFolder)
         return -111;
-    if (!callVoid(setXmlFolder, xmlFolder))
+    if (!callVoid("giving the engine its layout folder", setXmlFolder, xmlFolder))
         return kEngineThrew;
 
     QByteArray folder(outputFolder ? outputFolder : "");
@@ -267,36 +388,36 @@ int JavaVMEnv::doJob(CString& returnFilePath, bool spouse, int mode, int formId,
     jbyteArray folderBytes = byteArray(folder);
     if (!folderBytes)
         return -111;
-    if (!callVoid(setOutputFolder, folderBytes))
+    if (!callVoid("giving the engine the output folder", setOutputFolder, folderBytes))
         return kEngineThrew;
-    if (!callVoid(setFlags, jint(flags)))
+    if (!callVoid("giving the engine the print flags", setFlags, jint(flags)))
         return kEngineThrew;
-    if (!callVoid(begin))
+    if (!callVoid("starting the print job", begin))
         return kEngineThrew;
 
     jmethodID step = method("int", "()V");
     if (!step)
         return -120;
-    if (!callVoid(step))
+    if (!callVoid("loading the form layouts", step))
         return kEngineThrew;
     const TabWndApp* app = TabWndApp::getMainApp();
     if (app && !app->m_config.PrintHeader) {
         jmethodID noHeader = method("new", "()V");
         if (!noHeader)
             return -121;
-        if (!callVoid(noHeader))
+        if (!callVoid("leaving out the page header", noHeader))
             return kEngineThrew;
     }
     jmethodID prepare = method("for", "()V");
     if (!prepare)
         return -122;
-    if (!callVoid(prepare))
+    if (!callVoid("making the output folder", prepare))
         return kEngineThrew;
     if (mode != 0) {
         jmethodID setMode = method("a", "(I)V");
         if (!setMode)
             return -123;
-        if (!callVoid(setMode, jint(mode)))
+        if (!callVoid("giving the engine the print mode", setMode, jint(mode)))
             return kEngineThrew;
     }
 
@@ -304,16 +425,44 @@ int JavaVMEnv::doJob(CString& returnFilePath, bool spouse, int mode, int formId,
     if (!pathBytes)
         return -130;
     const jint loaded = m_env->CallIntMethod(engine, loadReturn, pathBytes);
-    if (clearException() || (loaded != 0 && loaded != 5166 && loaded != 5167))
+    if (clearException("reading the return file"))
+        return kEngineThrew;
+    if (loaded != 0 && loaded != 5166 && loaded != 5167) {
+        fail(QStringLiteral("The report engine did not read the return file (answer %1).")
+                 .arg(loaded));
         return -116;
+    }
     const jint written = m_env->CallIntMethod(engine, writePdf, jint(spouse ? 1 : 0), jint(formId));
-    if (clearException() || written != 0)
-        return -117;
+    if (clearException("writing the PDF"))
+        return kEngineThrew;
+    if (written != 0) {
+        switch (written) {
+        case kAnswerWriteFailed:
+            // The one answer the message about a PDF held open by another program fits.
+            fail(QStringLiteral("The report engine could not write the PDF file."));
+            return -117;
+        case kAnswerNotRead:
+            fail(QStringLiteral("The report engine wrote no PDF: it holds no return file."));
+            break;
+        case kAnswerNoPerson:
+            fail(QStringLiteral("The report engine wrote no PDF: the return file does not hold "
+                                "that person."));
+            break;
+        case kAnswerNoForm:
+            fail(QStringLiteral("The report engine wrote no PDF: the return file does not hold "
+                                "that form."));
+            break;
+        default:
+            fail(QStringLiteral("The report engine wrote no PDF (answer %1).").arg(written));
+            break;
+        }
+        return kEngineWroteNothing;
+    }
 
     if (getPdfPath) {
         auto path = static_cast<jstring>(m_env->CallObjectMethod(engine, getPdfPath));
-        if (clearException())
-            return -117;
+        if (clearException("asking for the PDF's path"))
+            return kEngineThrew;
         if (path) {
             const char* chars = m_env->GetStringUTFChars(path, nullptr);
             if (chars) {

@@ -5,6 +5,7 @@
 #include <jni.h>
 
 class QLibrary;
+class QString;
 
 // The bridge to the Java report engine: loads the launcher library of an OpenJDK runtime by
 // path, creates one virtual machine in the process on the first print and drives the engine's
@@ -12,10 +13,22 @@ class QLibrary;
 // thread that created the machine.
 class JavaVMEnv {
 public:
-    // Codes besides the engine's own: the class path does not fit the start option, and the
-    // engine threw from a call that answers nothing.
+    // Codes besides the engine's own: the class path does not fit the start option, the
+    // engine threw from one of its calls, and the engine wrote no PDF for another reason than
+    // a file it could not write (-117).
     static constexpr int kClassPathTooLong = -11;
     static constexpr int kEngineThrew = -125;
+    static constexpr int kEngineWroteNothing = -126;
+    // What the engine's "a" "(II)I" answers when the PDF file itself could not be written;
+    // its other non-zero answers: the return file was not read, the person or the form is not
+    // in it.
+    static constexpr int kAnswerWriteFailed = 4;
+    static constexpr int kAnswerNotRead = 1;
+    static constexpr int kAnswerNoPerson = 2;
+    static constexpr int kAnswerNoForm = 3;
+    // The start check beside the program, and how long it may take.
+    static constexpr const char* kStartCheckName = "varnook-jvmcheck";
+    static constexpr int kStartCheckTimeoutMs = 60000;
     // The start option is composed in this many bytes, the terminating zero included.
     static constexpr int kOptionBufferSize = 2048;
     static constexpr int kMaxClassPathBytes = kOptionBufferSize - 18 - 1;
@@ -33,6 +46,10 @@ public:
               const char* outputFolder, CString& pdfPath);
 
     bool isInitialised() const { return m_initialised; }
+    // Why the last Init or job failed, in words for the user and the run log (a Java
+    // exception's class and message, what the runtime said when it could not start, ...);
+    // empty after success and for failures that need no more words than their code.
+    const CString& lastError() const { return m_lastError; }
 
     ~JavaVMEnv();
 
@@ -41,9 +58,15 @@ private:
     JavaVMEnv(const JavaVMEnv&) = delete;
     JavaVMEnv& operator=(const JavaVMEnv&) = delete;
 
-    // A pending Java exception is cleared; true when there was one.
-    bool clearException();
+    // A pending Java exception is cleared; true when there was one. Its class and message
+    // become the last error and go to the run log, with what the bridge was doing.
+    bool clearException(const char* doing = nullptr);
     int checkEngineClass();
+    // Starts the machine once in a process of its own: 0 when it started, else -10 with the
+    // reason as the last error.
+    int checkRuntimeStarts(const QString& libraryPath);
+    // Sets the last error and writes it to the run log.
+    void fail(const QString& reason);
 
     static JavaVMEnv s_javaVMEnv;
 
@@ -53,6 +76,9 @@ private:
     JavaVMInitArgs m_vmArgs{};
     bool m_initialised = false;
     CString m_classPath;
+    // The class path the machine was started with; it cannot change while the machine lives.
+    CString m_startedClassPath;
+    CString m_lastError;
     CString m_pdfFolder;
     CString m_xmlFolder;
     // The start option; it must outlive the machine's creation.

@@ -54,9 +54,10 @@ bool testMode() {
 }
 
 crafiling::PostOutcome postToNetfile(const CString& envelope, const char* contentType,
-                                     CString& reply) {
+                                     CString& reply, CString* reason) {
     return crafiling::postSoapRequest(TabWndApp::getMainApp()->m_config.NETFILESERVER,
-                                      crafiling::kNetfilePath, contentType, envelope, reply);
+                                      crafiling::kNetfilePath, contentType, envelope, reply,
+                                      reason);
 }
 
 const TiXmlElement* child(const TiXmlNode* node, const char* name) {
@@ -132,7 +133,8 @@ int NetfileSOAP_request1(int& agreement, bool reFile, QWidget* parent) {
     if (rc != 0) {
         CString text;
         text.Format("Msg: %s; Code: %d.", "Error in connecting to CRA server.", rc);
-        TabWndApp::gAppInformation(text.toQString(), nullptr);
+        TabWndApp::gAppInformation(crafiling::withReason(text.toQString(), terms.m_strFailReason),
+                                   nullptr);
         return rc;
     }
 
@@ -175,12 +177,7 @@ int NetfileSOAP_request1_internal(StructNetfileSoapResult* result, bool reFile) 
 
     int rc = 0;
     CString reply;
-    switch (postToNetfile(request, crafiling::kUtf8Xml, reply)) {
-    case crafiling::PostException:
-        logText(log, CString(crafiling::kFirewallText) + "\n");
-        logFlush(log);
-        rc = -99;
-        break;
+    switch (postToNetfile(request, crafiling::kUtf8Xml, reply, &result->m_strFailReason)) {
     case crafiling::PostFailed:
         logText(log, "read Netfile Term failed.\n");
         logFlush(log);
@@ -199,6 +196,12 @@ int NetfileSOAP_request1_internal(StructNetfileSoapResult* result, bool reFile) 
 }
 
 int parseNetfileTermSoapResponseResult(const std::string& reply, StructNetfileSoapResult* result) {
+    if (!crafiling::replyMayBeParsed(QByteArray::fromStdString(reply), "NETFILE terms reply",
+                                     &result->m_strFailReason)) {
+        result->m_bAccepted = false;
+        result->m_strResultCode = "response error";
+        return -1;
+    }
     TiXmlDocument doc;
     doc.Parse(reply.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
     int rc = 0;
@@ -249,12 +252,7 @@ int NetfileSOAP_request2(std::map<std::string, std::string>& keys, const char* w
 
     int rc = 0;
     CString reply;
-    switch (postToNetfile(request, crafiling::kLatin1Xml, reply)) {
-    case crafiling::PostException:
-        log.writeLine(crafiling::kFirewallText);
-        log.flush();
-        rc = -99;
-        break;
+    switch (postToNetfile(request, crafiling::kLatin1Xml, reply, &result->m_strFailReason)) {
     case crafiling::PostFailed:
         log.write("\n" + reply.bytes() + "\n");
         rc = -20;
@@ -306,8 +304,11 @@ int ComposeNetfileRequest(CString& request, const std::map<std::string, std::str
 int parseNetfileSoapResponseResult(FILE* log, int, const std::string& reply,
                                    StructNetfileSoapResult* result) {
     TiXmlDocument doc;
-    doc.Parse(reply.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
-    if (doc.Error()) {
+    const bool mayParse = crafiling::replyMayBeParsed(QByteArray::fromStdString(reply),
+                                                      "NETFILE reply", &result->m_strFailReason);
+    if (mayParse)
+        doc.Parse(reply.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    if (!mayParse || doc.Error()) {
         result->m_bAccepted = false;
         result->m_strResultCode = "response error";
         logText(log, "response error\n\n");

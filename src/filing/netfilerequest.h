@@ -15,6 +15,8 @@ struct StructNetfileSoapResult {
     CString m_strConfirmation;
     CString m_strMessage;
     CString m_strResultCode;
+    // Why no reply could be read (the post failed or the reply was refused); no secret.
+    CString m_strFailReason;
 };
 
 // Fetches the current NETFILE (or ReFILE) terms and lets the user accept them. agreement
@@ -22,14 +24,13 @@ struct StructNetfileSoapResult {
 // 0 accepted, 10 declined, otherwise the code of NetfileSOAP_request1_internal (after an
 // information box that shows it).
 int NetfileSOAP_request1(int& agreement, bool reFile, QWidget* parent);
-// The terms request: 0, -9 request not built, -50 post failed, 51 no terms in the reply,
-// -99 exception.
+// The terms request: 0, -9 request not built, -50 post failed, 51 no terms in the reply.
 int NetfileSOAP_request1_internal(StructNetfileSoapResult* result, bool reFile);
 // Reads a terms reply: 0, or -1 (not XML, or no terms).
 int parseNetfileTermSoapResponseResult(const std::string& reply, StructNetfileSoapResult* result);
 
 // Files the T1 return of the NETFILE work file; sets "origip" in keys. 0 parsed, 1 reply not
-// XML, -10 request not built, -20 post failed, -99 exception.
+// XML, -10 request not built, -20 post failed.
 int NetfileSOAP_request2(std::map<std::string, std::string>& keys, const char* workFilePath,
                          StructNetfileSoapResult* result);
 // The request of the work file's T1 return (t1Return true): 0, -1 file unreadable or no body

@@ -43,9 +43,7 @@ PpgAfterNetfile_tab1::PpgAfterNetfile_tab1(bool emailGiven, double balance, QWid
     ui->setupUi(this);
 }
 
-PpgAfterNetfile_tab1::~PpgAfterNetfile_tab1() {
-    delete ui;
-}
+PpgAfterNetfile_tab1::~PpgAfterNetfile_tab1() = default;
 
 void PpgAfterNetfile_tab1::AssociateFormData() {
     for (QLabel* l : {ui->line1_1, ui->line1_2, ui->line1_myaccount})

@@ -2,6 +2,8 @@
 
 #include "ppgwizardpage.h"
 
+#include <memory>
+
 class Ui_PpgAfterNetfile_tab1;
 
 // The one page shown after an accepted NETFILE filing: what to do next on the CRA's web site,
@@ -27,5 +29,5 @@ public:
 private:
     bool m_emailGiven;
     double m_balance;
-    Ui_PpgAfterNetfile_tab1* ui;
+    std::unique_ptr<Ui_PpgAfterNetfile_tab1> ui;
 };

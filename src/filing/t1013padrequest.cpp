@@ -186,16 +186,13 @@ int T1013orT183PadSOAP_request(bool isT1013, std::map<std::string, std::string>&
 
     int rc = T1013PadParsed;
     CString reply;
-    const crafiling::PostOutcome outcome = crafiling::postSoapRequest(
-        app ? app->m_config.T1013SERVER : CString(),
-        isT1013 ? crafiling::kT1013Path : crafiling::kPadPath, crafiling::kUtf8Xml, request, reply);
+    const crafiling::PostOutcome outcome =
+        crafiling::postSoapRequest(app ? app->m_config.T1013SERVER : CString(),
+                                   isT1013 ? crafiling::kT1013Path : crafiling::kPadPath,
+                                   crafiling::kUtf8Xml, request, reply, &result->m_strFailReason);
     // The request holds the password: it goes as soon as it has been sent.
     request.Wipe();
-    if (outcome == crafiling::PostException) {
-        log.write("Please try again, make sure Varnook is allowed by firewall to use Internet.\n");
-        result->m_strMessage = "web service exception failed.";
-        rc = T1013PadException;
-    } else if (outcome == crafiling::PostFailed) {
+    if (outcome == crafiling::PostFailed) {
         log.write("T1013 web service failed.\n");
         result->m_strMessage = "web service failed.";
         rc = T1013PadPostFailed;
@@ -208,9 +205,16 @@ int T1013orT183PadSOAP_request(bool isT1013, std::map<std::string, std::string>&
         const bool cut = cutSoapDocument(reply, xml);
         log.write("xml=>\n" + xml.bytes());
         TiXmlDocument doc;
-        if (cut)
+        const char* what = isT1013 ? "T1013 reply" : "PAD reply";
+        if (!cut)
+            result->m_strFailReason = "the reply holds no SOAP document";
+        const bool mayParse =
+            cut && crafiling::replyMayBeParsed(xml.bytes(), what, &result->m_strFailReason);
+        if (mayParse)
             doc.Parse(xml.GetString(), nullptr, TIXML_DEFAULT_ENCODING);
-        if (!cut || doc.Error() || !doc.RootElement()) {
+        if (mayParse && (doc.Error() || !doc.RootElement()))
+            result->m_strFailReason = "the reply could not be read as XML";
+        if (!mayParse || doc.Error() || !doc.RootElement()) {
             log.write("cannot parse returned response.\n");
             result->m_strMessage = "response parse failed.";
             rc = T1013PadReplyNotXml;

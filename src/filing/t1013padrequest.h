@@ -27,6 +27,8 @@ struct StructT1013SoapResult {
     CString m_strMessage;
     // The response and error codes of the reply, in the order met.
     std::list<CString> m_listCodes;
+    // Why no reply could be read (the post failed or the reply was refused); no secret.
+    CString m_strFailReason;
 };
 
 // Result codes of T1013orT183PadSOAP_request.
@@ -34,7 +36,6 @@ enum T1013PadRequestCode {
     T1013PadParsed = 0,
     T1013PadNotBuilt = -1,
     T1013PadPostFailed = -10,
-    T1013PadException = -99,
     T1013PadReplyNotXml = -100
 };
 

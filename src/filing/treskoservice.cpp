@@ -53,17 +53,24 @@ void _formDocServiceMsg1(const char* func, const CString& form, const CString& d
 
 CString treskoFilingFormCode(int formType) {
     switch (formType) {
-    case 1:
+    case FormType::T1:
         return "T1";
-    case 181:
+    case FormType::T185:
         return "T183PAD";
-    case 117:
+    case FormType::T1013:
         return "T1013";
     default:
         break;
     }
     const FORM_INFO* info = getFormInfo(ENUMTYPE_FORM(formType));
     return info ? CString(info->shortCode) : CString();
+}
+
+QString treskoRequestFailed(const char* what, const QWebClient& client) {
+    const QString reason = client.errorText().toQString();
+    TabWndApp::runLog(
+        QStringLiteral("E-signature service %1 failed: %2").arg(QString::fromUtf8(what), reason));
+    return reason;
 }
 
 CString treskoMaskedSin(const CString& sin) {
@@ -87,9 +94,9 @@ int sendTreskoFilingRecord(CFamilyTaxData* family, int formType, bool filed,
     CString sin, name, phone;
     if (family) {
         CString value;
-        sin = text(family->getFedStringClaimed(1, value), value);
-        name = text(family->getFedStringClaimed(17, value), value);
-        phone = text(family->getFedStringClaimed(19, value), value);
+        sin = text(family->getFedStringClaimed(FedValue::SIN, value), value);
+        name = text(family->getFedStringClaimed(FedValue::FullName, value), value);
+        phone = text(family->getFedStringClaimed(FedValue::Phone, value), value);
     }
     const CString masked = treskoMaskedSin(sin);
     const CString form = treskoFilingFormCode(formType);
@@ -115,8 +122,10 @@ int sendTreskoFilingRecord(CFamilyTaxData* family, int formType, bool filed,
     CString reply;
     const bool answered = client.post(reply, credential.bytes().constData());
     credential.Wipe();
-    if (!answered)
+    if (!answered) {
+        treskoRequestFailed("filing report", client);
         return TreskoNoReply;
+    }
     // Counted in characters as the service writes them.
     if (reply.toQString().size() > kMaxFilingReply)
         return TreskoReplyTooLong;

@@ -6,6 +6,7 @@
 
 class CFamilyTaxData;
 class CT1AppConfig;
+class QWebClient;
 
 // What every request to the Tresko e-signature service shares (the address, the Basic
 // credential and the request digest) and the filing report sent after each CRA reply.
@@ -36,6 +37,10 @@ void _formDocServiceMsg1(const char* func, const CString& form, const CString& d
 // The code a filing report names the filed form by: "T1" (type 1), "T183PAD" (181), "T1013"
 // (117), else the catalogue's short code of the type.
 CString treskoFilingFormCode(int formType);
+
+// Why the client's last request got no reply, written to the run log with what names the
+// request ("filing report", ...); no secret is in either.
+QString treskoRequestFailed(const char* what, const QWebClient& client);
 
 // The S.I.N. with its second to sixth characters replaced by "*****".
 CString treskoMaskedSin(const CString& sin);

@@ -1,5 +1,6 @@
 #include "treskosignature.h"
 
+#include "apputil.h"
 #include "authforms.h"
 #include "cfamilytaxdata.h"
 #include "ct1appconfig.h"
@@ -28,8 +29,9 @@ const CT1AppConfig& config() {
     return TabWndApp::getMainApp()->m_config;
 }
 
-QString noReplyText() {
-    return QStringLiteral("Network query failed, check firewall settings.");
+// The no-reply message, with why on a line of its own.
+QString noReplyText(const QString& reason) {
+    return withReason(QStringLiteral("Network query failed, check firewall settings."), reason);
 }
 
 QString invalidReplyText(const CString& reply) {
@@ -64,7 +66,7 @@ struct DocumentRequest {
     bool datePosition = false;
 };
 
-bool postDocument(const DocumentRequest& r, CString& reply) {
+bool postDocument(const DocumentRequest& r, CString& reply, QString& reason) {
     const CT1AppConfig& c = config();
     const CString url = treskoServiceUrl(c, "/api/signature-requests");
     const CString fileName(QFileInfo(r.pdfPath.toQString()).fileName());
@@ -93,6 +95,9 @@ bool postDocument(const DocumentRequest& r, CString& reply) {
     CString credential = treskoBasicCredential(c);
     const bool answered = client.post(reply, credential.bytes().constData());
     credential.Wipe();
+    if (!answered)
+        reason = treskoRequestFailed(
+            qstrcmp(r.func, "DOCDELI") == 0 ? "delivery request" : "signature request", client);
     return answered;
 }
 
@@ -148,7 +153,7 @@ CString treskoDeliveryFormCode(int formType) {
     switch (formType) {
     case FormType::T1135:
         return "T1135";
-    case 177:
+    case FormType::T1134:
         return "T1134";
     default:
         return "T1GEN";
@@ -159,7 +164,7 @@ CString treskoSignatureFormCode(int formType) {
     switch (formType) {
     case FormType::T183:
         return "T183";
-    case 181:
+    case FormType::T185:
         return "T185";
     case FormType::T1013:
         return "T1013";
@@ -184,6 +189,7 @@ int treskoLogin(QWidget* parent, QString& token) {
     if (!treskoReadyToSign(parent))
         return 99;
     int result = 99;
+    QString reason;
     {
         MyWaitCursor wait;
         const CT1AppConfig& c = config();
@@ -199,13 +205,17 @@ int treskoLogin(QWidget* parent, QString& token) {
                 token = value;
                 result = 0;
             }
+        } else {
+            reason = treskoRequestFailed("login", client);
         }
     }
     if (result != 0) {
         const QString domain = treskoDomainName();
-        TabWndApp::gAppInformation(QStringLiteral("Cannot login into ") + domain +
-                                   QStringLiteral(", please check ") + domain +
-                                   QStringLiteral(" email/password setting in preference"));
+        TabWndApp::gAppInformation(withReason(QStringLiteral("Cannot login into ") + domain +
+                                                  QStringLiteral(", please check ") + domain +
+                                                  QStringLiteral(" email/password setting in "
+                                                                 "preference"),
+                                              reason));
     }
     return result;
 }
@@ -222,8 +232,9 @@ void treskoSubmitDocDelivery(QWidget* parent, int formType, const QString& email
         DocumentRequest request{"DOCDELI", treskoDeliveryFormCode(formType), email, sin, firstName,
                                 pdfPath};
         CString reply;
-        if (!postDocument(request, reply)) {
-            text = noReplyText();
+        QString reason;
+        if (!postDocument(request, reply, reason)) {
+            text = noReplyText(reason);
         } else {
             JsonUtil json;
             QString message;
@@ -249,8 +260,9 @@ void treskoSubmitSignature(QWidget* parent, CFamilyTaxData* family, int formType
             "TRESKO",    treskoSignatureFormCode(formType), email, sin, firstName, pdfPath,
             datePosition};
         CString reply;
-        if (!postDocument(request, reply)) {
-            text = noReplyText();
+        QString reason;
+        if (!postDocument(request, reply, reason)) {
+            text = noReplyText(reason);
         } else {
             JsonUtil json;
             QString id;
@@ -259,9 +271,9 @@ void treskoSubmitSignature(QWidget* parent, CFamilyTaxData* family, int formType
                 json.getStrParam(QStringLiteral("message"), text);
             if (parsed && requestId(json.object(), QStringLiteral("sr_id"), id)) {
                 if (family && formType == FormType::T183)
-                    family->setFedString(10002, CString(id));
+                    family->setFedString(FedValue::T183SignRequest, CString(id));
                 else if (family && formType == FormType::RC71)
-                    family->setFedString(10005, CString(id));
+                    family->setFedString(FedValue::RC71SignRequest, CString(id));
             } else {
                 text = invalidReplyText(reply);
             }
@@ -292,34 +304,30 @@ bool treskoQuerySignatureStatus(QWidget* parent, CFamilyTaxData* family, int for
         CString reply;
         const QByteArray bearer = token.toUtf8();
         const bool answered = client.post(reply, bearer.constData(), "Bearer");
-        try {
-            JsonUtil json;
-            QString status;
-            QString srId;
-            if (!answered) {
-                text = noReplyText();
-            } else if (json.parseString(reply.toQString()) != 0 ||
-                       json.getStrParam(QStringLiteral("sr_id"), srId) != 0) {
-                text = invalidReplyText(reply);
-            } else if (json.getStrParam(QStringLiteral("status"), status) == 0) {
-                text += status;
-                if (status.compare(QLatin1String("completed"), Qt::CaseInsensitive) == 0) {
-                    QString at;
-                    if (json.getStrParam(QStringLiteral("completed_at_utc"), at) != 0) {
-                        text += QStringLiteral(" No signed time is returned.");
-                    } else {
-                        text += QStringLiteral(" Signed time: %1").arg(at);
-                        if (formType == FormType::T183)
-                            changed = storeSigningTime(family, at);
-                    }
+        JsonUtil json;
+        QString status;
+        QString srId;
+        if (!answered) {
+            text = noReplyText(treskoRequestFailed("status query", client));
+        } else if (json.parseString(reply.toQString()) != 0 ||
+                   json.getStrParam(QStringLiteral("sr_id"), srId) != 0) {
+            text = invalidReplyText(reply);
+        } else if (json.getStrParam(QStringLiteral("status"), status) == 0) {
+            text += status;
+            if (status.compare(QLatin1String("completed"), Qt::CaseInsensitive) == 0) {
+                QString at;
+                if (json.getStrParam(QStringLiteral("completed_at_utc"), at) != 0) {
+                    text += QStringLiteral(" No signed time is returned.");
                 } else {
-                    text += QStringLiteral(" Signature time is not available.");
+                    text += QStringLiteral(" Signed time: %1").arg(at);
+                    if (formType == FormType::T183)
+                        changed = storeSigningTime(family, at);
                 }
             } else {
                 text += QStringLiteral(" Signature time is not available.");
             }
-        } catch (...) {
-            text = QStringLiteral("Network query failed critically.");
+        } else {
+            text += QStringLiteral(" Signature time is not available.");
         }
     }
     TabWndApp::gAppInformation(text, parent);

@@ -6,6 +6,7 @@
 
 #include "schedules.h"
 #include "statements.h"
+#include "taxcalc2022.h"
 #include "taxdata_t1new.h"
 #include "validatemsg.h"
 
@@ -15,9 +16,9 @@ using namespace validation;
 using T1 = TaxData_T1New;
 
 namespace {
-constexpr double kAdoptionLimit = 17131.0;
+constexpr double kAdoptionLimit = taxcalc2022::kAdoptionMaxPerChild;
 // The text names $5,000; the test allows the couple 10,000 together.
-constexpr double kHomeBuyersLimit = 10000.0;
+constexpr double kHomeBuyersLimit = taxcalc2022::kHomeBuyersMax;
 constexpr int kAdoptionSlots = 6;
 
 double adjustedNetIncome(const TaxData_T1New& t1) {
@@ -46,19 +47,19 @@ int IndividualTaxData::ValidateWithCoupled(unsigned char, std::list<CString>& te
         const double theirIncome = adjustedNetIncome(*theirs);
         const double myUCCB = mine->getFloat(T1::L117);
         const double theirUCCB = mine->getFloat(T1::fSpouseUCCB);
-        if (isSet(myUCCB)) {
+        if (present(myUCCB)) {
             if (exceeds(myIncome - theirIncome, myUCCB))
                 add("UCCB must be claimed by your spouse because your spouse has lower net "
                     "income.");
-        } else if (isSet(theirUCCB)) {
+        } else if (present(theirUCCB)) {
             if (exceeds(theirIncome - myIncome, theirUCCB))
                 add("UCCB must be claimed by you because you have lower net income.");
         }
     }
 
-    if (isSet(mine->getFloat(T1::L303)) && isSet(theirs->getFloat(T1::L303)))
+    if (present(mine->getFloat(T1::L303)) && present(theirs->getFloat(T1::L303)))
         add("Both spouses claimed spouse amount in schedule 5, only one should claim it.");
-    if (isSet(mine->getFloat(T1::L305)) && isSet(theirs->getFloat(T1::L305)))
+    if (present(mine->getFloat(T1::L305)) && present(theirs->getFloat(T1::L305)))
         add("You and your spouse can NOT claim the amount at field 30500 at the same time.");
     for (int slot = 0; slot < kAdoptionSlots; ++slot) {
         const int id = T1::F31300Child1 + slot;

@@ -15,7 +15,7 @@ int CFamilyTaxData::ValidateTaxReturn(unsigned char fileKind,
     IndividualTaxData* person = spouseSide ? m_spouse : m_main;
     IndividualTaxData* other = spouseSide ? m_main : m_spouse;
     name.Empty();
-    person->getFedStringClaimed(17, name);
+    person->getFedStringClaimed(FedValue::FullName, name);
     int count = person->Validate(fileKind, records);
     if (coupled && withCoupled) {
         auto* info = new _STRUCT_FORM_VALIDATE_INFO;

@@ -1,6 +1,7 @@
 #include "fieldcodelines.h"
 
 #include "cnetfilegenobj.h"
+#include "fieldtable.h"
 #include "formtypes.h"
 #include "individualtaxdata.h"
 #include "netfilegen.h"
@@ -20,12 +21,8 @@ const int kIncomeCodes[24] = {10100, 10400, 11300, 11400, 11500, 11600, 11700, 1
 
 namespace {
 
-bool present(double v) {
-    return v >= 0.009;
-}
-bool nonZero(double v) {
-    return std::fabs(v) >= 0.009;
-}
+using formhelp::nonZero;
+using formhelp::present;
 
 bool holdsAny(const NetfileGenObjParamStru& ctx, std::initializer_list<int> codes) {
     if (!ctx.fieldMap)

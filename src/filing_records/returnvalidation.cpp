@@ -292,15 +292,15 @@ void ReturnRules::schedule2Rule() {
 
 void ReturnRules::schedule8And13Rules() {
     if (auto* sch8 = form(FormType::Sch8))
-        if ((isSet(sch8->getFloat(CppContributionForm::F50372)) ||
-             isSet(sch8->getFloat(CppContributionForm::F50374))) &&
+        if ((present(sch8->getFloat(CppContributionForm::F50372)) ||
+             present(sch8->getFloat(CppContributionForm::F50374))) &&
             isZero(slips.t4apBox14))
             msg("Remove field 50372 or 50374 in schedule 8 since there is no CPP/QPP retirement "
                 "benefit reported in T4A(P) slip.");
     auto* sch13 = form(FormType::Sch13);
     const double f54493 = sch13 ? sch13->getFloat(TaxData_Sch13::F54493) : 0.0;
     const double f54494 = sch13 ? sch13->getFloat(TaxData_Sch13::F54494) : 0.0;
-    if (isSet(line(T1::F31217)) &&
+    if (present(line(T1::F31217)) &&
         (!sch13 || (isZero(f54493) && isZero(f54494) && !t1.HasSelfEmploymentIncome())))
         msg("Field 31217 requires an amount in Field 54493, or 54494 of Schedule 13 or a "
             "self-employment income.");
@@ -457,9 +457,9 @@ void ReturnRules::t936Rules() {
     if (exceeds(line(T1::S68110), f68110))
         msg("The supporting field 68110 is claimed for line 13000 of form T1, or for box 28 of "
             "T4A slip. Please also enter the full amount of field 68110 in form T936.");
-    if (!sch3 && isSet(f68140))
+    if (!sch3 && present(f68140))
         msg("Field 68140 of form T936 needs an amount in field 17600 of Schedule 3.");
-    if (isSet(f68150) && exceeds(line(T1::S68150), f68150))
+    if (present(f68150) && exceeds(line(T1::S68150), f68150))
         msg("The supporting field 68150 is claimed for box 21 of T3 tax slip. Please also enter "
             "the full amount of field 68150 in form T936.");
 }
@@ -476,7 +476,7 @@ void ReturnRules::t2091Rule() {
     }
     const double f17600 = sch3->getFloat(CTaxData_Schedule_3::L17600);
     auto* t936 = form(FormType::T936);
-    if (isSet(f17600) && (!t936 || exceeds(f17600, t936->getFloat(TaxData_T936New::F68140))))
+    if (present(f17600) && (!t936 || exceeds(f17600, t936->getFloat(TaxData_T936New::F68140))))
         msg("Field 17600 of Schedule 3 requires a greater amount in field 68140 of Form T936.");
     // Unanswered is stored as -1, which reads as a large unsigned answer.
     const unsigned answer = unsigned(sch3->getInt(CTaxData_Schedule_3::F17900));
@@ -518,7 +518,7 @@ void ReturnRules::t90Rule() {
     const double exemptFromSlips = slips.t4Box71 + slips.t4aBox197Plus203Indian +
                                    slips.t4apBox20Indian + slips.t4eBox18Indian +
                                    slips.t5007Box10Indian;
-    if (!has(FormType::T90) && (t1.getInt(T1::fT90Indicator) != 0 || isSet(exemptFromSlips)))
+    if (!has(FormType::T90) && (t1.getInt(T1::fT90Indicator) != 0 || present(exemptFromSlips)))
         appendValidateMsgArgs(rec, "Please add form [%s] into return to %s.", "T90",
                               "report tax-exempted income");
 }
@@ -567,13 +567,13 @@ void ReturnRules::rrspRules() {
         llp += sch7->getFloat(TaxData_Sch7::L24620);
         const double f24640 = sch7->getFloat(TaxData_Sch7::L24640);
         const double otherIncome = std::max(line(T1::L130), 0.0);
-        if (isSet(f24640) && exceeds(f24640, line(T1::L115) + line(T1::L129) + otherIncome))
+        if (present(f24640) && exceeds(f24640, line(T1::L115) + line(T1::L129) + otherIncome))
             msg("Field 24640 in Schedule 7 cannot be greater than the total of fields 11500, 12900 "
                 "and 13000 of T1.");
-        const bool own = isSet(sch7->getFloat(TaxData_Sch7::fContribMarDec)) ||
-                         isSet(sch7->getFloat(TaxData_Sch7::fContribJanMar));
-        const bool spousal = isSet(sch7->getFloat(TaxData_Sch7::fSpouseContribMarDec)) ||
-                             isSet(sch7->getFloat(TaxData_Sch7::fSpouseContribJanMar));
+        const bool own = present(sch7->getFloat(TaxData_Sch7::fContribMarDec)) ||
+                         present(sch7->getFloat(TaxData_Sch7::fContribJanMar));
+        const bool spousal = present(sch7->getFloat(TaxData_Sch7::fSpouseContribMarDec)) ||
+                             present(sch7->getFloat(TaxData_Sch7::fSpouseContribJanMar));
         const char* over71 =
             "Tax payer who aged over 71 in the tax year can NOT have a RRSP contribution.";
         if (t1.GetAge() > 71 && own)
@@ -585,10 +585,10 @@ void ReturnRules::rrspRules() {
             msg(over71);
     }
     const double hbpMin = line(T1::fHBPMinimum), llpMin = line(T1::fLLPMinimum);
-    if (isSet(hbpMin) && exceeds(hbpMin, hbp))
+    if (present(hbpMin) && exceeds(hbpMin, hbp))
         msg("RRSP HBP repayment doesn't meet the minimum requirement according to last year "
             "assessment.");
-    if (isSet(llpMin) && exceeds(llpMin, llp))
+    if (present(llpMin) && exceeds(llpMin, llp))
         msg("RRSP LLP repayment doesn't meet the minimum requirement according to last year "
             "assessment.");
 }
@@ -627,7 +627,7 @@ void ReturnRules::otherFormRules() {
         const double total =
             rc383->getFloat(TaxData_RC383::F58750) + rc383->getFloat(TaxData_RC383::F58810);
         auto* t90 = form(FormType::T90);
-        if (isSet(total) && (!t90 || exceeds(total, t90->getFloat(TaxData_T90::F10000))))
+        if (present(total) && (!t90 || exceeds(total, t90->getFloat(TaxData_T90::F10000))))
             msg("The total of Field 58750 and 58810 from RC383 cannot be greater than the field "
                 "10000 of form T90.");
     }
@@ -687,15 +687,15 @@ void ReturnRules::bankruptcyRules() {
     }
     if (!t1.IsBankrupt())
         return;
-    if (isSet(line(T1::fHBPRepayment)) || isSet(line(T1::fLLPRepayment)))
+    if (present(line(T1::fHBPRepayment)) || present(line(T1::fLLPRepayment)))
         msg("Pre-bankrupt tax return cannot claim HBP repayment or LLP repayment amount at field "
             "12900 on page 2 of T1.");
     if (has(FormType::Sch6))
         msg("Pre-bankrupt tax return cannot claim Working Income Tax Benefit. Please remove tax "
             "form Schedule 6.");
     if (auto* sch7 = form(FormType::Sch7))
-        if (isSet(sch7->getFloat(TaxData_Sch7::L24600)) ||
-            isSet(sch7->getFloat(TaxData_Sch7::L24620)))
+        if (present(sch7->getFloat(TaxData_Sch7::L24600)) ||
+            present(sch7->getFloat(TaxData_Sch7::L24620)))
             msg("Pre-bankrupt tax return cannot claim HBP repayment at field 24600 or LLP "
                 "repayment at field 24620 in Schedule 7.");
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cstring.h"
+#include "fieldtable.h"
 #include "struct_form_validate_info.h"
 
 // Each appends one text at the end of the record's messages.
@@ -12,16 +13,10 @@ void appendValidateMsgArgs(_STRUCT_FORM_VALIDATE_INFO* record, const char* forma
 
 namespace validation {
 // Amounts below 0.009 in magnitude count as zero; an amount exceeds another when it is larger
-// by 0.009 or more; an amount is set when it is at least 0.009.
-inline bool nonZero(double v) {
-    return v >= 0.009 || v <= -0.009;
-}
-inline bool isZero(double v) {
-    return !nonZero(v);
-}
-inline bool isSet(double v) {
-    return v >= 0.009;
-}
+// by 0.009 or more.
+using formhelp::isZero;
+using formhelp::nonZero;
+using formhelp::present;
 inline bool exceeds(double a, double b) {
     return a > b && a - b >= 0.009;
 }

@@ -2,9 +2,9 @@
 
 #include "cmultiprovstaxmgr.h"
 #include "ctaxdata_form.h"
-#include "cyesnocontinuedlg.h"
 #include "formcatalogue.h"
 #include "ppgdatanewreturnbasic.h"
+#include "questions.h"
 #include "slips.h"
 #include "statements.h"
 #include "struct_form_validate_info.h"
@@ -357,15 +357,15 @@ void getShortResult(const CString& name, double amount, CString& text) {
 
 void CFamilyTaxData::getFamilyFullName(CString& main, CString& spouse) const {
     main.Empty();
-    m_main->getFedStringClaimed(17, main);
+    m_main->getFedStringClaimed(FedValue::FullName, main);
     spouse.Empty();
     if (IsCoupledReturn())
-        m_spouse->getFedStringClaimed(17, spouse);
+        m_spouse->getFedStringClaimed(FedValue::FullName, spouse);
 }
 
 void CFamilyTaxData::getFamilyResult(CString& main, CString& spouse, CString& family) const {
     CString name;
-    m_main->getFedStringClaimed(11, name);
+    m_main->getFedStringClaimed(FedValue::FirstName, name);
     const double mainAmount = amountOf(m_main, 483);
     getShortResult(name, mainAmount, main);
     if (!IsCoupledReturn()) {
@@ -374,7 +374,7 @@ void CFamilyTaxData::getFamilyResult(CString& main, CString& spouse, CString& fa
         return;
     }
     name.Empty();
-    m_spouse->getFedStringClaimed(11, name);
+    m_spouse->getFedStringClaimed(FedValue::FirstName, name);
     const double spouseAmount = amountOf(m_spouse, 483);
     getShortResult(name, spouseAmount, spouse);
     getShortResult(CString("Family"), mainAmount + spouseAmount, family);
@@ -442,10 +442,11 @@ void CFamilyTaxData::getReport(int, QString& text) const {
 
 bool CFamilyTaxData::AnyMsgBeforeNetfile(unsigned char fileKind, bool refile) {
     // The questions are asked over the main window, as the province managers' are.
-    QWidget* const parent = CMultiProvsTaxMgr::warningParent();
+    Questions& ask = Questions::current();
+    constexpr Questions::Over parent = Questions::Over::MainWindow;
     const QString warning = QStringLiteral("Varnook Warning Message");
     if (!refile &&
-        !CYesNoContinueDlg::warnYesNoMsg(
+        !ask.warnYesNo(
             parent, QStringLiteral("Varnook 2022"),
             QStringLiteral("Each return must be efiled with a unique DCN? Please confirm this "
                            "return has a unique DCN in form T183 and proceed.")))
@@ -453,7 +454,7 @@ bool CFamilyTaxData::AnyMsgBeforeNetfile(unsigned char fileKind, bool refile) {
 
     const bool coupled = IsCoupledReturn();
     if (!coupled && m_main->HasSharedComponent() &&
-        !CYesNoContinueDlg::warnYesNoMsg(
+        !ask.warnYesNo(
             parent, warning,
             QStringLiteral("This single return file has shared tax slips or tax forms. Make sure "
                            "other returns claim the rest of the shared part.")))
@@ -463,17 +464,17 @@ bool CFamilyTaxData::AnyMsgBeforeNetfile(unsigned char fileKind, bool refile) {
                                            "field 30500 can only be claimed by one person.");
     const int infirmChildren = m_dependants.GetDepChildrenNumberBetweenAges_Infirm(0, 17, true);
     double amount = 0.0;
-    const bool mainClaims = m_main->getFedAmountClaimed(367, amount);
+    const bool mainClaims = m_main->getFedAmountClaimed(FedValue::CaregiverChildren, amount);
     if (coupled) {
-        const bool spouseClaims = m_spouse->getFedAmountClaimed(367, amount);
-        if (mainClaims && spouseClaims &&
-            !CYesNoContinueDlg::warnYesNoMsg(parent, warning, onlyOne))
+        const bool spouseClaims =
+            m_spouse->getFedAmountClaimed(FedValue::CaregiverChildren, amount);
+        if (mainClaims && spouseClaims && !ask.warnYesNo(parent, warning, onlyOne))
             return false;
     } else if (hasSpouse(m_main->GetMaritalStatus())) {
-        if (mainClaims && !CYesNoContinueDlg::warnYesNoMsg(parent, warning, onlyOne))
+        if (mainClaims && !ask.warnYesNo(parent, warning, onlyOne))
             return false;
     } else if (infirmChildren > 0 && !mainClaims &&
-               !CYesNoContinueDlg::warnYesNoMsg(
+               !ask.warnYesNo(
                    parent, warning,
                    QStringLiteral("You may be eligible to claim Canada caregiver amount for "
                                   "infirm children under age 18 at field 30500."))) {
@@ -481,7 +482,7 @@ bool CFamilyTaxData::AnyMsgBeforeNetfile(unsigned char fileKind, bool refile) {
     }
 
     if (MaySchedule6Needed() &&
-        !CYesNoContinueDlg::warnYesNoMsg(
+        !ask.warnYesNo(
             parent, warning,
             QStringLiteral("You may want to include Schedule 6 to calculate Canada Workers "
                            "Benefit. Press 'OK' button to skip Schedule 6.")))
@@ -603,7 +604,7 @@ bool CFamilyTaxData::setFedAmount(int id, int flag, double value) {
     if (!cur)
         return false;
     const bool result = cur->setFedAmount(id, flag, value);
-    if ((id == 10321 || id == 10322) && IsCoupledReturn()) {
+    if ((id == FedValue::T1032Amount || id == FedValue::T1032Election) && IsCoupledReturn()) {
         if (IndividualTaxData* other = getNonCurIndvTaxData())
             other->setFedAmount(id, flag, value);
     }

@@ -91,6 +91,7 @@ public:
     // ---- Results and status texts ----
     void getFamilyFullName(CString& main, CString& spouse) const;
     void getFamilyResult(CString& main, CString& spouse, CString& family) const;
+    // The person switcher (defined in the ui library: the model links no widgets).
     int fillComboBox(QComboBox* box, bool selectSpouse);
     CString GetReturnFileNameWithoutSuffix() const;
     void GetFamilyReturnStatus(double& main, double& spouse, double& total) const;

@@ -2,13 +2,11 @@
 // family trailer with the view settings.
 #include "cfamilytaxdata.h"
 
-#include "dlggeneralinput.h"
 #include "durablefile.h"
 #include "mydatastream.h"
+#include "questions.h"
 
 #include <QFile>
-
-#include <new>
 
 CFamilyTaxData* CFamilyTaxData::serializeFromFile(const CString& path, int& code,
                                                   unsigned char edition) {
@@ -18,13 +16,8 @@ CFamilyTaxData* CFamilyTaxData::serializeFromFile(const CString& path, int& code
         return nullptr;
     }
     auto* family = new CFamilyTaxData(0);
-    try {
-        MyDataStream s(&file);
-        code = family->serialize(edition, s);
-    } catch (...) {
-        // A damaged file must never take the program down: it reads as stopped.
-        code = kStopped;
-    }
+    MyDataStream s(&file);
+    code = family->serialize(edition, s);
     file.close();
     return family;
 }
@@ -131,13 +124,15 @@ bool CFamilyTaxData::checkReadPassword(const CString& text) const {
 
 bool CFamilyTaxData::askReadPassword() const {
     // One attempt; no setting lets a file open without its password.
-    dlgGeneralInput dlg(QStringLiteral("Enter password to open file"), nullptr);
-    dlg.setMsg(0, QStringLiteral("Please enter the password for this return file"));
-    dlg.setMsg(1, QStringLiteral("This return file is proetected by a password"));
-    dlg.setMsg(3, QStringLiteral("Press 'Cancel' button to cancel"));
-    if (dlg.exec() != QDialog::Accepted)
+    QString typed;
+    if (!Questions::current().input(
+            Questions::Over::NoWindow, QStringLiteral("Enter password to open file"),
+            {{0, QStringLiteral("Please enter the password for this return file")},
+             {1, QStringLiteral("This return file is proetected by a password")},
+             {3, QStringLiteral("Press 'Cancel' button to cancel")}},
+            true, typed))
         return false;
-    return checkReadPassword(CString(dlg.getInput()));
+    return checkReadPassword(CString(typed));
 }
 
 int CFamilyTaxData::_extraSerialize(unsigned char, MyDataStream& s) {

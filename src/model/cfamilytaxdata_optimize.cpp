@@ -47,7 +47,10 @@ double balance(const CFamilyTaxData& family) {
 }
 
 // Passes of 100, 10, 1 and 0.1 over [lo, hi); each later pass looks around the best value at its
-// start. Only a strictly lower balance moves the best value; hi itself is never tried.
+// start. Only a strictly lower balance moves the best value. Then hi itself is tried: the whole
+// amount is often the best split, and the passes stop one step short of it. When the best value
+// lies in that last step, a balance at the bound up to a cent higher is the same balance: ten
+// cents more or less of an amount move the tax by a fraction of a cent, which rounding decides.
 void searchCoarseToFine(const CFamilyTaxData& family, double lo, double hi, double& best,
                         const std::function<void(double)>& trial) {
     double lowest = balance(family);
@@ -67,6 +70,13 @@ void searchCoarseToFine(const CFamilyTaxData& family, double lo, double hi, doub
                 best = x;
             }
         }
+    }
+    if (hi > lo) {
+        trial(hi);
+        const double v = balance(family);
+        const bool lastStep = hi - best <= steps[3] + 1e-6;
+        if (v < lowest || (lastStep && v <= lowest + 0.01 + 1e-9))
+            best = hi;
     }
 }
 } // namespace

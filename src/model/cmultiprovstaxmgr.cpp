@@ -2,20 +2,27 @@
 
 #include "calctrace.h"
 #include "cprovincialtaxmanager.h"
-#include "cyesnocontinuedlg.h"
 #include "formcatalogue.h"
-#include "prompter.h"
+#include "questions.h"
 #include "taxdata_t1new.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
-#include <QPointer>
+#include <QSet>
 
 namespace {
 QString s_moduleFolder;
-QPointer<QWidget> s_warningParent;
+bool s_quietRepeats = false;
+QSet<QString> s_reportedModules;
+
+void reportUnloadableModule(const QString& path) {
+    if (s_quietRepeats && s_reportedModules.contains(path))
+        return;
+    s_reportedModules.insert(path);
+    Questions::current().inform(Questions::Over::NoWindow, QStringLiteral("file path"), path);
+}
 
 void traceManager(int province, const char* entry) {
     if (CalcTrace::enabled())
@@ -41,12 +48,13 @@ QString CMultiProvsTaxMgr::moduleFolder() {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/provinces");
 }
 
-void CMultiProvsTaxMgr::setWarningParent(QWidget* parent) {
-    s_warningParent = parent;
+void CMultiProvsTaxMgr::setQuietRepeatedModuleReports(bool quiet) {
+    s_quietRepeats = quiet;
+    s_reportedModules.clear();
 }
 
-QWidget* CMultiProvsTaxMgr::warningParent() {
-    return s_warningParent.data();
+void CMultiProvsTaxMgr::forgetReportedModules() {
+    s_reportedModules.clear();
 }
 
 bool CMultiProvsTaxMgr::getProvLibFilePath(ENUMTYPE_PROVINCE province, QString& path) const {
@@ -88,8 +96,7 @@ CProvincialTaxManager* CMultiProvsTaxMgr::getProvMgr(ENUMTYPE_PROVINCE province,
     auto* lib = new QLibrary(path);
     if (!lib->load()) {
         delete lib;
-        promptMessage(nullptr, QMessageBox::Information, QStringLiteral("file path"), path,
-                      QMessageBox::Ok, QMessageBox::Ok);
+        reportUnloadableModule(path);
         return nullptr;
     }
     auto getTaxManager = reinterpret_cast<GetTaxManagerFn>(lib->resolve("GetTaxManager"));
@@ -370,9 +377,9 @@ bool CMultiProvsTaxMgr::AnyMsgBeforeNetfile(TaxData_T1New* t1, TaxData_Sch11* sc
         std::list<CString> texts;
         m->AnyMsgBeforeNetfile(texts, t1, sch11);
         for (const CString& text : texts)
-            if (!CYesNoContinueDlg::warnYesNoMsg(s_warningParent.data(),
-                                                 QStringLiteral("Varnook Warning Message"),
-                                                 text.toQString()))
+            if (!Questions::current().warnYesNo(Questions::Over::MainWindow,
+                                                QStringLiteral("Varnook Warning Message"),
+                                                text.toQString()))
                 return false;
     }
     return true;

@@ -107,9 +107,11 @@ public:
     // Tests point it elsewhere; an empty text restores the default.
     static void setModuleFolder(const QString& folder);
     static QString moduleFolder();
-    // The window the pre-filing warnings are shown over (the main window).
-    static void setWarningParent(QWidget* parent);
-    static QWidget* warningParent();
+    // A module that cannot be loaded shows its path at each attempt. With repeats quieted (the
+    // main window's way: one return's calculation tries again and again), a path is shown once
+    // until the reported paths are forgotten (at the start of each command).
+    static void setQuietRepeatedModuleReports(bool quiet);
+    static void forgetReportedModules();
 
 private:
     void freeSlot(int province);

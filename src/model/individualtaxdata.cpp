@@ -113,7 +113,8 @@ void IndividualTaxData::removeFormItem(STRUCT_FORMDATA_ITEM_2004* item) {
 
 STRUCT_FORMDATA_ITEM_2004* IndividualTaxData::NewFormDataItem(ENUMTYPE_FORM type, int id, bool add,
                                                               int sharedId, bool init) {
-    if (type == FormType::NeverCreated177 || type == FormType::NeverCreated178)
+    // The T1134 (only ever sent for e-delivery) and type 178 are never made as forms.
+    if (type == FormType::T1134 || type == FormType::NeverCreated178)
         return nullptr;
     CTaxData_Form* form = AllocFedFormData(type);
     if (!form)
@@ -344,7 +345,7 @@ bool IndividualTaxData::HasForm(ENUMTYPE_FORM type) const {
 }
 
 int IndividualTaxData::GetCountOfForm(ENUMTYPE_FORM type) const {
-    if (type == 0)
+    if (type == kEveryForm)
         return int(m_forms.size());
     return m_forms.count(type);
 }

@@ -35,6 +35,44 @@ class TaxData_T2209_2036;
 class TaxData_TaxNote;
 
 // The folders the report engine's files go to.
+// The ids of the values read and written by id (getFedStringClaimed, getFedAmountClaimed,
+// setFedAmount, setFedString). Ids up to 485 read the single T1; the others name their form.
+namespace FedValue {
+// Texts.
+constexpr int SIN = 1;
+constexpr int FirstName = 11;
+constexpr int LastName = 12;
+constexpr int Email = 15;
+// The address to write to: the second e-mail address when the first is empty.
+constexpr int EmailToWrite = 16;
+// First name, one blank, last name.
+constexpr int FullName = 17;
+constexpr int Phone = 19;
+// Amounts.
+constexpr int TotalIncome = 150;
+constexpr int NetIncome = 236;
+constexpr int TaxableIncome = 260;
+// Caregiver amount for infirm children under 18 (field 30500).
+constexpr int CaregiverChildren = 367;
+// Balance due when positive, refund when negative.
+constexpr int Result = 483;
+constexpr int Refund = 484;
+constexpr int BalanceDue = 485;
+// Flags and whole numbers.
+constexpr int Amended = 2;
+constexpr int PostBankrupt = 4;
+constexpr int HasEmail = 10;
+constexpr int SpouseAmount = 303;
+constexpr int T183Signed = 10003;
+constexpr int T1013Signed = 10004;
+// Written values.
+constexpr int SeveralYears = 3;
+constexpr int T1032Amount = 10321;
+constexpr int T1032Election = 10322;
+constexpr int T183SignRequest = 10002;
+constexpr int RC71SignRequest = 10005;
+} // namespace FedValue
+
 struct ReportEngineFolders {
     CString javaProject;
     CString xml;
@@ -152,7 +190,9 @@ public:
 
     // ---- Counting and predicates ----
     bool HasForm(ENUMTYPE_FORM type) const;
+    // The forms of the type; of every type with kEveryForm.
     int GetCountOfForm(ENUMTYPE_FORM type) const;
+    static constexpr ENUMTYPE_FORM kEveryForm = 0;
     int GetCountOfSlip(ENUMTYPE_SLIP type) const;
     // Self-employment statements, one each; a partnership form counts its activities instead.
     static bool isSelfEmploymentForm(ENUMTYPE_FORM type);
@@ -397,6 +437,8 @@ public:
 
     // ---- Auto-fill (defined in the autofill library) ----
     void AutoFillReturn(TDDTaxDataOnePerson& data, DataAFR* options);
+    // Its steps, defined beside it; they replace business statements in place.
+    friend class AutoFillSteps;
 
 private:
     // The form item that holds the object, or null.

@@ -6,7 +6,7 @@
 #include "formcatalogue.h"
 #include "interviews.h"
 #include "mydatastream.h"
-#include "prompter.h"
+#include "questions.h"
 #include "returnfileformat.h"
 #include "returnfilekey.h"
 #include "slips.h"
@@ -59,8 +59,8 @@ bool readBarcodeMarker(MyDataStream& s) {
 }
 
 void versionMessage(const char* text) {
-    promptMessage(nullptr, QMessageBox::Information, QStringLiteral("Varnook 2020"),
-                  QString::fromUtf8(text), QMessageBox::Ok, QMessageBox::Ok);
+    Questions::current().inform(Questions::Over::NoWindow, QStringLiteral("Varnook 2020"),
+                                QString::fromUtf8(text));
 }
 
 const char* const kDamagedText =

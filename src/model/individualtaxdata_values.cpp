@@ -34,28 +34,28 @@ bool IndividualTaxData::getFedStringClaimed(int id, CString& value) {
     if (!t1)
         return false;
     switch (id) {
-    case 1:
+    case FedValue::SIN:
         value = t1->getText(T1::fSIN);
         return true;
-    case 11:
+    case FedValue::FirstName:
         value = t1->getText(T1::fFirstName);
         return true;
-    case 12:
+    case FedValue::LastName:
         value = t1->getText(T1::fLastName);
         return true;
-    case 15:
+    case FedValue::Email:
         value = t1->getText(T1::fEmail);
         return true;
-    case 16:
+    case FedValue::EmailToWrite:
         // The address to write to: the second one stands in when the first is empty.
         value = t1->getText(T1::fEmail);
         if (value.IsEmpty())
             value = t1->getText(T1::fEmail2);
         return true;
-    case 17:
+    case FedValue::FullName:
         value = t1->getText(T1::fFirstName) + " " + t1->getText(T1::fLastName);
         return true;
-    case 19:
+    case FedValue::Phone:
         value = t1->getText(T1::fPhone);
         return true;
     default:
@@ -68,15 +68,16 @@ bool IndividualTaxData::getFedAmountClaimed(int id, double& value) {
     if (!t1)
         return false;
     switch (id) {
-    case 150:
-    case 236:
-    case 260:
-    case 483:
-    case 484:
-    case 485:
+    case FedValue::TotalIncome:
+    case FedValue::NetIncome:
+    case FedValue::TaxableIncome:
+    case FedValue::Result:
+    case FedValue::Refund:
+    case FedValue::BalanceDue:
+        // These ids are the T1's own field ids.
         value = t1->getFloat(id);
         return true;
-    case 367:
+    case FedValue::CaregiverChildren:
         value = t1->getFloat(T1::L367);
         return formhelp::present(value);
     default:
@@ -86,33 +87,33 @@ bool IndividualTaxData::getFedAmountClaimed(int id, double& value) {
 
 bool IndividualTaxData::getFedAmountClaimed(int id, int& value) {
     switch (id) {
-    case 2:
-    case 4:
-    case 10: {
+    case FedValue::Amended:
+    case FedValue::PostBankrupt:
+    case FedValue::HasEmail: {
         TaxData_T1New* t1 = GetMainFormData();
         if (!t1)
             return false;
-        if (id == 2) {
+        if (id == FedValue::Amended) {
             value = t1->getInt(T1::fAmended) != 0 ? 1 : 0;
-        } else if (id == 4) {
+        } else if (id == FedValue::PostBankrupt) {
             value = t1->IsPostBankrupt() ? 1 : 0;
         } else {
             CString email;
-            getFedStringClaimed(16, email);
+            getFedStringClaimed(FedValue::EmailToWrite, email);
             value = email.IsEmpty() ? 0 : 1;
         }
         return true;
     }
-    case 303:
+    case FedValue::SpouseAmount:
         if (auto* s5 = formCast<TaxData_Sch5>(singleForm(FormType::Sch5)))
             value = int(s5->getFloat(TaxData_Sch5::L303));
         return true;
-    case 10003: {
+    case FedValue::T183Signed: {
         auto* t183 = formCast<TaxData_T183New>(singleForm(FormType::T183));
         value = t183 && t183->hasSignDate() ? 1 : 0;
         return true;
     }
-    case 10004: {
+    case FedValue::T1013Signed: {
         auto* t1013 = formCast<TaxData_T1013New>(singleForm(FormType::T1013));
         value = t1013 && t1013->hasSignDate() ? 1 : 0;
         return true;
@@ -124,19 +125,19 @@ bool IndividualTaxData::getFedAmountClaimed(int id, int& value) {
 
 bool IndividualTaxData::setFedAmount(int id, int flag, double value) {
     switch (id) {
-    case 3: {
+    case FedValue::SeveralYears: {
         TaxData_T1New* t1 = GetMainFormData();
         if (!t1)
             return false;
         t1->setBool(T1::fSeveralYears, flag != 0);
         return true;
     }
-    case 10321:
-    case 10322: {
+    case FedValue::T1032Amount:
+    case FedValue::T1032Election: {
         auto* t1032 = formCast<TaxData_T1032_New>(singleForm(FormType::T1032));
         if (!t1032)
             return false;
-        if (id == 10321)
+        if (id == FedValue::T1032Amount)
             t1032->setFloat(TaxData_T1032_New::fSplitAmount, value);
         else
             t1032->setElection(flag != 0 ? 1 : 0);
@@ -148,14 +149,14 @@ bool IndividualTaxData::setFedAmount(int id, int flag, double value) {
 }
 
 bool IndividualTaxData::setFedString(int id, const CString& text) {
-    if (id == 10002) {
+    if (id == FedValue::T183SignRequest) {
         auto* t183 = formCast<TaxData_T183New>(singleForm(FormType::T183));
         if (!t183)
             return false;
         t183->setText(TaxData_T183New::fESignRequest, text);
         return true;
     }
-    if (id == 10005) {
+    if (id == FedValue::RC71SignRequest) {
         auto* rc71 = formCast<CTaxData_RC71>(singleForm(FormType::RC71));
         if (!rc71)
             return false;
@@ -219,9 +220,9 @@ void IndividualTaxData::GetPersonalBasicInfo(CString& sin, CString& first, CStri
     }
     last = GetLastName();
     email.Empty();
-    getFedStringClaimed(16, email);
+    getFedStringClaimed(FedValue::EmailToWrite, email);
     dob = GetDOB();
-    getFedAmountClaimed(483, amount);
+    getFedAmountClaimed(FedValue::Result, amount);
 }
 
 CString IndividualTaxData::GetNetfileNameWithoutSuffix() {

@@ -6,8 +6,9 @@
 #include "cfield.h"
 #include "creditforms.h"
 #include "ctaxdata_form.h"
-#include "cyesnocontinuedlg.h"
 #include "dependantinfostruct.h"
+#include "fieldtable.h"
+#include "questions.h"
 #include "schedules.h"
 #include "taxdata_t1new.h"
 
@@ -26,18 +27,15 @@ const QString kWarningTitle = QStringLiteral("Varnook Warning Message");
 const QString kDirectDepositEnrolmentUrl =
     QStringLiteral("https://www.tpsgc-pwgsc.gc.ca/recgen/form/inscription-enrolment-eng.html");
 
-bool nonZero(double v) {
-    return v >= 0.009 || v <= -0.009;
-}
-bool isZero(double v) {
-    return !nonZero(v);
-}
+using formhelp::isZero;
+using formhelp::nonZero;
+
 bool isLoss(double v) {
     return v <= -0.009;
 }
 
 bool ask(const QString& text) {
-    return CYesNoContinueDlg::warnYesNoMsg(CMultiProvsTaxMgr::warningParent(), kWarningTitle, text);
+    return Questions::current().warnYesNo(Questions::Over::MainWindow, kWarningTitle, text);
 }
 
 bool askAll(const std::list<CString>& texts) {
@@ -47,20 +45,12 @@ bool askAll(const std::list<CString>& texts) {
     return true;
 }
 
-struct Line {
-    int number;
-    QString text;
-    bool link = false;
-};
+using Line = Questions::Line;
 
 // A question of up to four lines; 0 x 0 keeps the dialog's own size.
 bool askComposed(std::initializer_list<Line> lines, int width = 0, int height = 0) {
-    CYesNoContinueDlg dlg(kWarningTitle, CMultiProvsTaxMgr::warningParent());
-    for (const Line& l : lines)
-        dlg.setMsg(l.number, l.text, l.link);
-    if (width > 0 && height > 0)
-        dlg.resize(width, height);
-    return dlg.exec() == 1;
+    return Questions::current().continueOrCancel(Questions::Over::MainWindow, kWarningTitle, lines,
+                                                 QSize(width, height));
 }
 
 bool accessCodeBlank(const TaxData_T1New& t1) {

@@ -241,7 +241,10 @@ QStringList IndividualTaxData::WriteJavaXMLFile(const ReportEngineFolders& folde
             const QString javaProblem = writeJava(*form, folders.javaProject, id);
             addProblem(problems, javaProblem);
             const ENUMTYPE_FORM t = info->type;
-            if (javaProblem.isEmpty() && t != 33 && t != 131 && t != 159 && t != 165) {
+            // These types write no XML files of their own.
+            if (javaProblem.isEmpty() && t != FormType::OldSelfEmployment33 &&
+                t != FormType::T2125Commission && t != FormType::SummaryBeforeRefile &&
+                t != FormType::SummaryLastYear) {
                 addProblem(problems, writeLayout(*form, &CTaxData_Form::writeXmlFile, folders.xml,
                                                  id, CString(second)));
                 addProblem(problems, writeLayout(*form, &CTaxData_Form::writeBFormXmlFile,
@@ -262,7 +265,8 @@ QStringList IndividualTaxData::WriteJavaSlipFile(const ReportEngineFolders& fold
         return problems;
     for (int row = 1; row <= kSlipRows; ++row) {
         const SLIP_INFO& info = Global_Slips_Info[row];
-        if (info.type == 0 || info.type == 12)
+        // Rows of slip types that do not exist have type 0.
+        if (info.type == 0)
             continue;
         std::unique_ptr<CTaxData_Form> slip(AllocSlipData(info.type));
         if (!slip)

@@ -27,7 +27,7 @@ DlgChangeFormOrder::DlgChangeFormOrder(IndividualTaxData* person, QWidget* paren
 DlgChangeFormOrder::~DlgChangeFormOrder() = default;
 
 bool DlgChangeFormOrder::keepsItsPlace(const STRUCT_FORMDATA_ITEM_2004* item) {
-    return item->formType == 93 || item->formType == 159 || item->formType == 165;
+    return FormType::isSummary(item->formType);
 }
 
 void DlgChangeFormOrder::moveCurrentRow(int step) {

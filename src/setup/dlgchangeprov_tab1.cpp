@@ -8,9 +8,7 @@ DlgChangeProv_tab1::DlgChangeProv_tab1(DataDlgChangeProv* data, QWidget* parent)
     ui->setupUi(this);
 }
 
-DlgChangeProv_tab1::~DlgChangeProv_tab1() {
-    delete ui;
-}
+DlgChangeProv_tab1::~DlgChangeProv_tab1() = default;
 
 void DlgChangeProv_tab1::AssociateFormData() {
     ui->fld_NewTaxProv->LoadProvs();

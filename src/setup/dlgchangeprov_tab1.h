@@ -2,6 +2,8 @@
 
 #include "ppgwizardpage.h"
 
+#include <memory>
+
 class DataDlgChangeProv;
 class Ui_DlgChangeProv_tab1;
 
@@ -19,5 +21,5 @@ public:
     void AssociateFormData() override;
 
 private:
-    Ui_DlgChangeProv_tab1* ui;
+    std::unique_ptr<Ui_DlgChangeProv_tab1> ui;
 };

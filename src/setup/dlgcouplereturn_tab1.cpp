@@ -19,9 +19,7 @@ DlgCoupleReturn_tab1::DlgCoupleReturn_tab1(TabWndApp* app, QWidget* parent)
     ui->setupUi(this);
 }
 
-DlgCoupleReturn_tab1::~DlgCoupleReturn_tab1() {
-    delete ui;
-}
+DlgCoupleReturn_tab1::~DlgCoupleReturn_tab1() = default;
 
 void DlgCoupleReturn_tab1::AssociateFormData() {
     // Nothing is bound: the page reads its two edit fields itself.

@@ -3,6 +3,7 @@
 #include "ppgwizardpage.h"
 
 #include <QString>
+#include <memory>
 
 class TabWndApp;
 class Ui_DlgCoupleReturn_tab1;
@@ -32,5 +33,5 @@ private slots:
 
 private:
     TabWndApp* m_app;
-    Ui_DlgCoupleReturn_tab1* ui;
+    std::unique_ptr<Ui_DlgCoupleReturn_tab1> ui;
 };

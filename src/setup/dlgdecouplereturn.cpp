@@ -8,7 +8,7 @@ namespace {
 QString fullName(IndividualTaxData* person) {
     CString name;
     if (person)
-        person->getFedStringClaimed(17, name);
+        person->getFedStringClaimed(FedValue::FullName, name);
     return name.toQString();
 }
 } // namespace
@@ -23,9 +23,7 @@ DlgDeCoupleReturn::DlgDeCoupleReturn(CFamilyTaxData* family, QWidget* parent)
     ui->comboBox->setCurrentIndex(0);
 }
 
-DlgDeCoupleReturn::~DlgDeCoupleReturn() {
-    delete ui;
-}
+DlgDeCoupleReturn::~DlgDeCoupleReturn() = default;
 
 void DlgDeCoupleReturn::on_buttonBox_accepted() {
     if (!m_family)

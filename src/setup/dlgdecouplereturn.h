@@ -23,7 +23,7 @@ private slots:
     void on_buttonBox_accepted();
 
 private:
-    Ui_DlgDeCoupleReturn* ui;
+    std::unique_ptr<Ui_DlgDeCoupleReturn> ui;
     CFamilyTaxData* m_family;
     std::unique_ptr<IndividualTaxData> m_discarded;
 };

@@ -49,7 +49,6 @@ DlgFindFiles::DlgFindFiles(const QString& title, const QString& saveFile, QWidge
 
 DlgFindFiles::~DlgFindFiles() {
     abandonSearch();
-    delete ui;
 }
 
 bool DlgFindFiles::fromRunningSearch() const {

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QStandardItemModel>
 #include <QString>
+#include <memory>
 
 class ThreadFindFiles;
 
@@ -49,7 +50,7 @@ private:
     // Whether a report comes from the search that is running now.
     bool fromRunningSearch() const;
 
-    Ui::DlgFindFiles* ui;
+    std::unique_ptr<Ui::DlgFindFiles> ui;
     QStandardItemModel m_model;
     QString m_strStatus;
     ThreadFindFiles* m_pThread = nullptr;

@@ -18,9 +18,7 @@ DlgImportOption_Info::DlgImportOption_Info(STRUCT_IMPORT_LASTYEAR_PARAM* options
         ui->fld_iCopyData_0->setChecked(true);
 }
 
-DlgImportOption_Info::~DlgImportOption_Info() {
-    delete ui;
-}
+DlgImportOption_Info::~DlgImportOption_Info() = default;
 
 void DlgImportOption_Info::on_btnImport_clicked() {
     if (m_options) {

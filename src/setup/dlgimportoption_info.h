@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
 struct STRUCT_IMPORT_LASTYEAR_PARAM;
 class Ui_DlgImportOption_Info;
@@ -21,5 +22,5 @@ private slots:
 
 private:
     STRUCT_IMPORT_LASTYEAR_PARAM* m_options;
-    Ui_DlgImportOption_Info* ui;
+    std::unique_ptr<Ui_DlgImportOption_Info> ui;
 };

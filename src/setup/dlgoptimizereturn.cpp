@@ -16,7 +16,7 @@ QString amountText(double v) {
 QString fullName(IndividualTaxData* person) {
     CString name;
     if (person)
-        person->getFedStringClaimed(17, name);
+        person->getFedStringClaimed(FedValue::FullName, name);
     return name.toQString();
 }
 
@@ -61,9 +61,7 @@ DlgOptimizeReturn::DlgOptimizeReturn(CFamilyTaxData* copy, DataShareAmtDlg* data
     connect(ui->btnReCalc, &QPushButton::clicked, this, &DlgOptimizeReturn::on_btnReCalc);
 }
 
-DlgOptimizeReturn::~DlgOptimizeReturn() {
-    delete ui;
-}
+DlgOptimizeReturn::~DlgOptimizeReturn() = default;
 
 void DlgOptimizeReturn::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
 class CFamilyTaxData;
 class DataShareAmtDlg;
@@ -34,7 +35,7 @@ private slots:
     void onSliderDonationChanged(int value);
 
 private:
-    Ui_DlgOptimizeReturn* ui;
+    std::unique_ptr<Ui_DlgOptimizeReturn> ui;
     CFamilyTaxData* m_pFamily;
     DataShareAmtDlg* m_pData;
     double m_maxPension = 0.0;

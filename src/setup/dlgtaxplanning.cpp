@@ -15,7 +15,7 @@ QString wholeText(double v) {
 CString fullName(IndividualTaxData* person) {
     CString name;
     if (person)
-        person->getFedStringClaimed(17, name);
+        person->getFedStringClaimed(FedValue::FullName, name);
     return name;
 }
 
@@ -40,9 +40,7 @@ DlgTaxPlanning::DlgTaxPlanning(CFamilyTaxData* family, QWidget* parent)
     onLineEditFinished();
 }
 
-DlgTaxPlanning::~DlgTaxPlanning() {
-    delete ui;
-}
+DlgTaxPlanning::~DlgTaxPlanning() = default;
 
 void DlgTaxPlanning::resultLines(QLabel* first, QLabel* second, QLabel* family) const {
     IndividualTaxData* person = m_pFamily ? m_pFamily->getCurIndvTaxData() : nullptr;

@@ -3,6 +3,7 @@
 #include "cstring.h"
 
 #include <QDialog>
+#include <memory>
 
 class CFamilyTaxData;
 class IndividualTaxData;
@@ -39,7 +40,7 @@ private:
     void readMaximum(QLineEdit* edit, QSlider* slider, double& maximum, double& amount);
     void sliderMoved(double& amount, QLabel* current, int value);
 
-    Ui_DlgTaxPlanning* ui;
+    std::unique_ptr<Ui_DlgTaxPlanning> ui;
     CFamilyTaxData* m_pFamily;
     double m_maxRRSP = 0.0;
     double m_maxDonation = 0.0;

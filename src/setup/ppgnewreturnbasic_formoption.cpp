@@ -9,9 +9,7 @@ PpgNewReturnBasic_FormOption::PpgNewReturnBasic_FormOption(PPgDataNewReturnBasic
     ui->setupUi(this);
 }
 
-PpgNewReturnBasic_FormOption::~PpgNewReturnBasic_FormOption() {
-    delete ui;
-}
+PpgNewReturnBasic_FormOption::~PpgNewReturnBasic_FormOption() = default;
 
 void PpgNewReturnBasic_FormOption::AssociateFormData() {
     bindBool(ui->fld_bSch3);

@@ -2,6 +2,8 @@
 
 #include "ppgwizardpage.h"
 
+#include <memory>
+
 class PPgDataNewReturnBasic;
 class Ui_PpgNewReturnBasic_FormOption;
 
@@ -18,5 +20,5 @@ public:
     bool validatePage() override;
 
 private:
-    Ui_PpgNewReturnBasic_FormOption* ui;
+    std::unique_ptr<Ui_PpgNewReturnBasic_FormOption> ui;
 };

@@ -9,9 +9,7 @@ PpgNewReturnBasic_Spouse::PpgNewReturnBasic_Spouse(PPgDataNewReturnBasic* data, 
     ui->setupUi(this);
 }
 
-PpgNewReturnBasic_Spouse::~PpgNewReturnBasic_Spouse() {
-    delete ui;
-}
+PpgNewReturnBasic_Spouse::~PpgNewReturnBasic_Spouse() = default;
 
 void PpgNewReturnBasic_Spouse::AssociateFormData() {
     bindString(ui->fld_FirstNameSpouse);

@@ -2,6 +2,8 @@
 
 #include "ppgwizardpage.h"
 
+#include <memory>
+
 class PPgDataNewReturnBasic;
 class Ui_PpgNewReturnBasic_Spouse;
 
@@ -20,5 +22,5 @@ public:
     bool validatePage() override;
 
 private:
-    Ui_PpgNewReturnBasic_Spouse* ui;
+    std::unique_ptr<Ui_PpgNewReturnBasic_Spouse> ui;
 };

@@ -9,9 +9,7 @@ PpgNewReturnBasic_tab1::PpgNewReturnBasic_tab1(PPgDataNewReturnBasic* data, QWid
     ui->setupUi(this);
 }
 
-PpgNewReturnBasic_tab1::~PpgNewReturnBasic_tab1() {
-    delete ui;
-}
+PpgNewReturnBasic_tab1::~PpgNewReturnBasic_tab1() = default;
 
 void PpgNewReturnBasic_tab1::AssociateFormData() {
     bindString(ui->fld_FirstName);

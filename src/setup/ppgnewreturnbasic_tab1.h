@@ -2,6 +2,8 @@
 
 #include "ppgwizardpage.h"
 
+#include <memory>
+
 class PPgDataNewReturnBasic;
 class Ui_PpgNewReturnBasic_tab1;
 
@@ -21,5 +23,5 @@ public:
     int nextId() const override;
 
 private:
-    Ui_PpgNewReturnBasic_tab1* ui;
+    std::unique_ptr<Ui_PpgNewReturnBasic_tab1> ui;
 };

@@ -8,9 +8,7 @@ PpgSignupEmail_tab1::PpgSignupEmail_tab1(DataPpgSignupEmail* data, QWidget* pare
     ui->setupUi(this);
 }
 
-PpgSignupEmail_tab1::~PpgSignupEmail_tab1() {
-    delete ui;
-}
+PpgSignupEmail_tab1::~PpgSignupEmail_tab1() = default;
 
 void PpgSignupEmail_tab1::AssociateFormData() {
     bindRadio(ui->fld_signup, QStringLiteral("fld_signup"));

@@ -2,6 +2,8 @@
 
 #include "ppgwizardpage.h"
 
+#include <memory>
+
 class DataPpgSignupEmail;
 class Ui_PpgSignupEmail_tab1;
 
@@ -19,5 +21,5 @@ public:
     bool validatePage() override;
 
 private:
-    Ui_PpgSignupEmail_tab1* ui;
+    std::unique_ptr<Ui_PpgSignupEmail_tab1> ui;
 };

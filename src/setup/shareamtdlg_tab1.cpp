@@ -9,7 +9,7 @@ namespace {
 QString fullName(IndividualTaxData* person) {
     CString name;
     if (person)
-        person->getFedStringClaimed(17, name);
+        person->getFedStringClaimed(FedValue::FullName, name);
     return name.toQString();
 }
 } // namespace
@@ -19,9 +19,7 @@ ShareAmtDlg_tab1::ShareAmtDlg_tab1(DataShareAmtDlg* data, CFamilyTaxData* family
     ui->setupUi(this);
 }
 
-ShareAmtDlg_tab1::~ShareAmtDlg_tab1() {
-    delete ui;
-}
+ShareAmtDlg_tab1::~ShareAmtDlg_tab1() = default;
 
 void ShareAmtDlg_tab1::AssociateFormData() {
     DoubleLineEdit* editable[] = {

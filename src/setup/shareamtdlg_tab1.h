@@ -2,6 +2,8 @@
 
 #include "ppgwizardpage.h"
 
+#include <memory>
+
 class CFamilyTaxData;
 class DataShareAmtDlg;
 class QShowEvent;
@@ -25,6 +27,6 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    Ui_ShareAmtDlg_tab1* ui;
+    std::unique_ptr<Ui_ShareAmtDlg_tab1> ui;
     CFamilyTaxData* m_pFamily;
 };

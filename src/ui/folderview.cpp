@@ -14,7 +14,7 @@ namespace {
 
 // Types of the summary class that have no row of their own.
 bool hasNoFormRow(ENUMTYPE_FORM type) {
-    return type == 93 || type == 159 || type == 165;
+    return FormType::isSummary(type);
 }
 
 CString noteText(const STRUCT_NOTEDATA_ITEM_2004* item) {

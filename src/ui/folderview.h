@@ -18,6 +18,15 @@ public:
     TreeItem() : QTreeWidgetItem(0) {}
     void* getItemData() const { return m_data; }
     void setItemData(void* data) { m_data = data; }
+    // A row without a tool tip of its own shows its whole text as one, since a narrow pane
+    // cuts long form names short.
+    QVariant data(int column, int role) const override {
+        if (role == Qt::ToolTipRole) {
+            const QVariant own = QTreeWidgetItem::data(column, role);
+            return own.toString().isEmpty() ? QTreeWidgetItem::data(column, Qt::DisplayRole) : own;
+        }
+        return QTreeWidgetItem::data(column, role);
+    }
 
 private:
     void* m_data = nullptr;

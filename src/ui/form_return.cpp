@@ -82,15 +82,18 @@ Form_Return::Form_Return(QFileInfo* fileInfo, std::unique_ptr<CFamilyTaxData> fa
 
     ui->treeFolderView->populate(m_family.get());
     ui->treeFolderView->ShowItem(0, 0);
-    STRUCT_FORMDATA_ITEM_2004* t1 = m_family->GetFormDataItem(1, false);
-    if (t1 && t1->form)
-        showTaxForm(t1->form);
+    STRUCT_FORMDATA_ITEM_2004* t1 = m_family->GetFormDataItem(FormType::T1, false);
+    // The heading names the form shown; only a return without a T1 to show says it opened.
+    if (!t1 || !t1->form || showTaxForm(t1->form) <= 0)
+        ui->lblFormDesc->setText(tr("Return opened"));
 
     m_savedCopy = std::make_unique<CFamilyTaxData>(0);
     *m_savedCopy = *m_family;
 
-    ui->lblFormDesc->setText(tr("Return opened"));
     _updateLogEntry();
+
+    // The width the user drags the pane to is the one it keeps when the view is shown again.
+    connect(ui->splitter, &QSplitter::splitterMoved, this, [this] { saveLeftPaneSize(); });
 
     // Last, so that the selection made above shows nothing by itself.
     connect(ui->treeFolderView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -123,6 +126,28 @@ void Form_Return::setFilepath(QFileInfo* fileInfo) {
 
 void Form_Return::getFilepath(QString& path) const {
     path = m_folder.toQString() + QStringLiteral("/") + m_fileName.toQString();
+}
+
+QString Form_Return::saveNameRefusal(const QString& path) const {
+    if (!isPartialRead())
+        return QString();
+    const QFileInfo chosen(path);
+    const QString shown = QDir::toNativeSeparators(chosen.absoluteFilePath());
+    if (chosen.exists() &&
+        chosen.canonicalFilePath() == QFileInfo(m_partialSource).canonicalFilePath())
+        return tr("\"%1\" is the file this return was read from, and only part of it could be "
+                  "read: saving over it would lose the rest. Save the return under a new name.")
+            .arg(shown);
+    if (!chosen.exists())
+        return QString();
+    // The file this view wrote itself since may be written again.
+    QString own;
+    getFilepath(own);
+    if (hasFileToSave() && chosen.canonicalFilePath() == QFileInfo(own).canonicalFilePath())
+        return QString();
+    return tr("This return could be read only in part, so it is saved only under a name no file "
+              "has yet: \"%1\" exists already and would be replaced.")
+        .arg(shown);
 }
 
 QString Form_Return::getTitle() const {
@@ -205,7 +230,7 @@ void Form_Return::onFolderViewSelChange(const QItemSelection&, const QItemSelect
         QDir::cleanPath(TabWndApp::resourceFolder() + QStringLiteral("/help/dorv"));
     QTreeWidgetItem* parent = row->parent();
     if (row == tree->resultRow()) {
-        if (CTaxData_Form* summary = m_family->GetFormData(93, false))
+        if (CTaxData_Form* summary = m_family->GetFormData(FormType::Summary, false))
             showTaxForm(summary);
     } else if (parent == tree->formsRow()) {
         auto* item = static_cast<STRUCT_FORMDATA_ITEM_2004*>(row->getItemData());
@@ -240,10 +265,10 @@ void Form_Return::onSignalCalc(CTaxData_Form* pData, CField* pField) {
     Q_UNUSED(pField);
     if (!m_family)
         return;
-    const int before = m_family->GetCountOfForm(0);
+    const int before = m_family->GetCountOfForm(IndividualTaxData::kEveryForm);
     const int kind = pData ? pData->getKind() : -1;
     const int changed = m_family->Calculate(kind, pData);
-    const int after = m_family->GetCountOfForm(0);
+    const int after = m_family->GetCountOfForm(IndividualTaxData::kEveryForm);
     dropShownObjectIfGone();
     reloadPages();
     syncFolderView(changed != 0 || before != after, false);
@@ -606,7 +631,7 @@ void Form_Return::forwardTaxFormThere(ENUMTYPE_FORM type) {
 int Form_Return::onSyncAddrToFormData(CTaxData_Form* form) {
     if (!form)
         return -1;
-    auto* t1 = dynamic_cast<TaxData_T1New*>(m_family->GetFormData(1, false));
+    auto* t1 = dynamic_cast<TaxData_T1New*>(m_family->GetFormData(FormType::T1, false));
     if (!t1)
         return -10;
     auto* t2125 = dynamic_cast<TaxData_T2125_New*>(form);

@@ -76,6 +76,12 @@ public:
     QString getTitle() const;
     bool hasFileToSave() const;
     bool isChanged() const;
+    // A return read only in part from the file at the path: it keeps being refused every name
+    // of a file that exists (that file above all), so that it never replaces a whole return.
+    void setPartialReadSource(const QString& path) { m_partialSource = path; }
+    bool isPartialRead() const { return !m_partialSource.isNull(); }
+    // Why the return may not be saved under the path; empty when it may.
+    QString saveNameRefusal(const QString& path) const;
 
     // Pages and the edit cycle.
     int showTaxForm(CTaxData_Form* form);
@@ -238,4 +244,5 @@ private:
     CString m_folder;
     CString m_fileName;
     bool m_backupFailed = false;
+    QString m_partialSource;
 };

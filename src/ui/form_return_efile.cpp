@@ -78,7 +78,7 @@ void Form_Return::OnFileCreateElectronFile() {
     const unsigned char edition = TabWndApp::s_appPurpose;
 
     int reFile = 0;
-    family->getFedAmountClaimed(2, reFile);
+    family->getFedAmountClaimed(FedValue::Amended, reFile);
     refreshCurTabDataFromDoc();
     if (!confirmFilingAgain(family))
         return;
@@ -101,8 +101,8 @@ void Form_Return::OnFileCreateElectronFile() {
     }
 
     CString sin, fullName;
-    family->getFedStringClaimed(1, sin);
-    family->getFedStringClaimed(17, fullName);
+    family->getFedStringClaimed(FedValue::SIN, sin);
+    family->getFedStringClaimed(FedValue::FullName, fullName);
 
     if (!reFile &&
         TabWndApp::gAppQuestion(
@@ -112,7 +112,7 @@ void Form_Return::OnFileCreateElectronFile() {
                "order to accurately assess your returns, file your returns in order, oldest "
                "return first.")
                 .arg(QStringLiteral("2022"))))
-        family->setFedAmount(3, 1, 0);
+        family->setFedAmount(FedValue::SeveralYears, 1, 0);
 
     if (!app->m_config.NoWarningMsg && !family->AnyMsgBeforeNetfile(1, reFile != 0))
         return;

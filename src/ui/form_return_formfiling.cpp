@@ -28,9 +28,9 @@ struct Taxpayer {
 Taxpayer taxpayerOf(CFamilyTaxData* family) {
     Taxpayer t;
     CString first, last;
-    family->getFedStringClaimed(1, t.sin);
-    family->getFedStringClaimed(11, first);
-    family->getFedStringClaimed(12, last);
+    family->getFedStringClaimed(FedValue::SIN, t.sin);
+    family->getFedStringClaimed(FedValue::FirstName, first);
+    family->getFedStringClaimed(FedValue::LastName, last);
     t.name = first + " " + last;
     return t;
 }

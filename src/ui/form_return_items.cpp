@@ -15,6 +15,8 @@
 #include "tabwndapp.h"
 #include "taxdataitems.h"
 
+#include <QMessageBox>
+
 #include <list>
 
 namespace {
@@ -56,13 +58,15 @@ void Form_Return::addTaxForm() {
         TabWndApp::gAppInformation(tr("This tax form already exists in the tax return."), this);
         return;
     }
-    if (!m_family->NewFormDataItem(type, 0, true, 0, true)) {
+    STRUCT_FORMDATA_ITEM_2004* item = m_family->NewFormDataItem(type, 0, true, 0, true);
+    if (!item) {
         TabWndApp::gAppInformation(tr("Add form failed!"), this);
         return;
     }
     onSignalCalc(nullptr, nullptr);
-    // The new form is listed but not selected.
     syncFolderView(true, false);
+    // The preparer added it to fill it in: it is selected and shown at once.
+    ui->treeFolderView->ShowItem(0, item->id);
 }
 
 void Form_Return::addTaxSlip(ENUMTYPE_SLIP type) {
@@ -106,8 +110,10 @@ int Form_Return::changeFormsOrder() {
     return 0;
 }
 
-// Sharing moves amounts between the spouses: the result lines follow the status line.
+// Sharing moves amounts between the spouses (a shared slip's percentage among them): the shown
+// pages and the result lines follow.
 void Form_Return::refreshResultAfterSharing() {
+    reloadPages();
     QString status;
     refreshReturnStatus(status);
 }
@@ -202,10 +208,25 @@ void Form_Return::removeSelected() {
     if (!record || kind == -1)
         return;
 
+    TreeItem* row = tree->getSelected();
+    TreeItem* parentRow = row ? static_cast<TreeItem*>(row->parent()) : nullptr;
+    const QString name = row ? row->text(0) : QString();
+    // What was entered on an item goes with it: the preparer confirms first, unless the
+    // question about a shared item has just been answered.
+    auto confirmed = [this, &name] {
+        return TabWndApp::gAppQuestionReturnBtn(
+                   tr("Remove \"%1\" from this return? What was entered on it will be lost.")
+                       .arg(name),
+                   this, QMessageBox::Ok | QMessageBox::Cancel,
+                   QMessageBox::Cancel) == QMessageBox::Ok;
+    };
+
     bool formsChanged = false;
     bool slipsChanged = false;
     if (kind == 3) {
         CTaxData_Form* note = static_cast<STRUCT_NOTEDATA_ITEM_2004*>(record)->note;
+        if (!confirmed())
+            return;
         if (tree->removeSelected()) {
             destroyFormTabs();
             m_family->RemoveNoteData(note);
@@ -227,6 +248,8 @@ void Form_Return::removeSelected() {
                                          this))
                 return;
             m_family->UnShareTaxFormWithSpouse(form);
+        } else if (!confirmed()) {
+            return;
         }
         if (tree->removeSelected()) {
             destroyFormTabs();
@@ -242,6 +265,8 @@ void Form_Return::removeSelected() {
                                          this))
                 return;
             m_family->UnShareTaxSlipWithSpouse(slip);
+        } else if (!confirmed()) {
+            return;
         }
         if (tree->removeSelected()) {
             destroyFormTabs();
@@ -259,4 +284,11 @@ void Form_Return::removeSelected() {
     syncFolderView(formsChanged || changed != 0, slipsChanged);
     QString status;
     refreshReturnStatus(status);
+    // The pane shows the group the item was in rather than nothing.
+    if (parentRow) {
+        if (tree->currentItem() == parentRow && parentRow->isSelected())
+            onFolderViewSelChange(QItemSelection(), QItemSelection());
+        else
+            tree->setCurrentItem(parentRow);
+    }
 }

@@ -2,6 +2,7 @@
 #include "form_return.h"
 #include "ui_form_return.h"
 
+#include "apputil.h"
 #include "cfamilytaxdata.h"
 #include "ct1appconfig.h"
 #include "dlgprintoption_info.h"
@@ -80,16 +81,8 @@ void Form_Return::OnFileCreatePdfFile() {
 }
 
 void Form_Return::CreatePDF(int mode, int formType, int formId, int flags, CString* pdfPath) {
-    int init = 0;
-    {
-        MyWaitCursor wait;
-        init = JavaVMEnv::getInstance()->Init();
-    }
-    if (init != 0) {
-        TabWndApp::gAppInformation(
-            QStringLiteral("Print environment error, error code is %1.").arg(init));
-        return;
-    }
+    // The return is saved before the Java runtime starts: whatever the runtime does, the
+    // preparer's work is on disk.
     if (m_folder.IsEmpty() || m_fileName.IsEmpty()) {
         TabWndApp::gAppInformation(
             QStringLiteral("Please save tax return to a tax return file "
@@ -102,9 +95,21 @@ void Form_Return::CreatePDF(int mode, int formType, int formId, int flags, CStri
         TabWndApp::gAppInformation(saveFailedText(savedPath), this);
         return;
     }
+    JavaVMEnv* engine = JavaVMEnv::getInstance();
+    int init = 0;
+    {
+        MyWaitCursor wait;
+        init = engine->Init();
+    }
+    if (init != 0) {
+        TabWndApp::gAppInformation(
+            withReason(QStringLiteral("Print environment error, error code is %1.").arg(init),
+                       engine->lastError().toQString()));
+        return;
+    }
 
-    const CString sin = claimed(m_family.get(), 1);
-    const CString firstName = claimed(m_family.get(), 11);
+    const CString sin = claimed(m_family.get(), FedValue::SIN);
+    const CString firstName = claimed(m_family.get(), FedValue::FirstName);
 
     const CT1AppConfig& c = printConfig();
     const CString folder = c.PdfPathSameAsRet != 0 ? m_folder : c.RetPdfPath;
@@ -123,12 +128,15 @@ void Form_Return::CreatePDF(int mode, int formType, int formId, int flags, CStri
         CString returnPath(m_folder.toQString() + QDir::separator() + m_fileName.toQString());
         const bool spouse = m_family->getCurIndv() != -2;
         const QByteArray out = folder.bytes();
-        code = JavaVMEnv::getInstance()->doJob(returnPath, spouse, mode, mode == 0 ? formId : 0,
-                                               flags, out.constData(), result);
+        code = engine->doJob(returnPath, spouse, mode, mode == 0 ? formId : 0, flags,
+                             out.constData(), result);
     }
     if (code != 0) {
         TabWndApp::gAppInformation(
-            QStringLiteral("%1, error code is %2.").arg(engineFailureText(code)).arg(code), this);
+            withReason(
+                QStringLiteral("%1, error code is %2.").arg(engineFailureText(code)).arg(code),
+                engine->lastError().toQString()),
+            this);
         return;
     }
     const QString pdf = result.toQString();
@@ -148,16 +156,17 @@ void Form_Return::CreatePDF(int mode, int formType, int formId, int flags, CStri
     const QString link =
         QUrl::fromLocalFile(QDir::fromNativeSeparators(pdf)).toString(QUrl::FullyEncoded);
 
-    CString email = claimed(m_family.get(), 15);
+    CString email = claimed(m_family.get(), FedValue::Email);
     if (email.IsEmpty())
-        email = claimed(m_family.get(), 16);
+        email = claimed(m_family.get(), FedValue::EmailToWrite);
 
     int mode2 = 1;
     bool datePosition = false;
     if (formType == FormType::T1013 || formType == FormType::T183) {
         mode2 = 0;
         int signDate = 0;
-        m_family->getFedAmountClaimed(formType == FormType::T1013 ? 10004 : 10003, signDate);
+        m_family->getFedAmountClaimed(
+            formType == FormType::T1013 ? FedValue::T1013Signed : FedValue::T183Signed, signDate);
         datePosition = signDate > 0;
     }
 

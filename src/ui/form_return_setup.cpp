@@ -25,7 +25,7 @@ void Form_Return::rebuildAfterFamilyChange(bool refillSwitcher) {
     tree->clearNoteData();
     tree->populate(m_family.get());
     tree->ShowItem(0, 0);
-    STRUCT_FORMDATA_ITEM_2004* t1 = m_family->GetFormDataItem(1, false);
+    STRUCT_FORMDATA_ITEM_2004* t1 = m_family->GetFormDataItem(FormType::T1, false);
     if (t1 && t1->form)
         showTaxForm(t1->form);
 }

@@ -36,7 +36,7 @@ int Form_Return::ValidateTaxReturn(unsigned char fileKind, bool askWarnings, boo
                                        "errors found.\n\nDo you want to view the warning message?"),
                                     this)) {
             int reFile = 0;
-            family->getFedAmountClaimed(2, reFile);
+            family->getFedAmountClaimed(FedValue::Amended, reFile);
             family->AnyMsgBeforeNetfile(1, reFile != 0);
         }
     } else {

@@ -1,8 +1,8 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "apputil.h"
 #include "cfamilytaxdata.h"
-#include "cmultiprovstaxmgr.h"
 #include "cwebinfoutil.h"
 #include "dlgcouplereturn_tab1.h"
 #include "dlgfindfiles.h"
@@ -21,6 +21,7 @@
 #include "ppgnewreturnbasic_spouse.h"
 #include "ppgnewreturnbasic_tab1.h"
 #include "preferencedlg.h"
+#include "promptedquestions.h"
 #include "prompter.h"
 #include "struct_import_lastyear_param.h"
 #include "tabwndapp.h"
@@ -86,8 +87,10 @@ MainWindow::MainWindow(TabWndApp* app, QWidget* parent)
     : QMainWindow(parent), m_app(app), ui(new Ui::MainWindow) {
     initUiResources();
     ui->setupUi(this);
-    // The province managers' pre-filing warnings are asked over this window.
-    CMultiProvsTaxMgr::setWarningParent(this);
+    // The return's pre-filing warnings are asked over this window; a missing province module
+    // is named once per command, not at every calculation.
+    PromptedQuestions::setMainWindow(this);
+    CMultiProvsTaxMgr::setQuietRepeatedModuleReports(true);
     ui->toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
 
     const bool efile = TabWndApp::s_appPurpose == 1;
@@ -174,6 +177,9 @@ MainWindow::MainWindow(TabWndApp* app, QWidget* parent)
     for (const auto& k : keys)
         if (k.first->shortcut().isEmpty())
             k.first->setShortcuts(k.second);
+    // Some desktops bind no key to Save As; it gets the key most programs use for it.
+    if (ui->actionSave_Return_As->shortcut().isEmpty())
+        ui->actionSave_Return_As->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
 
     connect(ui->actionNew, &QAction::triggered, this, &MainWindow::actionNewReturn);
     connect(ui->actionOpen_File, &QAction::triggered, this, &MainWindow::actionOpenReturn);
@@ -201,7 +207,8 @@ MainWindow::MainWindow(TabWndApp* app, QWidget* parent)
 MainWindow::~MainWindow() {
     if (instance == this)
         instance = nullptr;
-    CMultiProvsTaxMgr::setWarningParent(nullptr);
+    CMultiProvsTaxMgr::setQuietRepeatedModuleReports(false);
+    PromptedQuestions::setMainWindow(nullptr);
     ui->stackedWidget->close();
     delete m_welcome;
     m_welcome = nullptr;
@@ -236,16 +243,52 @@ void MainWindow::syncWndTitleAndStatus() {
     }
     setWindowModified(view && view->isChanged());
     const bool on = view != nullptr;
-    QAction* const needReturn[] = {
+    for (QAction* a : returnCommands())
+        a->setEnabled(on);
+}
+
+QList<QAction*> MainWindow::returnCommands() const {
+    // Every command that acts on the shown return: without one it could only do nothing.
+    return {
         ui->actionSave_Return,
+        ui->actionSave_Return_As,
         ui->actionClose_Return,
-        ui->actionDe_Couple_Return_1to2,
         ui->actionSet_Return_for_ReFile,
+        ui->actionUn_set_Return_for_ReFile,
+        ui->actionChange_Tax_Province,
+        ui->actionDe_Couple_Return_1to2,
+        ui->actionRemove_Selected_Slip,
+        ui->actionShare_slip_with_spouse,
+        ui->actionUn_share_slip_with_spouse,
+        ui->actionAdd_PRPP_slip,
+        ui->actionAdd_RC62_slip,
+        ui->actionAdd_RC210_slip,
+        ui->actionAdd_Manitoba_shelter_benefit_slip,
         ui->actionAdd_T3_slip,
         ui->actionAdd_T4_slip,
-        ui->actionShare_Form_to_Spouse,
+        ui->actionAdd_T4A_slip,
+        ui->actionAdd_T4A_OAS_slip,
+        ui->actionAdd_T4A_P_slip,
+        ui->actionAdd_T4A_RCA_slip,
+        ui->actionAdd_T4E_slip,
+        ui->actionAdd_T4PS_slip,
+        ui->actionAdd_T4RIF_slip,
+        ui->actionAdd_T4RSP_slip,
+        ui->actionAdd_T5_slip,
+        ui->actionAdd_T1204_slip,
+        ui->actionAdd_T2202_slip,
+        ui->actionAdd_T5003_slip,
+        ui->actionAdd_T5006_slip,
+        ui->actionAdd_T5007,
+        ui->actionAdd_T5013_slip,
+        ui->actionAdd_NR4_slip,
+        ui->actionAdd_a_tax_note,
+        ui->actionRemove_Selected_Form_Schedule,
         ui->actionAdd_a_Tax_Form,
         ui->actionArrange_Order_of_Tax_Forms,
+        ui->actionShare_Form_to_Spouse,
+        ui->actionUn_share_form_with_spouse,
+        ui->actionMaximize_View,
         ui->actionTax_Planning,
         ui->actionOptimize,
         ui->actionValidate_Return,
@@ -253,12 +296,11 @@ void MainWindow::syncWndTitleAndStatus() {
         ui->actionInternetFiling,
         ui->actionSubmit_E_Auth_former_T1013,
         ui->actionSubmit_PAD_Pre_authorized_Debit,
+        ui->actionFile_T1135_Online,
         ui->actionSend_T183_for_E_Signature,
         ui->actionSend_E_Auth_for_E_Signature,
         ui->actionSend_Return_File_to_Belmarch,
     };
-    for (QAction* a : needReturn)
-        a->setEnabled(on);
 }
 
 void MainWindow::showReturnResultInStatus(const CString& text) {
@@ -355,6 +397,8 @@ Form_Return* MainWindow::perReturnView(FolderCheck check) {
     Form_Return* view = currentReturnView();
     if (!view)
         return nullptr;
+    // A missing province module is named once by each command, however often it recalculates.
+    CMultiProvsTaxMgr::forgetReportedModules();
     view->saveCurFormDataToDoc();
     if (check == FolderCheck::RunFolder && !makeFolderExists(m_app->m_runPath)) {
         TabWndApp::gAppInformation(
@@ -397,6 +441,7 @@ void MainWindow::actionNewReturn() {
         return;
     }
     MyWaitCursor wait;
+    CMultiProvsTaxMgr::forgetReportedModules();
     auto family = std::make_unique<CFamilyTaxData>(0);
     family->NewData(&answers);
     family->Calculate(-1, nullptr);
@@ -443,23 +488,16 @@ void MainWindow::openReturnFile(QString& path) {
         TabWndApp::gAppInformation(tr("Open return file failed!"), this);
         return;
     }
-    std::unique_ptr<CFamilyTaxData> family;
+    CMultiProvsTaxMgr::forgetReportedModules();
+    auto family = std::make_unique<CFamilyTaxData>(0);
     int code = -1;
-    bool thrown = false;
-    try {
+    {
         MyWaitCursor wait;
-        family = std::make_unique<CFamilyTaxData>(0);
         MyDataStream stream(&file);
         code = family->serialize(TabWndApp::s_appPurpose, stream);
-    } catch (...) {
-        thrown = true;
     }
 
-    if (thrown) {
-        // Whatever was read is shown as it stands, untitled.
-        if (family)
-            _presentAReturn(nullptr, std::move(family));
-    } else if (code == CFamilyTaxData::kPasswordRefused) {
+    if (code == CFamilyTaxData::kPasswordRefused) {
         TabWndApp::gAppInformation(tr("Open return file failed!"), this);
         return;
     } else if (family->readRefusal() != CFamilyTaxData::ReadRefusal::None) {
@@ -480,12 +518,12 @@ void MainWindow::openReturnFile(QString& path) {
             _presentAReturn(&info, std::move(family));
         } else {
             // A return read only in part is shown as it stands and never over its source file:
-            // it is untitled, so Save asks for a new name.
-            _presentAReturn(nullptr, std::move(family));
+            // it is untitled, so Save asks for a new name, and no existing file is taken.
+            _presentAReturn(nullptr, std::move(family), path);
         }
     }
 
-    if (!thrown && code == 0) {
+    if (code == 0) {
         statusBar()->showMessage(tr("File read successfully"), kStatusMessageMs);
     } else {
         statusBar()->showMessage(tr("File open failed"), kStatusMessageMs);
@@ -513,6 +551,7 @@ void MainWindow::on_actionImport_Prior_Year_s_Return_triggered() {
 }
 
 void MainWindow::importReturnFile(QString& path) {
+    CMultiProvsTaxMgr::forgetReportedModules();
     int code = 0;
     std::unique_ptr<CFamilyTaxData> family(CFamilyTaxData::serializeFromFile(CString(path), code));
     if (!family || code != 0) {
@@ -560,6 +599,7 @@ void MainWindow::on_actionCouple_Returns_2to1_triggered() {
 }
 
 void MainWindow::coupleReturnFiles(const QString& first, const QString& second) {
+    CMultiProvsTaxMgr::forgetReportedModules();
     MyWaitCursor wait;
     int code = 0;
     std::unique_ptr<CFamilyTaxData> one(CFamilyTaxData::serializeFromFile(CString(first), code));
@@ -580,10 +620,13 @@ void MainWindow::coupleReturnFiles(const QString& first, const QString& second) 
     _presentAReturn(nullptr, std::move(one));
 }
 
-void MainWindow::_presentAReturn(QFileInfo* fileInfo, std::unique_ptr<CFamilyTaxData> family) {
+void MainWindow::_presentAReturn(QFileInfo* fileInfo, std::unique_ptr<CFamilyTaxData> family,
+                                 const QString& partialSource) {
     ++m_openReturns;
     auto* view = new Form_Return(fileInfo, std::move(family), this, ui->stackedWidget,
                                  m_openReturns, m_fontSize);
+    if (!partialSource.isNull())
+        view->setPartialReadSource(partialSource);
     ui->stackedWidget->addWidget(view);
     ui->stackedWidget->setCurrentWidget(view);
     ui->menuWindows->addAction(view->menuAction());
@@ -626,6 +669,11 @@ int MainWindow::doSaveReturn(Form_Return* view, bool saveAs) {
         QString path;
         if (!chooseFileSaveName(view->getFamily(), path))
             return 0;
+        const QString refusal = view->saveNameRefusal(path);
+        if (!refusal.isEmpty()) {
+            TabWndApp::gAppInformation(refusal, this);
+            return 0;
+        }
         QFileInfo info(path);
         view->setFilepath(&info);
     }
@@ -722,7 +770,7 @@ void MainWindow::_doTDDorAFR(bool autoFill) {
     Form_Return* view = currentReturnView();
     CString sin;
     if (view)
-        view->getFedStringClaimed(1, sin);
+        view->getFedStringClaimed(FedValue::SIN, sin);
     DlgTDDMain dlg(autoFill ? 1 : 2, m_app->getDBHandle(), sin, view ? view->getFamily() : nullptr,
                    this);
     if (view)
@@ -978,24 +1026,20 @@ void MainWindow::on_actionFind_Returns_Not_Filed_Online_triggered() {
             const QString& path = paths.at(i);
             const QByteArray head =
                 QString::asprintf("%04d ", i).toUtf8() + path.toUtf8() + QByteArray("\n");
-            try {
-                QFile file(path);
-                if (!file.open(QIODevice::ReadOnly)) {
-                    report.write(head + "===> file open failed\n\n");
-                    continue;
-                }
-                std::unique_ptr<CFamilyTaxData> family(new CFamilyTaxData(0));
-                MyDataStream stream(&file);
-                family->serialize(TabWndApp::s_appPurpose, stream);
-                QString text;
-                family->getReport(0, text);
-                family->FreeData();
-                if (!text.isEmpty()) {
-                    report.write(head + "===> " + text.toUtf8() + "\n\n");
-                    ++notFiled;
-                }
-            } catch (...) {
-                // The rest of this row is skipped.
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly)) {
+                report.write(head + "===> file open failed\n\n");
+                continue;
+            }
+            auto family = std::make_unique<CFamilyTaxData>(0);
+            MyDataStream stream(&file);
+            family->serialize(TabWndApp::s_appPurpose, stream);
+            QString text;
+            family->getReport(0, text);
+            family->FreeData();
+            if (!text.isEmpty()) {
+                report.write(head + "===> " + text.toUtf8() + "\n\n");
+                ++notFiled;
             }
         }
         report.write(QString::asprintf("Summary: Total files scaned: %d;  Not-filed files: %d\n\n",
@@ -1064,11 +1108,14 @@ void MainWindow::on_actionSend_Return_File_to_Belmarch_triggered() {
     // The file on disk goes up as it is: the shown return is not saved first.
     QString path;
     view->getFilepath(path);
-    if (CWebInfoUtil::sendFileForHelp(path, dlg.m_strEmail, dlg.m_strMsg) == QWebClient::Ok)
+    QString reason;
+    if (CWebInfoUtil::sendFileForHelp(path, dlg.m_strEmail, dlg.m_strMsg,
+                                      QDateTime::currentDateTime(), &reason) == QWebClient::Ok)
         TabWndApp::gAppInformation(
             tr("file is sent successfully, we will contact you at ") + dlg.m_strEmail, this);
     else
-        TabWndApp::gAppInformation(tr("file is NOT sent, please contact us for solution."), this);
+        TabWndApp::gAppInformation(
+            withReason(tr("file is NOT sent, please contact us for solution."), reason), this);
 }
 
 void MainWindow::on_actionAbout_Belmarch_triggered() {

@@ -2,6 +2,7 @@
 
 #include "cstring.h"
 
+#include <QList>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -41,6 +42,8 @@ public:
     // Window title, return status label and the enabled state of the commands that need a
     // return, all from the page shown.
     void syncWndTitleAndStatus();
+    // The commands that act on the shown return, enabled only while one is shown.
+    QList<QAction*> returnCommands() const;
     // Adds the commands that suit a form-tree row of the given kind to its context menu.
     void setupContextMenu(int kind, QMenu* menu);
     // The return status text, in the third status label.
@@ -179,8 +182,10 @@ private:
     // The font size grows by step (shrinks when negative) and is kept in the settings.
     void stepFontSize(int step);
     void addSlipCommand(unsigned int slipType);
-    // Adds a return view for the family (owned by the view from then on) and shows it.
-    void _presentAReturn(QFileInfo* fileInfo, std::unique_ptr<CFamilyTaxData> family);
+    // Adds a return view for the family (owned by the view from then on) and shows it; a
+    // return read only in part names the file it was read from.
+    void _presentAReturn(QFileInfo* fileInfo, std::unique_ptr<CFamilyTaxData> family,
+                         const QString& partialSource = QString());
     void _doTDDorAFR(bool autoFill);
     void showLinkDialog(const QString& title, const QString& msg1, const QString& msg2,
                         const QString& link);

@@ -490,9 +490,11 @@ void TstPreferenceDlg::accountCheckMessages_data() {
     QTest::newRow("over 1024 characters")
         << 200 << QByteArray(R"({"points": 12, "pad": ")") + QByteArray(1024, 'x') + "\"}"
         << kNetworkProblem;
-    QTest::newRow("error status") << 500 << QByteArray(R"({"points": 12})") << kNetworkProblem;
-    QTest::newRow("refused login status")
-        << 401 << QByteArray(R"({"points": -1})") << kNetworkProblem;
+    // A reply with an error status carries the reason on a line of its own.
+    QTest::newRow("error status") << 500 << QByteArray(R"({"points": 12})")
+                                  << kNetworkProblem + "\nReason: HTTP status 500 Error";
+    QTest::newRow("refused login status") << 401 << QByteArray(R"({"points": -1})")
+                                          << kNetworkProblem + "\nReason: HTTP status 401 Error";
 }
 
 void TstPreferenceDlg::accountCheckMessages() {
@@ -593,7 +595,7 @@ void TstPreferenceDlg::accountCheckWithoutServer() {
     child<QLineEdit>(&dlg, "edtUserEmail")->setText("pat@example.ca");
     child<QLineEdit>(&dlg, "edtUserPswd")->setText("pw");
     click(&dlg, "btnCheckPoints");
-    QCOMPARE(prompter.texts(), QStringList{kNetworkProblem});
+    QCOMPARE(prompter.texts(), QStringList{kNetworkProblem + "\nReason: connection refused"});
     QVERIFY2(prompter.problems().isEmpty(), qPrintable(prompter.problems()));
 }
 

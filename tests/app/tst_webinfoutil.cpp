@@ -1,6 +1,7 @@
 #include "cwebinfoutil.h"
 #include "mainwindow.h"
 #include "qwebclient.h"
+#include "requestwait.h"
 #include "scriptedprompter.h"
 #include "tabwndapp.h"
 #include "testapp.h"
@@ -38,6 +39,7 @@ private slots:
     void testModeSendsNothing();
     void eachShowOfTheMainWindowChecks();
     void showingTheWindowDoesNotWaitForTheServer();
+    void releaseBoxWaitsUntilARequestHasEnded();
 
 private:
     // Runs the release check and waits for its answer.
@@ -300,6 +302,39 @@ void TstWebInfoUtil::showingTheWindowDoesNotWaitForTheServer() {
     QVERIFY2(prompter.problems().isEmpty(), qPrintable(prompter.problems()));
     QWebClient::setDefaultTimeout(60000);
     w->hide();
+}
+
+// A newer release found while another request is waited for (a filing, say) is told once that
+// wait has ended: a box inside it would hold the wait's loop.
+void TstWebInfoUtil::releaseBoxWaitsUntilARequestHasEnded() {
+    answer(200, "200 20990101");
+    FakeHttpsServer slow(m_ca->serverCertPath(), m_ca->serverKeyPath());
+    QVERIFY(slow.start());
+    slow.setHandler([](const FakeRequest&) {
+        FakeResponse r = FakeResponse::text(200, "filed");
+        r.delayMs = 2500;
+        return r;
+    });
+    ScriptedPrompter prompter;
+    prompter.answer(QMessageBox::Ok);
+    TestApp::app()->checkLatestVersion();
+    int boxesWhenTheCheckEnded = -1;
+    QTimer probe;
+    connect(&probe, &QTimer::timeout, [&]() {
+        if (boxesWhenTheCheckEnded < 0 && requestwait::isWaiting() &&
+            !TestApp::app()->releaseCheckRunning())
+            boxesWhenTheCheckEnded = int(prompter.seen().size());
+    });
+    probe.start(20);
+    QWebClient client(CString("https://127.0.0.1:" + QByteArray::number(slow.port()) + "/file"),
+                      false);
+    CString reply;
+    QVERIFY(client.post(reply));
+    probe.stop();
+    // The check ended inside the wait, and its box did not open there.
+    QCOMPARE(boxesWhenTheCheckEnded, 0);
+    QTRY_COMPARE(prompter.seen().size(), size_t(1));
+    QVERIFY(prompter.texts().first().startsWith("There is a new version of Varnook 2022."));
 }
 
 VARNOOK_TEST_MAIN_NOT_STARTED(TstWebInfoUtil)

@@ -31,7 +31,11 @@ QByteArray sinHash(const QByteArray& sin, bool upper) {
 FakeCraDownload::FakeCraDownload(FakeHttpsServer& server, const QByteArray& softwareCode,
                                  const QByteArray& taxDataKey, const QByteArray& noticeKey)
     : m_softwareCode(softwareCode), m_taxDataKey(taxDataKey), m_noticeKey(noticeKey) {
-    server.setHandler([this](const FakeRequest& r) { return answer(r); });
+    server.setHandler([this](const FakeRequest& r) {
+        FakeResponse response = answer(r);
+        response.delayMs = m_delayMs;
+        return response;
+    });
 }
 
 void FakeCraDownload::setSignIn(const QByteArray& host, const QByteArray& path) {

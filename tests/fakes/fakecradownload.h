@@ -49,6 +49,8 @@ public:
     // No answer to Stage or to Get (the client waits until it gives up).
     void setStageSilent(bool silent) { m_stageSilent = silent; }
     void setGetSilent(bool silent) { m_getSilent = silent; }
+    // Every answer comes this long after its request.
+    void setReplyDelay(int ms) { m_delayMs = ms; }
 
     // The first token Stage hands out, and the one the sign-in sends the browser back with.
     QByteArray stageToken() const { return m_stageToken; }
@@ -90,6 +92,7 @@ private:
     int m_stageStatus = 200;
     bool m_stageSilent = false;
     bool m_getSilent = false;
+    int m_delayMs = 0;
     QList<int> m_getCodes{20};
     QList<Person> m_persons;
     QByteArray m_deliveryBody;

@@ -1,8 +1,10 @@
 // Runs the report engine bridge once in a process of its own (a process can create one virtual
-// machine only) and prints each result: "init CODE", "job CODE PDFPATH".
+// machine only) and prints each result: "init CODE", "job CODE PDFPATH", each failure followed by
+// "reason TEXT" when the bridge gave one.
 //   javavmenvprobe KEY=VALUE...
 // jvm, classpath, pdffolder, xmlfolder, retpdfpath: the settings; header=0: PrintHeader off;
-// inits=N: Init N times; copy=FROM:TO: copy a file after the first Init; return, out, spouse,
+// inits=N: Init N times; copy=FROM:TO: copy a file after the first Init; classpath2: the class
+// path setting after the first Init; return, out, spouse,
 // mode, form, flags: one job after a successful Init; pdfpath: pdfPath's value before the job.
 #include "javavmenv.h"
 #include "tabwndapp.h"
@@ -38,7 +40,11 @@ int main(int argc, char** argv) {
     for (int i = 0; i < inits; ++i) {
         code = env->Init();
         std::printf("init %d\n", code);
+        if (code != 0 && !env->lastError().IsEmpty())
+            std::printf("reason %s\n", env->lastError().GetString());
         std::fflush(stdout);
+        if (i == 0 && a.contains("classpath2"))
+            c.JAVACLASSPATH = CString(a.value("classpath2"));
         if (i == 0 && a.contains("copy")) {
             const QStringList fromTo = a.value("copy").split(':');
             QDir().mkpath(QFileInfo(fromTo[1]).path());
@@ -54,5 +60,7 @@ int main(int argc, char** argv) {
                       a.value("form", "0").toInt(), a.value("flags", "0").toInt(), out.constData(),
                       pdfPath);
     std::printf("job %d %s\n", code, pdfPath.GetString());
+    if (code != 0 && !env->lastError().IsEmpty())
+        std::printf("reason %s\n", env->lastError().GetString());
     return 0;
 }

@@ -33,7 +33,7 @@ private slots:
 void TstDlgSendFileForHelp::form() {
     DlgSendFileForHelp dlg(nullptr);
     QCOMPARE(dlg.font().pointSize(), 12);
-    QCOMPARE(dlg.windowTitle(), QStringLiteral("Dialog"));
+    QCOMPARE(dlg.windowTitle(), QStringLiteral("Send Return File for Help"));
     QCOMPARE(dlg.findChild<QLabel*>(QStringLiteral("label"))->text(),
              QStringLiteral("Your email address: (identify you to varnook support team)"));
     QCOMPARE(dlg.findChild<QLabel*>(QStringLiteral("label_2"))->text(),

@@ -239,6 +239,13 @@ void TstFilingReport::noServerIsNoReply() {
     cfg().TreskoPswd = "wrong";
     QCOMPARE(sendTreskoFilingRecord(m_family.get(), 1, true, "A", "B"), -100);
     QVERIFY(prompter.seen().empty());
+    // Nothing is shown, but the run log says why, without the account's password.
+    QFile log(TabWndApp::getMainApp()->m_runLogPath.toQString());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray lines = log.readAll();
+    QVERIFY(lines.contains("E-signature service filing report failed: connection refused"));
+    QVERIFY(lines.contains("E-signature service filing report failed: HTTP status 401"));
+    QVERIFY(!lines.contains("wrong"));
 }
 
 void TstFilingReport::masking_data() {

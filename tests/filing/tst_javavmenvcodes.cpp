@@ -23,6 +23,9 @@ struct ProbeResult {
     int job = 1;
     QString pdfPath;
     QString errors;
+    // The bridge's reason after each failure, in order.
+    QStringList reasons;
+    int exitCode = -1;
 };
 
 ProbeResult runProbe(const QStringList& args, const QProcessEnvironment& extra = {}) {
@@ -40,11 +43,14 @@ ProbeResult runProbe(const QStringList& args, const QProcessEnvironment& extra =
         return r;
     }
     r.errors = QString::fromUtf8(p.readAllStandardError());
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split('\n');
     for (const QString& line : lines) {
         const QStringList parts = line.split(' ');
         if (parts.value(0) == QLatin1String("init"))
             r.inits << parts.value(1).toInt();
+        else if (parts.value(0) == QLatin1String("reason"))
+            r.reasons << line.section(' ', 1);
         else if (parts.value(0) == QLatin1String("job")) {
             r.job = parts.value(1).toInt();
             r.pdfPath = line.section(' ', 2);
@@ -160,17 +166,17 @@ private slots:
         QTest::newRow("int()") << "int___V" << 0 << true << -120;
         QTest::newRow("for()") << "for___V" << 0 << true << -122;
         QTest::newRow("new() with the header off") << "new___V" << 0 << false << -121;
-        QTest::newRow("new() not needed with the header on") << "new___V" << 0 << true << -116;
+        QTest::newRow("new() not needed with the header on") << "new___V" << 0 << true << -125;
         QTest::newRow("a(int) for the condensed print") << "a__I_V" << 1 << true << -123;
-        QTest::newRow("a(int) not needed for the client copy") << "a__I_V" << 0 << true << -116;
+        QTest::newRow("a(int) not needed for the client copy") << "a__I_V" << 0 << true << -125;
     }
     void jobCodes() {
         QFETCH(QString, missing);
         QFETCH(int, mode);
         QFETCH(bool, header);
         QFETCH(int, code);
-        // The real engine answers a file that is no return with a failure: a job that passes
-        // every look-up ends with -116.
+        // The real engine refuses a file that is no return with an exception: a job that passes
+        // every look-up ends with -125.
         const ProbeResult r =
             runProbe({"jvm=" + kJvm, "classpath=" + variant(missing), "return=" + m_returnFile,
                       "out=" + m_dir.path(), QStringLiteral("mode=%1").arg(mode),
@@ -196,8 +202,14 @@ private slots:
                                   << "0" << kTraceJar << -116 << "before";
         QTest::newRow("not read, 1") << "1"
                                      << "0" << kTraceJar << -116 << "before";
-        QTest::newRow("PDF not written") << "0"
-                                         << "2" << kTraceJar << -117 << "before";
+        // Only a PDF file the engine could not write is the -117 of a file held open; its
+        // other refusals have their own code.
+        QTest::newRow("PDF file not written") << "0"
+                                              << "4" << kTraceJar << -117 << "before";
+        QTest::newRow("no such person") << "0"
+                                        << "2" << kTraceJar << -126 << "before";
+        QTest::newRow("unknown answer") << "0"
+                                        << "9" << kTraceJar << -126 << "before";
         QTest::newRow("no path method: the path stays")
             << "0"
             << "0" << kTraceVariants + QStringLiteral("/a___Ljava_lang_String_") << 0 << "before";
@@ -220,16 +232,18 @@ private slots:
         QCOMPARE(r.pdfPath, pdfPath);
     }
 
-    // An engine call that throws ends the job; the exception is cleared, not left pending.
+    // An engine call that throws ends the job; the exception is cleared, not left pending, and
+    // its class and message are the job's reason. Only the engine's own refusals have the
+    // codes of a return file not read (-116) or a PDF not written (-117).
     void engineThrows_data() {
         QTest::addColumn<QString>("call");
         QTest::addColumn<int>("code");
         QTest::newRow("constructor") << "<init>()V" << -108;
         QTest::newRow("a setter") << "if(I)V" << -125;
         QTest::newRow("a step") << "for()V" << -125;
-        QTest::newRow("reading the return") << "if([B)I" << -116;
-        QTest::newRow("writing the PDF") << "a(II)I" << -117;
-        QTest::newRow("giving the path") << "a()Ljava/lang/String;" << -117;
+        QTest::newRow("reading the return") << "if([B)I" << -125;
+        QTest::newRow("writing the PDF") << "a(II)I" << -125;
+        QTest::newRow("giving the path") << "a()Ljava/lang/String;" << -125;
     }
     void engineThrows() {
         QFETCH(QString, call);
@@ -243,6 +257,48 @@ private slots:
         QCOMPARE(r.inits, QList<int>{0});
         QCOMPARE(r.job, code);
         QCOMPARE(r.pdfPath, QStringLiteral("before"));
+        QCOMPARE(r.reasons.size(), 1);
+        QVERIFY2(r.reasons[0].contains("java.lang.IllegalStateException: thrown by " + call),
+                 qPrintable(r.reasons[0]));
+    }
+
+    // A runtime that cannot start is a code and its words, never the end of the program: the
+    // probe lives on to print both and ends normally.
+    void runtimeThatCannotStart_data() {
+        QTest::addColumn<QString>("options");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("heap larger than its maximum")
+            << "-Xms64m -Xmx32m"
+            << "Initial heap size set to a larger value than the maximum heap size";
+        QTest::newRow("option the runtime does not know")
+            << "-XX:+VarnookNoSuchOption"
+            << "Unrecognized VM option 'VarnookNoSuchOption'";
+    }
+    void runtimeThatCannotStart() {
+        QFETCH(QString, options);
+        QFETCH(QString, said);
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("JAVA_TOOL_OPTIONS"), options);
+        const ProbeResult r =
+            runProbe({"jvm=" + kJvm, "classpath=" + kTraceJar, QStringLiteral("inits=2")}, env);
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.inits, (QList<int>{-10, -10}));
+        QCOMPARE(r.reasons.size(), 2);
+        QVERIFY2(r.reasons[0].startsWith("The Java runtime cannot start: ") &&
+                     r.reasons[0].contains(said),
+                 qPrintable(r.reasons[0]));
+    }
+
+    // A class path corrected after the machine started with a wrong one still finds no engine:
+    // the machine keeps its class path, and the reason says that a restart is needed.
+    void correctedClassPathNeedsARestart() {
+        const ProbeResult r = runProbe({"jvm=" + kJvm, "classpath=" + kLibraryJars,
+                                        "classpath2=" + kTraceJar, QStringLiteral("inits=2")});
+        QCOMPARE(r.inits, (QList<int>{-101, -101}));
+        QCOMPARE(r.reasons.size(), 2);
+        QVERIFY2(r.reasons[0].contains("java.lang.NoClassDefFoundError: a/b/gs"),
+                 qPrintable(r.reasons[0]));
+        QVERIFY2(r.reasons[1].contains("restart Varnook"), qPrintable(r.reasons[1]));
     }
 
     // The calls of one job, in order, with what each was given.

@@ -182,12 +182,16 @@ void TstNetfileRequests::termsFailuresAreShownWithTheirCode_data() {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<int>("code");
     QTest::addColumn<QByteArray>("logLine");
+    QTest::addColumn<QString>("reason");
     QTest::newRow("server error") << 503 << QByteArray("busy") << -50
-                                  << QByteArray("read Netfile Term failed.\n");
+                                  << QByteArray("read Netfile Term failed.\n")
+                                  << "\nReason: HTTP status 503 Error";
     QTest::newRow("not XML") << 200 << QByteArray("Service Temporarily Unavailable") << 51
-                             << QByteArray("parses Netfile Term failed.\n");
+                             << QByteArray("parses Netfile Term failed.\n")
+                             << "\nReason: the reply is not well-formed XML (line 1, column 1: "
+                                "Start tag expected.)";
     QTest::newRow("no terms in the reply") << 200 << FakeNetfileService::faultReply("down") << 51
-                                           << QByteArray("parses Netfile Term failed.\n");
+                                           << QByteArray("parses Netfile Term failed.\n") << "";
 }
 
 void TstNetfileRequests::termsFailuresAreShownWithTheirCode() {
@@ -195,6 +199,7 @@ void TstNetfileRequests::termsFailuresAreShownWithTheirCode() {
     QFETCH(QByteArray, body);
     QFETCH(int, code);
     QFETCH(QByteArray, logLine);
+    QFETCH(QString, reason);
     m_cra->setTermsReply(status, body);
     {
         CString path;
@@ -208,9 +213,10 @@ void TstNetfileRequests::termsFailuresAreShownWithTheirCode() {
     int agreement = 7;
     QCOMPARE(NetfileSOAP_request1(agreement, false, nullptr), code);
     QCOMPARE(agreement, 7);
-    QCOMPARE(prompter.texts(),
-             QStringList{
-                 QStringLiteral("Msg: Error in connecting to CRA server.; Code: %1.").arg(code)});
+    QCOMPARE(
+        prompter.texts(),
+        QStringList{QStringLiteral("Msg: Error in connecting to CRA server.; Code: %1.").arg(code) +
+                    reason});
     // The terms request adds to the trace; the return request that follows starts it anew.
     QVERIFY(resultLog().startsWith("earlier trace\n\n\n"));
     QVERIFY(resultLog().endsWith(logLine));

@@ -344,7 +344,9 @@ void TstNetfileResultDlg::efileOutcome() {
     QVERIFY(!log.contains("(E) "));
     if (reply.isEmpty())
         QCOMPARE(result.details, QStringLiteral("Msg: cannot connect to CRA server, check "
-                                                "firewall and CRA system status; Code: 1."));
+                                                "firewall and CRA system status; Code: 1.\n"
+                                                "Reason: the reply is not well-formed XML (line "
+                                                "1, column 1: Start tag expected.)"));
 }
 
 void TstNetfileResultDlg::efileWithoutAccountSendsNothing_data() {
@@ -472,7 +474,7 @@ void TstNetfileResultDlg::netfileNotAccepted_data() {
                               << "Access code wrong.\n";
     QTest::newRow("no reply") << 2 << false << "NetFile Filing Failed"
                               << "Msg: cannot connect to CRA server, check firewall and CRA "
-                                 "system status; Code: -20.";
+                                 "system status; Code: -20.\nReason: HTTP status 503 Error";
 }
 
 void TstNetfileResultDlg::netfileNotAccepted() {

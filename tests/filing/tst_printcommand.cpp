@@ -10,6 +10,7 @@
 #include "formtypes.h"
 #include "individualtaxdata.h"
 #include "mainwindow.h"
+#include "picture.h"
 #include "scriptedprompter.h"
 #include "secretstore.h"
 #include "tabwndapp.h"
@@ -60,8 +61,10 @@ std::function<int(QDialog*)> printWith(bool letter, bool invoice) {
     };
 }
 
-std::function<int(QDialog*)> sendTo(AfterPrint* seen, const QString& email) {
-    return [seen, email](QDialog* d) {
+// With a picture name, the dialog is also kept as a picture, as the program shows it.
+std::function<int(QDialog*)> sendTo(AfterPrint* seen, const QString& email,
+                                    const QString& picture = QString()) {
+    return [seen, email, picture](QDialog* d) {
         seen->title = d->windowTitle();
         auto* box = d->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
         seen->okText = box->button(QDialogButtonBox::Ok)->text();
@@ -70,6 +73,10 @@ std::function<int(QDialog*)> sendTo(AfterPrint* seen, const QString& email) {
         const QRegularExpression re(QStringLiteral("href=\"([^\"]*)\""));
         seen->href =
             re.match(d->findChild<QLabel*>(QStringLiteral("lblFileLink"))->text()).captured(1);
+        if (!picture.isEmpty()) {
+            d->show();
+            picture::keep(d, picture);
+        }
         if (!email.isEmpty())
             edit->setText(email);
         box->button(QDialogButtonBox::Ok)->click();
@@ -183,6 +190,12 @@ void TstPrintCommand::printsTheSavedReturnAndDeliversIt_data() {
 void TstPrintCommand::printsTheSavedReturnAndDeliversIt() {
     QFETCH(bool, besideReturn);
     TabWndApp::getMainApp()->m_config.PdfPathSameAsRet = besideReturn ? 1 : 0;
+    if (!besideReturn) {
+        // The folder a preparer's printed returns go to by default; the print makes it.
+        QDir printed(QDir::homePath() + QStringLiteral("/Documents/varnook-efile/2022/data"));
+        QVERIFY(printed.removeRecursively());
+        TabWndApp::getMainApp()->m_config.RetPdfPath = CString(printed.path());
+    }
     const QString path = openFixture(false);
     QVERIFY(!path.isEmpty());
     Form_Return* view = m_w->currentReturnView();
@@ -196,7 +209,8 @@ void TstPrintCommand::printsTheSavedReturnAndDeliversIt() {
     AfterPrint seen;
     passValidation();
     m_prompter->dialog(printWith(true, true))
-        .dialog(sendTo(&seen, QStringLiteral("client@example.ca")))
+        .dialog(sendTo(&seen, QStringLiteral("client@example.ca"),
+                       besideReturn ? QString() : QStringLiteral("afterprint-in-program.png")))
         .answer(QMessageBox::Yes)
         .answer(QMessageBox::Ok);
     m_w->findChild<QAction*>(QStringLiteral("actionGenerate_Print_pdf_Files"))->trigger();
@@ -284,7 +298,7 @@ void TstPrintCommand::t183GoesForSignatureAndComesBackSigned() {
     m_tresko->setSignatureStatusReply(
         200, R"({"sr_id":"90210","status":"completed","completed_at_utc":"2023-03-02T18:00:00Z"})");
     m_prompter->answer(QMessageBox::Ok);
-    QEvent status(QEvent::Type(Form_Return::EventT183SignatureStatus));
+    QEvent status{QEvent::Type(Form_Return::EventT183SignatureStatus)};
     QCoreApplication::sendEvent(view, &status);
     QCOMPARE(m_prompter->texts().last(),
              QStringLiteral("Status: completed Signed time: 2023-03-02T18:00:00Z"));

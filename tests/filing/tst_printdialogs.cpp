@@ -77,7 +77,7 @@ void TstPrintDialogs::optionsStartFromTheSettings() {
     QFETCH(bool, letter);
     TabWndApp::getMainApp()->m_config.PrntClientLetter = setting;
     DlgPrintOption_Info dlg(true, nullptr);
-    QCOMPARE(dlg.windowTitle(), QStringLiteral("DlgPrintOption_Info"));
+    QCOMPARE(dlg.windowTitle(), QStringLiteral("Print Options"));
     QCOMPARE(dlg.font().pointSize(), 12);
     QVERIFY(child<QRadioButton>(&dlg, "fld_PrintOption_0")->isChecked());
     QVERIFY(!child<QRadioButton>(&dlg, "fld_PrintOption_1")->isChecked());
@@ -171,7 +171,7 @@ void TstPrintDialogs::afterPrintOffersOneService() {
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     QCOMPARE(dlg.font().pointSize(), 11);
-    QCOMPARE(dlg.windowTitle(), QStringLiteral("Dialog"));
+    QCOMPARE(dlg.windowTitle(), QStringLiteral("Generate Printable Return File"));
     auto* box = child<QDialogButtonBox>(&dlg, "buttonBox");
     QCOMPARE(box->button(QDialogButtonBox::Ok)->text(), ok);
     QCOMPARE(box->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Close"));
@@ -254,7 +254,8 @@ void TstPrintDialogs::screenshots() {
     QVERIFY(QTest::qWaitForWindowExposed(&options));
     keepShot(&options, "printoptions.png");
 
-    const QString link = QUrl::fromLocalFile(QStringLiteral("/home/pat/Documents/Varnook/data/"
+    const QString link = QUrl::fromLocalFile(QStringLiteral("/home/preparer/Documents/"
+                                                            "varnook-efile/2022/data/"
                                                             "Alice_Tremblay_2022.pdf"))
                              .toString(QUrl::FullyEncoded);
     DlgTreskoAfterPrint after(0, link, QStringLiteral("alice.tremblay@example.ca"), nullptr);

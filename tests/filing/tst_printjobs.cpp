@@ -10,6 +10,7 @@
 #include "mainwindow.h"
 #include "scriptedprompter.h"
 #include "tabwndapp.h"
+#include "taxdata_t1new.h"
 #include "taxdataitems.h"
 #include "testapp.h"
 #include "uifixture.h"
@@ -370,12 +371,18 @@ void TstPrintJobs::pageEventsReachTheirCommands() {
 // The engine's failures are told with their codes, over the return view. Each failure needs
 // a machine started with other answers, so each runs in a process of its own that ctest starts
 // with VARNOOK_PRINT_EXPECT set; the plain run skips this.
+// Each engine failure runs in a process of its own (one machine per process): its code, its
+// message, and the reason on a line of its own. The return is saved before the runtime
+// starts, so even a runtime that cannot start leaves the preparer's work on disk.
 void TstPrintJobs::engineFailureIsTold() {
     const int expected = qEnvironmentVariableIntValue("VARNOOK_PRINT_EXPECT");
     if (expected == 0)
         QSKIP("runs in the engine-failure processes only");
+    const QString reason = qEnvironmentVariable("VARNOOK_PRINT_REASON");
     QString text;
-    if (expected == -117)
+    if (expected == -10)
+        text = QStringLiteral("Print environment error, error code is -10.");
+    else if (expected == -117)
         text = QStringLiteral(
             "The output PDF file is now opened by another application, e.g. Acrobat Reader. "
             "Please close the PDF file and try generate PDF file again.\nor anti-virus "
@@ -385,12 +392,30 @@ void TstPrintJobs::engineFailureIsTold() {
                               "pathname contains non-English characters.");
     else
         text = QStringLiteral("Print error happend");
+    if (expected != -10)
+        text = QStringLiteral("%1, error code is %2.").arg(text).arg(expected);
     QVERIFY(!openFixture().isEmpty());
+    Form_Return* view = m_w->currentReturnView();
+    view->getFamily()->getMainTaxData()->GetMainFormData()->setFloat(TaxData_T1New::L437, 9000.0);
+    QVERIFY(view->isChanged());
     m_prompter->answer(QMessageBox::Ok);
-    m_w->currentReturnView()->CreatePDF(0, 0, 0, 0, nullptr);
-    QCOMPARE(m_prompter->texts(),
-             QStringList{QStringLiteral("%1, error code is %2.").arg(text).arg(expected)});
-    QCOMPARE(m_prompter->seen().front().parent, m_w->currentReturnView());
+    view->CreatePDF(0, 0, 0, 0, nullptr);
+    QCOMPARE(m_prompter->texts().size(), 1);
+    const QString shown = m_prompter->texts().first();
+    if (reason.isEmpty()) {
+        QCOMPARE(shown, text);
+    } else {
+        QVERIFY2(shown.startsWith(text + QStringLiteral("\nReason: ")) && shown.contains(reason),
+                 qPrintable(shown));
+    }
+    if (expected != -10)
+        QCOMPARE(m_prompter->seen().front().parent, view);
+    QVERIFY(!view->isChanged());
+    // The run log keeps the reason too.
+    QFile log(TestApp::app()->m_runLogPath.toQString());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    if (!reason.isEmpty())
+        QVERIFY(QString::fromUtf8(log.readAll()).contains(reason));
 }
 
 VARNOOK_TEST_MAIN(TstPrintJobs)

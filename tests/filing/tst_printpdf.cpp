@@ -552,7 +552,8 @@ private slots:
         QVERIFY(pdfPages(one) < pdfPages(whole));
 
         QString none = QStringLiteral("kept");
-        QCOMPARE(print(m_single, false, 0, 999999, 0, m_dir.path(), none), -117);
+        // No such form is no write failure: not the -117 of a PDF held open elsewhere.
+        QCOMPARE(print(m_single, false, 0, 999999, 0, m_dir.path(), none), -126);
         QCOMPARE(none, QStringLiteral("kept"));
     }
 
@@ -671,24 +672,33 @@ private slots:
     }
 
     // What the engine cannot print ends the job with its code, and the next job still prints.
+    // Only a PDF file that cannot be written gives -117, whose message speaks of a PDF held
+    // open by another program.
     void failures_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("spouse");
+        QTest::addColumn<QString>("out"); // under the test folder
         QTest::addColumn<int>("code");
-        QTest::newRow("no such file") << "missing.r22" << false << -116;
-        QTest::newRow("not a return file") << "garbage.r22" << false << -116;
-        QTest::newRow("spouse of a single return") << "single.r22" << true << -117;
+        // The engine tells a file it cannot read with an exception: its text is the reason.
+        QTest::newRow("no such file") << "missing.r22" << false << "" << -125;
+        QTest::newRow("not a return file") << "garbage.r22" << false << "" << -125;
+        QTest::newRow("spouse of a single return") << "single.r22" << true << "" << -126;
+        QTest::newRow("output folder under a file")
+            << "single.r22" << false << "garbage.r22/pdf" << -117;
     }
     void failures() {
         QFETCH(QString, file);
         QFETCH(bool, spouse);
+        QFETCH(QString, out);
         QFETCH(int, code);
         QFile garbage(m_dir.filePath(QStringLiteral("garbage.r22")));
         QVERIFY(garbage.open(QIODevice::WriteOnly | QIODevice::Truncate));
         garbage.write(QByteArray(64, '\x7f'));
         garbage.close();
         QString pdf = QStringLiteral("kept");
-        QCOMPARE(print(m_dir.filePath(file), spouse, 0, 0, 0, m_dir.path(), pdf), code);
+        QCOMPARE(print(m_dir.filePath(file), spouse, 0, 0, 0,
+                       out.isEmpty() ? m_dir.path() : m_dir.filePath(out), pdf),
+                 code);
         QCOMPARE(pdf, QStringLiteral("kept"));
         QCOMPARE(print(m_single, false, 0, 0, 0, m_dir.path(), pdf), 0);
     }
@@ -700,10 +710,12 @@ private slots:
         QTest::addColumn<QString>("lastName");
         QTest::addColumn<QString>("reason");
         QTest::addColumn<int>("code");
+        // Faults are told as the engine's exception (-125), with its class and message as the
+        // reason; not as the -116 of a folder name or the -117 of a PDF held open elsewhere.
         QTest::newRow("a form the engine has no layout for")
-            << 10 << QString() << "the engine has no layout for form type 10" << -116;
+            << 10 << QString() << "the engine has no layout for form type 10" << -125;
         QTest::newRow("a name the font has no sign for")
-            << 0 << QStringLiteral("\u674e") << "the character U+674E" << -117;
+            << 0 << QStringLiteral("\u674e") << "the character U+674E" << -125;
     }
     void faultPrintsNothing() {
         QFETCH(int, formType);
@@ -753,6 +765,10 @@ private slots:
         QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList());
         QVERIFY2(said.contains(QLatin1String("Report engine: ")) && said.contains(reason),
                  qPrintable(said));
+        const QString why = JavaVMEnv::getInstance()->lastError().toQString();
+        QVERIFY2(why.contains(QLatin1String("varnook.report.ReportException: ")) &&
+                     why.contains(reason),
+                 qPrintable(why));
         QCOMPARE(print(m_single, false, 0, 0, 0, out.path(), pdf), 0);
     }
 };

@@ -14,6 +14,7 @@
 #include "testapp.h"
 #include "treskosignature.h"
 #include "trustedserverfixture.h"
+#include "waitwatcher.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -99,6 +100,8 @@ private slots:
     void nothingLeavesWithoutAccountOrConsent_data();
     void nothingLeavesWithoutAccountOrConsent();
     void noServerIsNoReply();
+    void slowOrFailingServiceIsWaitedForAndTold_data();
+    void slowOrFailingServiceIsWaitedForAndTold();
 
     void statusQuery_data();
     void statusQuery();
@@ -374,8 +377,55 @@ void TstTreskoSignature::noServerIsNoReply() {
     cfg().TreskoHost = CString(QStringLiteral("127.0.0.1:%1").arg(closedPort()));
     m_prompter->answer(QMessageBox::Yes).answer(QMessageBox::Ok);
     submitSignature(96, true);
-    QCOMPARE(m_prompter->texts().last(), kNoReply);
+    QCOMPARE(m_prompter->texts().last(), kNoReply + "\nReason: connection refused");
     QVERIFY(t183(*m_family)->getText(TaxData_T183New::fESignRequest).IsEmpty());
+}
+
+void TstTreskoSignature::slowOrFailingServiceIsWaitedForAndTold_data() {
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<bool>("answers"); // false: never, and the preparer cancels
+    QTest::addColumn<QString>("reason");
+    for (const char* request : {"signature", "delivery", "status"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, never answers").arg(request)))
+            << request << false << "cancelled";
+        QTest::newRow(qPrintable(QStringLiteral("%1, HTTP 500").arg(request)))
+            << request << true << "HTTP status 500 Error";
+    }
+}
+
+// The e-signature service's slow reply is waited for in the modal wait; its Cancel, like a
+// server error, gives the no-reply message with the reason, and nothing is stored.
+void TstTreskoSignature::slowOrFailingServiceIsWaitedForAndTold() {
+    QFETCH(QString, request);
+    QFETCH(bool, answers);
+    QFETCH(QString, reason);
+    t183(*m_family)->setText(TaxData_T183New::fESignRequest, request == "status" ? "4711" : "");
+    m_server->setHandler([answers](const FakeRequest& r) {
+        // The login answers; the request itself does not, or fails.
+        if (r.path() == "/api/user/login")
+            return FakeResponse::text(200, R"({"access_token":"tok-1"})");
+        return answers ? FakeResponse::text(500, "") : FakeResponse::noAnswer();
+    });
+    WaitWatcher watcher(answers ? WaitWatcher::Watch : WaitWatcher::PressCancel);
+    if (request != "status")
+        m_prompter->answer(QMessageBox::Yes);
+    m_prompter->answer(QMessageBox::Ok);
+    if (request == "signature")
+        submitSignature(96, false);
+    else if (request == "delivery")
+        treskoSubmitDocDelivery(nullptr, 0, QString::fromUtf8(kClient), CString(kSin), "Mary",
+                                CString(m_pdf));
+    else
+        QVERIFY(!treskoQuerySignatureStatus(nullptr, m_family.get(), 96));
+    if (!answers)
+        QCOMPARE(watcher.shown(), 1);
+    QCOMPARE(m_prompter->texts().last(), kNoReply + "\nReason: " + reason);
+    if (request != "status")
+        QVERIFY(t183(*m_family)->getText(TaxData_T183New::fESignRequest).IsEmpty());
+    QCOMPARE(t183(*m_family)->getInt(TaxData_T183New::fSignTimeSet), 0);
+    // The fake service answers as usual again.
+    m_tresko = std::make_unique<FakeTreskoService>(*m_server);
+    m_tresko->setAccount(kEmail, kPassword);
 }
 
 void TstTreskoSignature::statusQuery_data() {
@@ -481,7 +531,7 @@ void TstTreskoSignature::refusedLoginEndsTheQuery() {
     QVERIFY(!treskoQuerySignatureStatus(nullptr, m_family.get(), 96));
     QCOMPARE(m_prompter->texts(),
              QStringList{QStringLiteral("Cannot login into %1, please check %1 email/password "
-                                        "setting in preference")
+                                        "setting in preference\nReason: HTTP status 401 Error")
                              .arg(domain())});
     QCOMPARE(m_server->requests().size(), 1);
     QString token;

@@ -202,16 +202,17 @@ private slots:
                 -D1 - 1e-6);
     }
 
-    // The upper bound is never tried, and the passes close in on it from below.
-    void pensionSearchStaysBelowItsBound() {
+    // The passes close in on the upper bound from below, and the bound itself is tried last:
+    // the whole splittable amount is found when it is the best.
+    void pensionSearchReachesItsBound() {
         auto family = pensionCouple();
         double best = 0.0;
         family->DoPensionSplitOpt(1000.0, best);
-        // Every split up to 33,000 lowers this couple's balance: the best lies just below 1000.
-        QVERIFY2(best > 999.8 && best < 1000.0, qPrintable(QString::number(best, 'f', 6)));
+        // Every split up to 33,000 lowers this couple's balance: the best is the bound.
+        QCOMPARE(best, 1000.0);
         const double last =
             t1032Of(family->getMainTaxData())->getFloat(TaxData_T1032_New::fSplitAmount);
-        QVERIFY(last < 1000.0 && last >= best);
+        QCOMPARE(last, 1000.0);
     }
 
     // The pension income amount (31400) of each spouse follows the split: the transferer's from

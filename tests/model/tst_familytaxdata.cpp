@@ -5,12 +5,12 @@
 #include "creditforms.h"
 #include "familyfixtures.h"
 #include "ppgdatanewreturnbasic.h"
+#include "promptedquestions.h"
 #include "scriptedprompter.h"
 #include "statements.h"
 #include "struct_form_validate_info.h"
 #include "taxdata_t1new.h"
 
-#include <QComboBox>
 #include <QWidget>
 #include <QtTest>
 
@@ -66,7 +66,6 @@ private slots:
     void shortResult();
     void familyResults();
     void familyStatusZeroSumIsBalanceDue();
-    void comboBox();
     void report();
     void validateSpouseSide();
     void warningsBeforeFiling();
@@ -389,33 +388,6 @@ void TestFamilyTaxData::familyStatusZeroSumIsBalanceDue() {
     QCOMPARE(both, CString("Family [Refund: 0.00]"));
 }
 
-void TestFamilyTaxData::comboBox() {
-    auto family = newFamily(fillCoupled, [](PPgDataNewReturnBasic& d) {
-        d.fld_FirstName.set("");
-        d.fld_LastName.set("");
-    });
-    QComboBox box;
-    box.addItem("stale");
-    QCOMPARE(family->fillComboBox(&box, true), 2);
-    QCOMPARE(box.itemText(0), QString("(self)"));
-    QCOMPARE(box.itemData(0).toInt(), -2);
-    QCOMPARE(box.itemText(1), QString("Jean Tremblay"));
-    QCOMPARE(box.itemData(1).toInt(), -1);
-    QCOMPARE(box.currentIndex(), 1);
-    QCOMPARE(family->getCurIndv(), -1);
-
-    t1(family->getSpouseTaxData())->setText(TaxData_T1New::fFirstName, "");
-    t1(family->getSpouseTaxData())->setText(TaxData_T1New::fLastName, "");
-    QCOMPARE(family->fillComboBox(&box, false), 2);
-    QCOMPARE(box.itemText(1), QString("(spouse/common-law)"));
-    QCOMPARE(box.currentIndex(), 0);
-    QCOMPARE(family->getCurIndv(), -2);
-
-    auto single = newFamily(fillSingle);
-    QCOMPARE(single->fillComboBox(&box, false), 1);
-    QCOMPARE(box.itemText(0), QString("Marie Tremblay"));
-}
-
 void TestFamilyTaxData::report() {
     auto family = newFamily(fillCoupled);
     QString text = "before ";
@@ -466,10 +438,10 @@ void TestFamilyTaxData::warningsBeforeFiling() {
 
     // The questions are asked over the main window.
     QWidget mainWindow;
-    CMultiProvsTaxMgr::setWarningParent(&mainWindow);
+    PromptedQuestions::setMainWindow(&mainWindow);
     m_prompter->answer(QMessageBox::Yes).answer(QMessageBox::No);
     QVERIFY(!family->AnyMsgBeforeNetfile(1, false));
-    CMultiProvsTaxMgr::setWarningParent(nullptr);
+    PromptedQuestions::setMainWindow(nullptr);
     QCOMPARE(m_prompter->titles(), (QStringList{"Varnook 2022", "Varnook Warning Message"}));
     for (const ScriptedPrompter::Seen& seen : m_prompter->seen())
         QCOMPARE(seen.parent, &mainWindow);

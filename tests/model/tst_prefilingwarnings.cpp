@@ -10,6 +10,7 @@
 #include "familyfixtures.h"
 #include "formtypes.h"
 #include "promptedmodeltest.h"
+#include "promptedquestions.h"
 #include "schedules.h"
 #include "slips.h"
 #include "taxdata_t1new.h"
@@ -213,9 +214,9 @@ QStringList TstPreFilingWarnings::run(IndividualTaxData& person, unsigned char k
         tags << composedTag(c);
         return answer() ? 1 : 0;
     };
-    CMultiProvsTaxMgr::setWarningParent(&m_mainWindow);
+    PromptedQuestions::setMainWindow(&m_mainWindow);
     result = person.AnyMsgBeforeNetfile(kind, false);
-    CMultiProvsTaxMgr::setWarningParent(nullptr);
+    PromptedQuestions::setMainWindow(nullptr);
     Prompter::install(m_prompter.get());
     return tags;
 }

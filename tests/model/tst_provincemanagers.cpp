@@ -285,11 +285,8 @@ void TstProvinceManagers::provincialTaxPageInPartsWithCalculatedLinesReadOnly() 
     window.resize(800, 560);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const QImage shot = window.grab().toImage();
-    QVERIFY(!shot.isNull());
-    const QString dir = qEnvironmentVariable("VARNOOK_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        QVERIFY(shot.save(dir + QStringLiteral("/on428-page.png")));
+    // The picture of the page (with a return's figures) comes from the return view's tests.
+    QVERIFY(!window.grab().toImage().isNull());
     delete page;
     QVERIFY(set.FreeFormData(form, true));
 }

@@ -9,6 +9,8 @@
 #include "messages.h"
 #include "mydatastream.h"
 #include "netfilegen.h"
+#include "promptedquestions.h"
+#include "questions.h"
 #include "scriptedprompter.h"
 #include "softassert.h"
 #include "xmltext.h"
@@ -77,6 +79,8 @@ private slots:
     void templateExpansion();
     void configFileReader();
     void messagesGoThroughPrompter();
+    void questionsWithoutWidgetsReachThePrompter();
+    void questionWithNobodyToAskFailsSoftAssert();
     void calcTrace();
     void unknownFieldIdFailsSoftAssert_data();
     void unknownFieldIdFailsSoftAssert();
@@ -810,6 +814,88 @@ void TstFormEngine::messagesGoThroughPrompter() {
     gMsgInformation(2, "unexpected", nullptr);
     QCOMPARE(p.failures().size(), 1);
     QCOMPARE(p.seen().back().title, QString("Varnook 2022 for NetFile"));
+}
+
+// The questions of code that knows no widgets are the same boxes and dialogs as the widget
+// code's, asked through the prompter over the window they name.
+void TstFormEngine::questionsWithoutWidgetsReachThePrompter() {
+    ScriptedPrompter p;
+    QWidget window;
+    PromptedQuestions::setMainWindow(&window);
+    QSize composedSize;
+    QWidget* composedParent = nullptr;
+    QStringList composedLines;
+    QWidget* inputParent = &window;
+    QStringList inputMessages;
+    p.answer(QMessageBox::Yes).answer(QMessageBox::Ok).answer(QMessageBox::No);
+    p.dialog([&](QDialog* d) {
+        auto* dlg = qobject_cast<CYesNoContinueDlg*>(d);
+        composedSize = dlg->size();
+        composedParent = dlg->parentWidget();
+        for (int i = 1; i <= 4; ++i)
+            composedLines << dlg->msg(i);
+        return 1;
+    });
+    p.dialog([&](QDialog* d) {
+        auto* in = qobject_cast<dlgGeneralInput*>(d);
+        inputParent = in->parentWidget();
+        for (int i = 0; i <= 3; ++i)
+            inputMessages << in->msg(i);
+        in->setInput("secret");
+        return int(QDialog::Accepted);
+    });
+    p.dialog([](QDialog*) { return int(QDialog::Rejected); });
+
+    Questions& ask = Questions::current();
+    QVERIFY(ask.warnYesNo(Questions::Over::MainWindow, "Warning", "Go on?"));
+    ask.inform(Questions::Over::NoWindow, "file path", "/x");
+    QVERIFY(!ask.warnYesNo(Questions::Over::NoWindow, "Warning", "Really?"));
+    QVERIFY(ask.continueOrCancel(Questions::Over::MainWindow, "Composed",
+                                 {{2, "second"}, {4, "https://example.org", true}},
+                                 QSize(410, 220)));
+    QString answer;
+    QVERIFY(ask.input(Questions::Over::NoWindow, "Password", {{0, "above"}, {3, "below"}}, true,
+                      answer));
+    QCOMPARE(answer, QString("secret"));
+    QVERIFY(!ask.input(Questions::Over::NoWindow, "Password", {}, true, answer));
+    PromptedQuestions::setMainWindow(nullptr);
+
+    QCOMPARE(p.titles(),
+             QStringList({"Warning", "file path", "Warning", "Composed", "Password", "Password"}));
+    QCOMPARE(p.seen().at(0).parent, &window);
+    QCOMPARE(p.seen().at(1).parent, nullptr);
+    QCOMPARE(composedParent, &window);
+    QCOMPARE(composedSize, QSize(410, 220));
+    QCOMPARE(composedLines, QStringList({"", "second", "", "https://example.org"}));
+    QCOMPARE(inputParent, nullptr);
+    QCOMPARE(inputMessages, QStringList({"above", "", "", "below"}));
+    QVERIFY2(p.problems().isEmpty(), qPrintable(p.problems()));
+}
+
+// Without an asker nobody can answer: the question is the program's own mistake, and it gets
+// the negative answer. So is a question line outside the dialog's four.
+void TstFormEngine::questionWithNobodyToAskFailsSoftAssert() {
+    g_softFailures.clear();
+    const SoftAssert::Handler previous = SoftAssert::setHandler(&recordSoftFailure);
+    Questions::install(nullptr);
+    QString answer = "kept";
+    const bool yes = Questions::current().warnYesNo(Questions::Over::MainWindow, "Warning", "?");
+    const bool typed =
+        Questions::current().input(Questions::Over::NoWindow, "Password", {}, true, answer);
+    PromptedQuestions::install();
+    CYesNoContinueDlg dlg("T");
+    dlg.setMsg(5, "fifth");
+    dlgGeneralInput in("T");
+    in.setMsg(4, "fifth");
+    SoftAssert::setHandler(previous);
+    QVERIFY(!yes);
+    QVERIFY(!typed);
+    QCOMPARE(answer, QString("kept"));
+    QCOMPARE(g_softFailures,
+             QStringList({"question \"Warning\" asked before an asker was installed",
+                          "question \"Password\" asked before an asker was installed",
+                          "question line 5 is not one of 1 to 4",
+                          "input message 4 is not one of 0 to 3"}));
 }
 
 void TstFormEngine::calcTrace() {

@@ -12,6 +12,7 @@
 #include "scriptedprompter.h"
 #include "scrolltaxform.h"
 #include "slips.h"
+#include "softassert.h"
 #include "taxdata_t1ksnew.h"
 #include "taxdata_t1new.h"
 #include "wizardbase.h"
@@ -172,6 +173,7 @@ private slots:
     void secretsAndHiddenFieldsOnPages();
     void longTablesSpreadOverPages();
     void wizardPageBindsByName();
+    void bindingAFieldTheDataLacksFailsSoftAssert();
 };
 
 void TstFormPages::initTestCase() {
@@ -412,8 +414,8 @@ void TstFormPages::calculatedLinesAreReadOnlyAndSkipped() {
 }
 
 // Over every catalogue form, slip and interview: each input has a caption that names it once
-// on its page and carries the CRA line or box number where the field has one, and each code
-// field is a list whose entries cover its values.
+// in its headed part of the page and carries the CRA line or box number where the field has
+// one, and each code field is a list whose entries cover its values.
 void TstFormPages::captionsAndCodeListsOnEveryPage() {
     QWidget parent;
     int lists = 0;
@@ -432,7 +434,10 @@ void TstFormPages::captionsAndCodeListsOnEveryPage() {
             auto* layout = qobject_cast<QFormLayout*>(g->layout());
             QVERIFY(layout);
             QSet<QString> seen;
+            QString part;
             for (const auto& f : made->fields()) {
+                if (f->section())
+                    part = QString::fromUtf8(f->section());
                 QWidget* input = g->inputFor(f->id());
                 if (!input)
                     continue;
@@ -450,8 +455,8 @@ void TstFormPages::captionsAndCodeListsOnEveryPage() {
                     QVERIFY2(f->isSocialInsuranceNumber(), qPrintable(where));
                 if (f->line()[0] != '\0')
                     QVERIFY2(text.startsWith(QString::fromUtf8(f->line())), qPrintable(where));
-                QVERIFY2(!seen.contains(text), qPrintable(where + ": " + text));
-                seen.insert(text);
+                QVERIFY2(!seen.contains(part + '\n' + text), qPrintable(where + ": " + text));
+                seen.insert(part + '\n' + text);
                 auto* combo = qobject_cast<QComboBox*>(input);
                 QCOMPARE(combo != nullptr, f->choices() != nullptr);
                 if (!combo)
@@ -784,4 +789,44 @@ void TstFormPages::wizardPageBindsByName() {
 }
 
 QTEST_MAIN(TstFormPages)
+namespace {
+QStringList g_softFailures;
+void recordSoftFailure(const QString& what) {
+    g_softFailures << what;
+}
+
+// A page whose second widget is named for a field the data object does not have.
+class MisnamedPage : public PpgWizardPage {
+public:
+    MisnamedPage(SampleData* data, QWidget* parent) : PpgWizardPage(data, nullptr, parent) {
+        setObjectName("MisnamedPage");
+        name = new StringLineEdit(this);
+        name->setObjectName("fld_FirstName");
+        other = new StringLineEdit(this);
+        other->setObjectName("fld_LastName");
+    }
+    void AssociateFormData() override {
+        bound = bindString(name);
+        misbound = bindString(other);
+    }
+    StringLineEdit* name;
+    StringLineEdit* other;
+    bool bound = false;
+    bool misbound = true;
+};
+} // namespace
+
+void TstFormPages::bindingAFieldTheDataLacksFailsSoftAssert() {
+    SampleData data;
+    MisnamedPage page(&data, nullptr);
+    g_softFailures.clear();
+    const SoftAssert::Handler previous = SoftAssert::setHandler(&recordSoftFailure);
+    page.ensureAssociated();
+    SoftAssert::setHandler(previous);
+    QVERIFY(page.bound);
+    QVERIFY(!page.misbound);
+    QCOMPARE(g_softFailures,
+             QStringList{"page MisnamedPage binds fld_LastName, which its data object lacks"});
+}
+
 #include "tst_formpages.moc"

@@ -4,6 +4,9 @@
 #include <QTcpSocket>
 #include <QtTest>
 
+#include <memory>
+#include <vector>
+
 namespace {
 constexpr int kWaitMs = 5000;
 }
@@ -14,8 +17,10 @@ private slots:
     void listensOnLoopbackOnly();
     void wholeRequestReachesTheReceiver_data();
     void wholeRequestReachesTheReceiver();
-    void oversizedRequestIsDropped();
     void portInUseIsReported();
+    void connectionsBeyondTheCapAreClosed();
+    void unansweredConnectionIsClosed_data();
+    void unansweredConnectionIsClosed();
 };
 
 void TstQServerSocket::listensOnLoopbackOnly() {
@@ -70,9 +75,73 @@ void TstQServerSocket::wholeRequestReachesTheReceiver() {
     QVERIFY(client.readAll().endsWith("\n\nHello from Varnook 2022"));
 }
 
-void TstQServerSocket::oversizedRequestIsDropped() {
+void TstQServerSocket::portInUseIsReported() {
+    QServerSocket first(0);
+    QVERIFY(first.isListening());
+    QServerSocket second(first.serverPort());
+    QVERIFY(!second.isListening());
+    QVERIFY(!second.errorString().isEmpty());
+}
+
+// Idle connections held open by some local process cannot use up the descriptors: beyond the
+// cap a connection is closed at once, and a request still gets through once one is free.
+void TstQServerSocket::connectionsBeyondTheCapAreClosed() {
     QServerSocket server(0);
     QVERIFY(server.isListening());
+    int received = 0;
+    connect(&server, &QServerSocket::dataReceived, this, [&](QTcpSocket* socket, QByteArray) {
+        ++received;
+        socket->write("HTTP/1.0 200 OK\nContent-Length: 0\n\n");
+    });
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    const int extra = 4;
+    for (int i = 0; i < QServerSocket::kMaxConnections + extra; ++i) {
+        idle.push_back(std::make_unique<QTcpSocket>());
+        idle.back()->connectToHost(QHostAddress::LocalHost, server.serverPort());
+        // The ones beyond the cap may be closed as soon as they connect.
+        QTRY_VERIFY_WITH_TIMEOUT(idle.back()->state() == QAbstractSocket::ConnectedState ||
+                                     idle.back()->state() == QAbstractSocket::UnconnectedState,
+                                 kWaitMs);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), QServerSocket::kMaxConnections, kWaitMs);
+    auto closedByServer = [&idle]() {
+        int n = 0;
+        for (const auto& c : idle)
+            n += c->state() == QAbstractSocket::UnconnectedState ? 1 : 0;
+        return n;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(closedByServer(), extra, kWaitMs);
+
+    // One of the idle ones goes; a real request is then served.
+    idle.front()->disconnectFromHost();
+    QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), QServerSocket::kMaxConnections - 1,
+                              kWaitMs);
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    QTRY_COMPARE_WITH_TIMEOUT(client.state(), QAbstractSocket::ConnectedState, kWaitMs);
+    client.write("GET /logout HTTP/1.0\nHost: 127.0.0.1\n\n");
+    QTRY_COMPARE_WITH_TIMEOUT(received, 1, kWaitMs);
+}
+
+void TstQServerSocket::unansweredConnectionIsClosed_data() {
+    QTest::addColumn<QByteArray>("sent");
+    QTest::addColumn<int>("idleMs"); // 0: the default
+    QTest::newRow("oversized request")
+        << "GET /taxdata?t=" + QByteArray(QServerSocket::kMaxRequestBytes, 'a') << 0;
+    // A connection that sends nothing for a while is closed.
+    QTest::newRow("nothing sent") << QByteArray() << 300;
+    QTest::newRow("half a request")
+        << QByteArray("GET /taxdata?t=abcdef HTTP/1.1\r\nHost: 12") << 300;
+}
+
+// A request too large or a connection left idle is closed without reaching the receiver.
+void TstQServerSocket::unansweredConnectionIsClosed() {
+    QFETCH(QByteArray, sent);
+    QFETCH(int, idleMs);
+    QServerSocket server(0);
+    QVERIFY(server.isListening());
+    if (idleMs > 0)
+        server.setIdleTimeout(idleMs);
     int received = 0;
     connect(&server, &QServerSocket::dataReceived, this,
             [&](QTcpSocket*, QByteArray) { ++received; });
@@ -80,17 +149,11 @@ void TstQServerSocket::oversizedRequestIsDropped() {
     QSignalSpy disconnected(&client, &QTcpSocket::disconnected);
     client.connectToHost(QHostAddress::LocalHost, server.serverPort());
     QTRY_COMPARE_WITH_TIMEOUT(client.state(), QAbstractSocket::ConnectedState, kWaitMs);
-    client.write("GET /taxdata?t=" + QByteArray(QServerSocket::kMaxRequestBytes, 'a'));
+    if (!sent.isEmpty())
+        client.write(sent);
     QTRY_COMPARE_WITH_TIMEOUT(disconnected.count(), 1, kWaitMs);
     QCOMPARE(received, 0);
-}
-
-void TstQServerSocket::portInUseIsReported() {
-    QServerSocket first(0);
-    QVERIFY(first.isListening());
-    QServerSocket second(first.serverPort());
-    QVERIFY(!second.isListening());
-    QVERIFY(!second.errorString().isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), 0, kWaitMs);
 }
 
 QTEST_GUILESS_MAIN(TstQServerSocket)

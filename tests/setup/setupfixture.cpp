@@ -1,5 +1,7 @@
 #include "setupfixture.h"
 
+#include "picture.h"
+
 #include "cfamilytaxdata.h"
 #include "mainwindow.h"
 #include "scriptedprompter.h"
@@ -81,13 +83,9 @@ void openByCommand(MainWindow* w, ScriptedPrompter& prompter, const QString& pat
 
 bool screenshot(QWidget* widget, const QString& name) {
     QCoreApplication::processEvents();
-    const QPixmap shot = widget->grab();
-    if (shot.isNull() || shot.size() != widget->size())
+    if (widget->grab().size() != widget->size())
         return false;
-    const QString keep = qEnvironmentVariable("VARNOOK_SCREENSHOT_DIR");
-    if (!keep.isEmpty())
-        shot.save(QDir(keep).filePath(name + QStringLiteral(".png")));
-    return true;
+    return picture::keep(widget, name + QStringLiteral(".png"));
 }
 
 } // namespace setupfixture

@@ -16,6 +16,8 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -404,8 +406,15 @@ void TstCoupleReturns::deCoupleListsBlankNames() {
 }
 
 void TstCoupleReturns::pagesAsTheUserSeesThem() {
-    const QString a = writeSingle(QStringLiteral("Alice.r22"), "Alice", 5);
-    const QString b = writeSingle(QStringLiteral("Bob.r22"), "Bob", 5);
+    // In the return folder, where a preparer keeps them.
+    const QDir returns(TestApp::app()->m_config.RetPath.toQString());
+    QVERIFY(returns.mkpath(QStringLiteral(".")));
+    const QString a = returns.filePath(QStringLiteral("Alice.r22"));
+    const QString b = returns.filePath(QStringLiteral("Bob.r22"));
+    for (const QString& f : {a, b}) {
+        QFile::remove(f);
+        QVERIFY(QFile::copy(writeSingle(QFileInfo(f).fileName(), f == a ? "Alice" : "Bob", 5), f));
+    }
     bool coupleDrawn = false, deCoupleDrawn = false;
     scriptDialog(*m_rig.prompter, [&](QDialog* dlg) {
         auto* page = qobject_cast<QWizard*>(dlg)->currentPage();

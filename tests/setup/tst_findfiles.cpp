@@ -6,6 +6,7 @@
 #include "familyfixtures.h"
 #include "form_return.h"
 #include "mainwindow.h"
+#include "picture.h"
 #include "scriptedprompter.h"
 #include "tabwndapp.h"
 #include "testapp.h"
@@ -618,6 +619,8 @@ void TstFindFiles::dialogAsTheUserSeesIt() {
         auto* list = dlg->findChild<QListView*>("listView");
         list->setCurrentIndex(list->model()->index(0, 0));
         QCoreApplication::processEvents();
+        // The folders as a preparer's home shows them (the list is not read again).
+        picture::showPlainHome(dlg);
         shot = dlg->grab();
         click(dlg, "btnClose");
         return dlg->result();

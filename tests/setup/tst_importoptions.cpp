@@ -186,7 +186,7 @@ void TstImportOptions::presetIsShownAndKept() {
     QVERIFY(shown.keepNotes);
     QVERIFY(!shown.selfBusiness && !shown.keepForms && !shown.copyAll && !shown.makeCoupled);
     QVERIFY(shown.withoutData);
-    QCOMPARE(shown.title, QStringLiteral("DlgImportOption_Info"));
+    QCOMPARE(shown.title, QStringLiteral("Import Prior Year's Return"));
 
     // Unchanged, the import keeps the notes, drops the slips and the forms that do not carry
     // forward, and keeps of the others only what each carries by itself.

@@ -401,8 +401,8 @@ void TstNewReturnWizard::schedulesGiveTheirForms() {
     // Every form a tick or the status could bring, the two that nothing reads included.
     const QList<int> optional{4,  5,
                               7,  12,
-                              11, IndividualTaxData::ProvincialSch11Type(9),
-                              3,  IndividualTaxData::ProvincialSch2Type(9),
+                              11, int(IndividualTaxData::ProvincialSch11Type(9)),
+                              3,  int(IndividualTaxData::ProvincialSch2Type(9)),
                               119};
     auto answer = [&](bool withTicks) {
         runNewReturn([&](Hands& h) {

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QWizard>
 #include <QtTest>
 
@@ -81,12 +82,10 @@ QStringList differences(CFamilyTaxData& a, CFamilyTaxData& b) {
     return out;
 }
 
-// The return as it must be after the command: the one before, with an empty Schedule 9 on both
-// spouses and, when given, the split written into both T1032 forms and the return recalculated.
+// The return as it must be after the command: the one before, with, when given, the split
+// written into both T1032 forms and the return recalculated.
 std::unique_ptr<CFamilyTaxData> expected(const CFamilyTaxData& before, double split = -1.0) {
     auto e = copyOf(before);
-    for (IndividualTaxData* p : {e->getMainTaxData(), e->getSpouseTaxData()})
-        p->GetFormData(FormType::Sch9, true);
     if (split >= 0.0) {
         for (IndividualTaxData* p : {e->getMainTaxData(), e->getSpouseTaxData()}) {
             t1032Of(p)->setInt(TaxData_T1032_New::fMember, 1);
@@ -130,8 +129,10 @@ private slots:
 
     void optimizeWritesOnlyTheSplit_data();
     void optimizeWritesOnlyTheSplit();
-    void optimizeCancelKeepsOnlySchedule9_data();
-    void optimizeCancelKeepsOnlySchedule9();
+    void optimizeCancelLeavesTheReturnAlone_data();
+    void optimizeCancelLeavesTheReturnAlone();
+    void optimizeWithoutT1032OffersThePensionSplit_data();
+    void optimizeWithoutT1032OffersThePensionSplit();
     void optimizeRefusals_data();
     void optimizeRefusals();
     void shareablePageCapsDonations();
@@ -240,7 +241,7 @@ void TstPlanningDialogs::optimizeWritesOnlyTheSplit() {
     trigger("actionOptimize");
 
     QVERIFY(shownBest > 0.0);
-    // Only the split (and the Schedule 9 forms) changed, field by field.
+    // Only the split changed, field by field.
     auto want = expected(*before, shownBest);
     const QStringList diff = differences(*family(), *want);
     QVERIFY2(diff.isEmpty(), qPrintable(diff.join('\n')));
@@ -256,17 +257,20 @@ void TstPlanningDialogs::optimizeWritesOnlyTheSplit() {
     QVERIFY(view()->isChanged());
 }
 
-void TstPlanningDialogs::optimizeCancelKeepsOnlySchedule9_data() {
+void TstPlanningDialogs::optimizeCancelLeavesTheReturnAlone_data() {
     QTest::addColumn<bool>("atWizard");
     QTest::newRow("wizard cancelled") << true;
     QTest::newRow("No Change and Close") << false;
 }
 
-void TstPlanningDialogs::optimizeCancelKeepsOnlySchedule9() {
+// Only "Set T1032 and Close" changes the return: looking at the optimisation adds no form and
+// leaves the return unchanged, so closing it asks nothing.
+void TstPlanningDialogs::optimizeCancelLeavesTheReturnAlone() {
     QFETCH(bool, atWizard);
     open(fixtures::pensionCouple());
     const auto before = copyOf(*family());
     QCOMPARE(family()->getMainTaxData()->GetCountOfForm(FormType::Sch9), 0);
+    QVERIFY(!view()->isChanged());
     if (atWizard) {
         m_prompter->dialog([](QDialog*) { return int(QDialog::Rejected); });
     } else {
@@ -283,6 +287,83 @@ void TstPlanningDialogs::optimizeCancelKeepsOnlySchedule9() {
     auto want = expected(*before);
     const QStringList diff = differences(*family(), *want);
     QVERIFY2(diff.isEmpty(), qPrintable(diff.join('\n')));
+    QCOMPARE(family()->getMainTaxData()->GetCountOfForm(FormType::Sch9), 0);
+    QCOMPARE(family()->getSpouseTaxData()->GetCountOfForm(FormType::Sch9), 0);
+    QVERIFY(!view()->isChanged());
+    QVERIFY(!m_w->isWindowModified());
+}
+
+void TstPlanningDialogs::optimizeWithoutT1032OffersThePensionSplit_data() {
+    QTest::addColumn<bool>("set");
+    QTest::newRow("Set T1032 and Close") << true;
+    QTest::newRow("No Change and Close") << false;
+}
+
+// A couple with 30,000 of pension and no T1032 yet: the optimisation offers the split all the
+// same, finds the whole splittable half (the pensioner's other income keeps every dollar moved
+// worth it), and only setting it gives both spouses the form.
+void TstPlanningDialogs::optimizeWithoutT1032OffersThePensionSplit() {
+    QFETCH(bool, set);
+    auto fam = fixtures::newFamily(true, 9);
+    fixtures::addSlip(*fam->getMainTaxData(), SlipType::T4A, {{16, 30000.0}}, "Pension Plan");
+    fixtures::addT4(*fam->getMainTaxData(), 70000.0, "Maple Works");
+    fixtures::addT4(*fam->getSpouseTaxData(), 25000.0, "Birch Works");
+    fam->Calculate(-1, nullptr);
+    open(std::move(fam));
+    QVERIFY(!t1032Of(family()->getMainTaxData()) && !t1032Of(family()->getSpouseTaxData()));
+    const auto before = copyOf(*family());
+    double offered = -1.0, best = -1.0;
+    QString bestTitle;
+    m_prompter->dialog([&offered](QDialog* d) {
+        auto* wizard = qobject_cast<QWizard*>(d);
+        if (!wizard)
+            return int(QDialog::Rejected);
+        wizard->show();
+        offered = child<DoubleLineEdit>(wizard->currentPage(), "fld_Pension_1")->value();
+        wizard->button(QWizard::FinishButton)->click();
+        return wizard->result();
+    });
+    m_prompter->dialog([&](QDialog* d) {
+        auto* dlg = qobject_cast<DlgOptimizeReturn*>(d);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        dlg->show();
+        best = dlg->bestPensionSplit();
+        bestTitle = child<QLabel>(dlg, "lblBestResultTitle")->text();
+        child<QPushButton>(dlg, set ? "btnOptimize" : "btnClose")->click();
+        return dlg->result();
+    });
+    trigger("actionOptimize");
+    QCOMPARE(offered, 15000.0);
+    // The search reaches its bound: the whole half is the best split here.
+    QCOMPARE(best, 15000.0);
+    QCOMPARE(bestTitle, QStringLiteral("Best Result: pension split = [15000.00]"));
+
+    TaxData_T1032_New* mine = t1032Of(family()->getMainTaxData());
+    TaxData_T1032_New* theirs = t1032Of(family()->getSpouseTaxData());
+    if (!set) {
+        QVERIFY(!mine && !theirs);
+        const QStringList diff = differences(*family(), *before);
+        QVERIFY2(diff.isEmpty(), qPrintable(diff.join('\n')));
+        QVERIFY(!view()->isChanged());
+        return;
+    }
+    QVERIFY(mine && theirs);
+    // The pensioner transfers, the spouse receives, both hold the split.
+    QCOMPARE(mine->getInt(TaxData_T1032_New::fRole), 0);
+    QCOMPARE(theirs->getInt(TaxData_T1032_New::fRole), 1);
+    QCOMPARE(mine->getFloat(TaxData_T1032_New::fSplitAmount), 15000.0);
+    QCOMPARE(theirs->getFloat(TaxData_T1032_New::fSplitAmount), 15000.0);
+    double was[3], now[3];
+    before->GetFamilyReturnStatus(was[0], was[1], was[2]);
+    family()->GetFamilyReturnStatus(now[0], now[1], now[2]);
+    QVERIFY2(now[2] < was[2] - 100.0,
+             qPrintable(QStringLiteral("%1 vs %2").arg(now[2]).arg(was[2])));
+    QVERIFY(view()->isChanged());
+    // The form tree lists the new form.
+    auto* tree = view()->findChild<QTreeWidget*>(QStringLiteral("treeFolderView"));
+    QVERIFY(!tree->findItems(QStringLiteral("T1032"), Qt::MatchStartsWith | Qt::MatchRecursive)
+                 .isEmpty());
 }
 
 void TstPlanningDialogs::optimizeRefusals_data() {
@@ -308,9 +389,7 @@ void TstPlanningDialogs::optimizeRefusals() {
     m_prompter->answer(QMessageBox::Ok);
     trigger("actionOptimize");
     QCOMPARE(m_prompter->texts(), QStringList{message});
-    // The Schedule 9 forms come before the transferer question, not before the coupled one.
-    auto want = coupled ? expected(*before) : copyOf(*before);
-    const QStringList diff = differences(*family(), *want);
+    const QStringList diff = differences(*family(), *before);
     QVERIFY2(diff.isEmpty(), qPrintable(diff.join('\n')));
 }
 

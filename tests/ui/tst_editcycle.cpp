@@ -82,6 +82,7 @@ private slots:
     void titleMarksUnsavedEditsAndSaveMessageIsVisible();
     void twoReturnsWindowsMenuAndThirdRefused();
     void closingReturnsAndNumbers();
+    void returnCommandsFollowTheShownPage();
     void closeWindowClosesOnlyShownReturn();
     void quitAsksAboutUnsavedReturns();
     void partialReadOpensUntitledAndNeverOverwritesSource();
@@ -180,8 +181,9 @@ void TstEditCycle::openShowsT1OnRememberedSide() {
                                      QDir::toNativeSeparators(m_dir->path()) + QDir::separator() +
                                      QStringLiteral("Tremblay.r22[*]"));
     QVERIFY(!m_w->isWindowModified());
+    // The heading names the form shown.
     QCOMPARE(view()->findChild<QLabel*>(QStringLiteral("lblFormDesc"))->text(),
-             QStringLiteral("Return opened"));
+             QStringLiteral("T1 General Income Tax and Benefit Return"));
     QCOMPARE(status3(), family->GetReturnStatusString(0).toQString());
     QVERIFY(!view()->isChanged());
     // The open dialog started in the return folder and offered return files.
@@ -407,6 +409,32 @@ void TstEditCycle::closingReturnsAndNumbers() {
     QVERIFY(status3().isEmpty());
 }
 
+// The commands on a return are offered while one is shown and greyed on the welcome page, also
+// when a return is still open behind it; Save As answers its key.
+void TstEditCycle::returnCommandsFollowTheShownPage() {
+    const QString a = writeFixture(QStringLiteral("Alpha.r22"), false);
+    openByCommand(a);
+    for (QAction* c : m_w->returnCommands())
+        QVERIFY2(c->isEnabled(), qPrintable(c->objectName()));
+    m_w->findChild<QAction*>(QStringLiteral("actionWelcome"))->trigger();
+    for (QAction* c : m_w->returnCommands())
+        QVERIFY2(!c->isEnabled(), qPrintable(c->objectName()));
+    m_w->findChild<QAction*>(QStringLiteral("Return 1"))->trigger();
+    QVERIFY(m_w->findChild<QAction*>(QStringLiteral("actionAdd_T4A_slip"))->isEnabled());
+
+    // The key of Save As asks for a name.
+    QAction* saveAs = m_w->findChild<QAction*>(QStringLiteral("actionSave_Return_As"));
+    QVERIFY(!saveAs->shortcut().isEmpty());
+    m_w->show();
+    m_w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
+    const int asked = int(m_prompter->fileAsks.size());
+    m_prompter->saveFile(QString());
+    QTest::keySequence(m_w.get(), saveAs->shortcut());
+    QCOMPARE(int(m_prompter->fileAsks.size()), asked + 1);
+    QCOMPARE(m_prompter->fileAsks.back().caption, QStringLiteral("Save Return File"));
+}
+
 void TstEditCycle::closeWindowClosesOnlyShownReturn() {
     m_w->show();
     openByCommand(writeFixture(QStringLiteral("Alpha.r22"), false));
@@ -487,6 +515,14 @@ void TstEditCycle::partialReadOpensUntitledAndNeverOverwritesSource() {
     QCOMPARE(m_prompter->fileAsks.back().caption, QStringLiteral("Save Return File"));
     QCOMPARE(view()->getTitle(), QStringLiteral("Untitled (unsaved)"));
     QCOMPARE(m_w->statusBar()->currentMessage(), QStringLiteral("File open failed"));
+    QCOMPARE(fileBytes(cut), cutBytes);
+
+    // Nor does Save As take the file it was read from.
+    m_prompter->saveFile(cut).answer(QMessageBox::Ok);
+    m_w->findChild<QAction*>(QStringLiteral("actionSave_Return_As"))->trigger();
+    QVERIFY(m_prompter->texts().last().contains(
+        QStringLiteral("is the file this return was read from")));
+    QCOMPARE(view()->getTitle(), QStringLiteral("Untitled (unsaved)"));
     QCOMPARE(fileBytes(cut), cutBytes);
 }
 

@@ -13,6 +13,7 @@
 #include "form_return.h"
 #include "individualtaxdata.h"
 #include "mainwindow.h"
+#include "picture.h"
 #include "scriptedprompter.h"
 #include "secretstore.h"
 #include "slips.h"
@@ -21,6 +22,7 @@
 #include "testapp.h"
 #include "testca.h"
 #include "uifixture.h"
+#include "waitwatcher.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -128,6 +130,8 @@ private slots:
     void rejectedReturnIsRecordedButNotSaved();
     void withoutRejectionNothingIsRecorded_data();
     void withoutRejectionNothingIsRecorded();
+    void slowOrFailingServiceIsWaitedForAndTold_data();
+    void slowOrFailingServiceIsWaitedForAndTold();
     void failingCheckStopsAtTheFirstMessage_data();
     void failingCheckStopsAtTheFirstMessage();
     void workFileThatCannotBeMadeStopsTheCommand();
@@ -446,7 +450,8 @@ void TstEfileCommand::withoutRejectionNothingIsRecorded() {
     if (how == 1) {
         QCOMPARE(result.overview, QStringLiteral("EFile Filing Failed"));
         QCOMPARE(result.details, QStringLiteral("Msg: cannot connect to CRA server, check firewall "
-                                                "and CRA system status; Code: -10."));
+                                                "and CRA system status; Code: -10.\nReason: HTTP "
+                                                "status 503 Error"));
         QCOMPARE(result.bottom, QStringLiteral("Check filing result file"));
     }
     if (how == 2)
@@ -460,6 +465,84 @@ void TstEfileCommand::withoutRejectionNothingIsRecorded() {
     QVERIFY(events(CBasicEvent::EventFilingResult).isEmpty());
     QCOMPARE(m_cra->requestsTo(kEfilePath).size(), craRequests);
     QCOMPARE(m_tresko->requestsTo("/api/filing").size(), reports);
+}
+
+void TstEfileCommand::slowOrFailingServiceIsWaitedForAndTold_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("reason"); // empty: the return is accepted
+    QTest::newRow("answers late") << "late"
+                                  << "";
+    QTest::newRow("never answers, the preparer cancels") << "never"
+                                                         << "cancelled";
+    QTest::newRow("HTTP 500 without a fault") << "500"
+                                              << "HTTP status 500 Error";
+    QTest::newRow("certificate of an unknown CA") << "certificate"
+                                                  << "TLS handshake refused";
+}
+
+// The CRA's slow reply is waited for in the modal wait, whose Cancel stops the request: then, as
+// for a refused certificate or a server error, the preparer reads the failure with its reason
+// and nothing is recorded as filed.
+void TstEfileCommand::slowOrFailingServiceIsWaitedForAndTold() {
+    QFETCH(QString, how);
+    QFETCH(QString, reason);
+    Form_Return* view = open([](CFamilyTaxData& f) { f.updateFilingStatus(1, 1, "OLD-CONF"); });
+    QVERIFY(view);
+    const QByteArray before = readFile(m_path);
+    FakeCraService::Route route;
+    route.body = accepted("TN20229999");
+    TestCA rogue("Unknown CA");
+    std::unique_ptr<FakeHttpsServer> impostor;
+    const CString craHost = cfg().EOLSERVER;
+    if (how == "late") {
+        route.delayMs = 1500;
+    } else if (how == "never") {
+        route.silent = true;
+    } else if (how == "500") {
+        route.status = 500;
+        route.body.clear();
+    } else {
+        QVERIFY2(rogue.isValid(), qPrintable(rogue.errorText()));
+        impostor = std::make_unique<FakeHttpsServer>(rogue.serverCertPath(), rogue.serverKeyPath());
+        QVERIFY(impostor->start());
+        cfg().EOLSERVER = CString("127.0.0.1:" + QByteArray::number(impostor->port()));
+    }
+    m_cra->setRoute(kEfilePath, route);
+    WaitWatcher watcher(how == "never" ? WaitWatcher::PressCancel : WaitWatcher::Watch);
+    Result result;
+    m_prompter->answer(QMessageBox::Yes); // file the accepted return again
+    scriptChecks();
+    scriptFilingDialog(QDialogButtonBox::Ok, &result);
+    m_w->findChild<QAction*>(QStringLiteral("actionInternetFiling"))->trigger();
+    cfg().EOLSERVER = craHost;
+
+    if (how == "late" || how == "never")
+        QCOMPARE(watcher.shown(), 1);
+    if (reason.isEmpty()) {
+        QVERIFY2(result.overview.startsWith("Efile is submitted successfully."),
+                 qPrintable(result.overview));
+        QCOMPARE(t1()->getText(T1::fFilingResult), CString("TN20229999"));
+        return;
+    }
+    QCOMPARE(result.overview, QStringLiteral("EFile Filing Failed"));
+    QVERIFY2(result.details.startsWith(
+                 QStringLiteral(
+                     "Msg: cannot connect to CRA server, check firewall and CRA system status; "
+                     "Code: -10.\nReason: ") +
+                 reason),
+             qPrintable(result.details));
+    QCOMPARE(result.bottom, QStringLiteral("Check filing result file"));
+    // Nothing is recorded as filed, saved, reported or logged as accepted.
+    QCOMPARE(t1()->getInt(T1::fFilingStatus), 1);
+    QCOMPARE(t1()->getText(T1::fFilingResult), CString("OLD-CONF"));
+    QVERIFY(!view->isChanged());
+    QCOMPARE(readFile(m_path), before);
+    QVERIFY(events(CBasicEvent::EventFilingResult).isEmpty());
+    QVERIFY(!QFile::exists(filingLog(0)));
+    QCOMPARE(m_tresko->requestsTo("/api/filing").size(), 0);
+    // The run log keeps the reason too.
+    const QByteArray runLog = readFile(TabWndApp::getMainApp()->m_runLogPath.toQString());
+    QVERIFY(runLog.contains("CRA request to " + kEfilePath + " failed: " + reason.toUtf8()));
 }
 
 void TstEfileCommand::failingCheckStopsAtTheFirstMessage_data() {
@@ -910,11 +993,9 @@ QSize grabDialog(QDialog* d, const char* name) {
     d->show();
     d->raise();
     QCoreApplication::processEvents();
-    const QPixmap shot = d->grab();
-    const QString keep = qEnvironmentVariable("VARNOOK_SCREENSHOT_DIR");
-    if (!keep.isEmpty())
-        shot.save(QDir(keep).filePath(QString::fromLatin1(name)));
-    return shot.size();
+    // The picture shows folders as a preparer's home holds them.
+    picture::keep(d, QString::fromLatin1(name));
+    return d->grab().size();
 }
 } // namespace
 

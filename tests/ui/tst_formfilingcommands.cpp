@@ -7,6 +7,7 @@
 #include "cfamilytaxdata.h"
 #include "craformroutes.h"
 #include "ct1appconfig.h"
+#include "dlgmsgwithlink.h"
 #include "dlgvalidationmsgs.h"
 #include "faultshimswitches.h"
 #include "form_return.h"
@@ -19,6 +20,7 @@
 #include "testapp.h"
 #include "trustedserverfixture.h"
 #include "uifixture.h"
+#include "waitwatcher.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -129,6 +131,8 @@ private slots:
     void filed();
     void cancelledFilingSavesNothing_data();
     void cancelledFilingSavesNothing();
+    void slowOrFailingServiceIsWaitedForAndTold_data();
+    void slowOrFailingServiceIsWaitedForAndTold();
     void failedSaveIsTold();
     void acceptedOnAnUnsavedReturnIsTold_data();
     void acceptedOnAnUnsavedReturnIsTold();
@@ -365,6 +369,85 @@ void TstFormFilingCommands::cancelledFilingSavesNothing() {
     QVERIFY(m_server->requests().isEmpty());
     QCOMPARE(fileBytes(path), before);
     QVERIFY(!m_w->currentReturnView()->isChanged());
+}
+
+void TstFormFilingCommands::slowOrFailingServiceIsWaitedForAndTold_data() {
+    QTest::addColumn<int>("form");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("reason"); // empty: filed
+    const QList<QPair<int, QString>> forms = {
+        {T1013, "T1013"}, {PAD, "debit agreement"}, {T1135, "T1135"}};
+    for (const auto& f : forms) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, never answers, cancelled").arg(f.second)))
+            << f.first << "never"
+            << "cancelled";
+        QTest::newRow(qPrintable(QStringLiteral("%1, HTTP 500").arg(f.second)))
+            << f.first << "500"
+            << "HTTP status 500 Error";
+    }
+    QTest::newRow("T1135, answers late") << int(T1135) << "late"
+                                         << "";
+}
+
+// A slow service is waited for in the modal wait; its Cancel, like a server error, ends in the
+// filing's failure message with the reason on a line of its own, and nothing is recorded.
+void TstFormFilingCommands::slowOrFailingServiceIsWaitedForAndTold() {
+    QFETCH(int, form);
+    QFETCH(QString, how);
+    QFETCH(QString, reason);
+    const QString path = openReturn({T1013, PAD, T1135});
+    QVERIFY(!path.isEmpty());
+    const QByteArray before = fileBytes(path);
+    const QByteArray servicePath = form == T1013 ? FakeCraService::kT1013Path
+                                   : form == PAD ? FakeCraService::kPadPath
+                                                 : FakeCraService::kT1135Path;
+    FakeCraService::Route route;
+    route.body = FakeCraService::fixture("t1135", "accepted_480");
+    if (how == "never") {
+        route.silent = true;
+    } else if (how == "500") {
+        route.status = 500;
+        route.body.clear();
+    } else {
+        route.delayMs = 1500;
+    }
+    m_cra->setRoute(servicePath, route);
+    WaitWatcher watcher(how == "never" ? WaitWatcher::PressCancel : WaitWatcher::Watch);
+
+    if (form == T1013)
+        m_prompter->dialog(agree);
+    m_prompter->dialog([](QDialog* d) {
+        buttons(d)->button(QDialogButtonBox::Ok)->click();
+        return d->result();
+    });
+    QString failure;
+    if (reason.isEmpty())
+        m_prompter->dialog([](QDialog*) { return int(QDialog::Accepted); });
+    else if (form != T1135)
+        m_prompter->dialog([&failure](QDialog* d) {
+            failure = qobject_cast<DlgMsgWithLink*>(d)->msg1();
+            return int(QDialog::Accepted);
+        });
+    else
+        m_prompter->answer(QMessageBox::Ok);
+    trigger(form);
+
+    QCOMPARE(m_server->requests().size(), 1);
+    if (how != "500")
+        QCOMPARE(watcher.shown(), 1);
+    if (reason.isEmpty()) {
+        QCOMPARE(m_prompter->seen().back().text, QStringLiteral("DlgFilingResult"));
+        return;
+    }
+    if (form == T1135)
+        failure = m_prompter->seen().back().text;
+    const QString code = form == T1135 ? QStringLiteral("Error filing T1135, return code = -10.")
+                                       : QStringLiteral("form submission failed. The error code "
+                                                        "is -10.");
+    QVERIFY2(failure.contains(code + QStringLiteral("\nReason: ") + reason), qPrintable(failure));
+    // Nothing recorded in the return, nothing saved.
+    QVERIFY(!m_w->currentReturnView()->isChanged());
+    QCOMPARE(fileBytes(path), before);
 }
 
 void TstFormFilingCommands::failedSaveIsTold() {

@@ -9,6 +9,7 @@
 #include "interviews.h"
 #include "mainwindow.h"
 #include "scriptedprompter.h"
+#include "slips.h"
 #include "tabwndapp.h"
 #include "taxdataitems.h"
 #include "testapp.h"
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -48,6 +50,12 @@ const char* const kRemoveSharedForm = "The tax form is shared with spouse's tax 
                                       "want to un-share it and continue removing the tax form?";
 const char* const kRemoveSharedSlip = "The tax slip is shared with spouse's tax return. Do you "
                                       "want to un-share it and continue removing the tax slip?";
+
+// The question before an item that is not shared is removed.
+QString removeQuestion(const QString& name) {
+    return QStringLiteral("Remove \"%1\" from this return? What was entered on it will be lost.")
+        .arg(name);
+}
 
 // Slip types of the fixture.
 constexpr ENUMTYPE_SLIP kT4 = 1;
@@ -147,6 +155,8 @@ private slots:
     void commandOfOtherKindIsSilent();
     void removeItems_data();
     void removeItems();
+    void removeCancelledKeepsTheItem_data();
+    void removeCancelledKeepsTheItem();
     void removalGuard_data();
     void removalGuard();
     void removeSharedAsksFirst_data();
@@ -293,17 +303,22 @@ void TstItemCommands::addFormByQuickButton() {
     STRUCT_FORMDATA_ITEM_2004* added = formItem(me(), kSch9);
     QVERIFY(added);
     QCOMPARE(countOf(me(), kSch9), 1);
-    // Listed in the tree, but not selected: the selection and the shown item stay.
+    // Listed in the tree, selected and shown at once, under its name.
     QTreeWidgetItem* newRow = rowOf(tree()->formsRow(), added);
     QVERIFY(newRow);
     QVERIFY(newRow->text(0).startsWith(QStringLiteral("Schedule 9")));
     QCOMPARE(tree()->formsRow()->childCount(), formRows + 1);
-    QCOMPARE(tree()->currentItem(), selected);
-    QVERIFY(view()->currentForm() != added->form);
-    if (!viaTree)
-        QCOMPARE(view()->currentForm(), shownBefore);
+    QCOMPARE(tree()->currentItem(), newRow);
+    QCOMPARE(view()->currentForm(), added->form);
+    QVERIFY(tabs()->count() > 0);
+    QVERIFY(view()
+                ->findChild<QLabel*>(QStringLiteral("lblFormDesc"))
+                ->text()
+                .startsWith(QStringLiteral("Schedule 9")));
+    Q_UNUSED(shownBefore);
 
-    // A single-instance form the person already holds is refused and nothing is added.
+    // A single-instance form the person already holds is refused and nothing is added; the
+    // form shown stays.
     m_prompter->dialog(press(QStringLiteral("btnAddSch9"))).answer(QMessageBox::Ok);
     runCommand(viaTree, selected, QStringLiteral("actionAdd_a_Tax_Form"));
     QCOMPARE(m_prompter->texts().last(), QString::fromLatin1(kExists));
@@ -322,7 +337,8 @@ void TstItemCommands::addFormByQuickButton() {
     QCOMPARE(second->formType, kT2125);
     QVERIFY(first->id != second->id);
     QVERIFY(rowOf(tree()->formsRow(), first) && rowOf(tree()->formsRow(), second));
-    QCOMPARE(tree()->currentItem(), selected);
+    QCOMPARE(tree()->currentItem(), rowOf(tree()->formsRow(), second));
+    QCOMPARE(view()->currentForm(), second->form);
 }
 
 void TstItemCommands::addFormFromList() {
@@ -586,11 +602,20 @@ void TstItemCommands::shareAndUnshareSlip() {
     QString status;
     view()->refreshReturnStatus(status);
     const QStringList before = resultLines();
+    // The slip's page is open while it is shared: its share follows at once.
+    tree()->setCurrentItem(rowOf(tree()->slipsRow(), t5));
+    QLineEdit* share = fieldInput(view(), fSlipSharePercent);
+    QVERIFY(share);
+    QCOMPARE(share->text(), QStringLiteral("100.00"));
 
     m_prompter->answer(QMessageBox::Ok);
     runCommand(viaTree, rowOf(tree()->slipsRow(), t5),
                QStringLiteral("actionShare_slip_with_spouse"));
     QCOMPARE(m_prompter->texts(), QStringList({kShared}));
+    QCOMPARE(view()->currentForm(), t5->slip);
+    share = fieldInput(view(), fSlipSharePercent);
+    QVERIFY(share);
+    QCOMPARE(share->text(), QStringLiteral("50.00"));
     QCOMPARE(spouse()->GetSlipList().size(), spouseSlips + 1);
     STRUCT_SLIPDATA_ITEM_2004* twin = slipItem(spouse(), kT5);
     QVERIFY(twin);
@@ -623,6 +648,8 @@ void TstItemCommands::shareAndUnshareSlip() {
     QCOMPARE(t5->sharedId, 0);
     QCOMPARE(twin->sharedId, 0);
     QCOMPARE(spouse()->GetSlipList().size(), spouseSlips + 1);
+    QCOMPARE(fieldInput(view(), fSlipSharePercent)->text(),
+             QString::number(dynamic_cast<CSharableSlip*>(t5->slip)->share(), 'f', 2));
     // Each copy counts whole again.
     QCOMPARE(resultLines(), familyResult());
     row = rowOf(tree()->slipsRow(), t5);
@@ -747,12 +774,21 @@ void TstItemCommands::removeItems() {
     const int rows = category->childCount();
     const QString statusBefore = m_w->findChild<QLabel*>(QStringLiteral("statusLabel3"))->text();
 
+    const QString name = row->text(0);
+    m_prompter->answer(QMessageBox::Ok);
     runCommand(viaTree, row, action);
-    QCOMPARE(m_prompter->seen().size(), size_t(0)); // no question for an item not shared
+    // One question, Cancel the answer Return gives.
+    QCOMPARE(m_prompter->texts(), QStringList{removeQuestion(name)});
+    QCOMPARE(m_prompter->seen().back().buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    QCOMPARE(m_prompter->seen().back().defaultButton, QMessageBox::Cancel);
     QCOMPARE(category->childCount(), rows - 1);
     QVERIFY(!rowOf(category, record));
-    QCOMPARE(tabs()->count(), 0);
     QVERIFY(view()->currentForm() != object);
+    // The group the item was in is shown: the forms' and slips' help page; notes have none.
+    QCOMPARE(tree()->currentItem(), category);
+    QCOMPARE(tabs()->count(), kind == 3 ? 0 : 1);
+    if (kind != 3)
+        QCOMPARE(tabs()->tabText(0), QStringLiteral("Quick Help"));
     if (kind == 3)
         QVERIFY(me()->GetNoteList().empty());
     else if (kind == 1)
@@ -782,6 +818,49 @@ void TstItemCommands::removeItems() {
         listed = listed || n->note == kept;
     QVERIFY(listed);
     view()->changeFontSize(14);
+}
+
+void TstItemCommands::removeCancelledKeepsTheItem_data() {
+    QTest::addColumn<int>("kind");
+    QTest::newRow("note") << 3;
+    QTest::newRow("slip") << 1;
+    QTest::newRow("form") << 0;
+}
+
+void TstItemCommands::removeCancelledKeepsTheItem() {
+    QFETCH(int, kind);
+    openReturn(false);
+    STRUCT_NOTEDATA_ITEM_2004* note = family()->NewNoteData(0);
+    STRUCT_FORMDATA_ITEM_2004* sch9 = addFormDirectly(kSch9);
+    tree()->SyncFromNoteData();
+    QTreeWidgetItem* category = kind == 3   ? tree()->notesRow()
+                                : kind == 1 ? tree()->slipsRow()
+                                            : tree()->formsRow();
+    void* record = kind == 3   ? static_cast<void*>(note)
+                   : kind == 1 ? static_cast<void*>(slipItem(me(), kT4))
+                               : static_cast<void*>(sch9);
+    QTreeWidgetItem* row = rowOf(category, record);
+    QVERIFY(row);
+    tree()->setCurrentItem(row);
+    CTaxData_Form* shown = view()->currentForm();
+    const int tabCount = tabs()->count();
+    const int rows = category->childCount();
+    const bool changed = view()->isChanged();
+
+    m_prompter->answer(QMessageBox::Cancel);
+    runCommand(true, row,
+               kind == 0 ? QStringLiteral("actionRemove_Selected_Form_Schedule")
+                         : QStringLiteral("actionRemove_Selected_Slip"));
+    QCOMPARE(m_prompter->texts(), QStringList{removeQuestion(row->text(0))});
+    QCOMPARE(category->childCount(), rows);
+    QCOMPARE(rowOf(category, record), row);
+    QCOMPARE(tree()->currentItem(), row);
+    QCOMPARE(view()->currentForm(), shown);
+    QCOMPARE(tabs()->count(), tabCount);
+    QCOMPARE(view()->isChanged(), changed);
+    QCOMPARE(me()->GetNoteList().size(), size_t(1));
+    QVERIFY(slipItem(me(), kT4));
+    QVERIFY(formItem(me(), kSch9));
 }
 
 void TstItemCommands::removalGuard_data() {
@@ -959,6 +1038,7 @@ void TstItemCommands::calculationsPerCommand() {
     } else if (command == "removeNote") {
         tree()->setCurrentItem(tree()->notesRow()->child(0));
         CalcTrace::clear();
+        m_prompter->answer(QMessageBox::Ok);
         view()->removeSelected();
     } else if (command == "removeT1") {
         tree()->setCurrentItem(rowOf(tree()->formsRow(), formItem(me(), kT1)));

@@ -1,6 +1,6 @@
-#include "cmultiprovstaxmgr.h"
 #include "dlgmsgwithlink.h"
 #include "mainwindow.h"
+#include "promptedquestions.h"
 #include "scriptedprompter.h"
 #include "tabwndapp.h"
 #include "testapp.h"
@@ -93,7 +93,10 @@ void TstMainWindow::standardShortcuts() {
     QFETCH(int, key);
     QAction* a = action(qPrintable(name));
     QVERIFY(a);
-    const QList<QKeySequence> expected = QKeySequence::keyBindings(QKeySequence::StandardKey(key));
+    QList<QKeySequence> expected = QKeySequence::keyBindings(QKeySequence::StandardKey(key));
+    // Where the desktop binds no key to Save As, it has the usual one all the same.
+    if (expected.isEmpty() && key == int(QKeySequence::SaveAs))
+        expected = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)};
     if (expected.isEmpty())
         QSKIP("the platform has no binding for this key");
     QCOMPARE(a->shortcuts(), expected);
@@ -146,8 +149,8 @@ QStringList TstMainWindow::menuEntries(const char* menuName) const {
 
 void TstMainWindow::formAndMenus() {
     QCOMPARE(m_w->objectName(), QStringLiteral("MainWindow"));
-    // The province managers' warnings are asked over the main window.
-    QCOMPARE(CMultiProvsTaxMgr::warningParent(), static_cast<QWidget*>(m_w.get()));
+    // The return's pre-filing warnings are asked over the main window.
+    QCOMPARE(PromptedQuestions::mainWindow(), static_cast<QWidget*>(m_w.get()));
     QCOMPARE(m_w->font().pointSize(), 10);
     QCOMPARE(m_w->size(), QSize(1270, 673));
     auto* stack = m_w->findChild<QStackedWidget*>(QStringLiteral("stackedWidget"));
@@ -351,34 +354,42 @@ void TstMainWindow::startTitleStatusAndEnabledCommands() {
     for (QLabel* l : labels)
         QVERIFY(l->text().isEmpty());
 
-    const QStringList needReturn = {"actionSave_Return",
-                                    "actionClose_Return",
-                                    "actionDe_Couple_Return_1to2",
-                                    "actionSet_Return_for_ReFile",
-                                    "actionAdd_T3_slip",
-                                    "actionAdd_T4_slip",
-                                    "actionShare_Form_to_Spouse",
-                                    "actionAdd_a_Tax_Form",
-                                    "actionArrange_Order_of_Tax_Forms",
-                                    "actionTax_Planning",
-                                    "actionOptimize",
-                                    "actionValidate_Return",
-                                    "actionGenerate_Print_pdf_Files",
-                                    "actionInternetFiling",
-                                    "actionSubmit_E_Auth_former_T1013",
-                                    "actionSubmit_PAD_Pre_authorized_Debit",
-                                    "actionSend_T183_for_E_Signature",
-                                    "actionSend_E_Auth_for_E_Signature",
-                                    "actionSend_Return_File_to_Belmarch"};
+    // Only the commands that need no return stay enabled on the welcome page; every command
+    // that acts on a return is greyed out there rather than doing nothing.
+    const QStringList withoutReturn = {"actionNew",
+                                       "actionOpen_File",
+                                       "actionImport_Prior_Year_s_Return",
+                                       "actionFind_Return_Files",
+                                       "actionPreference",
+                                       "actionAuto_Fill_AFR",
+                                       "actionExpress_NOA",
+                                       "actionCouple_Returns_2to1",
+                                       "actionQuit",
+                                       "actionAdd_T5008_slip",
+                                       "actionBackground_Color",
+                                       "actionSmall",
+                                       "actionLarge",
+                                       "actionWelcome",
+                                       "actionFind_Returns_Not_Filed_Online",
+                                       "actionFind_Industry_Code",
+                                       "actionDirect_deposit_form",
+                                       "actionAbout_Belmarch",
+                                       "actionUpdate_Varnook",
+                                       "actionHelp_Contents"};
+    int disabled = 0;
     for (QAction* a : m_w->findChildren<QAction*>()) {
         if (a->objectName().isEmpty() || a->isSeparator() || a->menu())
             continue;
-        QCOMPARE(a->isEnabled(), !needReturn.contains(a->objectName()));
+        QVERIFY2(a->isEnabled() == withoutReturn.contains(a->objectName()),
+                 qPrintable(a->objectName()));
+        disabled += a->isEnabled() ? 0 : 1;
     }
-    // Commands that stay enabled do nothing without a return.
-    QVERIFY(action("actionSave_Return_As")->isEnabled());
-    QVERIFY(action("actionRemove_Selected_Slip")->isEnabled());
-    QVERIFY(action("actionAdd_PRPP_slip")->isEnabled());
+    // Among them those the issue named, which did nothing here before.
+    for (const char* name :
+         {"actionSave_Return_As", "actionAdd_T4A_slip", "actionChange_Tax_Province",
+          "actionUn_set_Return_for_ReFile", "actionRemove_Selected_Slip", "actionAdd_PRPP_slip"})
+        QVERIFY2(!action(name)->isEnabled(), name);
+    QCOMPARE(disabled, m_w->returnCommands().size());
 }
 
 void TstMainWindow::fontSizeSetting_data() {

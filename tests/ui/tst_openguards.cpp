@@ -181,6 +181,8 @@ void TstOpenGuards::missingProvinceModuleOpensUntitled() {
     const QString source = writeFixture(QStringLiteral("Client.r22"), coupled);
     QVERIFY(!source.isEmpty());
     const QByteArray before = fileBytes(source);
+    const QString other = writeFixture(QStringLiteral("Other.r22"), false);
+    const QByteArray otherBytes = fileBytes(other);
 
     // A copy of the program's module folder without the return's province (Ontario).
     const QDir modules(CMultiProvsTaxMgr::moduleFolder());
@@ -195,18 +197,12 @@ void TstOpenGuards::missingProvinceModuleOpensUntitled() {
     QVERIFY(!QFile::exists(copy + QLatin1Char('/') + missing));
     CMultiProvsTaxMgr::setModuleFolder(copy);
 
-    // The module's own box names the file that could not be loaded (at each attempt to load
-    // it), then the open command says the return was read only in part.
+    // The module's own box names the file that could not be loaded, once however often the
+    // reading tries it, then the open command says the return was read only in part.
     const QString modulePath = QDir(copy).absoluteFilePath(missing);
-    const int attempts = coupled ? 4 : 2;
-    openByCommand(source, attempts + 1);
-    const QStringList shown = messages();
-    QCOMPARE(shown.size(), attempts + 1);
-    for (int i = 0; i < attempts; ++i) {
-        QCOMPARE(shown.at(i), modulePath);
-        QCOMPARE(m_prompter->seen().at(1 + i).title, QStringLiteral("file path"));
-    }
-    QCOMPARE(shown.last(), QString::fromUtf8(kPartialRead));
+    openByCommand(source, 2);
+    QCOMPARE(messages(), QStringList({modulePath, QString::fromUtf8(kPartialRead)}));
+    QCOMPARE(m_prompter->seen().at(1).title, QStringLiteral("file path"));
     QVERIFY(view());
     QCOMPARE(view()->getTitle(), QStringLiteral("Untitled (unsaved)"));
     QVERIFY(!view()->hasFileToSave());
@@ -216,15 +212,45 @@ void TstOpenGuards::missingProvinceModuleOpensUntitled() {
     m_prompter->saveFile(QString());
     trigger("actionSave_Return");
     QCOMPARE(fileBytes(source), before);
-    // Saved under a new name, the source still keeps its bytes.
-    const QString other = m_dir->filePath(QStringLiteral("Recovered.r22"));
-    m_prompter->saveFile(other);
-    // The calculation before the save tries the module again for each person.
-    for (int i = 0; i < (coupled ? 2 : 1); ++i)
-        m_prompter->answer(QMessageBox::Ok);
+
+    // The source's name is refused, saying why, and the return stays untitled.
+    const int shownBefore = messages().size();
+    m_prompter->saveFile(source).answer(QMessageBox::Ok);
+    trigger("actionSave_Return_As");
+    QCOMPARE(messages().size(), shownBefore + 1);
+    QVERIFY2(messages().last().contains(QStringLiteral("is the file this return was read from")),
+             qPrintable(messages().last()));
+    QCOMPARE(fileBytes(source), before);
+    QCOMPARE(view()->getTitle(), QStringLiteral("Untitled (unsaved)"));
+    // So is any other return file: it would be replaced by what could be read.
+    m_prompter->saveFile(other).answer(QMessageBox::Ok);
     trigger("actionSave_Return");
-    QCOMPARE(messages().last(), modulePath);
-    QVERIFY(QFile::exists(other));
+    QVERIFY2(messages().last().contains(QStringLiteral("exists already")),
+             qPrintable(messages().last()));
+    QCOMPARE(fileBytes(other), otherBytes);
+    QVERIFY(!view()->hasFileToSave());
+
+    // A new name is taken. The save's calculation tries the module for each person: the box
+    // comes once.
+    const QString recovered = m_dir->filePath(QStringLiteral("Recovered.r22"));
+    const int shownAtSave = messages().size();
+    m_prompter->saveFile(recovered).answer(QMessageBox::Ok);
+    trigger("actionSave_Return");
+    QCOMPARE(messages().mid(shownAtSave), QStringList{modulePath});
+    QVERIFY(QFile::exists(recovered));
+    QCOMPARE(fileBytes(source), before);
+    QCOMPARE(QFileInfo(view()->getTitle()).fileName(), QStringLiteral("Recovered.r22"));
+    // Saved once, it is still refused the source's name; its own new file it may save over.
+    m_prompter->saveFile(source).answer(QMessageBox::Ok);
+    trigger("actionSave_Return_As");
+    QVERIFY(messages().last().contains(QStringLiteral("is the file this return was read from")));
+    QCOMPARE(fileBytes(source), before);
+    QCOMPARE(QFileInfo(view()->getTitle()).fileName(), QStringLiteral("Recovered.r22"));
+    const int shownBeforeOwn = messages().size();
+    m_prompter->saveFile(recovered).answer(QMessageBox::Ok).answer(QMessageBox::Ok);
+    trigger("actionSave_Return_As");
+    trigger("actionSave_Return");
+    QCOMPARE(messages().mid(shownBeforeOwn), QStringList({modulePath, modulePath}));
     QCOMPARE(fileBytes(source), before);
     trigger("actionClose_Return");
     QCOMPARE(m_w->openReturnCount(), 0);

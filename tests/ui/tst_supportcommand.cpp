@@ -8,6 +8,7 @@
 #include "testapp.h"
 #include "trustedserverfixture.h"
 #include "uifixture.h"
+#include "waitwatcher.h"
 
 #include <QDialogButtonBox>
 #include <QFile>
@@ -192,13 +193,22 @@ void TstSupportCommand::cancelSendsNothing() {
 
 void TstSupportCommand::failuresAreToldToTheUser_data() {
     QTest::addColumn<QString>("how");
-    QTest::newRow("server error") << "500";
-    QTest::newRow("no server") << "closed";
-    QTest::newRow("file gone from disk") << "gone";
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("server error") << "500"
+                                  << "HTTP status 500 Error";
+    QTest::newRow("no server") << "closed"
+                               << "connection refused";
+    QTest::newRow("file gone from disk") << "gone"
+                                         << "cannot read the file to upload";
+    QTest::newRow("never answers, cancelled") << "never"
+                                              << "cancelled";
 }
 
+// Each failure is told with its reason on a line of its own; a server that never answers is
+// waited for in the modal wait, whose Cancel stops the upload.
 void TstSupportCommand::failuresAreToldToTheUser() {
     QFETCH(QString, how);
+    QFETCH(QString, reason);
     const QString path = openFixture(QStringLiteral("Tremblay.r22"));
     QVERIFY(!path.isEmpty());
     if (how == "500")
@@ -206,13 +216,18 @@ void TstSupportCommand::failuresAreToldToTheUser() {
     else if (how == "closed")
         TestApp::app()->m_config.VarnookWebServer =
             CString(QStringLiteral("127.0.0.1:%1").arg(closedPort()));
+    else if (how == "never")
+        m_server->setHandler([](const FakeRequest&) { return FakeResponse::noAnswer(); });
     else
         QVERIFY(QFile::remove(path));
+    WaitWatcher watcher(WaitWatcher::PressCancel);
     m_prompter->dialog(fillAndOk(QStringLiteral("pat@example.ca"), QStringLiteral("Hi")));
     m_prompter->answer(QMessageBox::Ok);
     m_w->findChild<QAction*>(QStringLiteral("actionSend_Return_File_to_Belmarch"))->trigger();
-    QCOMPARE(m_prompter->texts().last(), QString::fromLatin1(kNotSent));
-    QCOMPARE(m_server->requests().size(), how == "500" ? 1 : 0);
+    QCOMPARE(m_prompter->texts().last(),
+             QString::fromLatin1(kNotSent) + QStringLiteral("\nReason: ") + reason);
+    QCOMPARE(m_server->requests().size(), how == "500" || how == "never" ? 1 : 0);
+    QCOMPARE(watcher.shown(), how == "never" ? 1 : 0);
 }
 
 VARNOOK_TEST_MAIN_NOT_STARTED(TstSupportCommand)

@@ -12,7 +12,7 @@
 #include "formcatalogue.h"
 #include "formtypes.h"
 #include "individualtaxdata.h"
-#include "prompter.h"
+#include "questions.h"
 #include "returnfileformat.h"
 #include "taxdata_t1new.h"
 
@@ -29,26 +29,31 @@ void report(const QString& problem) {
     std::fprintf(stderr, "reportgen: %s\n", problem.toLocal8Bit().constData());
 }
 
-// Nobody is there to answer at build time: a message the writers would show (a province
-// module that does not load) is said on standard error and fails the build.
-class BuildPrompter : public Prompter {
+// Nobody is there to answer at build time: a question the writers would ask (a province
+// module that does not load) is said on standard error, answered "no" and fails the build.
+class BuildQuestions : public Questions {
 public:
-    QMessageBox::StandardButton message(QWidget*, QMessageBox::Icon, const QString& title,
-                                        const QString& text, QMessageBox::StandardButtons,
-                                        QMessageBox::StandardButton) override {
-        report(QStringLiteral("%1: %2").arg(title, text));
-        ++m_prompts;
-        return QMessageBox::NoButton;
+    bool warnYesNo(Over, const QString& title, const QString& text) override {
+        return said(QStringLiteral("%1: %2").arg(title, text));
     }
-    int execDialog(QDialog*) override {
-        report(QStringLiteral("a dialog was to be shown"));
-        ++m_prompts;
-        return 0;
+    void inform(Over, const QString& title, const QString& text) override {
+        said(QStringLiteral("%1: %2").arg(title, text));
     }
-    int prompts() const { return m_prompts; }
+    bool continueOrCancel(Over, const QString&, const std::vector<Line>&, const QSize&) override {
+        return said(QStringLiteral("a dialog was to be shown"));
+    }
+    bool input(Over, const QString&, const std::vector<Line>&, bool, QString&) override {
+        return said(QStringLiteral("a dialog was to be shown"));
+    }
+    int asked() const { return m_asked; }
 
 private:
-    int m_prompts = 0;
+    bool said(const QString& text) {
+        report(text);
+        ++m_asked;
+        return false;
+    }
+    int m_asked = 0;
 };
 
 QString writeSource(const QString& folder, const QString& name, const QString& text) {
@@ -160,8 +165,8 @@ int main(int argc, char** argv) {
                    stderr);
         return 2;
     }
-    BuildPrompter prompter;
-    Prompter::install(&prompter);
+    BuildQuestions questions;
+    Questions::install(&questions);
 
     const QString javaDir = args[1];
     // Files of forms that were removed from the catalogue must not stay behind.
@@ -187,7 +192,7 @@ int main(int argc, char** argv) {
     problems.removeAll(QString());
     for (const QString& p : problems)
         report(p);
-    if (!problems.isEmpty() || prompter.prompts() > 0)
+    if (!problems.isEmpty() || questions.asked() > 0)
         return 1;
 
     QSaveFile list(args[5]);

@@ -2,6 +2,7 @@
 
 #include <QHostAddress>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace {
 
@@ -47,10 +48,29 @@ void QServerSocket::incomingConnection(qintptr handle) {
         delete socket;
         return;
     }
+    if (m_open >= kMaxConnections) {
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    ++m_open;
     m_pending.insert(socket, QByteArray());
-    connect(socket, &QTcpSocket::readyRead, this, [this, socket]() { onReadyRead(socket); });
+    // A connection that sends nothing for a while is closed; every byte that comes restarts
+    // the clock.
+    auto* idle = new QTimer(socket);
+    idle->setSingleShot(true);
+    connect(idle, &QTimer::timeout, socket, [this, socket]() {
+        m_pending.remove(socket);
+        socket->abort();
+    });
+    idle->start(m_idleTimeoutMs);
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket, idle]() {
+        idle->start(m_idleTimeoutMs);
+        onReadyRead(socket);
+    });
     connect(socket, &QTcpSocket::disconnected, this, [this, socket]() {
         m_pending.remove(socket);
+        --m_open;
         socket->deleteLater();
     });
 }

@@ -1,5 +1,7 @@
 #include "qwebclient.h"
 
+#include "requestwait.h"
+
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -263,6 +265,17 @@ bool QWebClient::send(const QByteArray& body, const QByteArray& contentType, con
     QNetworkAccessManager manager;
     QNetworkReply* netReply = manager.post(request, body);
 
+    RequestCancel ownCancel;
+    RequestCancel* cancel = m_cancel ? m_cancel : &ownCancel;
+    // A cancel comes from any thread; the abort runs in this one, and not at all once the
+    // reply is gone.
+    const bool cancelledBefore = cancel->attach([netReply]() {
+        QMetaObject::invokeMethod(
+            netReply, [netReply]() { netReply->abort(); }, Qt::QueuedConnection);
+    });
+    if (cancelledBefore)
+        netReply->abort();
+
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
@@ -280,8 +293,11 @@ bool QWebClient::send(const QByteArray& body, const QByteArray& contentType, con
     });
     timer.start(m_timeoutMs);
     if (!netReply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        requestwait::run(
+            loop, [netReply]() { return netReply->isFinished(); },
+            QStringLiteral("Waiting for a reply from %1 ...").arg(url.host()), cancel);
     timer.stop();
+    cancel->detach();
 
     if (timedOut) {
         delete netReply;
@@ -293,6 +309,12 @@ bool QWebClient::send(const QByteArray& body, const QByteArray& contentType, con
     }
     m_httpStatus = netReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QNetworkReply::NetworkError error = netReply->error();
+    if (error == QNetworkReply::OperationCanceledError && cancel->isCancelled()) {
+        delete netReply;
+        m_httpStatus = 0;
+        fail(Cancelled, "cancelled");
+        return false;
+    }
     reply = CString(netReply->readAll());
     const QByteArray reason =
         netReply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();

@@ -9,9 +9,12 @@
 #include <utility>
 #include <vector>
 
+class RequestCancel;
+
 // One HTTPS POST, synchronous from the caller's view: the request runs in a local event loop
-// of the calling thread (GUI or worker), bounded by a time-out, with user input held back
-// while it waits.
+// of the calling thread (GUI or worker), bounded by a time-out. It waits the one way every
+// request waits (requestwait.h): on the GUI thread a modal wait with a Cancel button shows
+// when the reply is slow; a cancel token given with setCancel stops it from any thread.
 //
 // The peer's certificate is always verified against the system CAs plus the extra CAs set
 // with setExtraCaCertificatesFile; nothing turns that off. Only https addresses are
@@ -34,7 +37,8 @@ public:
         Timeout,      // no complete reply within the time-out
         TlsError,     // the peer's certificate or the TLS handshake was refused
         NetworkError, // no connection, connection lost, cross-host redirect, ...
-        BadRequest    // an address that is not https, or an unreadable upload file
+        BadRequest,   // an address that is not https, or an unreadable upload file
+        Cancelled     // stopped through the wait's Cancel or the cancel token
     };
 
     // flag: the service renders documents and may take long; the default time-out is then
@@ -62,6 +66,9 @@ public:
     // Time-out of this client's requests in milliseconds (> 0).
     void setTimeout(int ms);
     int timeout() const { return m_timeoutMs; }
+    // A token that stops this client's requests (not owned; null for none). Without one, the
+    // wait's Cancel still stops a request made on the GUI thread.
+    void setCancel(RequestCancel* cancel) { m_cancel = cancel; }
 
     Outcome outcome() const { return m_outcome; }
     // HTTP status of the last reply, 0 when none came.
@@ -95,6 +102,7 @@ private:
     CString m_fieldName;
     std::vector<std::pair<CString, CString>> m_items;
     int m_timeoutMs;
+    RequestCancel* m_cancel = nullptr;
 
     Outcome m_outcome = NotSent;
     int m_httpStatus = 0;

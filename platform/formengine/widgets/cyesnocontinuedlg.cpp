@@ -1,6 +1,7 @@
 #include "cyesnocontinuedlg.h"
 
 #include "prompter.h"
+#include "softassert.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -26,8 +27,10 @@ CYesNoContinueDlg::CYesNoContinueDlg(const QString& title, QWidget* parent) : QD
 }
 
 void CYesNoContinueDlg::setMsg(int line, const QString& text, bool isLink) {
-    if (line < 1 || line > 4)
+    if (line < 1 || line > 4) {
+        SoftAssert::fail(QStringLiteral("question line %1 is not one of 1 to 4").arg(line));
         return;
+    }
     QLabel* l = m_lines[line - 1];
     if (isLink) {
         l->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(text.toHtmlEscaped()));

@@ -1,6 +1,7 @@
 #include "dlggeneralinput.h"
 
 #include "prompter.h"
+#include "softassert.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -32,8 +33,10 @@ dlgGeneralInput::dlgGeneralInput(const QString& title, QWidget* parent, bool sec
 }
 
 void dlgGeneralInput::setMsg(int index, const QString& text) {
-    if (index < 0 || index > 3)
+    if (index < 0 || index > 3) {
+        SoftAssert::fail(QStringLiteral("input message %1 is not one of 0 to 3").arg(index));
         return;
+    }
     m_msgs[index]->setText(text);
     m_msgs[index]->show();
 }

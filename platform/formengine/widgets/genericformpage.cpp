@@ -66,13 +66,26 @@ void GenericFormPage::install() {
 int GenericFormPage::createPages(CTaxData_Form* form, QList<BaseTaxPage*>& pages, QWidget* parent) {
     if (!form)
         return 0;
+    std::vector<CField*> shown;
+    for (const auto& f : form->fields())
+        if (!f->isHidden())
+            shown.push_back(f.get());
     std::vector<std::vector<CField*>> groups(1);
-    for (const auto& f : form->fields()) {
-        if (f->isHidden())
-            continue;
-        if (int(groups.back().size()) == kFieldsPerPage)
+    for (size_t i = 0; i < shown.size(); ++i) {
+        CField* f = shown[i];
+        int fill = int(groups.back().size());
+        if (f->section() && fill > 0) {
+            // A headed part that fits on a page of its own starts one rather than being cut.
+            size_t end = i + 1;
+            while (end < shown.size() && !shown[end]->section())
+                ++end;
+            const int length = int(end - i);
+            if (length <= kFieldsPerPage && fill + length > kFieldsPerPage)
+                fill = kFieldsPerPage;
+        }
+        if (fill == kFieldsPerPage)
             groups.emplace_back();
-        groups.back().push_back(f.get());
+        groups.back().push_back(f);
     }
     // An interview has no CRA form number: its tab shows its name, not the internal code.
     const QString code = form->getKind() == CTaxData_Form::KindWizard
@@ -141,6 +154,11 @@ GenericFormPage::GenericFormPage(CTaxData_Form* form, const std::vector<CField*>
             }
             if (!hasZero) // 0 is a field's empty value: no choice made yet
                 in.combo->insertItem(0, QString(), 0);
+            if (f->isCalculated()) {
+                // The calculation fills it: shown, not chosen.
+                in.combo->setEnabled(false);
+                in.combo->setToolTip(tr("Calculated"));
+            }
             connect(in.combo, QOverload<int>::of(&QComboBox::activated), this,
                     [this, index] { onEdited(index); });
             layout->addRow(captionFor(*f), in.combo);
@@ -236,6 +254,7 @@ QString GenericFormPage::inputProblem(int fieldId) const {
 void GenericFormPage::markProblem(const Input& in, const QString& problem) {
     if (!in.line || in.field->isCalculated())
         return;
+    const bool hadProblem = !in.line->property(kProblemProperty).toString().isEmpty();
     in.line->setProperty(kProblemProperty, problem);
     in.line->setToolTip(problem);
     QPalette pal = in.line->palette();
@@ -244,8 +263,9 @@ void GenericFormPage::markProblem(const Input& in, const QString& problem) {
     else
         pal.setColor(QPalette::Base, kProblemBase);
     in.line->setPalette(pal);
-    if (!problem.isEmpty()) {
-        // The main window's status bar shows the reason, as it does any widget's status tip.
+    if (!problem.isEmpty() || hadProblem) {
+        // The main window's status bar shows the reason, as it does any widget's status tip,
+        // and drops it once the entry is mended.
         QStatusTipEvent tip(problem);
         QCoreApplication::sendEvent(in.line, &tip);
     }

@@ -5,6 +5,7 @@
 #include "feutil.h"
 #include "formwidgets.h"
 #include "genericformpage.h"
+#include "softassert.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -67,6 +68,10 @@ bool PpgWizardPage::isAcceptableSin(const CField& field) {
 
 bool PpgWizardPage::bind(Kind kind, const QString& name, QObject* widget) {
     CField* f = m_data ? m_data->getField(name) : nullptr;
+    // A widget named for a field its data object lacks is the page's own mistake.
+    if (m_data && !f)
+        SoftAssert::fail(QStringLiteral("page %1 binds %2, which its data object lacks")
+                             .arg(objectName(), name));
     if (!f || !widget)
         return false;
     m_bindings.push_back(Binding{kind, name, widget, f});

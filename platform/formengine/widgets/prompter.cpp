@@ -1,5 +1,7 @@
 #include "prompter.h"
 
+#include "promptedquestions.h"
+
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QDialog>
@@ -54,6 +56,8 @@ Prompter* Prompter::instance() {
 
 void Prompter::install(Prompter* p) {
     s_current = p;
+    // The questions of code without widgets go to the prompter installed here too.
+    PromptedQuestions::install();
 }
 
 QMessageBox::StandardButton promptMessage(QWidget* parent, QMessageBox::Icon icon,

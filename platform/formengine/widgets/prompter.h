@@ -32,7 +32,8 @@ public:
 
     // The prompter in use; never null.
     static Prompter* instance();
-    // Installs a prompter (not owned); null restores the default.
+    // Installs a prompter (not owned); null restores the default. Either way the questions of
+    // code without widgets (Questions) are then asked through it.
     static void install(Prompter* p);
 };
 

@@ -1,0 +1,3 @@
+#include "tddprogress.h"
+
+TddProgress::~TddProgress() = default;

@@ -1,0 +1,238 @@
+// The record list's New over a whole download: terms, the SIN entry and the progress dialog
+// against the fake CRA download service and a fake browser over loopback, then the reloaded
+// list and what the preparer is told: nothing more when every record was stored, "no record"
+// only when the CRA answered without one, a failure with its reason, or what was not stored
+// per taxpayer and why.
+
+#include "dlgtddmain.h"
+#include "dlgtddprogresswait.h"
+#include "downloadfixture.h"
+#include "fakecradownload.h"
+#include "fakehttpsserver.h"
+#include "fakenoarenderservice.h"
+#include "faketddbrowser.h"
+#include "scriptedprompter.h"
+#include "tabwndapp.h"
+#include "tddhttpserver.h"
+#include "tddwebservice.h"
+#include "testapp.h"
+#include "testca.h"
+
+#include <QDesktopServices>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTcpServer>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+using namespace downloadfixture;
+// A free callback port of this test's own, so that it can run beside the download tests.
+int freePort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// Scripted dialogs and messages; the sign-in address goes to the desktop's handler, the fake
+// browser.
+class BrowsingPrompter : public ScriptedPrompter {
+public:
+    bool openUrl(const QUrl& url) override { return Prompter::openUrl(url); }
+};
+
+QStringList shownSins(DlgTDDMain& d) {
+    QStringList out;
+    QAbstractItemModel* m = d.findChild<QTableView*>("tableView")->model();
+    for (int r = 0; r < m->rowCount(); ++r)
+        out << m->index(r, 0).data().toString();
+    return out;
+}
+
+} // namespace
+
+class TstTddNewDownload : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+    void newDownloadsAndReloads_data();
+    void newDownloadsAndReloads();
+
+private:
+    TestCA m_ca;
+    std::unique_ptr<FakeHttpsServer> m_server;
+    int m_port = 0;
+};
+
+void TstTddNewDownload::initTestCase() {
+    QString problem;
+    m_server = startFakeAndProgram(m_ca, problem);
+    QVERIFY2(m_server, qPrintable(problem));
+    DlgTDDProgressWait::setTimingsForTests(50, 50);
+    TddWebService::setWaitsForTests(100, 0);
+    m_port = freePort();
+    QVERIFY(m_port > 0);
+    TddHttpServer::setCallbackPortForTests(m_port);
+    TabWndApp::s_appPurpose = 1;
+}
+
+void TstTddNewDownload::cleanup() {
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    Prompter::install(nullptr);
+}
+
+void TstTddNewDownload::newDownloadsAndReloads_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<bool>("listed");      // the person's record is in the list afterwards
+    QTest::addColumn<QStringList>("told"); // the messages after the download, each a beginning
+    QTest::newRow("a person found") << 1 << "found" << true << QStringList();
+    QTest::newRow("the CRA answers late") << 1 << "late" << true << QStringList();
+    QTest::newRow("nobody found") << 1 << "nobody" << false
+                                  << QStringList{
+                                         "No record is found at the CRA system, please try later!"};
+    QTest::newRow("a notice without identifier")
+        << 2 << "no identifier" << false
+        << QStringList{"some error occured, code = -3\nReason: a notice in the CRA's answer "
+                       "names no taxpayer"};
+    QTest::newRow("HTTP 500 from the CRA")
+        << 1 << "500" << false
+        << QStringList{"some error occured, code = -20\nReason: HTTP status 500"};
+    QTest::newRow("a certificate of an unknown CA")
+        << 1 << "certificate" << false
+        << QStringList{"some error occured, code = -20\nReason: TLS handshake refused"};
+    QTest::newRow("the preparer cancels") << 1 << "cancel" << false << QStringList();
+    QTest::newRow("the storage fails")
+        << 1 << "storage" << false
+        << QStringList{"Tax data from the CRA:\nS.I.N. 046454286: not stored, the local database "
+                       "refused it (refused"};
+    QTest::newRow("the notice page cannot be made")
+        << 2 << "page" << false
+        << QStringList{"Notices of assessment from the CRA:\nS.I.N. 046454286: not stored, the "
+                       "notice could not be rendered: HTTP status 500"};
+    const QStringList portHeld{"some error occured, code = -30\nReason: port %1 of this computer "
+                               "is in use by another program"};
+    QTest::newRow("another program holds the callback port") << 1 << "port" << false << portHeld;
+    QTest::newRow("another program holds the callback port over IPv6")
+        << 1 << "port6" << false << portHeld;
+}
+
+void TstTddNewDownload::newDownloadsAndReloads() {
+    QFETCH(int, kind);
+    QFETCH(QString, scenario);
+    QFETCH(bool, listed);
+    QFETCH(QStringList, told);
+    QSqlDatabase& db = TestApp::app()->getDBHandle();
+    QSqlQuery q(db);
+    for (const char* t : {"tb_taxdata", "tb_taxnoa", "tb_taxpayers"})
+        QVERIFY(q.exec(QString("delete from %1").arg(t)));
+    FakeCraDownload cra(*m_server, kSoftwareCode, kTaxDataKey, kNoticeKey);
+    cra.setSignIn(kSignInHost, kSignInPath);
+    FakeCraDownload::Person person;
+    person.sin = "046454286";
+    person.noIdentifier = scenario == "no identifier";
+    person.t1Notice = scenario == "page";
+    if (scenario != "nobody")
+        cra.setPersons({person});
+    cra.setGetCodes({20});
+    if (scenario == "late")
+        cra.setReplyDelay(1500);
+    if (scenario == "500")
+        cra.setStageStatus(500);
+    if (scenario == "cancel")
+        cra.setGetSilent(true);
+    if (scenario == "storage")
+        QVERIFY(q.exec("create trigger refuse before insert on tb_taxdata begin "
+                       "select raise(abort, 'refused'); end"));
+    // The notice rendering service fails.
+    FakeHttpsServer renderer(m_ca.serverCertPath(), m_ca.serverKeyPath());
+    QVERIFY(renderer.start());
+    renderer.setHandler([](const FakeRequest&) { return FakeResponse::text(500, "down"); });
+    CT1AppConfig& config = TabWndApp::getMainApp()->m_config;
+    const CString renderHost = config.VarnookWebServer;
+    config.VarnookWebServer = CString("127.0.0.1:" + QByteArray::number(renderer.port()));
+    // A server whose certificate no trusted CA signed stands where the CRA should be.
+    TestCA rogue("Unknown CA");
+    std::unique_ptr<FakeHttpsServer> impostor;
+    const CString craHost = config.TDDWEBSERVICE_HOST;
+    if (scenario == "certificate") {
+        QVERIFY2(rogue.isValid(), qPrintable(rogue.errorText()));
+        impostor = std::make_unique<FakeHttpsServer>(rogue.serverCertPath(), rogue.serverKeyPath());
+        QVERIFY(impostor->start());
+        config.TDDWEBSERVICE_HOST = CString("127.0.0.1:" + QByteArray::number(impostor->port()));
+    }
+    QTcpServer holder;
+    if (scenario == "port")
+        QVERIFY(holder.listen(QHostAddress::LocalHost, quint16(m_port)));
+    if (scenario == "port6" && !holder.listen(QHostAddress::LocalHostIPv6, quint16(m_port)))
+        QSKIP("this machine has no IPv6 loopback");
+    FakeTddBrowser browser(cra);
+    browser.setCallback(m_port, kind == 2 ? "/expnoa" : "/taxdata");
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "open");
+
+    BrowsingPrompter prompter;
+    Prompter::install(&prompter);
+    prompter.dialog([](QDialog*) { return int(QDialog::Accepted); }); // terms agreed
+    prompter.dialog([](QDialog* d) {
+        d->findChild<QLineEdit*>("edtSin01")->setText("046454286");
+        d->accept();
+        return d->result();
+    });
+    bool timedOut = false;
+    prompter.dialog([&](QDialog* d) {
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, d, [&] {
+            timedOut = true;
+            d->reject();
+        });
+        guard.start(30000);
+        // The preparer's Cancel once the data request is on its way.
+        QTimer cancel;
+        QObject::connect(&cancel, &QTimer::timeout, d, [&] {
+            if (cra.getCount() > 0)
+                d->reject();
+        });
+        if (scenario == "cancel")
+            cancel.start(20);
+        return d->exec(); // the real download
+    });
+    for (int i = 0; i < told.size(); ++i)
+        prompter.answer(QMessageBox::Ok);
+
+    DlgTDDMain list(kind, db, CString(), nullptr, nullptr);
+    list.show();
+    QVERIFY(shownSins(list).isEmpty());
+    list.findChild<QPushButton*>("btnNew")->click();
+    config.TDDWEBSERVICE_HOST = craHost;
+    config.VarnookWebServer = renderHost;
+    QVERIFY(q.exec("drop trigger if exists refuse"));
+    QVERIFY(!timedOut);
+    QVERIFY2(cra.problems().isEmpty(), qPrintable(cra.problems().join("; ")));
+    QCOMPARE(prompter.texts().mid(0, 3),
+             (QStringList{"DlgFilingTerm", "DlgTDDEnterSin", "DlgTDDProgressWait"}));
+    const QStringList after = prompter.texts().mid(3);
+    QCOMPARE(after.size(), told.size());
+    for (int i = 0; i < told.size(); ++i) {
+        const QString expected = told[i].contains("%1") ? told[i].arg(m_port) : told[i];
+        QVERIFY2(after[i].startsWith(expected), qPrintable(after[i]));
+    }
+    QCOMPARE(shownSins(list), listed ? QStringList{"046454286"} : QStringList());
+    // No record points at a page that is not there.
+    QCOMPARE(q.exec("select count(*) from tb_taxnoa") && q.next() ? q.value(0).toInt() : -1,
+             kind == 2 && listed ? 1 : 0);
+    // The sign-in is never opened while another program would get its answer.
+    if (scenario.startsWith("port"))
+        QVERIFY(browser.opened().isEmpty());
+    QVERIFY2(prompter.problems().isEmpty(), qPrintable(prompter.problems()));
+}
+
+VARNOOK_TEST_MAIN(TstTddNewDownload)
+#include "tst_tddnewdownload.moc"
