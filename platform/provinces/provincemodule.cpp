@@ -168,9 +168,23 @@ public:
         in.family.hasSpouse = t1->HasSpouse();
         in.family.eligibleDependant = in.claimEligibleDependant;
         in.family.claimsFamilyAmounts = t1->claimsFamilyAmounts();
+        in.family.spouse65 = in.family.hasSpouse && t1->IsSpouseAgeNotUnder65();
         if (const DependantInfoStruct* deps = t1->dependantInfo()) {
             in.family.children = deps->GetDepChildrenNumberBetweenAges(0, 18);
             in.family.impairedDependants = deps->GetInfirmDependantsNumberNotUnderAge(-1);
+            // The dependant claimed at line 30400 counts once, as the eligible dependant.
+            const int claimed =
+                in.claimEligibleDependant ? t1->getInt(T1::fEligibleDependantEntry) : 0;
+            for (int e = 0; e < deps->GetCount(); ++e) {
+                const DependantInfo* d = deps->GetAt(e);
+                if (!d || !d->isUsed() || e + 1 == claimed)
+                    continue;
+                const int age = DependantInfoStruct::ageAtYearEnd(*d);
+                if (d->isChild() && age >= 0 && age <= 18)
+                    ++in.family.childrenBesidesDependant;
+                else if (d->infirm && age >= 18)
+                    ++in.family.impairedAdultsBesidesDependant;
+            }
         }
         taxcalc2022::IncomeResult income;
         income.contributions.cppQppBase = t1->getFloat(T1::L308) + t1->getFloat(T1::L310);

@@ -67,13 +67,16 @@ constexpr double kNsLitrPerChild = 165;
 constexpr double kNsLitrThreshold = 15000;
 constexpr double kNbLitrBasic = 701;
 constexpr double kNbLitrThreshold = 19177;
-constexpr double kPeLitrBasic = 350;
+constexpr double kPeLitrBasic = 350; // also for a spouse or an eligible dependant
+constexpr double kPeLitrAge = 250;   // from 65, for self and for the spouse
+constexpr double kPeLitrPerChild = 300;
 constexpr double kPeLitrThreshold = 20000;
+constexpr double kPeLitrRate = 0.05;
 // Nova Scotia's age supplement.
 constexpr double kNsAgeSupplement = 1465;
 // Manitoba family tax benefit.
 constexpr double kMbFamilyBasic = 2065;
-constexpr double kMbFamilyPerChild = 2752;
+constexpr double kMbFamilyPerChild = 2752; // also a disability or an adult with an impairment
 constexpr double kMbFamilyReductionRate = 0.09;
 // Canada workers benefit.
 constexpr double kCwbPhaseInRate = 0.27;
@@ -131,29 +134,32 @@ struct JurisdictionParams {
 // dividend tax credit rates (eligible, other than eligible) on the taxable amounts.
 // Alberta: the brackets and amounts of the indexation (2.3 %) restored in December 2022.
 // Yukon's age, spouse and pension amounts are the federal ones (worked out with them).
+// Newfoundland and Labrador credits gifts above 200 at its top rate (21.8 % from 2022).
+// Saskatchewan's credit on other-than-eligible dividends stays at 1.695 % for 2022: the rise
+// its law planned for 2022 was put off to 2023.
 // clang-format off
 const JurisdictionParams kJurisdictions[] = {
     {Jurisdiction::AB, "AB",
      {{134238, 0.10}, {161086, 0.12}, {214781, 0.13}, {322171, 0.14}, {kAbove, 0.15}},
      5, 19814, BpaRule::Fixed,
-     {5521, 41103, 19814, 0, 1525, 15284, 2731, 0.10, 0.21, 0.0812, 0.0218}},
+     {5521, 41103, 19814, 0, 1525, 15284, 2560, 0.10, 0.21, 0.0812, 0.0218}},
     {Jurisdiction::BC, "BC",
      {{43070, 0.0506}, {86141, 0.077}, {98901, 0.105}, {120094, 0.1229}, {162832, 0.147},
       {227091, 0.168}, {kAbove, 0.205}},
      7, 11302, BpaRule::Fixed,
-     {5069, 37730, 9678, 968, 1000, 8477, 2493, 0.0506, 0.168, 0.12, 0.0196}},
+     {5069, 37730, 9678, 968, 1000, 8477, 2350, 0.0506, 0.168, 0.12, 0.0196}},
     {Jurisdiction::MB, "MB", {{34431, 0.108}, {74416, 0.1275}, {kAbove, 0.174}}, 3, 10145,
      BpaRule::Fixed,
      {3728, 27749, 9134, 0, 1000, 6180, 1728, 0.108, 0.174, 0.08, 0.007835}},
     {Jurisdiction::NB, "NB",
      {{44887, 0.094}, {89775, 0.1482}, {145955, 0.1652}, {166280, 0.1784}, {kAbove, 0.203}},
      5, 11720, BpaRule::Fixed,
-     {5282, 39321, 9186, 919, 1000, 8755, 2490, 0.094, 0.1795, 0.14, 0.0275}},
+     {5282, 39321, 9186, 919, 1000, 8757, 2448, 0.094, 0.1795, 0.14, 0.0275}},
     {Jurisdiction::NL, "NL",
      {{39147, 0.087}, {78294, 0.145}, {139780, 0.158}, {195693, 0.178}, {250000, 0.198},
       {500000, 0.208}, {1000000, 0.213}, {kAbove, 0.218}},
      8, 9803, BpaRule::Fixed,
-     {6258, 34293, 8011, 802, 1000, 6621, 2215, 0.087, 0.174, 0.063, 0.032}},
+     {6258, 34293, 8011, 802, 1000, 6615, 2215, 0.087, 0.218, 0.063, 0.032}},
     {Jurisdiction::NT, "NT",
      {{45462, 0.059}, {90927, 0.086}, {147826, 0.122}, {kAbove, 0.1405}}, 4, 15609,
      BpaRule::Fixed,
@@ -168,13 +174,13 @@ const JurisdictionParams kJurisdictions[] = {
     {Jurisdiction::ON, "ON",
      {{46226, 0.0505}, {92454, 0.0915}, {150000, 0.1116}, {220000, 0.1216}, {kAbove, 0.1316}},
      5, 11141, BpaRule::Fixed,
-     {5440, 40495, 9460, 946, 1541, 9001, 2541, 0.0505, 0.1116, 0.10, 0.029863}},
+     {5440, 40495, 9460, 946, 1541, 9001, 2521, 0.0505, 0.1116, 0.10, 0.029863}},
     {Jurisdiction::PE, "PE", {{31984, 0.098}, {63969, 0.138}, {kAbove, 0.167}}, 3, 11250,
      BpaRule::Fixed,
      {3764, 28019, 9555, 955, 1000, 6890, 1678, 0.098, 0.167, 0.105, 0.013}},
     {Jurisdiction::SK, "SK", {{46773, 0.105}, {133638, 0.125}, {kAbove, 0.145}}, 3, 16615,
      BpaRule::Fixed,
-     {5061, 37637, 16615, 1662, 1000, 10405, 2634, 0.105, 0.145, 0.11, 0.02695}},
+     {5061, 37677, 16615, 1662, 1000, 9789, 2345, 0.105, 0.145, 0.11, 0.01695}},
     {Jurisdiction::YT, "YT",
      {{50197, 0.064}, {100392, 0.09}, {155625, 0.109}, {500000, 0.128}, {kAbove, 0.15}}, 5,
      kBpaMax, BpaRule::FollowsFederal,
@@ -395,11 +401,16 @@ ProvincialResult computeProvincialTax(const TaxInput& in, const IncomeResult& in
     r.creditsAtLowestRate = roundCents(r.totalCreditAmounts * rate);
     r.donationCredit = provincialDonationCredit(in.province, in.allowableGifts, taxableIncome);
     if (in.province == Jurisdiction::MB) {
+        // The spouse or dependant counts where the form claims its amount; of a couple one
+        // spouse counts the children and the adults with an impairment.
         const bool family = in.family.claimsFamilyAmounts;
-        const double amount = manitobaFamilyTaxBenefitAmount(
-            netIncome, family && (in.family.hasSpouse || in.family.eligibleDependant), in.age >= 65,
-            family ? in.family.children : 0);
-        r.familyTaxBenefit = roundCents(amount * rate);
+        ManitobaFamily mb;
+        mb.spouseOrDependantClaimed = r.spouseAmount + r.eligibleDependantAmount >= 0.009;
+        mb.age65 = in.age >= 65;
+        mb.disabled = in.disabled;
+        mb.impairedAdults = family ? in.family.impairedAdultsBesidesDependant : 0;
+        mb.children = family ? in.family.childrenBesidesDependant : 0;
+        r.familyTaxBenefit = roundCents(manitobaFamilyTaxBenefitAmount(netIncome, mb) * rate);
     }
     r.nonRefundableCredits =
         roundCents(r.creditsAtLowestRate + r.donationCredit + r.familyTaxBenefit);
@@ -433,7 +444,16 @@ ProvincialResult computeProvincialTax(const TaxInput& in, const IncomeResult& in
     case Jurisdiction::PE:
         r.surtax = peiSurtax(r.basicTax);
         tax = roundCents(tax + r.surtax);
-        r.taxReduction = std::min(tax, peiLowIncomeReduction(netIncome));
+        // One spouse claims it for the family.
+        if (in.family.claimsFamilyAmounts) {
+            PeiFamily pe;
+            pe.age65 = in.age >= 65;
+            pe.spouse = in.family.hasSpouse;
+            pe.spouse65 = in.family.hasSpouse && in.family.spouse65;
+            pe.eligibleDependant = in.family.eligibleDependant;
+            pe.children = in.family.childrenBesidesDependant;
+            r.taxReduction = std::min(tax, peiLowIncomeReduction(familyIncome, pe));
+        }
         tax = roundCents(tax - r.taxReduction);
         break;
     case Jurisdiction::NS:
@@ -640,15 +660,22 @@ double newBrunswickLowIncomeReduction(double familyNetIncome, bool spouseOrDepen
     return roundCents(pos(base - roundCents(pos(familyNetIncome - kNbLitrThreshold) * 0.03)));
 }
 
-double peiLowIncomeReduction(double netIncome) {
-    return roundCents(pos(kPeLitrBasic - roundCents(pos(netIncome - kPeLitrThreshold) * 0.05)));
+double peiLowIncomeReduction(double familyNetIncome, const PeiFamily& f) {
+    double base = kPeLitrBasic + (f.age65 ? kPeLitrAge : 0.0);
+    if (f.spouse)
+        base += kPeLitrBasic + (f.spouse65 ? kPeLitrAge : 0.0);
+    else if (f.eligibleDependant)
+        base += kPeLitrBasic;
+    base += kPeLitrPerChild * std::max(0, f.children);
+    return roundCents(
+        pos(base - roundCents(pos(familyNetIncome - kPeLitrThreshold) * kPeLitrRate)));
 }
 
-double manitobaFamilyTaxBenefitAmount(double netIncome, bool spouseOrDependant, bool age65,
-                                      int children) {
-    const double amounts = kMbFamilyBasic + (spouseOrDependant ? kMbFamilyBasic : 0.0) +
-                           (age65 ? kMbFamilyBasic : 0.0) +
-                           kMbFamilyPerChild * std::max(0, children);
+double manitobaFamilyTaxBenefitAmount(double netIncome, const ManitobaFamily& f) {
+    const int perChildAmounts =
+        (f.disabled ? 1 : 0) + std::max(0, f.impairedAdults) + std::max(0, f.children);
+    const double amounts = kMbFamilyBasic + (f.spouseOrDependantClaimed ? kMbFamilyBasic : 0.0) +
+                           (f.age65 ? kMbFamilyBasic : 0.0) + kMbFamilyPerChild * perChildAmounts;
     return roundCents(pos(amounts - roundCents(pos(netIncome) * kMbFamilyReductionRate)));
 }
 

@@ -130,6 +130,12 @@ struct FamilyFacts {
     bool eligibleDependant = false; // claims the amount for an eligible dependant
     int children = 0;               // dependent children under 19
     int impairedDependants = 0;     // dependants with a mental or physical impairment
+    bool spouse65 = false;          // the spouse was 65 or older at the end of the year
+    // The children under 19 and the dependants of 18 or older with an impairment other than
+    // the one claimed as the eligible dependant: PEI's low-income reduction and Manitoba's
+    // family tax benefit count that one once, as the eligible dependant.
+    int childrenBesidesDependant = 0;
+    int impairedAdultsBesidesDependant = 0;
     // Of a couple only one spouse claims the amounts for the children and dependants (Ontario
     // tax reduction, the low-income reductions, Manitoba's family tax benefit): the one with
     // the higher net income.
@@ -412,12 +418,29 @@ double novaScotiaLowIncomeReduction(double familyNetIncome, bool spouseOrDependa
 // New Brunswick low-income tax reduction: 701 (and 701 for a spouse or eligible dependant),
 // less 3 % of adjusted family net income over 19,177.
 double newBrunswickLowIncomeReduction(double familyNetIncome, bool spouseOrDependant);
-// Prince Edward Island low-income tax reduction: 350 less 5 % of net income over 20,000.
-double peiLowIncomeReduction(double netIncome);
-// Manitoba family tax benefit (MB428-A), as a credit amount: 2,065 for self, 2,065 for a spouse
-// or eligible dependant, 2,065 from 65, 2,752 for each child, less 9 % of net income, >= 0.
-double manitobaFamilyTaxBenefitAmount(double netIncome, bool spouseOrDependant, bool age65,
-                                      int children);
+// Prince Edward Island low-income tax reduction, claimed by one spouse for the family: 350,
+// 250 from 65, 350 for a spouse (250 more from the spouse's 65) or for an eligible dependant,
+// 300 for each other child under 19, less 5 % of adjusted family net income over 20,000.
+struct PeiFamily {
+    bool age65 = false;
+    bool spouse = false;
+    bool spouse65 = false;
+    bool eligibleDependant = false;
+    int children = 0;
+};
+double peiLowIncomeReduction(double familyNetIncome, const PeiFamily& family);
+// Manitoba family tax benefit (MB428-A), as a credit amount: 2,065 for self, 2,065 for the
+// spouse or eligible dependant claimed on the form, 2,065 from 65, 2,752 for a disability
+// amount for self, for each other dependant of 18 or older with an impairment and for each
+// other child, less 9 % of net income, >= 0.
+struct ManitobaFamily {
+    bool spouseOrDependantClaimed = false;
+    bool age65 = false;
+    bool disabled = false;
+    int impairedAdults = 0;
+    int children = 0;
+};
+double manitobaFamilyTaxBenefitAmount(double netIncome, const ManitobaFamily& family);
 
 // ---- Steps (each takes what the steps before it produced).
 

@@ -581,7 +581,7 @@ void TstFormLines2022::formReachesT1_data() {
     // ---- Medical expenses (33099, 33199, 33200): the expenses above the lesser of 3 % of net
     // income and 2,479. Base return: 3 % x 59,576.25 = 1,787.29.
     // Expenses of 3,000 for self: 33200 = 1,212.71. Fed: credits (19,429.75 + 1,212.71 =
-    //   20,642.46) x 15 % = 3,096.37; 42000 = 6,355.93. ON: the same floor (below 2,541):
+    //   20,642.46) x 15 % = 3,096.37; 42000 = 6,355.93. ON: the same floor (below 2,521):
     //   credits (14,885.75 + 1,212.71 = 16,098.46) x 5.05 % = 812.97; 2,742.99 + 600 =
     //   3,342.99. Balance 6,355.93 + 3,342.99 - 10,000 = -301.08.
     r = Row{};
@@ -603,10 +603,10 @@ void TstFormLines2022::formReachesT1_data() {
     QTest::newRow("medical expenses below the floor") << r;
     // The high earner (NI 239,539.50, 3 % = 7,186.19): the floor is 2,479; expenses of 5,000
     //   leave 2,521. Fed: credits (17,998.04 + 2,521 = 20,519.04) x 15 % = 3,077.86; 42000 =
-    //   57,228.58 - 3,077.86 = 54,150.72. ON: floor 2,541, 2,459 allowed: credits (15,133.04 +
-    //   2,459 = 17,592.04) x 5.05 % = 888.40; basic 24,069.80 - 888.40 = 23,181.40; surtax
-    //   20 % x 18,190.40 (3,638.08) + 36 % x 16,794.40 (6,045.98) = 9,684.06; premium 900;
-    //   42800 = 33,765.46. Balance 54,150.72 + 33,765.46 - 90,000 = -2,083.82.
+    //   57,228.58 - 3,077.86 = 54,150.72. ON: floor 2,521, 2,479 allowed: credits (15,133.04 +
+    //   2,479 = 17,612.04) x 5.05 % = 889.41; basic 24,069.80 - 889.41 = 23,180.39; surtax
+    //   20 % x 18,189.39 (3,637.88) + 36 % x 16,793.39 (6,045.62) = 9,683.50; premium 900;
+    //   42800 = 33,763.89. Balance 54,150.72 + 33,763.89 - 90,000 = -2,085.39.
     r = Row{};
     r.enter = [](IndividualTaxData& p) {
         addSlip(p, 1, {{10, 9}, {14, 250000}, {16, 3499.80}, {18, 952.74}, {22, 90000}});
@@ -614,8 +614,8 @@ void TstFormLines2022::formReachesT1_data() {
         p.GetMainFormData()->setFloat(T1::fMedicalSelf, 5000);
     };
     r.line = T1::L332, r.lineValue = 2521;
-    r.taxableIncome = 239539.50, r.federalTax = 54150.72, r.provincialTax = 33765.46;
-    r.result = -2083.82;
+    r.taxableIncome = 239539.50, r.federalTax = 54150.72, r.provincialTax = 33763.89;
+    r.result = -2085.39;
     QTest::newRow("medical expenses above the 2,479 cap") << r;
     // A parent of 70 with a net income of 10,000 and expenses of 2,000: the parent's own floor
     //   3 % x 10,000 = 300; 33199 = 1,700. Fed: credits (19,429.75 + 1,700 = 21,129.75) x

@@ -184,12 +184,12 @@ void TstProvinceLines2022::provincialLine_data() {
         // PE: 9.8 % x 31,984 = 3,134.43 + 13.8 % x 8,016 (1,106.21) = 4,240.64; age 3,764 -
         //   15 % x 11,981 (1,797.15) = 1,966.85; credits (11,250 + 1,966.85 + 1,000 =
         //   14,216.85) x 9.8 % = 1,393.25; 42800 = 2,847.39 (no surtax below 12,500; the
-        //   low-income reduction 350 - 5 % x 20,000 is nil).
+        //   low-income reduction 350 + 250 from 65 - 5 % x 20,000 is nil).
         {10, 1966.85, 2847.39, "PE pensioner: age amount reduced"},
-        // SK: 10.5 % x 40,000 = 4,200.00; age 5,061 - 15 % x 2,363 (354.45) = 4,706.55 plus the
-        //   senior supplement 1,421 = 6,127.55; credits (16,615 + 6,127.55 + 1,000 =
-        //   23,742.55) x 10.5 % = 2,492.97; 42800 = 1,707.03.
-        {12, 6127.55, 1707.03, "SK pensioner: age amount with the senior supplement"},
+        // SK: 10.5 % x 40,000 = 4,200.00; age 5,061 - 15 % x 2,323 (348.45) = 4,712.55 plus the
+        //   senior supplement 1,421 = 6,133.55; credits (16,615 + 6,133.55 + 1,000 =
+        //   23,748.55) x 10.5 % = 2,493.60; 42800 = 1,706.40.
+        {12, 6133.55, 1706.40, "SK pensioner: age amount with the senior supplement"},
         // YT: 6.4 % x 40,000 = 2,560.00; the federal amounts: credits (14,398 + 7,871.90 +
         //   2,000 = 24,269.90) x 6.4 % = 1,553.27; 42800 = 1,006.73.
         {13, 7871.90, 1006.73, "YT pensioner: the federal age amount"},
@@ -263,7 +263,7 @@ void TstProvinceLines2022::provincialLine_data() {
         {2, 144.52},  // 5.06 % = 10.12 + 16.8 % = 134.40
         {3, 160.80},  // 10.8 % = 21.60 + 17.4 % = 139.20
         {4, 162.40},  // 9.4 % = 18.80 + 17.95 % = 143.60
-        {5, 156.60},  // 8.7 % = 17.40 + 17.4 % = 139.20
+        {5, 191.80},  // 8.7 % = 17.40 + 21.8 % = 174.40
         {6, 185.58},  // 8.79 % = 17.58 + 21 % = 168.00
         {7, 124.20},  // 5.9 % = 11.80 + 14.05 % = 112.40
         {8, 100.00},  // 4 % = 8.00 + 11.5 % = 92.00
@@ -319,7 +319,7 @@ void TstProvinceLines2022::provincialLine_data() {
         {8, 106.06},  // 5.51 % = 76.04 (76.038) + 2.61 % = 30.02 (30.015)
         {9, 172.34},  // 10 % = 138.00 + 2.9863 % = 34.34
         {10, 159.85}, // 10.5 % = 144.90 + 1.3 % = 14.95
-        {12, 182.79}, // 11 % = 151.80 + 2.695 % = 30.99 (30.9925)
+        {12, 171.29}, // 11 % = 151.80 + 1.695 % = 19.49 (19.4925)
         {13, 173.59}, // 12.02 % = 165.88 (165.876) + 0.67 % = 7.71 (7.705)
     };
     rowsByProvince(
@@ -333,17 +333,17 @@ void TstProvinceLines2022::provincialLine_data() {
     // ---- Medical expenses: 5,000 for self of a pensioner with a pension of 100,000, whose
     // 3 % (3,000) is above every province's cap: the expenses above the cap count.
     const std::pair<int, double> medical[] = {
-        {1, 2269},  // 5,000 - 2,731
-        {2, 2507},  // - 2,493
+        {1, 2440},  // 5,000 - 2,560
+        {2, 2650},  // - 2,350
         {3, 3272},  // - 1,728
-        {4, 2510},  // - 2,490
+        {4, 2552},  // - 2,448
         {5, 2785},  // - 2,215
         {6, 3363},  // - 1,637
         {7, 2521},  // - 2,479
         {8, 2521},  // - 2,479
-        {9, 2459},  // - 2,541
+        {9, 2479},  // - 2,521
         {10, 3322}, // - 1,678
-        {12, 2366}, // - 2,634
+        {12, 2655}, // - 2,345
         {13, 2521}, // - 2,479
     };
     rowsByProvince(
@@ -382,6 +382,20 @@ void TstProvinceLines2022::provincialLine_data() {
         r.provincialTax = 1100.29;
         QTest::newRow("ON disability amount") << r;
     }
+
+    // The disability amount (58440) of the pensioner in the other jurisdictions (Yukon's is the
+    // federal 8,870).
+    const std::pair<int, double> disability[] = {
+        {1, 15284}, {2, 8477},  {3, 6180},  {4, 8757},  {5, 6615},
+        {6, 7341},  {10, 6890}, {12, 9789}, {13, 8870},
+    };
+    rowsByProvince(
+        disability,
+        [](IndividualTaxData& person) {
+            pension(person);
+            person.GetMainFormData()->setBool(T1::fDisabled, true);
+        },
+        Disability, "disability amount");
 
     // ---- Amount for an eligible dependant (58160): a single pensioner claiming a child of
     // 10 without income: Ontario's 9,460 (below 946 the whole amount).
@@ -498,8 +512,8 @@ void TstProvinceLines2022::provincialLine_data() {
         {4, 19177, 700.96, 0, "NB low-income reduction at 19,177, limited to the tax"},
         {4, 20000, 676.31, 102.01, "NB low-income reduction reduced"},
         {4, 43000, 0, 2940.32, "NB low-income reduction nil"},
-        // Prince Edward Island: 350 less 5 % of net income over 20,000 (BPA 11,250 x 9.8 % =
-        // 1,102.50).
+        // Prince Edward Island, a single person of 40: the basic 350 less 5 % of net income
+        // over 20,000 (BPA 11,250 x 9.8 % = 1,102.50).
         // 20,000: 9.8 % = 1,960.00 - 1,102.50 = 857.50 - 350 = 507.50.
         // 21,000: 2,058.00 - 1,102.50 = 955.50 - (350 - 50) = 655.50.
         // 27,000: 2,646.00 - 1,102.50 = 1,543.50 (350 - 5 % x 7,000 = 0).
@@ -519,6 +533,57 @@ void TstProvinceLines2022::provincialLine_data() {
         QTest::newRow(l.name) << r;
     }
 
+    // ---- Prince Edward Island low-income reduction of a family, claimed by the spouse with
+    // the higher net income: 350 for self (250 more from 65), 350 for the spouse (250 more
+    // from the spouse's 65), 300 for each child, less 5 % of the couple's net income over
+    // 20,000. The spouse's net income is 2,000: the spouse amount is 9,555 + 955 - 2,000 =
+    // 8,510.
+    // Of 40, interest 30,000 and a child of 10: 9.8 % = 2,940.00; credits (11,250 + 8,510 =
+    //   19,760) x 9.8 % = 1,936.48; basic 1,003.52; reduction 1,000 - 5 % x 12,000 (600) =
+    //   400; 42800 = 603.52.
+    // The pensioner of 70 with a spouse of 66: reduction 1,200 - 5 % x 22,000 (1,100) = 100;
+    //   credits (11,250 + 1,966.85 + 8,510 + 1,000 = 22,726.85) x 9.8 % = 2,227.23; basic
+    //   4,240.64 - 2,227.23 = 2,013.41; 42800 = 1,913.41.
+    // Of 40, interest 21,000, the spouse's net income 40,000: the spouse claims it; none here;
+    //   42800 = 2,058.00 - 1,102.50 = 955.50.
+    const struct {
+        int birthYear;
+        Entry enter;
+        double reduction, tax;
+        const char* name;
+    } peiFamilies[] = {
+        {1982,
+         [](IndividualTaxData& person) {
+             interest(person, 30000);
+             marriedApart(person, 2000);
+             fixtures::addDependant(person, 0, 2012, 1, false);
+         },
+         400, 603.52, "PE low-income reduction of a couple with a child"},
+        {1952,
+         [](IndividualTaxData& person) {
+             pension(person);
+             marriedApart(person, 2000);
+             person.GetMainFormData()->setDate(T1::fSpouseBirthDate, QDate(1956, 6, 15));
+         },
+         100, 1913.41, "PE low-income reduction of a couple from 65"},
+        {1982,
+         [](IndividualTaxData& person) {
+             interest(person, 21000);
+             marriedApart(person, 40000);
+         },
+         0, 955.50, "PE low-income reduction left to the spouse with the higher income"},
+    };
+    for (const auto& f : peiFamilies) {
+        Row r;
+        r.province = 10;
+        r.birthYear = f.birthYear;
+        r.enter = f.enter;
+        r.line = Reduction;
+        r.lineValue = f.reduction;
+        r.provincialTax = f.tax;
+        QTest::newRow(f.name) << r;
+    }
+
     // ---- Manitoba family tax benefit (MB428-A): (2,065 + 2,752 a child) - 9 % of net
     // income, at 10.8 %, for a person of 40 with interest only (credits 10,145 x 10.8 % =
     // 1,095.66; tax 10.8 % of the income).
@@ -526,26 +591,43 @@ void TstProvinceLines2022::provincialLine_data() {
     // With two children: 2,065 + 5,504 - 1,800 = 5,769 x 10.8 % = 623.05; 2,160 - 1,718.71
     //   = 441.29.
     // Interest 30,000: 2,065 - 2,700 < 0: nil; 3,240 - 1,095.66 = 2,144.34.
+    // Interest 20,000 with the disability amount (6,180): 2,065 + 2,752 - 1,800 = 3,017 x
+    //   10.8 % = 325.84; credits (10,145 + 6,180 = 16,325) x 10.8 % = 1,763.10; 2,160 -
+    //   2,088.94 = 71.06.
+    // Interest 20,000, married, the spouse's net income 2,000: spouse amount 9,134 - 2,000 =
+    //   7,134 claimed, so 2,065 + 2,065 - 1,800 = 2,330 x 10.8 % = 251.64; credits (10,145 +
+    //   7,134 = 17,279) x 10.8 % = 1,866.13; 2,160 - 2,117.77 = 42.23.
+    // The spouse's net income 12,000: no spouse amount claimed, no spouse part: as single.
     const struct {
         double income;
         int children;
+        bool disabled;
+        double spouseIncome; // below 0: single
         double benefit, tax;
         const char* name;
     } manitoba[] = {
-        {20000, 0, 28.62, 1035.72, "MB family tax benefit"},
-        {20000, 2, 623.05, 441.29, "MB family tax benefit with two children"},
-        {30000, 0, 0, 2144.34, "MB family tax benefit nil"},
+        {20000, 0, false, -1, 28.62, 1035.72, "MB family tax benefit"},
+        {20000, 2, false, -1, 623.05, 441.29, "MB family tax benefit with two children"},
+        {30000, 0, false, -1, 0, 2144.34, "MB family tax benefit nil"},
+        {20000, 0, true, -1, 325.84, 71.06, "MB family tax benefit with the disability amount"},
+        {20000, 0, false, 2000, 251.64, 42.23, "MB family tax benefit with the spouse amount"},
+        {20000, 0, false, 12000, 28.62, 1035.72, "MB family tax benefit without a spouse amount"},
     };
     for (const auto& m : manitoba) {
         Row r;
         r.province = 3;
         r.birthYear = 1982;
-        const double income = m.income;
+        const double income = m.income, spouseIncome = m.spouseIncome;
         const int children = m.children;
-        r.enter = [income, children](IndividualTaxData& person) {
+        const bool disabled = m.disabled;
+        r.enter = [=](IndividualTaxData& person) {
             interest(person, income);
             for (int i = 0; i < children; ++i)
                 fixtures::addDependant(person, i, 2012 + i, 1, false);
+            if (disabled)
+                person.GetMainFormData()->setBool(T1::fDisabled, true);
+            if (spouseIncome >= 0)
+                marriedApart(person, spouseIncome);
         };
         r.line = FamilyBenefit;
         r.lineValue = m.benefit;
