@@ -232,7 +232,20 @@ void CTaxData_Form::copyField(const CTaxData_Form& from, int id) {
 void CTaxData_Form::copyFields(const CTaxData_Form& from, int firstId, int endId) {
     if (!m_layout || !from.m_layout || &from == this)
         return;
-    for (const FieldLayout::SlotPair& p : m_layout->matchingSlots(from.m_layout, firstId, endId)) {
+    const std::vector<FieldLayout::SlotPair>* plan =
+        m_layout->matchingSlots(from.m_layout, firstId, endId);
+    if (!plan) {
+        // The same pairs, looked up field by field.
+        for (size_t i = 0; i < m_count; ++i) {
+            const int id = m_layout->row(i)->id;
+            const int at =
+                id >= firstId && id < endId ? from.m_layout->slotOf(id, m_layout->kind(i)) : -1;
+            if (at >= 0)
+                copyValue(m_layout->kind(i), m_slots[i], from.m_slots[at]);
+        }
+        return;
+    }
+    for (const FieldLayout::SlotPair& p : *plan) {
         // Most are amounts: those without a call.
         if (p.kind == CField::Money)
             static_cast<CFloatField*>(m_slots[p.to])

@@ -70,7 +70,8 @@ size_t FieldLayout::fieldBytes(CField::Kind kind) {
     return (n + kAlign - 1) / kAlign * kAlign;
 }
 
-FieldLayout::FieldLayout(const FieldLayout* base, const FieldDef* defs, size_t n) : m_base(base) {
+FieldLayout::FieldLayout(const void* owner, const FieldLayout* base, const FieldDef* defs, size_t n)
+    : m_owner(owner), m_base(base) {
     if (base) {
         m_rows = base->m_rows;
         m_kinds = base->m_kinds;
@@ -126,12 +127,15 @@ int FieldLayout::sparseSlot(int id) const {
     return it != m_sparse.end() && it->first == id ? it->second : -1;
 }
 
-const std::vector<FieldLayout::SlotPair>& FieldLayout::matchingSlots(const FieldLayout* other,
+const std::vector<FieldLayout::SlotPair>* FieldLayout::matchingSlots(const FieldLayout* other,
                                                                      int firstId, int endId) const {
+    // Only a layout of the same cache is sure to outlive the plan that names it.
+    if (other->m_owner != m_owner)
+        return nullptr;
     std::lock_guard<std::mutex> lock(m_matchMutex);
     for (const Match& m : m_matches)
         if (m.other == other && m.firstId == firstId && m.endId == endId)
-            return *m.pairs;
+            return m.pairs.get();
     auto pairs = std::make_unique<std::vector<SlotPair>>();
     for (size_t slot = 0; slot < m_rows.size(); ++slot) {
         if (m_rows[slot].id < firstId || m_rows[slot].id >= endId)
@@ -141,16 +145,18 @@ const std::vector<FieldLayout::SlotPair>& FieldLayout::matchingSlots(const Field
             pairs->push_back(SlotPair{quint32(slot), quint32(at), kind(slot)});
     }
     m_matches.push_back(Match{other, firstId, endId, std::move(pairs)});
-    return *m_matches.back().pairs;
+    return m_matches.back().pairs.get();
 }
 
 bool FieldLayout::holds(const FieldLayout* base, const FieldDef* defs, size_t n) const {
     if (m_base != base || m_rows.size() - m_first != n)
         return false;
-    // The base's rows are compared too: a base that went (with the module that made it) may
-    // have left its address to another.
-    if (base && (base->m_rows.size() != m_first ||
-                 !std::equal(base->m_rows.begin(), base->m_rows.end(), m_rows.begin(), sameRow)))
+    // A base of this cache lives as long as the cache, so its address names it. One of another
+    // (a province module's) may have gone with its module and left its address to another: its
+    // rows are compared too.
+    if (base && base->m_owner != m_owner &&
+        (base->m_rows.size() != m_first ||
+         !std::equal(base->m_rows.begin(), base->m_rows.end(), m_rows.begin(), sameRow)))
         return false;
     for (size_t i = 0; i < n; ++i)
         if (!sameRow(m_rows[m_first + i], defs[i]))
@@ -196,7 +202,7 @@ const FieldLayout* FieldLayout::get(const FieldLayout* base, const FieldDef* def
         if (it->second->holds(base, defs, n))
             layout = it->second.get();
     if (!layout) {
-        std::unique_ptr<FieldLayout> made(new FieldLayout(base, defs, n));
+        std::unique_ptr<FieldLayout> made(new FieldLayout(&cache, base, defs, n));
         layout = made.get();
         cache.byContent.emplace(hash, std::move(made));
     }

@@ -48,13 +48,14 @@ public:
     // Which field takes its value from which when an object of this layout copies the fields
     // with ids from firstId up to (not including) endId from an object of the other: each slot
     // paired with the slot of the other's field found by the same id, where that is of the same
-    // kind. Made on first use and kept.
+    // kind. Made on first use and kept; null for a layout made by another copy of this code (a
+    // province module's), which may go before this one does.
     struct SlotPair {
         quint32 to;
         quint32 from;
         CField::Kind kind;
     };
-    const std::vector<SlotPair>& matchingSlots(const FieldLayout* other, int firstId,
+    const std::vector<SlotPair>* matchingSlots(const FieldLayout* other, int firstId,
                                                int endId) const;
 
     // The slots this layout adds to its base begin here; their fields take ownBytes bytes, each
@@ -68,10 +69,12 @@ public:
     static constexpr size_t kAlign = alignof(std::max_align_t);
 
 private:
-    FieldLayout(const FieldLayout* base, const FieldDef* defs, size_t n);
+    FieldLayout(const void* owner, const FieldLayout* base, const FieldDef* defs, size_t n);
     bool holds(const FieldLayout* base, const FieldDef* defs, size_t n) const;
     int sparseSlot(int id) const;
 
+    // The cache that made the layout and keeps it as long as it lives itself.
+    const void* m_owner;
     const FieldLayout* m_base;
     std::vector<FieldDef> m_rows;
     std::vector<quint8> m_kinds;
