@@ -137,10 +137,9 @@ STRUCT_FORMDATA_ITEM_2004* IndividualTaxData::NewFormDataItem(ENUMTYPE_FORM type
 }
 
 STRUCT_FORMDATA_ITEM_2004* IndividualTaxData::GetFormDataItem(ENUMTYPE_FORM type, bool create) {
-    const int count = m_forms.count(type);
-    if (count == 1)
-        return m_forms.first(type);
-    if (count == 0 && create)
+    if (STRUCT_FORMDATA_ITEM_2004* item = m_forms.single(type))
+        return item;
+    if (create && m_forms.count(type) == 0)
         return NewFormDataItem(type, 0, true, 0, true);
     return nullptr;
 }

@@ -107,7 +107,11 @@ public:
         return firstFrom(m_items.begin(), type);
     }
     // The item when the list holds exactly one of the type; null otherwise.
-    Item* single(Type type) const { return count(type) == 1 ? first(type) : nullptr; }
+    Item* single(Type type) const {
+        if (const Slot* s = slotOf(type))
+            return s->count == 1 ? s->first : nullptr;
+        return count(type) == 1 ? first(type) : nullptr;
+    }
 
 private:
     struct Slot {
