@@ -205,9 +205,10 @@ void otherBlock(IndividualTaxData& p, const char* kind, CTaxData_Form* form, CMe
     appendFreeData(p, fresh.map, block);
 }
 
-// The statement kind (item 3) of a partnership activity, by the form's own activity kinds:
-// rental "01" as a rental statement, business and commission "02", professional "03", fishing
-// "04", farming "05". Null for a kind the form does not know, which leaves item 3 unset.
+// The statement kind of a partnership activity (the block's third item), by the form's own
+// activity kinds: rental "01" as a rental statement, business and commission "02", professional
+// "03", fishing "04", farming "05". Null for a kind the form does not know, which leaves the
+// statement kind unset.
 const char* partnershipKind(int kind) {
     switch (kind) {
     case CTaxData_T5013::aRental:
