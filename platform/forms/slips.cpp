@@ -46,8 +46,8 @@ void CSharableSlip::setShare(double percent) {
     setFloat(fSlipSharePercent, std::clamp(percent, 0.0, kWhole));
 }
 
-bool CSharableSlip::isPartlyClaimed() const {
-    return kWhole - share() >= 0.009;
+bool CSharableSlip::partlyClaimed(double sharePercent) {
+    return kWhole - std::clamp(sharePercent, 0.0, kWhole) >= 0.009;
 }
 
 void CSharableSlip::keepClaimedPart() {

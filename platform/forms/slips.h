@@ -32,7 +32,9 @@ public:
     void setShare(double percent);
     // The part of the shared amounts this person claims (share / 100).
     double claimedFactor() const { return share() / kWhole; }
-    bool isPartlyClaimed() const;
+    bool isPartlyClaimed() const { return partlyClaimed(getFloat(fSlipSharePercent)); }
+    // Whether a slip with this value in its share field is claimed only in part.
+    static bool partlyClaimed(double sharePercent);
     // Leaves in this object only the claimed part of the shared amounts (share then 100).
     void keepClaimedPart();
     // True after reading a file written before slips had a share; the caller decides it.

@@ -520,13 +520,13 @@ const FieldTable& table() {
 }
 
 int yearOf(const QDate& d) {
-    return d.isValid() ? d.year() : 0;
+    return dateYear(d);
 }
 bool inTaxYear(const QDate& d) {
-    return d.isValid() && d.year() == kTaxYear;
+    return dateYear(d) == kTaxYear;
 }
 int ageOf(const QDate& birth) {
-    return birth.isValid() ? kTaxYear - birth.year() : 0;
+    return birth.isValid() ? kTaxYear - dateYear(birth) : 0;
 }
 } // namespace
 
@@ -628,7 +628,7 @@ bool TaxData_T1New::IsPostBankrupt() const {
 }
 
 int TaxData_T1New::GetBankruptDaysInTaxYear() const {
-    const int days = QDate(kTaxYear, 12, 31).dayOfYear();
+    static const int days = QDate(kTaxYear, 12, 31).dayOfYear();
     const QDate d = getDate(fBankruptcyDate);
     if (!inTaxYear(d) || (!IsBankrupt() && !IsPostBankrupt()))
         return days;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <limits>
 
@@ -239,6 +240,12 @@ const char* jurisdictionCode(Jurisdiction j) {
 }
 
 double roundCents(double v) {
+    // Most amounts a calculation rounds are empty or whole dollars, which round to themselves:
+    // those without the division. An empty amount gives +0 whatever its sign, as below.
+    if (v == 0.0)
+        return 0.0;
+    if (std::fabs(v) < 1e9 && double(std::int64_t(v)) == v)
+        return v;
     const double c = v * 100.0;
     // The allowance covers the representation error of amounts like 2.675 (held as 2.67499...)
     // and grows with the magnitude so that large amounts round the same way.

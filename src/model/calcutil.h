@@ -16,7 +16,8 @@ constexpr int kTaxYear = 2022;
 
 // Days of the given year.
 inline int GetDaysInYear(int year) {
-    return QDate(year, 12, 31).dayOfYear();
+    // QDate has no year 0: it has no days.
+    return year == 0 ? 0 : QDate::isLeapYear(year) ? 366 : 365;
 }
 
 // Days of the year spent in Canada: from the date of entry (or the first day of the year) to the
@@ -42,11 +43,11 @@ using formhelp::present;
 
 // The single form of a class that has one type, or null (none, or several).
 template <class F> F* single(IndividualTaxData& person) {
-    return dynamic_cast<F*>(person.GetFormData(F::kType, false));
+    return formCast<F>(person.GetFormData(F::kType, false));
 }
 // The single form of a type that shares its class with other types.
 template <ENUMTYPE_FORM N> FormClass<N>* single(IndividualTaxData& person) {
-    return dynamic_cast<FormClass<N>*>(person.GetFormData(N, false));
+    return formCast<FormClass<N>>(person.GetFormData(N, false));
 }
 
 // Calls fn(form) on every form of the type, in list order.
@@ -54,7 +55,7 @@ template <class F, class Fn>
 void forEachOfType(IndividualTaxData& person, ENUMTYPE_FORM type, Fn fn) {
     for (STRUCT_FORMDATA_ITEM_2004* item : person.GetFormList())
         if (item && item->formType == type)
-            if (F* f = dynamic_cast<F*>(item->form))
+            if (F* f = formCast<F>(item->form))
                 fn(*f);
 }
 template <class F, class Fn> void forEach(IndividualTaxData& person, Fn fn) {

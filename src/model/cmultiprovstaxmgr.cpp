@@ -119,11 +119,11 @@ void CMultiProvsTaxMgr::GetActiveProvinces(std::list<unsigned>& provinces) const
             provinces.push_back(unsigned(p));
 }
 
-std::list<std::pair<int, CProvincialTaxManager*>> CMultiProvsTaxMgr::loaded() const {
-    std::list<std::pair<int, CProvincialTaxManager*>> out;
+CMultiProvsTaxMgr::Loaded CMultiProvsTaxMgr::loaded() const {
+    Loaded out;
     for (int p = 0; p < PROVINCE_COUNT; ++p)
         if (m_managers[p])
-            out.emplace_back(p, m_managers[p]);
+            out.items[out.count++] = {p, m_managers[p]};
     return out;
 }
 

@@ -115,8 +115,19 @@ public:
 
 private:
     void freeSlot(int province);
-    // The loaded managers in slot order.
-    std::list<std::pair<int, CProvincialTaxManager*>> loaded() const;
+    // The loaded managers in slot order (without a list made on the heap: the calculation asks
+    // several times a step).
+    struct Loaded {
+        struct Entry {
+            int province;
+            CProvincialTaxManager* manager;
+        };
+        Entry items[PROVINCE_COUNT];
+        int count = 0;
+        Entry* begin() { return items; }
+        Entry* end() { return items + count; }
+    };
+    Loaded loaded() const;
     CProvincialTaxManager* mainProvinceManager() const;
 
     CProvincialTaxManager* m_managers[PROVINCE_COUNT] = {};

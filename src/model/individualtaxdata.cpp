@@ -70,15 +70,8 @@ STRUCT_SLIPDATA_ITEM_2004* IndividualTaxData::findSlipItem(const CTaxData_Form* 
 }
 
 CTaxData_Form* IndividualTaxData::singleForm(ENUMTYPE_FORM type) const {
-    STRUCT_FORMDATA_ITEM_2004* found = nullptr;
-    for (STRUCT_FORMDATA_ITEM_2004* item : m_forms) {
-        if (item->formType != type)
-            continue;
-        if (found)
-            return nullptr;
-        found = item;
-    }
-    return found ? found->form : nullptr;
+    const STRUCT_FORMDATA_ITEM_2004* item = m_forms.single(type);
+    return item ? item->form : nullptr;
 }
 
 CTaxData_Form* IndividualTaxData::createIfMissing(ENUMTYPE_FORM type) {
@@ -144,17 +137,9 @@ STRUCT_FORMDATA_ITEM_2004* IndividualTaxData::NewFormDataItem(ENUMTYPE_FORM type
 }
 
 STRUCT_FORMDATA_ITEM_2004* IndividualTaxData::GetFormDataItem(ENUMTYPE_FORM type, bool create) {
-    STRUCT_FORMDATA_ITEM_2004* found = nullptr;
-    int count = 0;
-    for (STRUCT_FORMDATA_ITEM_2004* item : m_forms) {
-        if (item->formType == type) {
-            found = item;
-            ++count;
-        }
-    }
-    if (count == 1)
-        return found;
-    if (count == 0 && create)
+    if (STRUCT_FORMDATA_ITEM_2004* item = m_forms.single(type))
+        return item;
+    if (create && m_forms.count(type) == 0)
         return NewFormDataItem(type, 0, true, 0, true);
     return nullptr;
 }
@@ -186,7 +171,7 @@ void IndividualTaxData::GetSlipDataList(ENUMTYPE_SLIP type,
 }
 
 TaxData_T1New* IndividualTaxData::GetMainFormData() {
-    return dynamic_cast<TaxData_T1New*>(singleForm(FormType::T1));
+    return formCast<TaxData_T1New>(singleForm(FormType::T1));
 }
 
 STRUCT_SLIPDATA_ITEM_2004* IndividualTaxData::NewSlipData(ENUMTYPE_SLIP type, int id,
@@ -355,20 +340,17 @@ void IndividualTaxData::SetCoupledReturn(bool coupled) {
 // ---- Counting and predicates ----
 
 bool IndividualTaxData::HasForm(ENUMTYPE_FORM type) const {
-    return std::any_of(m_forms.begin(), m_forms.end(),
-                       [type](const STRUCT_FORMDATA_ITEM_2004* i) { return i->formType == type; });
+    return m_forms.count(type) > 0;
 }
 
 int IndividualTaxData::GetCountOfForm(ENUMTYPE_FORM type) const {
     if (type == kEveryForm)
         return int(m_forms.size());
-    return int(std::count_if(m_forms.begin(), m_forms.end(),
-                             [type](const auto* i) { return i->formType == type; }));
+    return m_forms.count(type);
 }
 
 int IndividualTaxData::GetCountOfSlip(ENUMTYPE_SLIP type) const {
-    return int(std::count_if(m_slips.begin(), m_slips.end(),
-                             [type](const auto* i) { return i->slipType == type; }));
+    return m_slips.count(type);
 }
 
 bool IndividualTaxData::isSelfEmploymentForm(ENUMTYPE_FORM type) {
@@ -394,7 +376,7 @@ bool IndividualTaxData::HaveSelfBusiness() const {
         if (isSelfEmploymentForm(item->formType))
             ++sum;
         else if (item->formType == FormType::T5013)
-            if (auto* t5013 = dynamic_cast<const CTaxData_T5013*>(item->form))
+            if (auto* t5013 = formCast<CTaxData_T5013>(item->form))
                 sum += t5013->GetCountOfSFDForms();
     }
     return sum > 0;
@@ -406,7 +388,7 @@ bool IndividualTaxData::HaveFarmIncome() const {
             item->formType == FormType::T1273)
             return true;
         if (item->formType == FormType::T5013)
-            if (auto* t5013 = dynamic_cast<const CTaxData_T5013*>(item->form))
+            if (auto* t5013 = formCast<CTaxData_T5013>(item->form))
                 if (t5013->HaveFarmIncome() > 0)
                     return true;
     }
@@ -418,7 +400,7 @@ bool IndividualTaxData::HaveRentalIncome() const {
         if (item->formType == FormType::T776)
             return true;
         if (item->formType == FormType::T5013)
-            if (auto* t5013 = dynamic_cast<const CTaxData_T5013*>(item->form))
+            if (auto* t5013 = formCast<CTaxData_T5013>(item->form))
                 if (t5013->HaveRentalIncome() > 0)
                     return true;
     }

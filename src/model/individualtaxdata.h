@@ -10,6 +10,7 @@
 #include "taxcalc2022.h"
 #include "taxdataitems.h"
 #include "taxtypes.h"
+#include "typeditemlist.h"
 
 #include <QDate>
 #include <QStringList>
@@ -89,8 +90,10 @@ class TDDTaxDataOnePerson;
 // are created and freed.
 class IndividualTaxData {
 public:
-    using FormList = std::list<STRUCT_FORMDATA_ITEM_2004*>;
-    using SlipList = std::list<STRUCT_SLIPDATA_ITEM_2004*>;
+    using FormList = TypedItemList<STRUCT_FORMDATA_ITEM_2004, ENUMTYPE_FORM,
+                                   &STRUCT_FORMDATA_ITEM_2004::formType>;
+    using SlipList = TypedItemList<STRUCT_SLIPDATA_ITEM_2004, ENUMTYPE_SLIP,
+                                   &STRUCT_SLIPDATA_ITEM_2004::slipType>;
     using NoteList = std::list<STRUCT_NOTEDATA_ITEM_2004*>;
     using WizList = std::list<STRUCT_WIZDATA_ITEM_2004*>;
 

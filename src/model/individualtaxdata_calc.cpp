@@ -381,7 +381,7 @@ void PersonSteps::schedule4Entries() {
             continue;
         const CTaxData_Form& t5 = *item->slip;
         // A shared slip enters the part this person claims.
-        const auto* sharable = dynamic_cast<const CSharableSlip*>(&t5);
+        const auto* sharable = formCast<CSharableSlip>(&t5);
         auto claimed = [&](int box) {
             const double v = t5.getFloat(box);
             return sharable && sharable->isPartlyClaimed()

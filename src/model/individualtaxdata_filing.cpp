@@ -22,10 +22,7 @@ constexpr int kLookAhead = 3100;
 
 // A length read from the file that the bytes left can hold.
 bool lengthFits(MyDataStream& s, qint32 length) {
-    const QIODevice* dev = s.device();
-    if (!dev || dev->isSequential())
-        return true;
-    return qint64(length) <= dev->bytesAvailable();
+    return qint64(length) <= s.bytesLeft();
 }
 } // namespace
 
@@ -69,15 +66,12 @@ bool IndividualTaxData::ReadBarcode(MyDataStream& s) {
     // Older blocks: the stream is placed on the section's end mark, which must lie within the
     // next bytes with at least one byte after it. Without it the rest of the block cannot be
     // found, and reading on would take the barcode text for the next records.
-    QIODevice* dev = s.device();
-    if (!dev)
-        return false;
-    const qint64 start = dev->pos();
-    const QByteArray ahead = dev->peek(kLookAhead);
+    const qint64 start = s.pos();
+    const QByteArray ahead = s.peek(kLookAhead);
     const QByteArray mark(8, 'b');
     for (int i = 0; i + 8 < ahead.size(); ++i) {
         if (ahead.at(i) == 'b' && ahead.mid(i, 8) == mark)
-            return dev->seek(start + i);
+            return s.seek(start + i);
     }
     return false;
 }

@@ -42,10 +42,7 @@ void writeBarcodeMarker(MyDataStream& s) {
 bool plausibleCount(MyDataStream& s, qint32 count, int headerBytes) {
     if (count < 0 || count > kMaxRecordsPerList)
         return false;
-    const QIODevice* device = s.device();
-    if (!device || device->isSequential())
-        return true;
-    return qint64(count) * headerBytes <= device->bytesAvailable();
+    return qint64(count) * headerBytes <= s.bytesLeft();
 }
 
 bool plausibleId(qint32 id) {

@@ -105,16 +105,16 @@ bool IndividualTaxData::getFedAmountClaimed(int id, int& value) {
         return true;
     }
     case FedValue::SpouseAmount:
-        if (auto* s5 = dynamic_cast<TaxData_Sch5*>(singleForm(FormType::Sch5)))
+        if (auto* s5 = formCast<TaxData_Sch5>(singleForm(FormType::Sch5)))
             value = int(s5->getFloat(TaxData_Sch5::L303));
         return true;
     case FedValue::T183Signed: {
-        auto* t183 = dynamic_cast<TaxData_T183New*>(singleForm(FormType::T183));
+        auto* t183 = formCast<TaxData_T183New>(singleForm(FormType::T183));
         value = t183 && t183->hasSignDate() ? 1 : 0;
         return true;
     }
     case FedValue::T1013Signed: {
-        auto* t1013 = dynamic_cast<TaxData_T1013New*>(singleForm(FormType::T1013));
+        auto* t1013 = formCast<TaxData_T1013New>(singleForm(FormType::T1013));
         value = t1013 && t1013->hasSignDate() ? 1 : 0;
         return true;
     }
@@ -134,7 +134,7 @@ bool IndividualTaxData::setFedAmount(int id, int flag, double value) {
     }
     case FedValue::T1032Amount:
     case FedValue::T1032Election: {
-        auto* t1032 = dynamic_cast<TaxData_T1032_New*>(singleForm(FormType::T1032));
+        auto* t1032 = formCast<TaxData_T1032_New>(singleForm(FormType::T1032));
         if (!t1032)
             return false;
         if (id == FedValue::T1032Amount)
@@ -150,14 +150,14 @@ bool IndividualTaxData::setFedAmount(int id, int flag, double value) {
 
 bool IndividualTaxData::setFedString(int id, const CString& text) {
     if (id == FedValue::T183SignRequest) {
-        auto* t183 = dynamic_cast<TaxData_T183New*>(singleForm(FormType::T183));
+        auto* t183 = formCast<TaxData_T183New>(singleForm(FormType::T183));
         if (!t183)
             return false;
         t183->setText(TaxData_T183New::fESignRequest, text);
         return true;
     }
     if (id == FedValue::RC71SignRequest) {
-        auto* rc71 = dynamic_cast<CTaxData_RC71*>(singleForm(FormType::RC71));
+        auto* rc71 = formCast<CTaxData_RC71>(singleForm(FormType::RC71));
         if (!rc71)
             return false;
         rc71->setText(CTaxData_RC71::fESignRequest, text);
@@ -263,7 +263,7 @@ void IndividualTaxData::updateFilingStatus(ENUMTYPE_FORM type, int status, const
     const CString now = getCurTimeStr();
     switch (type) {
     case FormType::T1: {
-        auto* t1 = dynamic_cast<TaxData_T1New*>(form);
+        auto* t1 = formCast<TaxData_T1New>(form);
         if (!t1)
             return;
         const bool amended = t1->getInt(T1::fAmended) != 0;
@@ -282,7 +282,7 @@ void IndividualTaxData::updateFilingStatus(ENUMTYPE_FORM type, int status, const
         break;
     }
     case FormType::T1135: {
-        auto* f = dynamic_cast<TaxData_T1135New*>(form);
+        auto* f = formCast<TaxData_T1135New>(form);
         if (!f)
             return;
         const bool amended = f->getInt(TaxData_T1135New::fAmended) != 0;
@@ -298,7 +298,7 @@ void IndividualTaxData::updateFilingStatus(ENUMTYPE_FORM type, int status, const
         break;
     }
     case FormType::T1013: {
-        auto* f = dynamic_cast<TaxData_T1013New*>(form);
+        auto* f = formCast<TaxData_T1013New>(form);
         if (!f)
             return;
         if (status == 1) {
@@ -315,7 +315,7 @@ void IndividualTaxData::updateFilingStatus(ENUMTYPE_FORM type, int status, const
         break;
     }
     case FormType::T185: {
-        auto* f = dynamic_cast<TaxData_T185*>(form);
+        auto* f = formCast<TaxData_T185>(form);
         if (!f || status != 1)
             return;
         f->setText(TaxData_T185::fConfirmation, text);
@@ -346,7 +346,7 @@ void IndividualTaxData::CopyTaxPreparerInfo() {
 }
 
 void IndividualTaxData::CopyT1013Pref1() {
-    auto* f = dynamic_cast<TaxData_T1013New*>(singleForm(FormType::T1013));
+    auto* f = formCast<TaxData_T1013New>(singleForm(FormType::T1013));
     if (!f)
         return;
     const ModelSettings s = currentModelSettings();

@@ -16,12 +16,8 @@ using T1 = TaxData_T1New;
 
 // Copies the value of one id from one object to another; nothing when either lacks it.
 void copyById(const CTaxData_Form* from, CTaxData_Form* to, int id) {
-    if (!from || !to)
-        return;
-    const CField* src = from->field(id);
-    CField* dst = to->field(id);
-    if (src && dst && src->kind() == dst->kind())
-        dst->copyFrom(*src);
+    if (from && to)
+        to->copyField(*from, id);
 }
 
 void copyIds(const CTaxData_Form* from, CTaxData_Form* to, std::initializer_list<int> ids) {
@@ -60,8 +56,7 @@ void IndividualTaxData::ReadDataFromWizards(int type) {
         break;
     }
     case WizardType::LastYearAmounts: {
-        auto* w =
-            dynamic_cast<TaxData_LastYearAmounts*>(GetWizData(WizardType::LastYearAmounts, false));
+        auto* w = formCast<TaxData_LastYearAmounts>(GetWizData(WizardType::LastYearAmounts, false));
         if (!w)
             return;
         using W = TaxData_LastYearAmounts;
@@ -104,8 +99,7 @@ void IndividualTaxData::ReadDataFromWizards(int type) {
         break;
     }
     case WizardType::RrspContributions: {
-        auto* w =
-            dynamic_cast<TaxData_RRSPContrib*>(GetWizData(WizardType::RrspContributions, false));
+        auto* w = formCast<TaxData_RRSPContrib>(GetWizData(WizardType::RrspContributions, false));
         if (!w)
             return;
         using W = TaxData_RRSPContrib;
@@ -165,9 +159,11 @@ void IndividualTaxData::WriteDataToWizards(bool) {
                 w->setDate(W::entryId(e, W::eBirthDate), d->birthDate);
                 w->setInt(W::entryId(e, W::eRelationship), d->relationship);
             }
-            for (int k = 0; k < T1::kMedicalValues; ++k)
-                copyById(t1, w, T1::dependantMedicalId(e, k));
         }
+        // Every entry's medical expenses, in one pass over their ids.
+        if (t1)
+            w->copyFields(*t1, T1::dependantMedicalId(0, 0),
+                          T1::dependantMedicalId(W::kEntries - 1, T1::kMedicalValues - 1) + 1);
     }
 
     m_provMgrs.WriteDataToWizards();
@@ -186,8 +182,8 @@ void IndividualTaxData::WriteDataToWizards(bool) {
         }
     }
 
-    if (auto* w = dynamic_cast<TaxData_LastYearAmounts*>(
-            GetWizData(WizardType::LastYearAmounts, false))) {
+    if (auto* w =
+            formCast<TaxData_LastYearAmounts>(GetWizData(WizardType::LastYearAmounts, false))) {
         using W = TaxData_LastYearAmounts;
         // Each amount comes from its form when the form is there; the T1's copy follows it.
         auto fromForm = [&](CTaxData_Form* form, int id) {

@@ -465,10 +465,16 @@ void IndividualTaxData::PrepareSlipsBeforeCalculate(STRU_SLIPDATA_CALCULATION& r
             continue;
         // A shared slip counts by the share this person claims; the spouse claims the rest.
         std::unique_ptr<CTaxData_Form> claimed;
-        if (auto* sharable = dynamic_cast<const CSharableSlip*>(s);
-            sharable && sharable->isPartlyClaimed()) {
+        // Only a sharable slip has the share field, and only one claimed in part is split: the
+        // others skip the type check.
+        const CSharableSlip* sharable =
+            s->field(fSlipSharePercent) &&
+                    CSharableSlip::partlyClaimed(s->getFloat(fSlipSharePercent))
+                ? formCast<CSharableSlip>(s)
+                : nullptr;
+        if (sharable) {
             claimed.reset(AllocSlipObject(item->slipType));
-            if (auto* part = dynamic_cast<CSharableSlip*>(claimed.get())) {
+            if (auto* part = formCast<CSharableSlip>(claimed.get())) {
                 part->copyData(s);
                 part->keepClaimedPart();
                 s = part;
@@ -487,7 +493,7 @@ void IndividualTaxData::PrepareSlipsBeforeCalculate(STRU_SLIPDATA_CALCULATION& r
             addT3(r, *s);
             break;
         case SlipType::T4:
-            if (auto* t4 = dynamic_cast<const CSlipData_T4*>(s))
+            if (auto* t4 = formCast<CSlipData_T4>(s))
                 addT4(r, *t4);
             break;
         case SlipType::T5:
@@ -506,7 +512,7 @@ void IndividualTaxData::PrepareSlipsBeforeCalculate(STRU_SLIPDATA_CALCULATION& r
             addT4AP(r, *s);
             break;
         case SlipType::T4A:
-            if (auto* t4a = dynamic_cast<const TaxData_Slip_T4A*>(s))
+            if (auto* t4a = formCast<TaxData_Slip_T4A>(s))
                 addT4A(r, *t4a, age65);
             break;
         case SlipType::T2202:
@@ -623,7 +629,7 @@ bool IndividualTaxData::IsNonrefundableCreditAllUsed() {
 }
 
 double IndividualTaxData::getF5548(double cap) {
-    auto* cpt20 = dynamic_cast<TaxData_CPT20_New*>(singleForm(FormType::CPT20));
+    auto* cpt20 = formCast<TaxData_CPT20_New>(singleForm(FormType::CPT20));
     const bool elected = cpt20 && present(cpt20->getFloat(TaxData_CPT20_New::fElectedAmount));
     double sum = 0.0;
     for (const STRUCT_SLIPDATA_ITEM_2004* item : m_slips) {
@@ -646,7 +652,7 @@ double IndividualTaxData::getF5548(double cap) {
 
 double IndividualTaxData::getF50339(double) {
     constexpr double kCap = taxcalc2022::kYmpe;
-    auto* cpt20 = dynamic_cast<TaxData_CPT20_New*>(singleForm(FormType::CPT20));
+    auto* cpt20 = formCast<TaxData_CPT20_New>(singleForm(FormType::CPT20));
     const bool elected = cpt20 && cpt20->hadElectedF399IncomeToPayCPP();
     double sum = 0.0;
     for (const STRUCT_SLIPDATA_ITEM_2004* item : m_slips) {
@@ -672,7 +678,7 @@ std::list<TaxData_T2209_2036*> t2209Forms(const IndividualTaxData::FormList& for
     std::list<TaxData_T2209_2036*> list;
     for (STRUCT_FORMDATA_ITEM_2004* item : forms)
         if (item->formType == FormType::T2209)
-            if (auto* f = dynamic_cast<TaxData_T2209_2036*>(item->form))
+            if (auto* f = formCast<TaxData_T2209_2036>(item->form))
                 list.push_back(f);
     return list;
 }
@@ -695,8 +701,8 @@ void IndividualTaxData::CalculateT2209FedPart() {
     TaxData_T1New* t1 = GetMainFormData();
     if (!t1)
         return;
-    auto* t1206 = dynamic_cast<TaxData_T1206New*>(singleForm(FormType::T1206));
-    auto* t691 = dynamic_cast<TaxData_T691New*>(singleForm(FormType::T691));
+    auto* t1206 = formCast<TaxData_T1206New>(singleForm(FormType::T1206));
+    auto* t691 = formCast<TaxData_T691New>(singleForm(FormType::T691));
     const std::list<TaxData_T2209_2036*> forms = t2209Forms(m_forms);
     for (TaxData_T2209_2036* f : forms) {
         if (!f->getBool(F::fKeepBase)) {
@@ -743,7 +749,7 @@ void IndividualTaxData::CalculateT2209FedPart() {
 
 void IndividualTaxData::CalculateT2209FromFedToProv() {
     using F = TaxData_T2209_2036;
-    auto* t691 = dynamic_cast<TaxData_T691New*>(singleForm(FormType::T691));
+    auto* t691 = formCast<TaxData_T691New>(singleForm(FormType::T691));
     for (TaxData_T2209_2036* f : t2209Forms(m_forms)) {
         f->setFloat(F::fProv1, f->getFloat(F::fIncome));
         f->setFloat(F::fProv2, f->getFloat(F::fTaxPaid));
@@ -767,24 +773,24 @@ double IndividualTaxData::CalculatedSelfEmpIncomeForF5532() {
         double v = 0.0;
         switch (item->formType) {
         case FormType::T1163:
-            if (auto* s = dynamic_cast<const TaxData_T1163New*>(f))
+            if (auto* s = formCast<TaxData_T1163New>(f))
                 v = s->getIncome();
             break;
         case FormType::T2042:
-            if (auto* s = dynamic_cast<const TaxData_T2042New*>(f))
+            if (auto* s = formCast<TaxData_T2042New>(f))
                 v = s->getIncome();
             break;
         case FormType::T2121:
-            if (auto* s = dynamic_cast<const TaxData_T2121New*>(f))
+            if (auto* s = formCast<TaxData_T2121New>(f))
                 v = s->getIncome();
             break;
         case FormType::T2125:
         case FormType::T2125Commission:
-            if (auto* s = dynamic_cast<const TaxData_T2125_New*>(f))
+            if (auto* s = formCast<TaxData_T2125_New>(f))
                 v = s->getNetIncome();
             break;
         case FormType::T5013:
-            if (auto* s = dynamic_cast<const CTaxData_T5013*>(f))
+            if (auto* s = formCast<CTaxData_T5013>(f))
                 sum += s->GetTotalNonLossNetIncome();
             continue;
         default:
@@ -865,7 +871,7 @@ bool IndividualTaxData::isSpouseRelated() {
     if (t1->HasSpouse() || singleForm(FormType::T1032))
         return true;
     if (t1->CanClaimSpouse())
-        if (auto* s5 = dynamic_cast<TaxData_Sch5*>(singleForm(FormType::Sch5)))
+        if (auto* s5 = formCast<TaxData_Sch5>(singleForm(FormType::Sch5)))
             return s5->getInt(TaxData_Sch5::fClaimSpouse) != 0;
     return false;
 }
@@ -889,15 +895,15 @@ double IndividualTaxData::CalculatedEarnedIncomeForT778() {
         if (!f)
             continue;
         double v = 0.0;
-        if (auto* s = dynamic_cast<const TaxData_T776New*>(f))
+        if (auto* s = formCast<TaxData_T776New>(f))
             v = s->getIncome();
-        else if (auto* s = dynamic_cast<const TaxData_T1163New*>(f))
+        else if (auto* s = formCast<TaxData_T1163New>(f))
             v = s->getIncome();
-        else if (auto* s = dynamic_cast<const TaxData_T2042New*>(f))
+        else if (auto* s = formCast<TaxData_T2042New>(f))
             v = s->getIncome();
-        else if (auto* s = dynamic_cast<const TaxData_T2121New*>(f))
+        else if (auto* s = formCast<TaxData_T2121New>(f))
             v = s->getIncome();
-        else if (auto* s = dynamic_cast<const TaxData_T2125_New*>(f))
+        else if (auto* s = formCast<TaxData_T2125_New>(f))
             v = s->getIncome();
         if (present(v))
             sum += v;
@@ -906,7 +912,7 @@ double IndividualTaxData::CalculatedEarnedIncomeForT778() {
 }
 
 double IndividualTaxData::CalculateF5530ForT778() {
-    auto* t778 = dynamic_cast<TaxData_T778New*>(singleForm(FormType::T778));
+    auto* t778 = formCast<TaxData_T778New>(singleForm(FormType::T778));
     TaxData_T1New* t1 = GetMainFormData();
     if (!t778 || !t1)
         return 0.0;
@@ -920,8 +926,8 @@ double IndividualTaxData::CalculateF5530ForT778() {
 void IndividualTaxData::CalculateAdjustment() {
     using M = TaxData_T691New;
     TaxData_T1New* t1 = GetMainFormData();
-    auto* t691 = dynamic_cast<TaxData_T691New*>(singleForm(FormType::T691));
-    auto* sch4 = dynamic_cast<TaxData_Sch4*>(singleForm(FormType::Sch4));
+    auto* t691 = formCast<TaxData_T691New>(singleForm(FormType::T691));
+    auto* sch4 = formCast<TaxData_Sch4>(singleForm(FormType::Sch4));
     if (!t1)
         return;
     // The stand-in T1 carries no minimum-tax indicators of its own, so the marks without a
@@ -951,7 +957,7 @@ void IndividualTaxData::CalculateAdjustment() {
 
 bool IndividualTaxData::HaveBusinessIncome() const {
     for (const STRUCT_FORMDATA_ITEM_2004* item : m_forms) {
-        if (auto* t = dynamic_cast<const CTaxData_T5013*>(item->form))
+        if (auto* t = formCast<CTaxData_T5013>(item->form))
             if (item->formType == FormType::T5013 && t->HaveBusinessIncome() > 0)
                 return true;
         if (item->formType == FormType::T2125 && item->form &&
@@ -963,7 +969,7 @@ bool IndividualTaxData::HaveBusinessIncome() const {
 
 bool IndividualTaxData::HaveProfessionalIncome() const {
     for (const STRUCT_FORMDATA_ITEM_2004* item : m_forms) {
-        if (auto* t = dynamic_cast<const CTaxData_T5013*>(item->form))
+        if (auto* t = formCast<CTaxData_T5013>(item->form))
             if (item->formType == FormType::T5013 && t->HaveProfessionalIncome() > 0)
                 return true;
         if (item->formType == FormType::T2125 && item->form &&
@@ -975,7 +981,7 @@ bool IndividualTaxData::HaveProfessionalIncome() const {
 
 bool IndividualTaxData::HaveFishIncome() const {
     for (const STRUCT_FORMDATA_ITEM_2004* item : m_forms) {
-        if (auto* t = dynamic_cast<const CTaxData_T5013*>(item->form))
+        if (auto* t = formCast<CTaxData_T5013>(item->form))
             if (item->formType == FormType::T5013 && t->HaveFishIncome() > 0)
                 return true;
         if (item->formType == FormType::T2121)
@@ -986,7 +992,7 @@ bool IndividualTaxData::HaveFishIncome() const {
 
 bool IndividualTaxData::HaveCommissionIncome() const {
     for (const STRUCT_FORMDATA_ITEM_2004* item : m_forms) {
-        if (auto* t = dynamic_cast<const CTaxData_T5013*>(item->form))
+        if (auto* t = formCast<CTaxData_T5013>(item->form))
             if (item->formType == FormType::T5013 && t->HaveCommissionIncome() > 0)
                 return true;
         if (item->formType == FormType::T2125Commission)
@@ -1001,7 +1007,7 @@ int IndividualTaxData::GetCountOfSFDForms() const {
         if (item->formType == FormType::T1273)
             count += 2;
         else if (item->formType == FormType::T5013) {
-            if (auto* t = dynamic_cast<const CTaxData_T5013*>(item->form))
+            if (auto* t = formCast<CTaxData_T5013>(item->form))
                 count += t->GetCountOfSFDForms();
         } else if (IsSFDForm(item->formType))
             ++count;

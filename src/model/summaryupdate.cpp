@@ -19,6 +19,7 @@
 #include <QDate>
 
 #include <algorithm>
+#include <limits>
 
 using namespace calcutil;
 
@@ -44,12 +45,7 @@ double spousePart(const T1& t1) {
 
 // Copies the T1 into the summary's T1 part, which carries the T1's own field ids.
 void copyT1Part(KS& ks, const T1& t1) {
-    for (const auto& f : ks.fields()) {
-        if (f->id() >= KS::kOwnIds)
-            continue;
-        if (const CField* from = t1.field(f->id()))
-            f->copyFrom(*from);
-    }
+    ks.copyFields(t1, std::numeric_limits<int>::min(), KS::kOwnIds);
 }
 
 template <class F> void copyBlock(KS& ks, int firstId, F* form, std::initializer_list<int> ids) {

@@ -5,6 +5,7 @@
 #include "taxdataitems.h"
 
 #include <utility>
+#include <vector>
 
 DlgChangeFormOrder::DlgChangeFormOrder(IndividualTaxData* person, QWidget* parent)
     : BaseDialog(parent), ui(new Ui::DlgChangeFormOrder), m_person(person) {
@@ -53,12 +54,15 @@ void DlgChangeFormOrder::on_buttonBox_accepted() {
         return;
     // The reorderable entries take, in their new order, exactly the places reorderable entries
     // held; nothing is added, removed or copied.
+    std::vector<STRUCT_FORMDATA_ITEM_2004*> order(m_person->GetFormList().begin(),
+                                                  m_person->GetFormList().end());
     size_t i = 0;
-    for (STRUCT_FORMDATA_ITEM_2004*& slot : m_person->GetFormList()) {
+    for (STRUCT_FORMDATA_ITEM_2004*& slot : order) {
         if (i >= m_pFormItems.size())
             break;
         if (keepsItsPlace(slot))
             continue;
         slot = m_pFormItems[i++];
     }
+    m_person->GetFormList().assign(order.begin(), order.end());
 }

@@ -379,7 +379,7 @@ private slots:
         QCOMPARE(slips, 0);
         QCOMPARE(notes, 0);
         // Then the barcode section, between its two markers, and nothing more.
-        const QByteArray rest = file.readAll();
+        const QByteArray rest = s.peek(int(s.bytesLeft()));
         QVERIFY(rest.startsWith("bbbbbbbb"));
         QVERIFY(rest.endsWith("bbbbbbbb"));
 

@@ -196,7 +196,7 @@ QList<QByteArray> sectionBlocks(QByteArray section) {
     s >> t1;
     if (t1 < 1)
         return blocks;
-    s.device()->seek(0);
+    s.seek(0);
     block();
     qint32 count = 0;
     s >> count;
@@ -744,10 +744,13 @@ private slots:
             QVERIFY(area.readFromArchive(s));
             s >> nextId >> province >> forms;
             QVERIFY(s.ok() && forms > 0);
-            const qint64 at = f.pos();
-            f.seek(at);
-            s << qint32(formType);
-            QVERIFY(s.ok());
+            QByteArray type;
+            {
+                MyDataStream w(&type, QIODevice::WriteOnly);
+                w << qint32(formType);
+            }
+            QVERIFY(f.seek(s.pos()));
+            QCOMPARE(f.write(type), qint64(4));
         }
         QString pdf = QStringLiteral("kept");
         int answer = 0;

@@ -117,7 +117,7 @@ void TstPersonFiling::readSkipsTheSection() {
     dev.open(QIODevice::ReadOnly);
     MyDataStream s(&dev);
     QCOMPARE(p.ReadBarcode(s), readable);
-    QCOMPARE(int(dev.pos()), stopsAt);
+    QCOMPARE(int(s.pos()), stopsAt);
 }
 
 void TstPersonFiling::prepareForReFile_data() {

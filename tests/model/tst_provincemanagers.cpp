@@ -17,7 +17,9 @@
 
 #include <dlfcn.h>
 
+#include <limits>
 #include <memory>
+#include <vector>
 
 namespace {
 QString canonical(const QString& path) {
@@ -97,6 +99,7 @@ private slots:
     void missingModuleShowsItsPathEachTime();
     void moduleWithoutGetTaxManagerGivesNull();
     void provincialTaxPageInPartsWithCalculatedLinesReadOnly();
+    void fieldsCopyBetweenModuleAndProgramForms();
     void exclusiveLoadFreesOtherProvincesBeforeUnloading();
     void forwardingRules();
     void spouseExchangeNeedsBothManagers();
@@ -289,6 +292,65 @@ void TstProvinceManagers::provincialTaxPageInPartsWithCalculatedLinesReadOnly() 
     QVERIFY(!window.grab().toImage().isNull());
     delete page;
     QVERIFY(set.FreeFormData(form, true));
+}
+
+namespace {
+// A form of the program with the ids and kinds of another form's fields, but the first of the
+// other's amounts turned into a text.
+class MirrorForm : public CTaxData_Form {
+public:
+    explicit MirrorForm(const CTaxData_Form& of) : CTaxData_Form(of.getFormType()) {
+        bool turned = false;
+        for (const auto& f : of.fields()) {
+            CField::Kind kind = f->kind();
+            if (kind == CField::Money && !turned) {
+                kind = CField::Text;
+                turned = true;
+                m_turned = f->id();
+            }
+            m_rows.push_back(FieldDef{f->id(), "", "Mirrored", kind, CField::None});
+        }
+        addFields(m_rows.data(), m_rows.size());
+    }
+    int turned() const { return m_turned; }
+
+private:
+    std::vector<FieldDef> m_rows;
+    int m_turned = 0;
+};
+} // namespace
+
+void TstProvinceManagers::fieldsCopyBetweenModuleAndProgramForms() {
+    // A module's form and the program's form are laid out by two copies of the engine; copies
+    // between them go field by field and give what the same copy within one side gives.
+    DependantInfoStruct deps;
+    CMultiProvsTaxMgr set(0, &deps);
+    set.setMainProvince(9);
+    QVERIFY(set.getProvMgr(9, true));
+    CTaxData_Form* provincial = set.NewFormData(Province_Forms_Info[9].entries[0].type, true);
+    QVERIFY(provincial);
+    QCOMPARE(moduleOf(provincial), canonical(QDir(PROVINCE_DIR).filePath("libprov_on.so")));
+    provincial->fillTestData();
+
+    MirrorForm mirror(*provincial);
+    QVERIFY(mirror.turned() != 0);
+    mirror.setText(mirror.turned(), CString("kept"));
+    mirror.copyFields(*provincial, std::numeric_limits<int>::min(),
+                      std::numeric_limits<int>::max());
+    for (const auto& f : provincial->fields()) {
+        if (f->id() == mirror.turned())
+            QCOMPARE(mirror.getText(f->id()), CString("kept"));
+        else
+            QCOMPARE(mirror.field(f->id())->toText(), f->toText());
+    }
+    // And back, into a cleared module form.
+    provincial->clearFields();
+    provincial->copyFields(mirror, std::numeric_limits<int>::min(),
+                           std::numeric_limits<int>::max());
+    for (const auto& f : provincial->fields())
+        if (f->id() != mirror.turned())
+            QCOMPARE(f->toText(), mirror.field(f->id())->toText());
+    QVERIFY(set.FreeFormData(provincial, true));
 }
 
 void TstProvinceManagers::moduleWithoutGetTaxManagerGivesNull() {

@@ -16,9 +16,14 @@
 #include "xmltext.h"
 
 #include <QBuffer>
+#include <QDataStream>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
+
+#include <cmath>
+#include <limits>
+#include <vector>
 
 namespace {
 // A small form with one field of every kind, some shared, some carried forward.
@@ -60,6 +65,14 @@ private slots:
     void formRoundTripsThroughStream();
     void formCopyCarryAndShare();
     void damagedBodyFailsCleanly();
+    void damagedLengthsAndKinds_data();
+    void damagedLengthsAndKinds();
+    void streamMatchesQtDataStream();
+    void streamOverDevicesAndArrays();
+    void formsOfOneTableShareTheirLayout();
+    void fieldsAddedLaterKeepTheEarlierOnes();
+    void fieldsCopiedByIdBetweenTables();
+    void yearsOfDatesAsQDateGivesThem();
     void reservedAreaAndDependantsRoundTrip();
     void numbersAndTexts_data();
     void numbersAndTexts();
@@ -235,6 +248,439 @@ void TstFormEngine::damagedBodyFailsCleanly() {
     MyDataStream in(&bad, QIODevice::ReadOnly);
     SampleForm b;
     QCOMPARE(b.serialize(66080, "k", in), -1);
+}
+
+namespace {
+// A body of the sample form made by hand: the mark, the count, then records.
+class Body {
+public:
+    Body(qint32 count) : m_out(&m_bytes, QIODevice::WriteOnly) { m_out << qint8(0) << count; }
+    Body& head(qint32 id, qint8 kind) {
+        m_out << id << kind;
+        return *this;
+    }
+    template <class T> Body& raw(T v) {
+        m_out << v;
+        return *this;
+    }
+    Body& bytes(const char* s) {
+        m_out.writeRawData(s, int(qstrlen(s)));
+        return *this;
+    }
+    QByteArray done() const { return m_bytes; }
+
+private:
+    QByteArray m_bytes;
+    MyDataStream m_out;
+};
+} // namespace
+
+void TstFormEngine::damagedLengthsAndKinds_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("status");
+    // The sample form's name (field 2) afterwards: set before the read to "before".
+    QTest::addColumn<QString>("name");
+    const int ok = QDataStream::Ok, past = QDataStream::ReadPastEnd,
+              corrupt = QDataStream::ReadCorruptData;
+    const qint8 text = CField::Text, money = CField::Money, date = CField::Date;
+
+    QTest::newRow("text that fills the bytes left")
+        << Body(1).head(2, text).raw(qint32(3)).bytes("abc").done() << 0 << ok << "abc";
+    QTest::newRow("text longer than the bytes left")
+        << Body(1).head(2, text).raw(qint32(100)).bytes("abc").done() << -1 << past << "";
+    QTest::newRow("text length of the largest int")
+        << Body(1).head(2, text).raw(qint32(0x7fffffff)).bytes("abc").done() << -1 << corrupt << "";
+    QTest::newRow("text longer than any stored text")
+        << Body(1).head(2, text).raw(qint32(CStringField::kMaxStoredLength + 1)).done() << -1
+        << corrupt << "";
+    QTest::newRow("negative text length")
+        << Body(1).head(2, text).raw(qint32(-5)).bytes("abc").done() << -1 << corrupt << "";
+    QTest::newRow("text of a field the table lacks, too long")
+        << Body(1).head(77, text).raw(qint32(10)).bytes("abc").done() << -1 << past << "before";
+    QTest::newRow("text length cut in two")
+        << Body(1).head(2, text).raw(qint16(0)).done() << -1 << past << "";
+    QTest::newRow("amount cut in the middle")
+        << Body(1).head(1, money).raw(qint32(7)).done() << -1 << past << "before";
+    QTest::newRow("date cut in the middle")
+        << Body(1).head(5, date).raw(qint32(0)).done() << -1 << past << "before";
+    QTest::newRow("id cut in the middle")
+        << Body(1).raw(qint16(2)).done() << -1 << past << "before";
+    QTest::newRow("more records counted than written")
+        << Body(2).head(2, text).raw(qint32(1)).bytes("x").done() << -1 << past << "x";
+    QTest::newRow("negative record count") << Body(-1).done() << -1 << corrupt << "before";
+    QTest::newRow("record count over the bound")
+        << Body(CTaxData_Form::kMaxFieldsInBody + 1).done() << -1 << corrupt << "before";
+    QTest::newRow("kind no field has")
+        << Body(1).head(2, qint8(9)).raw(qint32(1)).bytes("x").done() << -1 << corrupt << "before";
+    QTest::newRow("negative kind")
+        << Body(1).head(2, qint8(-1)).done() << -1 << corrupt << "before";
+    // A field stored with another kind than the table's is read past and keeps its value.
+    QTest::newRow("name stored as an amount")
+        << Body(1).head(2, money).raw(12.5).done() << 0 << ok << "before";
+    QTest::newRow("unknown id between known ones")
+        << Body(2).head(99, money).raw(1.0).head(2, text).raw(qint32(2)).bytes("ok").done() << 0
+        << ok << "ok";
+}
+
+void TstFormEngine::damagedLengthsAndKinds() {
+    QFETCH(QByteArray, body);
+    QFETCH(int, code);
+    QFETCH(int, status);
+    QFETCH(QString, name);
+    SampleForm f;
+    f.setText(2, CString("before"));
+    MyDataStream in(&body, QIODevice::ReadOnly);
+    QCOMPARE(f.serialize(66080, "k", in), code);
+    QCOMPARE(int(in.status()), status);
+    QCOMPARE(f.getText(2).toQString(), name);
+    // Nothing was read beyond the body.
+    QVERIFY(in.pos() <= body.size());
+}
+
+namespace {
+// One value of every width the return file uses, written by any stream with << and read back
+// with >>.
+template <class Stream> void writeSample(Stream& s) {
+    s << qint8(-5) << quint8(250) << qint16(-300) << quint16(65000) << qint32(-70000)
+      << quint32(4000000000u) << qint64(-5000000000LL) << quint64(9000000000ULL) << true << false
+      << 1234.5625 << -0.0 << std::numeric_limits<double>::infinity() << float(2.5) << "c text";
+    s.writeRawData("raw", 3);
+}
+
+struct Sample {
+    qint8 a = 1;
+    quint8 b = 1;
+    qint16 c = 1;
+    quint16 d = 1;
+    qint32 e = 1;
+    quint32 f = 1;
+    qint64 g = 1;
+    quint64 h = 1;
+    bool i = true, j = true;
+    double k = 1, l = 1, m = 1;
+    float n = 1;
+    qint32 textLength = 1;
+    int raw = 1;
+    char bytes[12] = {};
+};
+
+template <class Stream> QString readSample(Stream& s) {
+    Sample v;
+    QStringList seen;
+    auto step = [&](const char* what, auto value) {
+        seen << QStringLiteral("%1=%2 status %3").arg(what).arg(value).arg(int(s.status()));
+    };
+    s >> v.a;
+    step("a", int(v.a));
+    s >> v.b;
+    step("b", int(v.b));
+    s >> v.c;
+    step("c", v.c);
+    s >> v.d;
+    step("d", v.d);
+    s >> v.e;
+    step("e", v.e);
+    s >> v.f;
+    step("f", v.f);
+    s >> v.g;
+    step("g", v.g);
+    s >> v.h;
+    step("h", v.h);
+    s >> v.i >> v.j;
+    step("ij", int(v.i) * 2 + int(v.j));
+    s >> v.k >> v.l >> v.m;
+    step("klm", QString::number(v.k) + QString::number(1 / v.l) + QString::number(v.m));
+    s >> v.n;
+    step("n", v.n);
+    s >> v.textLength;
+    step("length", v.textLength);
+    v.raw = s.readRawData(v.bytes, 7);
+    step("text", QString::number(v.raw) + QString::fromLatin1(v.bytes, std::max(v.raw, 0)));
+    v.raw = s.skipRawData(5);
+    step("skip", v.raw);
+    return seen.join('\n');
+}
+} // namespace
+
+void TstFormEngine::streamMatchesQtDataStream() {
+    // The return file is the byte layout of Qt's data stream: every value writes the same bytes.
+    QByteArray qtBytes, ours;
+    {
+        QDataStream qt(&qtBytes, QIODevice::WriteOnly);
+        qt.setVersion(QDataStream::Qt_5_15);
+        qt.setByteOrder(QDataStream::BigEndian);
+        writeSample(qt);
+        MyDataStream my(&ours, QIODevice::WriteOnly);
+        writeSample(my);
+    }
+    QCOMPARE(ours.toHex(), qtBytes.toHex());
+
+    // Read from every cut of those bytes, each value, each status and what raw reads return
+    // are Qt's: a short read gives 0 and ReadPastEnd, and the stream goes on reading.
+    for (int n = 0; n <= ours.size(); ++n) {
+        QByteArray cut = ours.left(n);
+        QDataStream qt(&cut, QIODevice::ReadOnly);
+        qt.setVersion(QDataStream::Qt_5_15);
+        qt.setByteOrder(QDataStream::BigEndian);
+        MyDataStream my(&cut, QIODevice::ReadOnly);
+        QCOMPARE(readSample(my), readSample(qt));
+        QCOMPARE(my.atEnd(), qt.atEnd());
+    }
+
+    // After a failure nothing more is written.
+    QByteArray stopped;
+    {
+        MyDataStream s(&stopped, QIODevice::WriteOnly);
+        s << qint32(1);
+        s.setStatus(QDataStream::ReadCorruptData);
+        s << qint32(2);
+        QCOMPARE(s.writeRawData("ab", 2), -1);
+        QCOMPARE(s.status(), QDataStream::ReadCorruptData);
+    }
+    QCOMPARE(stopped, QByteArray("\0\0\0\1", 4));
+}
+
+void TstFormEngine::streamOverDevicesAndArrays() {
+    // Write-only over an array that holds bytes: written over from the start, as Qt's buffer
+    // does; Append writes after them; a read-only stream refuses writes.
+    QByteArray held("abcdef");
+    {
+        MyDataStream s(&held, QIODevice::WriteOnly);
+        s << qint8(1) << qint16(0x0203);
+    }
+    QCOMPARE(held, QByteArray("\1\2\3def"));
+    {
+        MyDataStream s(&held, QIODevice::Append);
+        s << qint8(9);
+    }
+    QCOMPARE(held, QByteArray("\1\2\3def\x09"));
+    {
+        MyDataStream s(&held, QIODevice::ReadOnly);
+        s << qint8(7);
+        QCOMPARE(s.status(), QDataStream::WriteFailed);
+    }
+    QCOMPARE(held.size(), 7);
+
+    // Over a device: read once, then placed where reading stopped when the stream goes.
+    QBuffer device(&held);
+    QVERIFY(device.open(QIODevice::ReadOnly));
+    QVERIFY(device.seek(1));
+    {
+        MyDataStream s(&device);
+        QVERIFY(s.IsLoading());
+        QCOMPARE(s.bytesLeft(), qint64(6));
+        qint16 v = 0;
+        s >> v;
+        QCOMPARE(v, qint16(0x0203));
+        QCOMPARE(s.peek(2), QByteArray("de"));
+        QCOMPARE(s.pos(), qint64(2));
+        QVERIFY(s.seek(5));
+        QVERIFY(!s.seek(7));
+        QCOMPARE(s.pos(), qint64(5));
+    }
+    QCOMPARE(device.pos(), qint64(6));
+
+    // A write-only device is written through as values come.
+    QByteArray out;
+    QBuffer sink(&out);
+    QVERIFY(sink.open(QIODevice::WriteOnly));
+    MyDataStream w(&sink);
+    QVERIFY(w.IsStoring());
+    w << qint32(7);
+    QCOMPARE(out, QByteArray("\0\0\0\7", 4));
+    // A text longer than the bytes left is refused without reading on.
+    QByteArray shortText;
+    {
+        MyDataStream s(&shortText, QIODevice::WriteOnly);
+        s << qint32(100) << qint8('x');
+    }
+    MyDataStream r(&shortText, QIODevice::ReadOnly);
+    CString text("kept?");
+    QVERIFY(!r.readCString(text));
+    QVERIFY(text.IsEmpty());
+    QCOMPARE(r.status(), QDataStream::ReadPastEnd);
+    QCOMPARE(r.bytesLeft(), qint64(1));
+}
+
+namespace {
+// A form whose table the test changes between objects, and which adds fields later.
+FieldDef g_changing[] = {
+    {1, "", "First label", CField::Money, CField::None},
+    {9, "", "Nine as an amount", CField::Money, CField::None},
+    // The same id again: the field added last is the one found by id.
+    {9, "", "Nine as a count", CField::Integer, CField::None},
+    // Far apart, so not every id fits one index.
+    {500000, "", "Far", CField::Money, CField::None},
+    {-3, "", "Negative", CField::Text, CField::None},
+};
+
+class ChangingForm : public CTaxData_Form {
+public:
+    ChangingForm() : CTaxData_Form(8) { addFields(g_changing); }
+    void addMore(int from, int count) {
+        std::vector<FieldDef> more;
+        for (int i = 0; i < count; ++i)
+            more.push_back(FieldDef{from + i, "", "Row", CField::Date, CField::None});
+        addFields(more.data(), more.size());
+    }
+};
+} // namespace
+
+void TstFormEngine::formsOfOneTableShareTheirLayout() {
+    SampleForm a, b;
+    fill(a);
+    QCOMPARE(a.fields().size(), size_t(5));
+    // Each object has its own values over the table they share.
+    QCOMPARE(b.getFloat(1), 0.0);
+    QVERIFY(b.getText(2).IsEmpty());
+    QCOMPARE(QByteArray(b.field(1)->label()), QByteArray("Employment income"));
+    QCOMPARE(b.field(1)->label(), a.field(1)->label());
+    // A field given its own list of values does not give it to the other objects.
+    static const FieldChoice codes[] = {{1, "One"}, {0, nullptr}};
+    a.field(3)->setChoices(codes);
+    QCOMPARE(a.field(3)->choices(), codes);
+    QVERIFY(!b.field(3)->choices());
+    QCOMPARE(QByteArray(a.field(3)->label()), QByteArray("Count"));
+
+    ChangingForm c;
+    QCOMPARE(c.field(9)->kind(), CField::Integer);
+    c.setInt(9, 4);
+    c.setFloat(500000, 2.5);
+    c.setText(-3, CString("minus"));
+    QCOMPARE(c.getInt(9), 4);
+    QCOMPARE(c.getFloat(9), 4.0);
+    QCOMPARE(c.getFloat(500000), 2.5);
+    QCOMPARE(c.getText(-3), CString("minus"));
+    QVERIFY(!c.field(499999));
+    QVERIFY(!c.field(2));
+    // A body keeps every field, the duplicate too, and reads back into a new object.
+    const QByteArray bytes = write(c);
+    ChangingForm d;
+    QByteArray copy = bytes;
+    MyDataStream in(&copy, QIODevice::ReadOnly);
+    QCOMPARE(d.serialize(66080, "k", in), 0);
+    QVERIFY(!d.isDataDifferent(&c));
+    ChangingForm e;
+    e.copyData(&c);
+    QCOMPARE(e.getFloat(500000), 2.5);
+    QCOMPARE(e.getInt(9), 4);
+
+    // A table changed in place makes objects of the changed table, not of the one before.
+    g_changing[0].label = "Changed label";
+    g_changing[3].kind = CField::Integer;
+    ChangingForm changed;
+    QCOMPARE(QByteArray(changed.field(1)->label()), QByteArray("Changed label"));
+    QCOMPARE(changed.field(500000)->kind(), CField::Integer);
+    QCOMPARE(QByteArray(c.field(1)->label()), QByteArray("First label"));
+    g_changing[0].label = "First label";
+    g_changing[3].kind = CField::Money;
+}
+
+void TstFormEngine::fieldsAddedLaterKeepTheEarlierOnes() {
+    ChangingForm f;
+    f.setFloat(1, 11.0);
+    CField* first = f.field(1);
+    f.addMore(100, 3);
+    f.addMore(200, 2);
+    // The fields that were there do not move (a page may hold them) and keep their values.
+    QCOMPARE(f.field(1), first);
+    QCOMPARE(f.getFloat(1), 11.0);
+    QCOMPARE(f.fields().size(), size_t(10));
+    QCOMPARE(f.fields()[5]->id(), 100);
+    QCOMPARE(f.fields()[9]->id(), 201);
+    f.setDate(201, QDate(2022, 5, 1));
+    QCOMPARE(f.getDate(201), QDate(2022, 5, 1));
+
+    // Another object growing the same way reads the first one's body.
+    ChangingForm g;
+    g.addMore(100, 3);
+    g.addMore(200, 2);
+    QByteArray bytes = write(f);
+    MyDataStream in(&bytes, QIODevice::ReadOnly);
+    QCOMPARE(g.serialize(66080, "k", in), 0);
+    QCOMPARE(g.getDate(201), QDate(2022, 5, 1));
+    QVERIFY(!g.isDataDifferent(&f));
+    // One that has not grown drops the fields it lacks and reads the rest.
+    ChangingForm h;
+    MyDataStream again(&bytes, QIODevice::ReadOnly);
+    QCOMPARE(h.serialize(66080, "k", again), 0);
+    QCOMPARE(h.getFloat(1), 11.0);
+    QVERIFY(!h.field(201));
+}
+
+namespace {
+// Another table over some of the sample form's ids: 1 and 2 as in the sample, 3 of another
+// kind, 5 missing, and ids of its own.
+class OtherForm : public CTaxData_Form {
+public:
+    OtherForm() : CTaxData_Form(8) {
+        static const FieldDef defs[] = {
+            {20, "", "Own amount", CField::Money, CField::None},
+            {2, "", "Name", CField::Text, CField::None},
+            {1, "", "Income", CField::Money, CField::None},
+            {3, "", "Count as text", CField::Text, CField::None},
+            {4, "", "Resident", CField::Boolean, CField::None},
+            {700000, "", "Far id", CField::Money, CField::None},
+        };
+        addFields(defs);
+    }
+};
+} // namespace
+
+void TstFormEngine::fieldsCopiedByIdBetweenTables() {
+    SampleForm from;
+    fill(from);
+    OtherForm to;
+    to.setText(3, CString("kept"));
+    to.setFloat(20, 7.0);
+    to.setFloat(700000, 8.0);
+    // One id: copied when both have it with one kind.
+    to.copyField(from, 1);
+    QCOMPARE(to.getFloat(1), 60000.25);
+    to.copyField(from, 3); // a count into a text field: nothing
+    QCOMPARE(to.getText(3), CString("kept"));
+    to.copyField(from, 20); // the sample lacks it
+    QCOMPARE(to.getFloat(20), 7.0);
+
+    // A range, twice (the second time from the plan made the first time), then a narrower one.
+    for (int round = 0; round < 2; ++round) {
+        OtherForm all;
+        all.setText(3, CString("kept"));
+        all.setFloat(700000, 8.0);
+        all.copyFields(from, 0, 1000000);
+        QCOMPARE(all.getFloat(1), 60000.25);
+        QCOMPARE(all.getText(2), CString("Émilie Côté"));
+        QCOMPARE(all.getText(3), CString("kept"));
+        QVERIFY(all.getBool(4));
+        QCOMPARE(all.getFloat(700000), 8.0);
+    }
+    OtherForm part;
+    part.copyFields(from, 2, 4);
+    QCOMPARE(part.getFloat(1), 0.0);
+    QCOMPARE(part.getText(2), CString("Émilie Côté"));
+    QVERIFY(!part.getBool(4));
+    // The other way round, and onto itself (nothing changes).
+    SampleForm back;
+    back.copyFields(part, 0, 1000000);
+    QCOMPARE(back.getText(2), CString("Émilie Côté"));
+    QCOMPARE(back.getInt(3), 0);
+    back.copyFields(back, 0, 1000000);
+    QCOMPARE(back.getText(2), CString("Émilie Côté"));
+}
+
+void TstFormEngine::yearsOfDatesAsQDateGivesThem() {
+    QCOMPARE(dateYear(QDate()), 0);
+    // Every day from before year 1 to well past any return.
+    for (qint64 jd = QDate(-400, 1, 1).toJulianDay(); jd <= QDate(3000, 12, 31).toJulianDay();
+         ++jd) {
+        const QDate d = QDate::fromJulianDay(jd);
+        if (dateYear(d) != d.year())
+            QFAIL(qPrintable(d.toString(Qt::ISODate)));
+    }
+    for (const QDate& d : {QDate(-4713, 1, 2), QDate(9999, 12, 31), QDate(1, 1, 1),
+                           QDate(-1, 12, 31), QDate(100000, 3, 1), QDate(-100000, 2, 28)})
+        QCOMPARE(dateYear(d), d.year());
 }
 
 void TstFormEngine::reservedAreaAndDependantsRoundTrip() {

@@ -46,6 +46,7 @@ class TstTaxCalc2022 : public QObject {
 private slots:
     void roundingHalfAwayFromZero_data();
     void roundingHalfAwayFromZero();
+    void wholeAmountsRoundAsTheirNeighbours();
     void jurisdictions();
     void employeeContributions_data();
     void employeeContributions();
@@ -68,6 +69,26 @@ void TstTaxCalc2022::roundingHalfAwayFromZero_data() {
     QTest::newRow("just below half") << 0.004999 << 0.0;
     QTest::newRow("large amount") << 1234567.895 << 1234567.90;
     QTest::newRow("10.125") << 10.125 << 10.13;
+    QTest::newRow("whole dollars") << 90000.0 << 90000.0;
+    QTest::newRow("negative whole dollars") << -1234.0 << -1234.0;
+    QTest::newRow("whole, past a billion") << 3e9 << 3e9;
+    QTest::newRow("a cent past a whole amount") << 999999999.006 << 999999999.01;
+}
+
+void TstTaxCalc2022::wholeAmountsRoundAsTheirNeighbours() {
+    // Whole amounts and empty ones take a short way; they must come out as the general rounding
+    // gives the amounts around them, and an empty amount as +0 whatever its sign.
+    QVERIFY(!std::signbit(roundCents(-0.0)));
+    QVERIFY(!std::signbit(roundCents(0.0)));
+    for (double n : {1.0, 7.0, 100.0, 65000.0, 1234567.0, 99999999.0, 999999999.0}) {
+        for (double sign : {1.0, -1.0}) {
+            const double v = sign * n;
+            QCOMPARE(roundCents(v), v);
+            QCOMPARE(roundCents(v + sign * 0.004), v);
+            QCOMPARE(roundCents(v - sign * 0.004), v);
+            QCOMPARE(roundCents(v + sign * 0.005), v + sign * 0.01);
+        }
+    }
 }
 
 void TstTaxCalc2022::roundingHalfAwayFromZero() {

@@ -283,6 +283,12 @@ void TstFormDialogs::arrangeAroundTheSummaryForm() {
     QCOMPARE(typesOf(me()), expected);
     QCOMPARE(typesOf(me()).indexOf(93), summaryAt);
     QVERIFY(view()->isChanged());
+    // Forms are still found by type in the new order: the form of a type is its item's.
+    for (const STRUCT_FORMDATA_ITEM_2004* item : me()->GetFormList()) {
+        QCOMPARE(me()->GetCountOfForm(item->formType), int(typesOf(me()).count(item->formType)));
+        if (me()->GetCountOfForm(item->formType) == 1)
+            QCOMPARE(me()->GetFormData(item->formType, false), item->form);
+    }
 
     // The order is part of the return: saved and read back, the forms keep it (the reader puts
     // the summary form first).

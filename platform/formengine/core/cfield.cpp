@@ -12,6 +12,34 @@ int s_largeSize = 0;
 
 bool CFloatField::p_for_belmarch = false;
 
+// The row's kind is not looked at: a field of its own tells its kind itself.
+CField::CField(int id, const char* line, const char* label, int flags)
+    : m_def(nullptr), m_own(new FieldDef{id, line ? line : "", label ? label : "", Text, flags}) {
+    m_def = m_own;
+}
+
+FieldDef& CField::ownRow() {
+    if (!m_own) {
+        m_own = new FieldDef(*m_def);
+        m_def = m_own;
+    }
+    return *m_own;
+}
+
+void CField::setName(const char* name) {
+    ownRow().name = name ? name : "";
+}
+
+void CField::setChoices(const FieldChoice* choices) {
+    if (choices != m_def->choices)
+        ownRow().choices = choices;
+}
+
+void CField::setSection(const char* heading) {
+    if (heading != m_def->section)
+        ownRow().section = heading;
+}
+
 void CStringField::setLargeSizeSerializeOption(int fromVersion, int size) {
     s_largeVersion = fromVersion;
     s_largeSize = size;

@@ -6,6 +6,7 @@
 #include <QString>
 
 class MyDataStream;
+struct FieldDef;
 
 // One value of a code field and the text a user picks it by. A list of them ends with an entry
 // whose text is null.
@@ -45,32 +46,35 @@ public:
         TickAnswer = 1024
     };
 
-    CField(int id, const char* line, const char* label, int flags)
-        : m_id(id), m_line(line ? line : ""), m_label(label ? label : ""), m_flags(flags) {}
-    virtual ~CField() = default;
+    // A field of its own (a member of a wizard or dialog data object).
+    CField(int id, const char* line, const char* label, int flags);
+    // A field of a form: its row of the form's field table, shared by every form of the table
+    // and kept while the field lives.
+    explicit CField(const FieldDef* row) : m_def(row) {}
+    virtual ~CField();
     CField(const CField&) = delete;
     CField& operator=(const CField&) = delete;
 
-    int id() const { return m_id; }
-    const char* line() const { return m_line; }
-    const char* label() const { return m_label; }
-    int flags() const { return m_flags; }
-    bool isShared() const { return m_flags & Shared; }
-    bool isCarried() const { return m_flags & CarryForward; }
-    bool isHidden() const { return m_flags & Hidden; }
-    bool isCalculated() const { return m_flags & Calculated; }
-    bool isSocialInsuranceNumber() const { return m_flags & SocialInsuranceNumber; }
-    bool isTickAnswer() const { return m_flags & TickAnswer; }
+    inline int id() const;
+    inline const char* line() const;
+    inline const char* label() const;
+    inline int flags() const;
+    bool isShared() const { return flags() & Shared; }
+    bool isCarried() const { return flags() & CarryForward; }
+    bool isHidden() const { return flags() & Hidden; }
+    bool isCalculated() const { return flags() & Calculated; }
+    bool isSocialInsuranceNumber() const { return flags() & SocialInsuranceNumber; }
+    bool isTickAnswer() const { return flags() & TickAnswer; }
     // The "fld_" name of a field of a wizard or dialog data object; empty on form fields.
-    const char* name() const { return m_name; }
-    void setName(const char* name) { m_name = name ? name : ""; }
+    inline const char* name() const;
+    void setName(const char* name);
     // The values a code field takes, shown as a list on pages; null for other fields.
-    const FieldChoice* choices() const { return m_choices; }
-    void setChoices(const FieldChoice* choices) { m_choices = choices; }
+    inline const FieldChoice* choices() const;
+    void setChoices(const FieldChoice* choices);
     // The heading of the part of the form this field begins (a CRA step or part); null when
     // the field continues the part before it.
-    const char* section() const { return m_section; }
-    void setSection(const char* heading) { m_section = heading; }
+    inline const char* section() const;
+    void setSection(const char* heading);
 
     virtual Kind kind() const = 0;
     virtual void clear() = 0;
@@ -85,14 +89,49 @@ public:
     virtual bool setText(const QString& text) = 0;
 
 private:
-    int m_id;
-    const char* m_line;
-    const char* m_label;
-    int m_flags;
-    const char* m_name = "";
-    const FieldChoice* m_choices = nullptr;
-    const char* m_section = nullptr;
+    // The row a setter changes: a copy of the shared one, made once.
+    FieldDef& ownRow();
+
+    const FieldDef* m_def;
+    FieldDef* m_own = nullptr;
 };
+
+// One row of a field table: what a field is, shared by every object of the table.
+struct FieldDef {
+    int id;
+    const char* line; // CRA line or box; "" where none
+    const char* label;
+    CField::Kind kind;
+    int flags;                            // CField::Flag
+    const FieldChoice* choices = nullptr; // code fields: the values and their texts
+    const char* section = nullptr;        // heading of the part of the form this field begins
+    const char* name = "";                // "fld_" name of a wizard or dialog data field
+};
+
+inline CField::~CField() {
+    delete m_own;
+}
+int CField::id() const {
+    return m_def->id;
+}
+const char* CField::line() const {
+    return m_def->line;
+}
+const char* CField::label() const {
+    return m_def->label;
+}
+int CField::flags() const {
+    return m_def->flags;
+}
+const char* CField::name() const {
+    return m_def->name;
+}
+const FieldChoice* CField::choices() const {
+    return m_def->choices;
+}
+const char* CField::section() const {
+    return m_def->section;
+}
 
 class CStringField : public CField {
 public:
@@ -111,7 +150,11 @@ public:
     bool setText(const QString& text) override;
 
     const CString& get() const { return m_value; }
-    void set(const CString& v) { m_value = v; }
+    void set(const CString& v) {
+        // The calculation sets many texts to what they hold already.
+        if (!m_value.bytes().isSharedWith(v.bytes()))
+            m_value = v;
+    }
 
     // Whether typed text may be taken: no line break, tab or other control character, none of
     // which a filing document can carry.

@@ -4,24 +4,39 @@
 #include "netfilegen.h"
 #include "softassert.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+// A block of fields: this header, the slot array of every field the object has, then the
+// fields the block adds, each at its layout's offset.
+struct CTaxData_Form::FieldBlock {
+    FieldBlock* previous;
+};
 
 namespace {
-std::unique_ptr<CField> makeField(const FieldDef& d) {
-    switch (d.kind) {
+constexpr size_t roundUp(size_t n) {
+    return (n + FieldLayout::kAlign - 1) / FieldLayout::kAlign * FieldLayout::kAlign;
+}
+
+CField* placeField(const FieldDef* row, CField::Kind kind, void* at) {
+    switch (kind) {
     case CField::Text:
-        return std::make_unique<CStringField>(d.id, d.line, d.label, d.flags);
+        return new (at) CStringField(row);
     case CField::Integer:
-        return std::make_unique<CIntField>(d.id, d.line, d.label, d.flags);
+        return new (at) CIntField(row);
     case CField::Boolean:
-        return std::make_unique<CBoolField>(d.id, d.line, d.label, d.flags);
+        return new (at) CBoolField(row);
     case CField::Money:
-        return std::make_unique<CFloatField>(d.id, d.line, d.label, d.flags);
+        return new (at) CFloatField(row);
     case CField::Date:
-        return std::make_unique<CDateField>(d.id, d.line, d.label, d.flags);
+        return new (at) CDateField(row);
     }
-    return nullptr;
+    return new (at) CStringField(row);
 }
 } // namespace
 
@@ -32,50 +47,44 @@ CTaxData_Form& CTaxData_Form::operator=(const CTaxData_Form& other) {
     return *this;
 }
 
-CTaxData_Form::~CTaxData_Form() = default;
-
-void CTaxData_Form::addFields(const FieldDef* defs, size_t n) {
-    m_fields.reserve(m_fields.size() + n);
-    bool sortLarge = false;
-    for (size_t i = 0; i < n; ++i) {
-        auto f = makeField(defs[i]);
-        f->setChoices(defs[i].choices);
-        f->setSection(defs[i].section);
-        const int id = defs[i].id;
-        const size_t position = m_fields.size() + 1;
-        // Look-ups run by the thousand in every calculation: small ids index a table, the rest
-        // are kept sorted. Of fields with the same id the one added last is found.
-        if (id >= 0 && id < kSmallIds && position <= 0xFFFF) {
-            if (m_small.size() <= size_t(id))
-                m_small.resize(size_t(id) + 1, 0);
-            m_small[size_t(id)] = quint16(position);
-        } else {
-            m_byId.emplace_back(id, f.get());
-            sortLarge = true;
-        }
-        m_fields.push_back(std::move(f));
-    }
-    if (!sortLarge)
-        return;
-    std::stable_sort(m_byId.begin(), m_byId.end(),
-                     [](const IdEntry& a, const IdEntry& b) { return a.first < b.first; });
-    auto out = m_byId.begin();
-    for (auto it = m_byId.begin(); it != m_byId.end(); ++it)
-        if (it + 1 == m_byId.end() || (it + 1)->first != it->first)
-            *out++ = *it;
-    m_byId.erase(out, m_byId.end());
+CTaxData_Form::~CTaxData_Form() {
+    freeFields();
 }
 
-CField* CTaxData_Form::field(int id) const {
-    if (id >= 0 && id < kSmallIds) {
-        if (size_t(id) < m_small.size() && m_small[size_t(id)] != 0)
-            return m_fields[m_small[size_t(id)] - 1u].get();
-        if (m_byId.empty())
-            return nullptr;
+void CTaxData_Form::freeFields() {
+    for (size_t i = 0; i < m_count; ++i)
+        m_slots[i]->~CField();
+    while (m_blocks) {
+        FieldBlock* previous = m_blocks->previous;
+        m_blocks->~FieldBlock();
+        ::operator delete(static_cast<void*>(m_blocks));
+        m_blocks = previous;
     }
-    auto it = std::lower_bound(m_byId.begin(), m_byId.end(), id,
-                               [](const IdEntry& e, int key) { return e.first < key; });
-    return it != m_byId.end() && it->first == id ? it->second : nullptr;
+    m_slots = nullptr;
+    m_count = 0;
+    m_layout = nullptr;
+}
+
+void CTaxData_Form::addFields(const FieldDef* defs, size_t n) {
+    if (n == 0)
+        return;
+    const FieldLayout* layout = FieldLayout::get(m_layout, defs, n);
+    const size_t total = layout->count();
+    const size_t first = layout->firstOwnSlot();
+    const size_t slotBytes = roundUp(total * sizeof(CField*));
+    const size_t headerBytes = roundUp(sizeof(FieldBlock));
+    char* memory = static_cast<char*>(::operator new(headerBytes + slotBytes + layout->ownBytes()));
+    FieldBlock* block = new (memory) FieldBlock{m_blocks};
+    CField** slotArray = reinterpret_cast<CField**>(memory + headerBytes);
+    if (first > 0)
+        std::memcpy(slotArray, m_slots, first * sizeof(CField*));
+    char* placed = memory + headerBytes + slotBytes;
+    for (size_t i = first; i < total; ++i)
+        slotArray[i] = placeField(layout->row(i), layout->kind(i), placed + layout->offset(i));
+    m_blocks = block;
+    m_slots = slotArray;
+    m_count = total;
+    m_layout = layout;
 }
 
 CField* CTaxData_Form::knownField(int id) const {
@@ -85,7 +94,7 @@ CField* CTaxData_Form::knownField(int id) const {
     return f;
 }
 
-double CTaxData_Form::getFloat(int id) const {
+double CTaxData_Form::otherFloat(int id) const {
     CField* f = knownField(id);
     if (!f)
         return 0.0;
@@ -101,7 +110,7 @@ double CTaxData_Form::getFloat(int id) const {
     }
 }
 
-void CTaxData_Form::setFloat(int id, double v) {
+void CTaxData_Form::setOtherFloat(int id, double v) {
     CField* f = knownField(id);
     if (!f)
         return;
@@ -120,58 +129,26 @@ void CTaxData_Form::setFloat(int id, double v) {
     }
 }
 
-int CTaxData_Form::getInt(int id) const {
-    return int(getFloat(id));
-}
-void CTaxData_Form::setInt(int id, int v) {
-    setFloat(id, v);
-}
-bool CTaxData_Form::getBool(int id) const {
-    return getFloat(id) != 0.0;
-}
-void CTaxData_Form::setBool(int id, bool v) {
-    setFloat(id, v ? 1.0 : 0.0);
-}
-
-CString CTaxData_Form::getText(int id) const {
+// Another kind's value as text, and text set into a field of another kind as a page would.
+CString CTaxData_Form::otherText(int id) const {
     CField* f = knownField(id);
-    if (f && f->kind() == CField::Text)
-        return static_cast<CStringField*>(f)->get();
     return f ? CString(f->toText()) : CString();
 }
 
-void CTaxData_Form::setText(int id, const CString& v) {
-    CField* f = knownField(id);
-    if (!f)
-        return;
-    if (f->kind() == CField::Text)
-        static_cast<CStringField*>(f)->set(v);
-    else
+void CTaxData_Form::setOtherText(int id, const CString& v) {
+    if (CField* f = knownField(id))
         f->setText(v.toQString());
 }
 
-QDate CTaxData_Form::getDate(int id) const {
-    CField* f = knownField(id);
-    if (f && f->kind() == CField::Date)
-        return static_cast<CDateField*>(f)->get();
-    return QDate();
-}
-
-void CTaxData_Form::setDate(int id, const QDate& v) {
-    CField* f = knownField(id);
-    if (f && f->kind() == CField::Date)
-        static_cast<CDateField*>(f)->set(v);
-}
-
 void CTaxData_Form::clearFields() {
-    for (auto& f : m_fields)
+    for (CField* f : fields())
         f->clear();
 }
 
 CField* CTaxData_Form::descriptionField() const {
-    for (const auto& f : m_fields)
+    for (CField* f : fields())
         if (f->flags() & CField::Description)
-            return f.get();
+            return f;
     return nullptr;
 }
 
@@ -193,6 +170,29 @@ int CTaxData_Form::createTaxPages(QList<BaseTaxPage*>& pages, QWidget* parent) {
     return (m_pageFactory ? m_pageFactory : &buildGenericPages)(this, pages, parent);
 }
 
+namespace {
+// Copies a value between two fields of the same kind without a virtual call.
+void copyValue(CField::Kind kind, CField* to, const CField* from) {
+    switch (kind) {
+    case CField::Text:
+        static_cast<CStringField*>(to)->set(static_cast<const CStringField*>(from)->get());
+        break;
+    case CField::Integer:
+        static_cast<CIntField*>(to)->set(static_cast<const CIntField*>(from)->get());
+        break;
+    case CField::Boolean:
+        static_cast<CBoolField*>(to)->set(static_cast<const CBoolField*>(from)->get());
+        break;
+    case CField::Money:
+        static_cast<CFloatField*>(to)->set(static_cast<const CFloatField*>(from)->get());
+        break;
+    case CField::Date:
+        static_cast<CDateField*>(to)->set(static_cast<const CDateField*>(from)->get());
+        break;
+    }
+}
+} // namespace
+
 void CTaxData_Form::copyData(const CTaxData_Form* other) {
     if (!other || other == this)
         return;
@@ -200,10 +200,58 @@ void CTaxData_Form::copyData(const CTaxData_Form* other) {
     m_mandatory = other->m_mandatory;
     m_coupled = other->m_coupled;
     m_mainProvince = other->m_mainProvince;
-    for (auto& f : m_fields) {
+    if (m_layout && other->m_layout == m_layout && m_layout->uniqueIds()) {
+        // Objects of one table: each field copies the field of the same slot.
+        for (size_t i = 0; i < m_count; ++i)
+            copyValue(m_layout->kind(i), m_slots[i], other->m_slots[i]);
+        return;
+    }
+    for (size_t i = 0; i < m_count; ++i) {
+        CField* f = m_slots[i];
         CField* o = other->field(f->id());
         if (o && o->kind() == f->kind())
             f->copyFrom(*o);
+    }
+}
+
+void CTaxData_Form::copyField(const CTaxData_Form& from, int id) {
+    if (!m_layout || !from.m_layout)
+        return;
+    const int to = m_layout->slotOf(id);
+    const int at = from.m_layout->slotOf(id);
+    if (to < 0 || at < 0)
+        return;
+    const CField::Kind kind = m_layout->kind(size_t(to));
+    if (kind == CField::Money && from.m_layout->kind(size_t(at)) == kind)
+        static_cast<CFloatField*>(m_slots[to])
+            ->set(static_cast<const CFloatField*>(from.m_slots[at])->get());
+    else if (kind == from.m_layout->kind(size_t(at)))
+        copyValue(kind, m_slots[to], from.m_slots[at]);
+}
+
+void CTaxData_Form::copyFields(const CTaxData_Form& from, int firstId, int endId) {
+    if (!m_layout || !from.m_layout || &from == this)
+        return;
+    const std::vector<FieldLayout::SlotPair>* plan =
+        m_layout->matchingSlots(from.m_layout, firstId, endId);
+    if (!plan) {
+        // The same pairs, looked up field by field.
+        for (size_t i = 0; i < m_count; ++i) {
+            const int id = m_layout->row(i)->id;
+            const int at =
+                id >= firstId && id < endId ? from.m_layout->slotOf(id, m_layout->kind(i)) : -1;
+            if (at >= 0)
+                copyValue(m_layout->kind(i), m_slots[i], from.m_slots[at]);
+        }
+        return;
+    }
+    for (const FieldLayout::SlotPair& p : *plan) {
+        // Most are amounts: those without a call.
+        if (p.kind == CField::Money)
+            static_cast<CFloatField*>(m_slots[p.to])
+                ->set(static_cast<const CFloatField*>(from.m_slots[p.from])->get());
+        else
+            copyValue(p.kind, m_slots[p.to], from.m_slots[p.from]);
     }
 }
 
@@ -212,12 +260,11 @@ bool CTaxData_Form::isDataDifferent(const CTaxData_Form* other) const {
         return true;
     if (other == this)
         return false;
-    if (other->m_type != m_type || other->m_fields.size() != m_fields.size() ||
-        other->m_autoFilled != m_autoFilled)
+    if (other->m_type != m_type || other->m_count != m_count || other->m_autoFilled != m_autoFilled)
         return true;
-    for (size_t i = 0; i < m_fields.size(); ++i) {
-        const CField& a = *m_fields[i];
-        const CField& b = *other->m_fields[i];
+    for (size_t i = 0; i < m_count; ++i) {
+        const CField& a = *m_slots[i];
+        const CField& b = *other->m_slots[i];
         if (a.id() != b.id() || a.kind() != b.kind() || !a.sameValue(b))
             return true;
     }
@@ -225,7 +272,7 @@ bool CTaxData_Form::isDataDifferent(const CTaxData_Form* other) const {
 }
 
 bool CTaxData_Form::canCarryForward() const {
-    for (const auto& f : m_fields)
+    for (CField* f : fields())
         if (f->isCarried())
             return true;
     return false;
@@ -234,7 +281,7 @@ bool CTaxData_Form::canCarryForward() const {
 void CTaxData_Form::carryForward(const CTaxData_Form* lastYear) {
     if (!lastYear)
         return;
-    for (auto& f : m_fields) {
+    for (CField* f : fields()) {
         if (!f->isCarried())
             continue;
         CField* o = lastYear->field(f->id());
@@ -246,7 +293,7 @@ void CTaxData_Form::carryForward(const CTaxData_Form* lastYear) {
 void CTaxData_Form::copySharedFromPartner(const CTaxData_Form* partner) {
     if (!partner || partner == this)
         return;
-    for (auto& f : m_fields) {
+    for (CField* f : fields()) {
         if (!f->isShared())
             continue;
         CField* o = partner->field(f->id());
@@ -256,7 +303,7 @@ void CTaxData_Form::copySharedFromPartner(const CTaxData_Form* partner) {
 }
 
 bool CTaxData_Form::hasSharedComponent() const {
-    for (const auto& f : m_fields)
+    for (CField* f : fields())
         if (f->isShared())
             return true;
     return false;
@@ -266,15 +313,60 @@ int CTaxData_Form::serialize(int version, const CString& key, MyDataStream& s) {
     Q_UNUSED(version);
     Q_UNUSED(key);
     if (!s.IsLoading()) {
-        s << qint8(m_autoFilled ? 1 : 0);
-        s << qint32(m_fields.size());
-        for (const auto& f : m_fields) {
-            s << qint32(f->id()) << qint8(f->kind());
-            f->write(s);
-        }
+        writeFields(s);
         return s.ok() ? 0 : -1;
     }
+    return readFields(s);
+}
 
+void CTaxData_Form::writeFields(MyDataStream& s) const {
+    s << qint8(m_autoFilled ? 1 : 0);
+    s << qint32(m_count);
+    for (size_t i = 0; i < m_count; ++i) {
+        const CField* f = m_slots[i];
+        const CField::Kind kind = m_layout->kind(i);
+        // Id, kind and value go out at once; a text's bytes follow its length.
+        char record[4 + 1 + 8];
+        qToBigEndian<qint32>(f->id(), record);
+        record[4] = char(kind);
+        int size = 5;
+        switch (kind) {
+        case CField::Text: {
+            const CString& text = static_cast<const CStringField*>(f)->get();
+            qToBigEndian<qint32>(text.GetLength(), record + 5);
+            s.writeBlock(record, 9);
+            if (text.GetLength() > 0)
+                s.writeBlock(text.GetString(), text.GetLength());
+            continue;
+        }
+        case CField::Integer:
+            qToBigEndian<qint32>(static_cast<const CIntField*>(f)->get(), record + 5);
+            size += 4;
+            break;
+        case CField::Boolean:
+            record[5] = static_cast<const CBoolField*>(f)->get() ? 1 : 0;
+            size += 1;
+            break;
+        case CField::Money: {
+            const double v = static_cast<const CFloatField*>(f)->get();
+            quint64 bits;
+            std::memcpy(&bits, &v, sizeof bits);
+            qToBigEndian<quint64>(bits, record + 5);
+            size += 8;
+            break;
+        }
+        case CField::Date: {
+            const QDate d = static_cast<const CDateField*>(f)->get();
+            qToBigEndian<qint64>(d.isValid() ? d.toJulianDay() : 0, record + 5);
+            size += 8;
+            break;
+        }
+        }
+        s.writeBlock(record, size);
+    }
+}
+
+int CTaxData_Form::readFields(MyDataStream& s) {
     qint8 mark = 0;
     qint32 count = 0;
     s >> mark >> count;
@@ -291,21 +383,58 @@ int CTaxData_Form::serialize(int version, const CString& key, MyDataStream& s) {
             s.setStatus(QDataStream::ReadCorruptData);
             return -1;
         }
-        CField* f = field(id);
-        if (f && f->kind() == kind) {
-            if (!f->read(s))
-                return -1;
-            continue;
+        // A field this table no longer has (or of another kind) is read and dropped; a tick
+        // kept by an earlier version sets the answer that took its place.
+        const int slot = m_layout ? m_layout->slotOf(id) : -1;
+        const CField::Kind ownKind = slot >= 0 ? m_layout->kind(size_t(slot)) : CField::Text;
+        CField* f = slot >= 0 && ownKind == kind ? m_slots[slot] : nullptr;
+        CField* tick = slot >= 0 && kind == CField::Boolean && ownKind == CField::Integer &&
+                               m_slots[slot]->isTickAnswer()
+                           ? m_slots[slot]
+                           : nullptr;
+        switch (CField::Kind(kind)) {
+        case CField::Text: {
+            CString text;
+            s.readCString(text, CStringField::kMaxStoredLength);
+            if (f)
+                static_cast<CStringField*>(f)->set(text);
+            break;
         }
-        // A field this table no longer has (or of another kind): read into a scratch field.
-        FieldDef scratch{id, "", "", CField::Kind(kind), 0};
-        auto tmp = makeField(scratch);
-        if (!tmp->read(s))
+        case CField::Integer: {
+            qint32 v = 0;
+            s >> v;
+            if (f)
+                static_cast<CIntField*>(f)->set(v);
+            break;
+        }
+        case CField::Boolean: {
+            qint8 v = 0;
+            s >> v;
+            if (f)
+                static_cast<CBoolField*>(f)->set(v != 0);
+            else if (tick && s.ok())
+                static_cast<CIntField*>(tick)->set(v != 0 ? 1 : 0);
+            break;
+        }
+        case CField::Money: {
+            double v = 0.0;
+            s >> v;
+            if (f)
+                static_cast<CFloatField*>(f)->set(std::isfinite(v) ? v : 0.0);
+            break;
+        }
+        case CField::Date: {
+            QDate d;
+            s.readDate(d);
+            if (f)
+                static_cast<CDateField*>(f)->set(d);
+            break;
+        }
+        }
+        if (!s.ok())
             return -1;
-        if (f && f->isTickAnswer() && kind == CField::Boolean && f->kind() == CField::Integer)
-            static_cast<CIntField*>(f)->set(static_cast<CBoolField*>(tmp.get())->get() ? 1 : 0);
     }
-    return s.ok() ? 0 : -1;
+    return 0;
 }
 
 CString CTaxData_Form::getDescription() const {
@@ -347,7 +476,7 @@ int CTaxData_Form::fieldCode(const CField& f) {
 }
 
 int CTaxData_Form::writeNetfileData(unsigned char, NetfileGenObjParamStru& ctx) {
-    for (const auto& f : m_fields) {
+    for (CField* f : fields()) {
         const int code = fieldCode(*f);
         if (code <= 0 || (f->flags() & CField::CodeDerived))
             continue;
@@ -386,25 +515,25 @@ void CTaxData_Form::setDependantInfo(DependantInfoStruct*) {}
 // printed figure names its field; texts name their line or id. Secret fields stay empty, so a
 // test return never carries a password.
 void CTaxData_Form::fillTestData() {
-    for (auto& f : m_fields) {
+    for (CField* f : fields()) {
         if (f->flags() & CField::Secret)
             continue;
         switch (f->kind()) {
         case CField::Text:
-            static_cast<CStringField*>(f.get())->set(CString(QStringLiteral("Test %1").arg(
+            static_cast<CStringField*>(f)->set(CString(QStringLiteral("Test %1").arg(
                 f->line()[0] ? QString::fromUtf8(f->line()) : QString::number(f->id()))));
             break;
         case CField::Integer:
-            static_cast<CIntField*>(f.get())->set(1);
+            static_cast<CIntField*>(f)->set(1);
             break;
         case CField::Boolean:
-            static_cast<CBoolField*>(f.get())->set(true);
+            static_cast<CBoolField*>(f)->set(true);
             break;
         case CField::Money:
-            static_cast<CFloatField*>(f.get())->set(f->id() + 0.25);
+            static_cast<CFloatField*>(f)->set(f->id() + 0.25);
             break;
         case CField::Date:
-            static_cast<CDateField*>(f.get())->set(QDate(2022, 12, 31));
+            static_cast<CDateField*>(f)->set(QDate(2022, 12, 31));
             break;
         }
     }

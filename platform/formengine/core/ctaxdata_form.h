@@ -2,14 +2,18 @@
 
 #include "cfield.h"
 #include "cstring.h"
+#include "fieldlayout.h"
 
 #include <QDate>
 #include <QList>
 
+#include <cstddef>
+#include <iterator>
 #include <list>
 #include <map>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 class BaseTaxPage;
@@ -18,15 +22,69 @@ class MyDataStream;
 class QWidget;
 struct NetfileGenObjParamStru;
 
-// One row of a form class's field table.
-struct FieldDef {
-    int id;
-    const char* line; // CRA line or box; "" where none
-    const char* label;
-    CField::Kind kind;
-    int flags;                            // CField::Flag
-    const FieldChoice* choices = nullptr; // code fields: the values and their texts
-    const char* section = nullptr;        // heading of the part of the form this field begins
+// A field as a form's list gives it: used like the owning pointer the list once held.
+class FieldRef {
+public:
+    FieldRef(CField* f) : m_f(f) {}
+    CField* get() const { return m_f; }
+    CField* operator->() const { return m_f; }
+    CField& operator*() const { return *m_f; }
+    operator CField*() const { return m_f; }
+
+private:
+    CField* m_f;
+};
+
+// The fields of a form in table order (a view; valid while the form keeps its fields).
+class FieldList {
+public:
+    class const_iterator {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = FieldRef;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = FieldRef;
+
+        explicit const_iterator(CField* const* p = nullptr) : m_p(p) {}
+        FieldRef operator*() const { return FieldRef(*m_p); }
+        CField* operator->() const { return *m_p; }
+        FieldRef operator[](difference_type i) const { return FieldRef(m_p[i]); }
+        const_iterator& operator++() {
+            ++m_p;
+            return *this;
+        }
+        const_iterator operator++(int) { return const_iterator(m_p++); }
+        const_iterator& operator--() {
+            --m_p;
+            return *this;
+        }
+        const_iterator& operator+=(difference_type n) {
+            m_p += n;
+            return *this;
+        }
+        const_iterator operator+(difference_type n) const { return const_iterator(m_p + n); }
+        const_iterator operator-(difference_type n) const { return const_iterator(m_p - n); }
+        difference_type operator-(const const_iterator& o) const { return m_p - o.m_p; }
+        bool operator==(const const_iterator& o) const { return m_p == o.m_p; }
+        bool operator!=(const const_iterator& o) const { return m_p != o.m_p; }
+        bool operator<(const const_iterator& o) const { return m_p < o.m_p; }
+
+    private:
+        CField* const* m_p;
+    };
+    using iterator = const_iterator;
+
+    FieldList(CField* const* first, size_t n) : m_slots(first), m_n(n) {}
+    const_iterator begin() const { return const_iterator(m_slots); }
+    const_iterator end() const { return const_iterator(m_slots + m_n); }
+    size_t size() const { return m_n; }
+    bool empty() const { return m_n == 0; }
+    FieldRef operator[](size_t i) const { return FieldRef(m_slots[i]); }
+
+private:
+    CField* const* m_slots;
+    size_t m_n;
 };
 
 // A command a form's page offers as a button: its text, and the custom event type (MyEvent)
@@ -105,23 +163,80 @@ public:
     // The CRA code a field's line or box stands for; 0 when it carries none.
     static int fieldCode(const CField& f);
 
-    // The field table.
-    const std::vector<std::unique_ptr<CField>>& fields() const { return m_fields; }
+    // The fields, in table order.
+    FieldList fields() const { return FieldList(m_slots, m_count); }
     // Null when the object has no such field.
-    CField* field(int id) const;
+    CField* field(int id) const {
+        const int slot = m_layout ? m_layout->slotOf(id) : -1;
+        return slot >= 0 ? m_slots[slot] : nullptr;
+    }
     // The typed accessors take only ids of the object's own fields: another id is a fault of
     // the caller and fails a soft assertion; the getters then give the empty value and the
-    // setters change nothing.
-    double getFloat(int id) const;
-    void setFloat(int id, double v);
-    int getInt(int id) const;
-    void setInt(int id, int v);
-    bool getBool(int id) const;
-    void setBool(int id, bool v);
-    CString getText(int id) const;
-    void setText(int id, const CString& v);
-    QDate getDate(int id) const;
-    void setDate(int id, const QDate& v);
+    // setters change nothing. A number read from or written to a field of another kind is
+    // converted (an integer or yes/no field read as an amount, an amount set into one).
+    double getFloat(int id) const {
+        if (CField* f = typedField(id, CField::Money))
+            return static_cast<const CFloatField*>(f)->get();
+        return otherFloat(id);
+    }
+    void setFloat(int id, double v) {
+        if (CField* f = typedField(id, CField::Money))
+            static_cast<CFloatField*>(f)->set(v);
+        else
+            setOtherFloat(id, v);
+    }
+    int getInt(int id) const {
+        if (CField* f = typedField(id, CField::Integer))
+            return static_cast<const CIntField*>(f)->get();
+        return int(otherFloat(id));
+    }
+    void setInt(int id, int v) {
+        if (CField* f = typedField(id, CField::Integer))
+            static_cast<CIntField*>(f)->set(v);
+        else
+            setOtherFloat(id, v);
+    }
+    bool getBool(int id) const {
+        if (CField* f = typedField(id, CField::Boolean))
+            return static_cast<const CBoolField*>(f)->get();
+        return otherFloat(id) != 0.0;
+    }
+    void setBool(int id, bool v) {
+        if (CField* f = typedField(id, CField::Boolean))
+            static_cast<CBoolField*>(f)->set(v);
+        else
+            setOtherFloat(id, v ? 1.0 : 0.0);
+    }
+    CString getText(int id) const {
+        if (CField* f = typedField(id, CField::Text))
+            return static_cast<const CStringField*>(f)->get();
+        return otherText(id);
+    }
+    void setText(int id, const CString& v) {
+        if (CField* f = typedField(id, CField::Text))
+            static_cast<CStringField*>(f)->set(v);
+        else
+            setOtherText(id, v);
+    }
+    QDate getDate(int id) const {
+        if (CField* f = typedField(id, CField::Date))
+            return static_cast<const CDateField*>(f)->get();
+        knownField(id);
+        return QDate();
+    }
+    void setDate(int id, const QDate& v) {
+        if (CField* f = typedField(id, CField::Date))
+            static_cast<CDateField*>(f)->set(v);
+        else
+            knownField(id);
+    }
+    // Copies the value of the id's field from the other object's field of that id when both
+    // have it and it is of one kind; nothing otherwise.
+    void copyField(const CTaxData_Form& from, int id);
+    // The same for every field with an id from firstId up to (not including) endId; fields the
+    // other lacks keep their values. Which field matches which is worked out once per pair of
+    // tables.
+    void copyFields(const CTaxData_Form& from, int firstId, int endId);
     void clearFields();
     // The field flagged Description, or null.
     CField* descriptionField() const;
@@ -135,11 +250,29 @@ public:
     void setPageFactory(PageFactory f) { m_pageFactory = f; }
 
 protected:
+    // Adds the fields of a table after those the object has. Objects of one table share its
+    // layout (made once); each object holds its fields in one block.
     void addFields(const FieldDef* defs, size_t n);
     CField* knownField(int id) const;
     template <size_t N> void addFields(const FieldDef (&defs)[N]) { addFields(defs, N); }
 
 private:
+    // The field of the id when it is of the kind; null otherwise.
+    CField* typedField(int id, CField::Kind kind) const {
+        if (!m_layout)
+            return nullptr;
+        const int slot = m_layout->slotOf(id, kind);
+        return slot >= 0 ? m_slots[slot] : nullptr;
+    }
+    // A number from a field of another kind than the accessor's, or of an id the object lacks.
+    double otherFloat(int id) const;
+    void setOtherFloat(int id, double v);
+    CString otherText(int id) const;
+    void setOtherText(int id, const CString& v);
+    int readFields(MyDataStream& s);
+    void writeFields(MyDataStream& s) const;
+    void freeFields();
+
     int m_type;
     int m_kind;
     PageFactory m_pageFactory = nullptr;
@@ -147,11 +280,25 @@ private:
     bool m_autoFilled = false;
     bool m_coupled = false;
     int m_mainProvince = 0;
-    std::vector<std::unique_ptr<CField>> m_fields;
-    // Field look-up: ids below kSmallIds through a table of positions in m_fields (plus one;
-    // 0 for none), the others, and any that do not fit the table, sorted by id.
-    static constexpr int kSmallIds = 2048;
-    using IdEntry = std::pair<int, CField*>;
-    std::vector<quint16> m_small;
-    std::vector<IdEntry> m_byId;
+    // The fields: the table's layout, and the field of each slot. The slot array and the fields
+    // sit in one block; fields added later get a block of their own (with a longer slot array),
+    // so a field never moves while the object lives.
+    struct FieldBlock;
+    const FieldLayout* m_layout = nullptr;
+    CField** m_slots = nullptr;
+    size_t m_count = 0;
+    FieldBlock* m_blocks = nullptr;
 };
+
+// The object as a T, or null when it is none: a run-time type check that answers an object of
+// exactly that class by its type alone and walks the class tree only for the others.
+template <class T> T* formCast(CTaxData_Form* f) {
+    if (!f)
+        return nullptr;
+    if (typeid(*f) == typeid(T))
+        return static_cast<T*>(f);
+    return dynamic_cast<T*>(f);
+}
+template <class T> const T* formCast(const CTaxData_Form* f) {
+    return formCast<T>(const_cast<CTaxData_Form*>(f));
+}

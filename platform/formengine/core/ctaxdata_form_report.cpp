@@ -92,7 +92,7 @@ int CTaxData_Form::writeJavaFile(const CString& folder, const CString& javaId, i
         << "public static final int BODY_TRAIL = " << trail << ";\n";
     // Each value list once, however many fields share it.
     std::vector<const FieldChoice*> lists;
-    for (const auto& f : m_fields) {
+    for (const auto& f : fields()) {
         const FieldChoice* list = f->choices();
         if (!list || std::find(lists.begin(), lists.end(), list) != lists.end())
             continue;
@@ -103,7 +103,7 @@ int CTaxData_Form::writeJavaFile(const CString& folder, const CString& javaId, i
         lists.push_back(list);
     }
     out << "public static final FieldLayout[] FIELDS = {\n";
-    for (const auto& f : m_fields) {
+    for (const auto& f : fields()) {
         const auto list = std::find(lists.begin(), lists.end(), f->choices());
         out << "new FieldLayout(" << f->id() << ", " << int(f->kind()) << ", "
             << javaStringLiteral(f->line()) << ", " << javaStringLiteral(f->label()) << ", "

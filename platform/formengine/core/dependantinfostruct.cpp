@@ -1,5 +1,6 @@
 #include "dependantinfostruct.h"
 
+#include "feutil.h"
 #include "mydatastream.h"
 
 namespace {
@@ -57,7 +58,7 @@ bool DependantInfoStruct::serilize(int version, MyDataStream& s) {
 int DependantInfoStruct::ageAtYearEnd(const DependantInfo& d) {
     if (!d.birthDate.isValid())
         return -1;
-    return kTaxYear - d.birthDate.year();
+    return kTaxYear - dateYear(d.birthDate);
 }
 
 int DependantInfoStruct::GetDepNumberBetweenAges(int from, int to) const {

@@ -208,6 +208,23 @@ CString expandTemplate(const CString& tmpl, const std::map<std::string, std::str
     return CString(out);
 }
 
+int dateYear(const QDate& d) {
+    if (!d.isValid())
+        return 0;
+    // Days from 1 March of year 0 of the Gregorian calendar, counted in 400-year eras; dates
+    // from year 1 on only, where QDate counts years the same way (it has no year 0).
+    const qint64 z = d.toJulianDay() - 1721120;
+    if (z < 366)
+        return d.year();
+    const qint64 era = z / 146097;
+    const qint64 dayOfEra = z - era * 146097;
+    const qint64 yearOfEra =
+        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const qint64 dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const qint64 month = (5 * dayOfYear + 2) / 153; // 0 is March
+    return int(yearOfEra + era * 400 + (month >= 10 ? 1 : 0));
+}
+
 double roundDollar(double v) {
     return v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5);
 }

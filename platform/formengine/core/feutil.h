@@ -3,6 +3,8 @@
 #include "cstring.h"
 #include "taxcalc2022.h"
 
+#include <QDate>
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -50,6 +52,10 @@ QString javaStringLiteral(const char* utf8);
 
 // Replaces each "$$(key)" with the key's value; unknown keys become empty text.
 CString expandTemplate(const CString& tmpl, const std::map<std::string, std::string>& keys);
+
+// The year of a date as QDate::year gives it, 0 for an invalid date. Ages and tax-year tests ask
+// for it thousands of times a calculation; it is worked out from the day number directly.
+int dateYear(const QDate& d);
 
 // Rounds to whole dollars, half away from zero.
 double roundDollar(double v);
