@@ -4,6 +4,7 @@
 
 #include "craformroutes.h"
 #include "ct1appconfig.h"
+#include "netfilegen.h"
 #include "secretstore.h"
 #include "t1013padrequest.h"
 #include "tabwndapp.h"
@@ -119,6 +120,8 @@ private slots:
 
     void envelopes_data();
     void envelopes();
+    void lineEndInAValueKept_data();
+    void lineEndInAValueKept();
     void documentNotReadable();
     void cutOfTheReply_data();
     void cutOfTheReply();
@@ -204,6 +207,31 @@ void TstT1013PadRequest::envelopes() {
              0);
     // Appended to what the text held.
     QCOMPARE(request.bytes(), "kept:" + expected);
+}
+
+void TstT1013PadRequest::lineEndInAValueKept_data() {
+    QTest::addColumn<bool>("isT1013");
+    QTest::newRow("T1013") << true;
+    QTest::newRow("PAD") << false;
+}
+
+// The envelope drops the document's own line ends; one typed inside a value is written as
+// references, so it reaches the service and the words on either side stay apart.
+void TstT1013PadRequest::lineEndInAValueKept() {
+    QFETCH(bool, isT1013);
+    const QByteArray value = netfile::xmlEscaped("12 Main St\r\nUnit 4\nRear");
+    QCOMPARE(value, QByteArray("12 Main St&#13;&#10;Unit 4&#10;Rear"));
+    const QString doc = writeDocument("<tris:BatchRequest>\r\n<tris:Street>" + value +
+                                      "</tris:Street>\r\n</tris:BatchRequest>\r\n");
+    CString request;
+    QCOMPARE(GetT1013OrT183PadRequest(isT1013, isT1013 ? t1013Keys() : padKeys(),
+                                      doc.toUtf8().constData(), request),
+             0);
+    const QByteArray head = isT1013 ? kT1013Head : kPadHead;
+    const QByteArray end = isT1013 ? kT1013End : kPadEnd;
+    QCOMPARE(request.bytes(),
+             head + "<tris:BatchRequest><tris:Street>12 Main St&#13;&#10;Unit 4&#10;Rear"
+                    "</tris:Street></tris:BatchRequest>" + end);
 }
 
 void TstT1013PadRequest::documentNotReadable() {
