@@ -1,5 +1,6 @@
 #include "scriptedprompter.h"
 #include "tabwndapp.h"
+#include "feutil.h"
 #include "testapp.h"
 
 #include <QDir>
@@ -194,10 +195,30 @@ void TstAppLog::noticeFilesCopiedOnce() {
     QVERIFY(!QFileInfo::exists(noa + "/xnoa-html-transform.xsl"));
 }
 
+namespace {
+
+// Writes one entry through the log writer named by the row.
+void write(int writer, const QString& log, const char* entry) {
+    if (writer == 0) {
+        TabWndApp::WriteLogFile(CString(log), entry);
+    } else if (writer == 1) {
+        TestApp::app()->writeSuccFilingLog("Alice Tremblay", "filed", "TN1", "accepted");
+    } else if (FILE* f = openOwnFileStream(log, writer == 2)) {
+        std::fputs(entry, f);
+        std::fclose(f);
+    }
+}
+
+} // namespace
+
 void TstAppLog::logWritersNeverFollowALink_data() {
-    QTest::addColumn<int>("writer"); // 0 the log writer, 1 the filing log
+    // 0 the log writer, 1 the filing log, 2 and 3 the stream the filing result log and the
+    // download logs open (appending, and not)
+    QTest::addColumn<int>("writer");
     QTest::newRow("log entry") << 0;
     QTest::newRow("filing log") << 1;
+    QTest::newRow("result and download logs, appending") << 2;
+    QTest::newRow("result log, from the start") << 3;
 }
 
 void TstAppLog::logWritersNeverFollowALink() {
@@ -215,19 +236,13 @@ void TstAppLog::logWritersNeverFollowALink() {
         t.write("someone else's\n");
     }
     QVERIFY(QFile::link(target, log));
-    if (writer == 0)
-        TabWndApp::WriteLogFile(CString(log), "046454286");
-    else
-        app->writeSuccFilingLog("Alice Tremblay", "filed", "TN1", "accepted");
+    write(writer, log, "046454286");
     QCOMPARE(readAll(target), QByteArray("someone else's\n"));
     QVERIFY(QFileInfo(log).isSymLink());
     QVERIFY(QFile::remove(log));
 
     // Without the link the log is made, the owner's alone.
-    if (writer == 0)
-        TabWndApp::WriteLogFile(CString(log), "entry");
-    else
-        app->writeSuccFilingLog("Alice Tremblay", "filed", "TN1", "accepted");
+    write(writer, log, "entry");
     QCOMPARE(QFile::permissions(log) &
                  (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
              QFile::Permissions());
