@@ -25,7 +25,8 @@ const FieldDef kOwn[] = {
     {TaxData_T1KSNew::fCCBSwitch, "", "Do not estimate the Canada child benefit", I, 0},
     {TaxData_T1KSNew::fMovingCarryForward, "", "Moving expenses carried forward", M, CALC},
     {TaxData_T1KSNew::fT1ADate, "", "Date of the loss carryback request", D, CALC},
-    {TaxData_T1KSNew::fProvincialTax, "", "Provincial or territorial tax", M, CALC},
+    // The same amount as line 42800, which the summary shows already.
+    {TaxData_T1KSNew::fProvincialTax, "", "Provincial or territorial tax", M, CALC | H},
     {TaxData_T1KSNew::fProvincialCredits, "", "Provincial or territorial credits", M, CALC},
     {TaxData_T1KSNew::fMarker, "", "Summary state", I, H},
 };

@@ -1,6 +1,6 @@
+#include "feutil.h"
 #include "scriptedprompter.h"
 #include "tabwndapp.h"
-#include "feutil.h"
 #include "testapp.h"
 
 #include <QDir>

@@ -230,8 +230,10 @@ void TstT1013PadRequest::lineEndInAValueKept() {
     const QByteArray head = isT1013 ? kT1013Head : kPadHead;
     const QByteArray end = isT1013 ? kT1013End : kPadEnd;
     QCOMPARE(request.bytes(),
-             head + "<tris:BatchRequest><tris:Street>12 Main St&#13;&#10;Unit 4&#10;Rear"
-                    "</tris:Street></tris:BatchRequest>" + end);
+             head +
+                 "<tris:BatchRequest><tris:Street>12 Main St&#13;&#10;Unit 4&#10;Rear"
+                 "</tris:Street></tris:BatchRequest>" +
+                 end);
 }
 
 void TstT1013PadRequest::documentNotReadable() {

@@ -292,14 +292,18 @@ void TstQWebClient::silentServerTimesOut() {
 void TstQWebClient::untrustedCertificateIsRefused_data() {
     QTest::addColumn<QString>("cert");
     QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("check"); // the check that failed, as the reason names it
     QTest::newRow("signed by an unknown CA")
-        << m_rogueCa->serverCertPath() << m_rogueCa->serverKeyPath();
-    QTest::newRow("trusted CA, other host") << m_otherHostCert << m_otherHostKey;
+        << m_rogueCa->serverCertPath() << m_rogueCa->serverKeyPath()
+        << QString("issuer certificate");
+    QTest::newRow("trusted CA, other host")
+        << m_otherHostCert << m_otherHostKey << QString("host name did not match");
 }
 
 void TstQWebClient::untrustedCertificateIsRefused() {
     QFETCH(QString, cert);
     QFETCH(QString, key);
+    QFETCH(QString, check);
     FakeHttpsServer impostor(cert, key);
     QVERIFY2(impostor.start(), qPrintable(impostor.errorText()));
 
@@ -312,7 +316,9 @@ void TstQWebClient::untrustedCertificateIsRefused() {
     QCOMPARE(client.outcome(), QWebClient::TlsError);
     QCOMPARE(client.httpStatus(), 0);
     QVERIFY(reply.IsEmpty());
-    QVERIFY(!client.errorText().IsEmpty());
+    const QString reason = client.errorText().toQString();
+    QVERIFY2(reason.startsWith("TLS handshake refused: ") && reason.contains(check),
+             qPrintable(reason));
     // The handshake failed before anything of the request, the password least of all, left.
     QVERIFY(impostor.requests().isEmpty());
 }
