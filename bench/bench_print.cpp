@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
     g_returnFile = dir.filePath(QStringLiteral("couple.r22"));
     if (couple->saveToFile(CString(g_returnFile), 1) != 0 ||
         JavaVMEnv::getInstance()->Init() != 0) {
-        std::fputs("bench_print: no return file or no report engine\n", stderr);
+        std::fprintf(stderr, "bench_print: no return file or no report engine: %s\n",
+                     JavaVMEnv::getInstance()->lastError().toQString().toLocal8Bit().constData());
         return 1;
     }
     // The first print loads the engine's classes; the benchmarks time the prints after it.

@@ -435,42 +435,46 @@ int JavaVMEnv::doJob(CString& returnFilePath, bool spouse, int mode, int formId,
     const jint written = m_env->CallIntMethod(engine, writePdf, jint(spouse ? 1 : 0), jint(formId));
     if (clearException("writing the PDF"))
         return kEngineThrew;
-    if (written != 0) {
-        switch (written) {
-        case kAnswerWriteFailed:
-            // The one answer the message about a PDF held open by another program fits.
-            fail(QStringLiteral("The report engine could not write the PDF file."));
-            return -117;
-        case kAnswerNotRead:
-            fail(QStringLiteral("The report engine wrote no PDF: it holds no return file."));
-            break;
-        case kAnswerNoPerson:
-            fail(QStringLiteral("The report engine wrote no PDF: the return file does not hold "
-                                "that person."));
-            break;
-        case kAnswerNoForm:
-            fail(QStringLiteral("The report engine wrote no PDF: the return file does not hold "
-                                "that form."));
-            break;
-        default:
-            fail(QStringLiteral("The report engine wrote no PDF (answer %1).").arg(written));
-            break;
-        }
-        return kEngineWroteNothing;
-    }
+    if (written != 0)
+        return writeRefused(written);
+    return getPdfPath ? askPdfPath(engine, getPdfPath, pdfPath) : 0;
+}
 
-    if (getPdfPath) {
-        auto path = static_cast<jstring>(m_env->CallObjectMethod(engine, getPdfPath));
-        if (clearException("asking for the PDF's path"))
-            return kEngineThrew;
-        if (path) {
-            const char* chars = m_env->GetStringUTFChars(path, nullptr);
-            if (chars) {
-                pdfPath = CString(chars);
-                m_env->ReleaseStringUTFChars(path, chars);
-            } else {
-                clearException();
-            }
+int JavaVMEnv::writeRefused(jint answer) {
+    switch (answer) {
+    case kAnswerWriteFailed:
+        // The one answer the message about a PDF held open by another program fits.
+        fail(QStringLiteral("The report engine could not write the PDF file."));
+        return -117;
+    case kAnswerNotRead:
+        fail(QStringLiteral("The report engine wrote no PDF: it holds no return file."));
+        break;
+    case kAnswerNoPerson:
+        fail(QStringLiteral("The report engine wrote no PDF: the return file does not hold "
+                            "that person."));
+        break;
+    case kAnswerNoForm:
+        fail(QStringLiteral("The report engine wrote no PDF: the return file does not hold "
+                            "that form."));
+        break;
+    default:
+        fail(QStringLiteral("The report engine wrote no PDF (answer %1).").arg(answer));
+        break;
+    }
+    return kEngineWroteNothing;
+}
+
+int JavaVMEnv::askPdfPath(jobject engine, jmethodID getPdfPath, CString& pdfPath) {
+    auto path = static_cast<jstring>(m_env->CallObjectMethod(engine, getPdfPath));
+    if (clearException("asking for the PDF's path"))
+        return kEngineThrew;
+    if (path) {
+        const char* chars = m_env->GetStringUTFChars(path, nullptr);
+        if (chars) {
+            pdfPath = CString(chars);
+            m_env->ReleaseStringUTFChars(path, chars);
+        } else {
+            clearException();
         }
     }
     return 0;

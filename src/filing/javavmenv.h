@@ -67,6 +67,10 @@ private:
     int checkRuntimeStarts(const QString& libraryPath);
     // Sets the last error and writes it to the run log.
     void fail(const QString& reason);
+    // The result code of the engine's non-zero answer to writing the PDF, told in words.
+    int writeRefused(jint answer);
+    // The path of the PDF the engine wrote, asked of it; 0 or the code of a thrown exception.
+    int askPdfPath(jobject engine, jmethodID getPdfPath, CString& pdfPath);
 
     static JavaVMEnv s_javaVMEnv;
 

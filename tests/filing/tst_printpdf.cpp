@@ -440,13 +440,21 @@ private slots:
             QVERIFY2(flat.contains(squeezed(line)), qPrintable(line));
 
         QStringList left;
+        // Each form's lines follow its title in the form's own order.
         auto check = [&](const QString& title, const CTaxData_Form& object) {
-            QVERIFY2(flat.contains(squeezed(title)), qPrintable(title));
+            int at = flat.indexOf(squeezed(title));
+            QVERIFY2(at >= 0, qPrintable(title));
             QStringList shown;
             shownFields(object, shown, left);
-            for (const QString& row : shown)
-                QVERIFY2(flat.contains(squeezed(row)),
-                         qPrintable(QStringLiteral("%1: %2").arg(title, row)));
+            for (const QString& row : shown) {
+                const QString wanted = squeezed(row);
+                const int next = flat.indexOf(wanted, at);
+                QVERIFY2(next >= 0,
+                         qPrintable(QStringLiteral("%1: %2 (%3)")
+                                        .arg(title, row,
+                                             flat.contains(wanted) ? "out of order" : "missing")));
+                at = next + wanted.size();
+            }
         };
         for (const STRUCT_FORMDATA_ITEM_2004* item : person.GetFormList())
             check(withDescription(getFormInfo(item->formType)->name, *item->form), *item->form);
