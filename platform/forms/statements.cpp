@@ -309,8 +309,7 @@ const FieldTable& t777Table() {
                                             "9220", "9224", "9270", "9281", "9945"};
         static const char* const labels[] = {"Accounting and legal fees",
                                              "Advertising and promotion",
-                                             "Allowable motor vehicle "
-                                             "expenses",
+                                             "Allowable motor vehicle expenses",
                                              "Food, beverages and entertainment",
                                              "Lodging",
                                              "Parking",

@@ -87,5 +87,4 @@ private:
     CString m_xmlFolder;
     // The start option; it must outlive the machine's creation.
     char m_classPathOption[kOptionBufferSize] = {};
-    JavaVMOption m_option{};
 };
