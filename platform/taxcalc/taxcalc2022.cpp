@@ -219,9 +219,13 @@ const CaregiverRow kCaregiverRows[] = {
         12312,  // not confirmed against the 2022 form
         3605,
         5115}}, // not confirmed against the 2022 form
-    // New Brunswick: 5,109; Worksheet NB428's caregiver base amount 22,555 less 5,109; the
-    // infirm dependant threshold is an estimate.
-    {Jurisdiction::NB, {5109, 17446, 5109,
+    // New Brunswick: 5,109 for 58200, taken for the caregiver amount too; the caregiver
+    // threshold is Worksheet NB428's base amount 22,555 less that; the infirm dependant
+    // threshold is an estimate.
+    {Jurisdiction::NB, {
+        5109,   // not confirmed against the 2022 form (the caregiver maximum)
+        17446,  // not confirmed against the 2022 form
+        5109,
         7255}}, // not confirmed against the 2022 form
     // Newfoundland and Labrador: 3,113 for 58200, taken for the caregiver amount too; the
     // thresholds are estimates.
