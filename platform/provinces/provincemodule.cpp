@@ -88,7 +88,11 @@ public:
         fNonRefundable = 30,
         fChildren = 31,
         fImpaired = 32,
-        fLift = 33
+        fLift = 33,
+        fInfirmDependants = 34,
+        fCaregiver = 35,
+        fCaregiverSpouse = 36,
+        fCaregiverChildren = 37
     };
     explicit ProvTaxForm(int type) : CTaxData_Form(type) {
         addFields(table().data(), table().size());
@@ -111,6 +115,10 @@ public:
         put(fAge, r.ageAmount);
         put(fSpouse, r.spouseAmount);
         put(fEligibleDependant, r.eligibleDependantAmount);
+        put(fInfirmDependants, r.infirmDependantAmount);
+        put(fCaregiver, r.caregiverAmount);
+        put(fCaregiverSpouse, r.caregiverSpouseOrDependant);
+        put(fCaregiverChildren, r.caregiverChildren);
         put(fCppEmployment, t1 ? t1->getFloat(TaxData_T1New::L308) : 0.0);
         put(fCppSelf, t1 ? t1->getFloat(TaxData_T1New::L310) : 0.0);
         put(fEiEmployment, t1 ? t1->getFloat(TaxData_T1New::L312) : 0.0);
@@ -159,6 +167,9 @@ public:
         in.claimEligibleDependant = t1->getInt(T1::fEligibleDependantEntry) > 0;
         in.eligibleDependantNetIncome = t1->getFloat(T1::fEligibleDependantNetIncome);
         in.disabled = t1->getBool(T1::fDisabled);
+        in.federalCaregiverSpouseOrDependant = t1->getFloat(T1::L30425);
+        in.federalCaregiverOthers = t1->getFloat(T1::L30450);
+        in.federalCaregiverChildren = t1->getFloat(T1::L367);
         in.medicalExpenses = t1->getFloat(T1::L330);
         in.otherDependants = t1->medicalExpensesOtherDependants();
         in.allowableGifts = sch9 ? sch9->getFloat(TaxData_Sch9::L340) : 0.0;
@@ -177,9 +188,15 @@ public:
                 in.claimEligibleDependant ? t1->getInt(T1::fEligibleDependantEntry) : 0;
             for (int e = 0; e < deps->GetCount(); ++e) {
                 const DependantInfo* d = deps->GetAt(e);
-                if (!d || !d->isUsed() || e + 1 == claimed)
+                if (!d || !d->isUsed())
                     continue;
                 const int age = DependantInfoStruct::ageAtYearEnd(*d);
+                // The caregiver and infirm dependant amounts: every dependant of 18 or older
+                // with an impairment, the one claimed at 58160 less that claim.
+                if (d->infirm && age >= 18)
+                    in.infirmAdults.push_back({d->netIncome, e + 1 == claimed});
+                if (e + 1 == claimed)
+                    continue;
                 if (d->isChild() && age >= 0 && age <= 18)
                     ++in.family.childrenBesidesDependant;
                 else if (d->infirm && age >= 18)
@@ -197,10 +214,15 @@ public:
     }
 
     // The credits the person claims before any amount moves to the spouse (Schedule 2 of the
-    // province): the basic personal, spouse or dependant, CPP/QPP and EI amounts.
+    // province): the basic personal, spouse or dependant, caregiver, CPP/QPP and EI amounts.
     double creditsUsedFirst() const {
-        return formhelp::sum(*this, {fBasicPersonal, fSpouse, fEligibleDependant, fCppEmployment,
-                                     fCppSelf, fEiEmployment, fEiSelf});
+        double total = 0.0;
+        for (int id :
+             {fBasicPersonal, fSpouse, fEligibleDependant, fInfirmDependants, fCaregiverSpouse,
+              fCaregiver, fCaregiverChildren, fCppEmployment, fCppSelf, fEiEmployment, fEiSelf})
+            if (field(id)) // the lines the province's form has
+                total += getFloat(id);
+        return total;
     }
 
 private:
@@ -216,16 +238,43 @@ private:
                 .add(fBasicPersonal, "58040", "Basic personal amount", M, LC)
                 .add(fAge, "58080", "Age amount (if you were born in 1957 or earlier)", M, LC)
                 .add(fSpouse, "58120", "Spouse or common-law partner amount", M, LC)
-                .add(fEligibleDependant, "58160", "Amount for an eligible dependant", M, LC)
-                .add(fCppEmployment, "58240", "CPP or QPP contributions: amount from line 30800", M,
-                     LC)
+                .add(fEligibleDependant, "58160", "Amount for an eligible dependant", M, LC);
+            // The amounts for dependants of 18 or older with an impairment, on the lines of the
+            // province's form: British Columbia, Ontario and Yukon have one caregiver amount
+            // after 58160, the others 58200 here and the caregiver amount after 58360.
+            constexpr bool ownCaregiverLine =
+                kJurisdiction == Jurisdiction::BC || ontario || kJurisdiction == Jurisdiction::YT;
+            if (kJurisdiction == Jurisdiction::BC)
+                t.add(fCaregiver, "58175", "BC caregiver amount", M, LC);
+            else if (ontario)
+                t.add(fCaregiver, "58185", "Ontario caregiver amount", M, LC);
+            else if (kJurisdiction == Jurisdiction::YT)
+                t.add(fCaregiverSpouse, "58170",
+                      "Caregiver amount for spouse or common-law partner, or eligible dependant "
+                      "age 18 or older (line 30425 of your return)",
+                      M, LC)
+                    .add(fCaregiver, "58180",
+                         "Caregiver amount for infirm dependants age 18 or older (line 30450 of "
+                         "your return)",
+                         M, LC)
+                    .add(fCaregiverChildren, "58189",
+                         "Caregiver amount for infirm children under 18 years of age (line 30500 "
+                         "of your return)",
+                         M, LC);
+            else
+                t.add(fInfirmDependants, "58200", "Amount for infirm dependants age 18 or older", M,
+                      LC);
+            t.add(fCppEmployment, "58240", "CPP or QPP contributions: amount from line 30800", M,
+                  LC)
                 .add(fCppSelf, "58280", "CPP or QPP contributions: amount from line 31000", M, LC)
                 .add(fEiEmployment, "58300",
                      "Employment insurance premiums: amount from line 31200", M, LC)
                 .add(fEiSelf, "58305", "Employment insurance premiums: amount from line 31217", M,
                      LC)
-                .add(fPension, "58360", "Pension income amount", M, LC)
-                .add(fDisability, "58440", "Disability amount for self", M, LC)
+                .add(fPension, "58360", "Pension income amount", M, LC);
+            if (!ownCaregiverLine)
+                t.add(fCaregiver, "58400", "Caregiver amount", M, LC);
+            t.add(fDisability, "58440", "Disability amount for self", M, LC)
                 .add(fTransfer, "58640",
                      "Amounts transferred from your spouse or common-law partner", M, LC)
                 .add(fMedicalExpenses, "58689", "Medical expenses: amount from line 33099", M, LC)

@@ -189,6 +189,84 @@ const JurisdictionParams kJurisdictions[] = {
 };
 // clang-format on
 
+// The caregiver (58400) and infirm dependant (58200) figures of 2022: maximum and the
+// dependant's net income where the amount starts to shrink (the worksheet's base amount is
+// their sum). British Columbia and Ontario have only their caregiver amount (58175, 58185);
+// Yukon takes the T1's Canada caregiver lines. The TD1 figures of a year are the 428's.
+struct CaregiverRow {
+    Jurisdiction j;
+    ProvincialCaregiverFigures figures;
+};
+// clang-format off
+const CaregiverRow kCaregiverRows[] = {
+    // Alberta: the TD1AB 2022 figures (11,212 for both amounts, the caregiver amount over
+    // 17,826) indexed by the 2.3 % restored in December 2022, as the other Alberta figures here
+    // (2023's 12,158 and 19,331 are these times 1.06); the infirm dependant threshold is an
+    // estimate.
+    {Jurisdiction::AB, {
+        11470,  // not confirmed against the 2022 form
+        18236,  // not confirmed against the 2022 form
+        11470,  // not confirmed against the 2022 form
+        7755}}, // not confirmed against the 2022 form
+    // British Columbia caregiver amount (58175): 4,946; the threshold is 2020's base of 21,007
+    // indexed by 1.1 % and 2.1 % (21,684) less 4,946.
+    {Jurisdiction::BC, {4946,
+        16738,  // not confirmed against the 2022 form
+        0, 0}},
+    // Manitoba (these amounts are not indexed): 3,605 for both; the thresholds are the 2023
+    // TD1MB's.
+    {Jurisdiction::MB, {3605,
+        12312,  // not confirmed against the 2022 form
+        3605,
+        5115}}, // not confirmed against the 2022 form
+    // New Brunswick: 5,109 for 58200, taken for the caregiver amount too; the caregiver
+    // threshold is Worksheet NB428's base amount 22,555 less that; the infirm dependant
+    // threshold is an estimate.
+    {Jurisdiction::NB, {
+        5109,   // not confirmed against the 2022 form (the caregiver maximum)
+        17446,  // not confirmed against the 2022 form
+        5109,
+        7255}}, // not confirmed against the 2022 form
+    // Newfoundland and Labrador: 3,113 for 58200, taken for the caregiver amount too; the
+    // thresholds are estimates.
+    {Jurisdiction::NL, {
+        3113,   // not confirmed against the 2022 form (the caregiver maximum)
+        15240,  // not confirmed against the 2022 form
+        3113,
+        7105}}, // not confirmed against the 2022 form
+    // Nova Scotia (not indexed): caregiver 4,898 over 13,677; infirm dependants 2,798 (the
+    // threshold an estimate).
+    {Jurisdiction::NS, {4898, 13677, 2798,
+        5683}}, // not confirmed against the 2022 form
+    // Northwest Territories and Nunavut: 5,174 for 58200, taken for the caregiver amount too;
+    // the thresholds are estimates.
+    {Jurisdiction::NT, {
+        5174,   // not confirmed against the 2022 form (the caregiver maximum)
+        17670,  // not confirmed against the 2022 form
+        5174,
+        7348}}, // not confirmed against the 2022 form
+    {Jurisdiction::NU, {
+        5174,   // not confirmed against the 2022 form (the caregiver maximum)
+        17670,  // not confirmed against the 2022 form
+        5174,
+        7348}}, // not confirmed against the 2022 form
+    // Ontario caregiver amount (58185): 5,252; the threshold is 2024's base of 25,838 divided
+    // by 2024's 1.045 and 2023's 1.065 (23,217) less 5,252.
+    {Jurisdiction::ON, {5252,
+        17965,  // not confirmed against the 2022 form
+        0, 0}},
+    // Prince Edward Island (not indexed): 2,446 for 58200, taken for the caregiver amount too;
+    // the thresholds are estimates.
+    {Jurisdiction::PE, {
+        2446,   // not confirmed against the 2022 form (the caregiver maximum)
+        11953,  // not confirmed against the 2022 form
+        2446,
+        4966}}, // not confirmed against the 2022 form
+    // Saskatchewan: 9,789 for both, over 16,717 and 6,945 (TD1SK 2022).
+    {Jurisdiction::SK, {9789, 16717, 9789, 6945}},
+};
+// clang-format on
+
 const JurisdictionParams* paramsOf(Jurisdiction j) {
     for (const auto& p : kJurisdictions)
         if (p.j == j)
@@ -386,6 +464,24 @@ ProvincialResult computeProvincialTax(const TaxInput& in, const IncomeResult& in
         r.spouseAmount = dependantAmount(in.spouseNetIncome);
     else if (in.claimEligibleDependant)
         r.eligibleDependantAmount = dependantAmount(in.eligibleDependantNetIncome);
+    // The caregiver amount or the amount for infirm dependants, whichever is more, for each
+    // dependant of 18 or older with an impairment; the one claimed at 58160 keeps only what
+    // exceeds that claim.
+    const ProvincialCaregiverFigures care = provincialCaregiverFigures(in.province);
+    for (const InfirmAdultDependant& d : in.infirmAdults) {
+        const double claimed = d.claimedAsEligibleDependant ? r.eligibleDependantAmount : 0.0;
+        const double caregiver = provincialCaregiverAmount(care, d.netIncome, claimed);
+        const double infirm = provincialInfirmDependantAmount(care, d.netIncome, claimed);
+        if (infirm > caregiver)
+            r.infirmDependantAmount = roundCents(r.infirmDependantAmount + infirm);
+        else
+            r.caregiverAmount = roundCents(r.caregiverAmount + caregiver);
+    }
+    if (yukon) {
+        r.caregiverSpouseOrDependant = roundCents(pos(in.federalCaregiverSpouseOrDependant));
+        r.caregiverAmount = roundCents(pos(in.federalCaregiverOthers));
+        r.caregiverChildren = roundCents(pos(in.federalCaregiverChildren));
+    }
     r.cppQppAmount = income.contributions.cppQppBase;
     r.eiAmount = income.contributions.eiPremiums;
     r.pensionIncomeAmount = std::min(f.pensionMax, pos(in.eligiblePensionIncome));
@@ -396,8 +492,9 @@ ProvincialResult computeProvincialTax(const TaxInput& in, const IncomeResult& in
     r.medicalOtherDependants = otherDependantsMedical(in.otherDependants, f.medicalCap);
     r.totalCreditAmounts = roundCents(
         r.basicPersonalAmount + r.ageAmount + r.spouseAmount + r.eligibleDependantAmount +
-        r.cppQppAmount + r.eiAmount + r.pensionIncomeAmount + r.disabilityAmount +
-        r.transferFromSpouse + r.medicalAllowable + r.medicalOtherDependants);
+        r.infirmDependantAmount + r.caregiverAmount + r.caregiverSpouseOrDependant +
+        r.caregiverChildren + r.cppQppAmount + r.eiAmount + r.pensionIncomeAmount +
+        r.disabilityAmount + r.transferFromSpouse + r.medicalAllowable + r.medicalOtherDependants);
     r.creditsAtLowestRate = roundCents(r.totalCreditAmounts * rate);
     r.donationCredit = provincialDonationCredit(in.province, in.allowableGifts, taxableIncome);
     if (in.province == Jurisdiction::MB) {
@@ -681,6 +778,32 @@ double manitobaFamilyTaxBenefitAmount(double netIncome, const ManitobaFamily& f)
 
 double novaScotiaAgeSupplement(double taxableIncome) {
     return roundCents(pos(kNsAgeSupplement - roundCents(pos(taxableIncome - 25000) * 0.0293)));
+}
+
+ProvincialCaregiverFigures provincialCaregiverFigures(Jurisdiction j) {
+    for (const CaregiverRow& row : kCaregiverRows)
+        if (row.j == j)
+            return row.figures;
+    return {};
+}
+
+namespace {
+double dependantAmount(double max, double threshold, double netIncome, double claimed) {
+    const double amount = std::min(max, pos(max + threshold - pos(netIncome)));
+    return roundCents(pos(amount - pos(claimed)));
+}
+} // namespace
+
+double provincialCaregiverAmount(const ProvincialCaregiverFigures& f, double dependantNetIncome,
+                                 double eligibleDependantClaim) {
+    return dependantAmount(f.caregiverMax, f.caregiverThreshold, dependantNetIncome,
+                           eligibleDependantClaim);
+}
+
+double provincialInfirmDependantAmount(const ProvincialCaregiverFigures& f,
+                                       double dependantNetIncome, double eligibleDependantClaim) {
+    return dependantAmount(f.infirmMax, f.infirmThreshold, dependantNetIncome,
+                           eligibleDependantClaim);
 }
 
 ProvincialCreditFigures provincialCreditFigures(Jurisdiction j) {

@@ -124,6 +124,14 @@ struct MedicalDependant {
     double netIncome = 0;
 };
 
+// A dependant of 18 or older with an impairment, for the provincial caregiver and infirm
+// dependant amounts; claimedAsEligibleDependant when the return claims that person's amount
+// for an eligible dependant (its provincial amount is then taken off).
+struct InfirmAdultDependant {
+    double netIncome = 0;
+    bool claimedAsEligibleDependant = false;
+};
+
 // The family around a person, as the provincial reductions and benefits count it.
 struct FamilyFacts {
     bool hasSpouse = false;         // married or common-law on 31 December
@@ -179,12 +187,17 @@ struct TaxInput {
     bool disabled = false;
 
     // What the provincial forms take besides the T1's lines.
-    double medicalExpenses = 0;                    // 33099: self, spouse, children under 18
-    std::vector<MedicalDependant> otherDependants; // expenses of the dependants of 33199
-    double allowableGifts = 0;                     // Schedule 9, line 34000 and the gifts after
-    double provincialTransferFromSpouse = 0;       // the provincial Schedule 2
-    double provincialForeignTaxCredit = 0;         // entered on the provincial form
-    double provincialMinimumTax = 0;               // entered on the provincial form
+    double medicalExpenses = 0;                     // 33099: self, spouse, children under 18
+    std::vector<MedicalDependant> otherDependants;  // expenses of the dependants of 33199
+    std::vector<InfirmAdultDependant> infirmAdults; // the caregiver and infirm dependant amounts
+    // The T1's Canada caregiver lines, which Yukon's form takes as they are.
+    double federalCaregiverSpouseOrDependant = 0; // 30425
+    double federalCaregiverOthers = 0;            // 30450
+    double federalCaregiverChildren = 0;          // 30500
+    double allowableGifts = 0;                    // Schedule 9, line 34000 and the gifts after
+    double provincialTransferFromSpouse = 0;      // the provincial Schedule 2
+    double provincialForeignTaxCredit = 0;        // entered on the provincial form
+    double provincialMinimumTax = 0;              // entered on the provincial form
     FamilyFacts family;
 
     // Payments.
@@ -240,23 +253,27 @@ struct ProvincialResult {
     Jurisdiction province = Jurisdiction::None;
     double taxOnTaxableIncome = 0; // the jurisdiction's brackets
     // Part B: the credit amounts.
-    double basicPersonalAmount = 0;     // 58040
-    double ageAmount = 0;               // 58080 (Saskatchewan's senior supplement included)
-    double spouseAmount = 0;            // 58120
-    double eligibleDependantAmount = 0; // 58160
-    double cppQppAmount = 0;            // 58240 + 58280
-    double eiAmount = 0;                // 58300 + 58305
-    double pensionIncomeAmount = 0;     // 58360
-    double disabilityAmount = 0;        // 58440
-    double transferFromSpouse = 0;      // 58640
-    double medicalExpenses = 0;         // 58689: the expenses of line 33099
-    double medicalAllowable = 0;        // the part above the jurisdiction's floor
-    double medicalOtherDependants = 0;  // 58729
-    double totalCreditAmounts = 0;      // 58800
-    double creditsAtLowestRate = 0;     // 58840
-    double donationCredit = 0;          // 58969
-    double familyTaxBenefit = 0;        // Manitoba (MB428-A), as a credit
-    double nonRefundableCredits = 0;    // 61500
+    double basicPersonalAmount = 0;        // 58040
+    double ageAmount = 0;                  // 58080 (Saskatchewan's senior supplement included)
+    double spouseAmount = 0;               // 58120
+    double eligibleDependantAmount = 0;    // 58160
+    double infirmDependantAmount = 0;      // 58200
+    double caregiverAmount = 0;            // 58400 (BC 58175, Ontario 58185, Yukon 58180)
+    double caregiverSpouseOrDependant = 0; // Yukon 58170
+    double caregiverChildren = 0;          // Yukon 58189
+    double cppQppAmount = 0;               // 58240 + 58280
+    double eiAmount = 0;                   // 58300 + 58305
+    double pensionIncomeAmount = 0;        // 58360
+    double disabilityAmount = 0;           // 58440
+    double transferFromSpouse = 0;         // 58640
+    double medicalExpenses = 0;            // 58689: the expenses of line 33099
+    double medicalAllowable = 0;           // the part above the jurisdiction's floor
+    double medicalOtherDependants = 0;     // 58729
+    double totalCreditAmounts = 0;         // 58800
+    double creditsAtLowestRate = 0;        // 58840
+    double donationCredit = 0;             // 58969
+    double familyTaxBenefit = 0;           // Manitoba (MB428-A), as a credit
+    double nonRefundableCredits = 0;       // 61500
     // Part C.
     double dividendTaxCredit = 0; // 61520
     double basicTax = 0;          // tax less credits, not below 0
@@ -393,6 +410,28 @@ struct ProvincialCreditFigures {
 };
 // 0 everywhere for Quebec and None.
 ProvincialCreditFigures provincialCreditFigures(Jurisdiction j);
+
+// The provincial amounts for a dependant of 18 or older with an impairment: the caregiver
+// amount (58400; BC 58175, Ontario 58185) and the amount for infirm dependants age 18 or older
+// (58200). Each is its maximum less the dependant's net income above the threshold, less the
+// amount claimed for that dependant at 58160. A jurisdiction without the amount has a maximum
+// of 0. One of the two is claimed for a dependant. Yukon has none of its own: its form takes
+// the T1's Canada caregiver lines 30425, 30450 and 30500 (58170, 58180, 58189).
+struct ProvincialCaregiverFigures {
+    double caregiverMax = 0;
+    double caregiverThreshold = 0;
+    double infirmMax = 0;
+    double infirmThreshold = 0;
+};
+// 0 everywhere for Quebec and None.
+ProvincialCaregiverFigures provincialCaregiverFigures(Jurisdiction j);
+// The caregiver amount (58400) for one dependant: the maximum less the net income above the
+// threshold, less what 58160 claims for that dependant, not below 0.
+double provincialCaregiverAmount(const ProvincialCaregiverFigures& f, double dependantNetIncome,
+                                 double eligibleDependantClaim);
+// The amount for infirm dependants age 18 or older (58200) for one dependant, the same way.
+double provincialInfirmDependantAmount(const ProvincialCaregiverFigures& f,
+                                       double dependantNetIncome, double eligibleDependantClaim);
 
 // A provincial age amount of the figures (0 under 65).
 double provincialAgeAmount(const ProvincialCreditFigures& f, int age, double netIncome);

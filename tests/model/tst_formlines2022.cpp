@@ -110,6 +110,10 @@ struct Row {
     double federalTax = 0;    // 42000
     double provincialTax = 0; // 42800
     double result = 0;        // signed: balance owing positive, refund negative
+    // A line of another form the row checks as well (none when formType is 0).
+    ENUMTYPE_FORM formType = 0;
+    int formLine = 0;
+    double formValue = 0;
 };
 
 } // namespace
@@ -136,6 +140,7 @@ private slots:
     void spousalPlanWithdrawalReachesTheContributor();
     void spouseTransfersOnlyTheUnusedPart_data();
     void spouseTransfersOnlyTheUnusedPart();
+    void minimumTaxLeavesOutTheSpouseTransfer();
     void schedule2AsThePreparerLeavesIt();
     void pensionSplitCoupleTransfersTheUnusedPart();
     void ontarioReductionOfACouple();
@@ -676,25 +681,28 @@ void TstFormLines2022::formReachesT1_data() {
     QTest::newRow("eligible dependant entered, limited") << r;
     // Canada caregiver amount for an infirm parent of 70 with a net income of 20,000: 7,525 -
     //   (20,000 - 17,670) = 5,195 on 30450. Fed: (19,429.75 + 5,195 = 24,624.75) x 15 % =
-    //   3,693.71; 42000 = 5,758.59. ON as the base (the Ontario tax reduction for one
-    //   dependant with an impairment, 2 x 732 = 1,464, is below the tax).
-    //   Balance 5,758.59 + 3,404.23 - 10,000 = -837.18.
+    //   3,693.71; 42000 = 5,758.59. ON: the Ontario caregiver amount 5,252 - (20,000 -
+    //   17,965) = 3,217 on 58185: (14,885.75 + 3,217 = 18,102.75) x 5.05 % = 914.19; basic
+    //   3,555.96 - 914.19 = 2,641.77 (the Ontario tax reduction for one dependant with an
+    //   impairment, 2 x 732 = 1,464, is below it); 42800 = 3,241.77.
+    //   Balance 5,758.59 + 3,241.77 - 10,000 = -999.64.
     r = Row{};
     r.enter = [](IndividualTaxData& p) {
         baseT4(p);
         fixtures::addDependant(p, 0, 1952, 3, true, 20000);
     };
     r.line = T1::L30450, r.lineValue = 5195;
-    r.taxableIncome = 59576.25, r.federalTax = 5758.59, r.provincialTax = 3404.23;
-    r.result = -837.18;
+    r.taxableIncome = 59576.25, r.federalTax = 5758.59, r.provincialTax = 3241.77;
+    r.result = -999.64;
     QTest::newRow("caregiver amount for an infirm adult dependant") << r;
-    // The same parent with a net income of 26,000: above 17,670 + 7,525: nil; base figures.
+    // The same parent with a net income of 26,000: above 17,670 + 7,525 (and Ontario's 17,965
+    //   + 5,252): nil; base figures.
     r.enter = [](IndividualTaxData& p) {
         baseT4(p);
         fixtures::addDependant(p, 0, 1952, 3, true, 26000);
     };
     r.lineValue = 0;
-    r.federalTax = 6537.84, r.result = -57.93;
+    r.federalTax = 6537.84, r.provincialTax = 3404.23, r.result = -57.93;
     QTest::newRow("caregiver amount nil above 25,195") << r;
     // An infirm child of 10: 30500 = 2,350. Fed: (19,429.75 + 2,350 = 21,779.75) x 15 % =
     //   3,266.96; 42000 = 6,185.34; ON as the base. Balance -410.43.
@@ -756,12 +764,15 @@ void TstFormLines2022::formReachesT1_data() {
     r.line = T1::L323, r.lineValue = 3058.50;
     r.taxableIncome = 19876.25, r.federalTax = 0, r.provincialTax = 0;
     r.result = -1500;
+    r.formType = TaxData_Sch11::kType, r.formLine = TaxData_Sch11::fCarryForward;
+    r.formValue = 6941.50;
     QTest::newRow("tuition claimed only down to nil tax") << r;
-    // Tuition of 2,000, within the room: all of it. Fed: 2,981.44 - (18,817.75 x 15 % =
-    //   2,822.66) = 158.78; balance 158.78 - 1,500 = -1,341.22.
+    // Tuition of 2,000, within the room: all of it, nothing carried forward. Fed: 2,981.44 -
+    //   (18,817.75 x 15 % = 2,822.66) = 158.78; balance 158.78 - 1,500 = -1,341.22.
     r.enter = [student](IndividualTaxData& p) { student(p, 2000); };
     r.lineValue = 2000;
     r.federalTax = 158.78, r.result = -1341.22;
+    r.formValue = 0;
     QTest::newRow("tuition within the room claimed whole") << r;
 
     // ---- Minimum tax: the basic minimum tax credit leaves out 15 % of the pension amount.
@@ -784,6 +795,29 @@ void TstFormLines2022::formReachesT1_data() {
     r.taxableIncome = 102000, r.federalTax = 16140.30, r.provincialTax = 8355.57;
     r.result = 24495.87;
     QTest::newRow("minimum tax credit without the pension amount") << r;
+    // Capital gain 200,000 (TI 100,000) with an infirm child of 10: 30500 = 2,350; the child's
+    // disability amount transferred (8,870 entered, below the 14,044 the child allows) and
+    // 5,000 of tuition transferred from the child entered.
+    // Regular: 17,739.17 - (14,398 + 2,350 + 8,870 + 5,000 = 30,618) x 15 % (4,592.70) =
+    //   13,146.47.
+    // Minimum: 18,000.00 - (4,592.70 - 15 % x (8,870 + 5,000) = 2,080.50: 2,512.20) =
+    //   15,487.80, above the regular tax: 41700 and 42000 (with the transfers credited:
+    //   13,407.30).
+    // ON: the transfers are not on ON428 here, and the tax reduction for the child
+    //   2 x (257 + 475 + 475) = 2,414 is below the tax: as without them, 8,128.78.
+    // Balance 15,487.80 + 8,128.78 = 23,616.58.
+    r = Row{};
+    r.enter = [](IndividualTaxData& p) {
+        capitalGain(p, 200000);
+        fixtures::addDependant(p, 0, 2012, 1, true, 0);
+        p.GetMainFormData()->setFloat(T1::fDisabilityTransferEntered, 8870);
+        p.GetMainFormData()->setFloat(T1::fTuitionFromChildEntered, 5000);
+        form(p, 31);
+    };
+    r.line = T1::L417, r.lineValue = 15487.80;
+    r.taxableIncome = 100000, r.federalTax = 15487.80, r.provincialTax = 8128.78;
+    r.result = 23616.58;
+    QTest::newRow("minimum tax credit without the transferred disability and tuition") << r;
 
     // ---- Canada workers benefit (Schedule 6, 45300) of a single employee of 42: 27 % of
     // working income over 3,000, at most 1,428, less 15 % of adjusted net income over 23,495.
@@ -847,6 +881,11 @@ void TstFormLines2022::formReachesT1() {
         COMPARE_CENTS(t1->getFloat(T1::L420), row.federalTax);
         COMPARE_CENTS(t1->getFloat(T1::L428), row.provincialTax);
         COMPARE_CENTS(t1->getFloat(T1::L483), row.result);
+        if (row.formType != 0) {
+            const CTaxData_Form* other = p.GetFormData(row.formType, false);
+            QVERIFY(other);
+            COMPARE_CENTS(other->getFloat(row.formLine), row.formValue);
+        }
         // A second calculation changes nothing.
         family->Calculate(-1, nullptr);
     }
@@ -1334,6 +1373,35 @@ void TstFormLines2022::spouseTransfersOnlyTheUnusedPart() {
         COMPARE_CENTS(t1->getFloat(T1::L483), result);
         // The spouse (born 1980's amounts are none) receives nothing.
         COMPARE_CENTS(spouse.GetMainFormData()->getFloat(T1::L326), 0);
+        family->Calculate(-1, nullptr);
+    }
+}
+
+// Minimum tax leaves out the amounts transferred from the spouse. The main taxpayer (born
+// 1980) has a capital gain of 200,000 (TI 100,000) and T691; the spouse of 70 a pension of
+// 10,000: 32600 = 9,898 (7,898 + 2,000, all unused) and the spouse amount 14,398 - 10,000 =
+// 4,398.
+// Regular: 17,739.17 - (14,398 + 4,398 + 9,898 = 28,694) x 15 % (4,304.10) = 13,435.07.
+// Minimum: 18,000.00 - (4,304.10 - 15 % x 9,898 (1,484.70) = 2,819.40) = 15,180.60, above the
+//   regular tax: 41700 and 42000.
+// ON: 7,406.40 - (11,141 + the spouse amount 406 + Ontario's Schedule 2 6,981 = 18,528) x
+//   5.05 % (935.66) = 6,470.74; surtax 20 % x 1,479.74 (295.95) + 36 % x 83.74 (30.15) =
+//   326.10; premium 750; 42800 = 7,546.84. Balance 15,180.60 + 7,546.84 = 22,727.44.
+void TstFormLines2022::minimumTaxLeavesOutTheSpouseTransfer() {
+    std::unique_ptr<CFamilyTaxData> family = newReturn(9, 1980, true, 1952);
+    IndividualTaxData& main = *family->getMainTaxData();
+    IndividualTaxData& spouse = *family->getSpouseTaxData();
+    capitalGain(main, 200000);
+    form(main, 31);
+    addSlip(spouse, 2, {{16, 10000}});
+    family->Calculate(-1, nullptr);
+    for (int pass = 0; pass < 2; ++pass) {
+        const T1* t1 = main.GetMainFormData();
+        COMPARE_CENTS(t1->getFloat(T1::L326), 9898);
+        COMPARE_CENTS(t1->getFloat(T1::L417), 15180.60);
+        COMPARE_CENTS(t1->getFloat(T1::L420), 15180.60);
+        COMPARE_CENTS(t1->getFloat(T1::L428), 7546.84);
+        COMPARE_CENTS(t1->getFloat(T1::L483), 22727.44);
         family->Calculate(-1, nullptr);
     }
 }

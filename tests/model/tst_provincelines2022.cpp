@@ -49,9 +49,13 @@ enum Line {
     Disability = 22,        // 58440
     Transfer = 23,          // 58640
     MedicalAllowable = 25,
-    Donations = 28,     // 58969
-    FamilyBenefit = 29, // Manitoba
-    Lift = 33           // Ontario 62140
+    Donations = 28,        // 58969
+    FamilyBenefit = 29,    // Manitoba
+    Lift = 33,             // Ontario 62140
+    InfirmDependants = 34, // 58200
+    Caregiver = 35,        // 58400 (BC 58175, Ontario 58185, Yukon 58180)
+    CaregiverSpouse = 36,  // Yukon 58170
+    CaregiverChildren = 37 // Yukon 58189
 };
 
 using Entry = std::function<void(IndividualTaxData&)>;
@@ -411,6 +415,129 @@ void TstProvinceLines2022::provincialLine_data() {
         QTest::newRow("ON eligible dependant amount") << r;
     }
 
+    // ---- Caregiver amount (58400; BC 58175, ON 58185, YT 58180) of the pensioner for a
+    // relative of 32 marked infirm in the dependant list, whose net income is 1,000.50 above
+    // the province's threshold: the province's maximum less 1,000.50. The amount for infirm
+    // dependants (58200) is smaller at that income everywhere (its threshold is lower), so the
+    // caregiver amount is the one claimed.
+    const struct {
+        int province;
+        double dependantIncome, caregiver;
+    } caregivers[] = {
+        // AB: 11,470 - (19,236.50 - 18,236) = 10,469.50.
+        {1, 19236.50, 10469.50},
+        // BC: 4,946 - (17,738.50 - 16,738) = 3,945.50.
+        {2, 17738.50, 3945.50},
+        // MB: 3,605 - (13,312.50 - 12,312) = 2,604.50.
+        {3, 13312.50, 2604.50},
+        // NB: 5,109 - (18,446.50 - 17,446) = 4,108.50.
+        {4, 18446.50, 4108.50},
+        // NL: 3,113 - (16,240.50 - 15,240) = 2,112.50.
+        {5, 16240.50, 2112.50},
+        // NS: 4,898 - (14,677.50 - 13,677) = 3,897.50.
+        {6, 14677.50, 3897.50},
+        // NT and NU: 5,174 - (18,670.50 - 17,670) = 4,173.50.
+        {7, 18670.50, 4173.50},
+        {8, 18670.50, 4173.50},
+        // ON: 5,252 - (18,965.50 - 17,965) = 4,251.50.
+        {9, 18965.50, 4251.50},
+        // PE: 2,446 - (12,953.50 - 11,953) = 1,445.50.
+        {10, 12953.50, 1445.50},
+        // SK: 9,789 - (17,717.50 - 16,717) = 8,788.50.
+        {12, 17717.50, 8788.50},
+        // YT, the T1's 30450: 7,525 - (18,670.50 - 17,670) = 6,524.50.
+        {13, 18670.50, 6524.50},
+    };
+    for (const auto& c : caregivers) {
+        Row r;
+        r.province = c.province;
+        const double income = c.dependantIncome;
+        r.enter = [income](IndividualTaxData& person) {
+            pension(person);
+            fixtures::addDependant(person, 0, 1990, 4, true, income);
+        };
+        r.line = Caregiver;
+        r.lineValue = c.caregiver;
+        QTest::newRow(qPrintable(
+            QStringLiteral("%1 caregiver amount in the phase-out").arg(codeOf(c.province))))
+            << r;
+    }
+
+    // The same amount reaches 42800. ON pensioner with the relative of 18,965.50: credits
+    // (18,122 + 4,251.50 = 22,373.50) x 5.05 % = 1,129.86; basic 2,020.00 - 1,129.86 =
+    // 890.14; the tax reduction counts the relative as a dependant with an impairment:
+    // 2 x (257 + 475) = 1,464 - 890.14 = 573.86; 42800 = 316.28 + health premium 450 = 766.28.
+    // Nova Scotia with two such relatives, of 14,677.50 (3,897.50) and of no income (4,898, the
+    // maximum; the amount for infirm dependants, 2,798, is smaller): 8,795.50.
+    // A relative of 23,217 in Ontario (the base amount, 17,965 + 5,252): nil.
+    // An infirm child of 10 gives no provincial caregiver amount in Ontario (the federal 30500
+    // only); Yukon takes that 30500, 2,350, on 58189.
+    // The relative (net income 8,000) claimed as the eligible dependant in Ontario: 58160 is
+    // 9,460 + 946 - 8,000 = 2,406; the caregiver amount 5,252 less that claim = 2,846. In Yukon
+    // the T1's 30425 goes to 58170: 7,525 less 30400's 14,398 - 8,000 = 6,398: 1,127.
+    const struct {
+        int province;
+        Entry enter;
+        int line;
+        double value, tax;
+        const char* name;
+    } caregiverCases[] = {
+        {9,
+         [](IndividualTaxData& person) {
+             pension(person);
+             fixtures::addDependant(person, 0, 1990, 4, true, 18965.50);
+         },
+         Caregiver, 4251.50, 766.28, "ON caregiver amount reaches 42800"},
+        {6,
+         [](IndividualTaxData& person) {
+             pension(person);
+             fixtures::addDependant(person, 0, 1990, 4, true, 14677.50);
+             fixtures::addDependant(person, 1, 1960, 3, true, 0);
+         },
+         Caregiver, 8795.50, -1, "NS caregiver amount for two dependants"},
+        {9,
+         [](IndividualTaxData& person) {
+             pension(person);
+             fixtures::addDependant(person, 0, 1990, 4, true, 23217);
+         },
+         Caregiver, 0, -1, "ON caregiver amount nil at the base amount"},
+        {9,
+         [](IndividualTaxData& person) {
+             pension(person);
+             fixtures::addDependant(person, 0, 2012, 1, true);
+         },
+         Caregiver, 0, -1, "ON caregiver amount none for a child under 18"},
+        {9,
+         [](IndividualTaxData& person) {
+             pension(person);
+             fixtures::addDependant(person, 0, 1990, 4, true, 8000);
+             person.GetFormData(6, true)->setInt(TaxData_Sch5::fClaim30400, 1);
+         },
+         Caregiver, 2846, -1, "ON caregiver amount less the eligible dependant amount"},
+        {13,
+         [](IndividualTaxData& person) {
+             pension(person);
+             fixtures::addDependant(person, 0, 2012, 1, true);
+         },
+         CaregiverChildren, 2350, -1, "YT caregiver amount for an infirm child"},
+        {13,
+         [](IndividualTaxData& person) {
+             pension(person);
+             fixtures::addDependant(person, 0, 1990, 4, true, 8000);
+             person.GetFormData(6, true)->setInt(TaxData_Sch5::fClaim30400, 1);
+         },
+         CaregiverSpouse, 1127, -1, "YT caregiver amount for the eligible dependant"},
+    };
+    for (const auto& c : caregiverCases) {
+        Row r;
+        r.province = c.province;
+        r.enter = c.enter;
+        r.line = c.line;
+        r.lineValue = c.value;
+        r.provincialTax = c.tax;
+        QTest::newRow(c.name) << r;
+    }
+
     // ---- Ontario tax reduction: an employee of 40 with a T4 of 52,000 (CPP 2,764.50, of
     // which 2,400.75 base; EI 821.60): NI = TI = 52,000 - 363.75 = 51,636.25. Ontario tax
     // 2,334.41 + 9.15 % x 5,410.25 (495.04) = 2,829.45; credits (11,141 + 2,400.75 + 821.60 =
@@ -584,6 +711,50 @@ void TstProvinceLines2022::provincialLine_data() {
         QTest::newRow(f.name) << r;
     }
 
+    // ---- Nova Scotia and New Brunswick low-income reductions of a couple, claimed by the
+    // spouse with the higher net income on the couple's net income; the spouse counts, and in
+    // Nova Scotia each child.
+    // NS, of 40, interest 30,000, the spouse without income, two children of 10 and 12: BPA
+    //   8,481 + 3,000 - 6 % x 5,000 (300) = 11,181, the spouse amount the same; tax 8.79 % x
+    //   29,590 = 2,600.96 + 14.95 % x 410 (61.30) = 2,662.26 - (22,362 x 8.79 % = 1,965.62) =
+    //   696.64; reduction 300 + 300 + 2 x 165 = 930 - 5 % x 15,000 (750) = 180; 42800 =
+    //   516.64.
+    // NB, of 40, interest 40,000, the spouse's net income 2,000: spouse amount 9,186 + 919 -
+    //   2,000 = 8,105; tax 9.4 % = 3,760.00 - (19,825 x 9.4 % = 1,863.55) = 1,896.45;
+    //   reduction 701 + 701 - 3 % x (42,000 - 19,177 = 22,823) (684.69) = 717.31; 42800 =
+    //   1,179.14.
+    // NB, of 40, interest 20,000, the spouse's net income 40,000: the spouse claims it; none
+    //   here; 42800 = 1,880.00 - 1,101.68 = 778.32.
+    const struct {
+        int province;
+        double income, spouseIncome;
+        int children;
+        double reduction, tax;
+        const char* name;
+    } coupleReductions[] = {
+        {6, 30000, 0, 2, 180, 516.64, "NS low-income reduction of a couple with two children"},
+        {4, 40000, 2000, 0, 717.31, 1179.14, "NB low-income reduction of a couple"},
+        {4, 20000, 40000, 0, 0, 778.32,
+         "NB low-income reduction left to the spouse with the higher income"},
+    };
+    for (const auto& c : coupleReductions) {
+        Row r;
+        r.province = c.province;
+        r.birthYear = 1982;
+        const double income = c.income, spouseIncome = c.spouseIncome;
+        const int children = c.children;
+        r.enter = [=](IndividualTaxData& person) {
+            interest(person, income);
+            marriedApart(person, spouseIncome);
+            for (int i = 0; i < children; ++i)
+                fixtures::addDependant(person, i, 2010 + 2 * i, 1, false);
+        };
+        r.line = Reduction;
+        r.lineValue = c.reduction;
+        r.provincialTax = c.tax;
+        QTest::newRow(c.name) << r;
+    }
+
     // ---- Manitoba family tax benefit (MB428-A): (2,065 + 2,752 a child) - 9 % of net
     // income, at 10.8 %, for a person of 40 with interest only (credits 10,145 x 10.8 % =
     // 1,095.66; tax 10.8 % of the income).
@@ -689,6 +860,30 @@ void TstProvinceLines2022::linesCarryTheir428Numbers() {
             // Shown, not filed: the T1 files the provincial tax.
             QVERIFY(f->flags() & CField::CodeDerived);
         }
+        // The caregiver amount on the province's own line; 58200 where the form has it.
+        const bool ownCaregiverLine = province == 2 || province == 9 || province == 13;
+        const char* caregiverLine = province == 2    ? "58175"
+                                    : province == 9  ? "58185"
+                                    : province == 13 ? "58180"
+                                                     : "58400";
+        QVERIFY2(tax->field(Caregiver), code);
+        QCOMPARE(QString::fromUtf8(tax->field(Caregiver)->line()),
+                 QString::fromUtf8(caregiverLine));
+        QVERIFY(tax->field(Caregiver)->flags() & CField::CodeDerived);
+        QCOMPARE(tax->field(InfirmDependants) != nullptr, !ownCaregiverLine);
+        // Yukon's form takes all three Canada caregiver lines of the T1.
+        const bool yukon = province == 13;
+        QCOMPARE(tax->field(CaregiverSpouse) != nullptr, yukon);
+        QCOMPARE(tax->field(CaregiverChildren) != nullptr, yukon);
+        if (yukon) {
+            QCOMPARE(QString::fromUtf8(tax->field(CaregiverSpouse)->line()),
+                     QStringLiteral("58170"));
+            QCOMPARE(QString::fromUtf8(tax->field(CaregiverChildren)->line()),
+                     QStringLiteral("58189"));
+        }
+        if (!ownCaregiverLine)
+            QCOMPARE(QString::fromUtf8(tax->field(InfirmDependants)->line()),
+                     QStringLiteral("58200"));
         // Ontario's own lines.
         const bool ontario = province == 9;
         QCOMPARE(tax->field(Lift) != nullptr, ontario);
