@@ -928,8 +928,9 @@ void TaxData_T1New::CalculateCreditLines() {
     setFloat(L316, getBool(fDisabled) ? disabilityAmount(GetAge()) : 0.0);
 
     // Caregiver amounts from the dependant record: 30450 for each infirm dependant of 18 or
-    // older not claimed at line 30400; 30500 for infirm children under 18, claimed by one
-    // spouse (the preparer may name how many this return claims).
+    // older not claimed at line 30400, claimed by one spouse, so a couple's claim for a
+    // dependant they share stays within its maximum; 30500 for infirm children under 18, also
+    // claimed by one spouse (the preparer may name how many this return claims).
     double adults = 0.0, disabilityTransfer = 0.0;
     int infirmAdults = 0, infirmChildren = 0, children = 0;
     const int claimed = getInt(fEligibleDependantEntry);
@@ -952,7 +953,7 @@ void TaxData_T1New::CalculateCreditLines() {
     // Without such dependants in the record, the amount the preparer enters, up to one
     // dependant's maximum (or the children named for 30500).
     const int named = getInt(fChildren30500);
-    setFloat(L30450, infirmAdults > 0 ? cents(adults)
+    setFloat(L30450, infirmAdults > 0 ? (claimsFamilyAmounts() ? cents(adults) : 0.0)
                                       : std::min(atLeastZero(getFloat(fCaregiverOtherEntered)),
                                                  kCaregiverAdultMax));
     if (infirmChildren > 0) {

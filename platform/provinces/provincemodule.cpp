@@ -192,8 +192,9 @@ public:
                     continue;
                 const int age = DependantInfoStruct::ageAtYearEnd(*d);
                 // The caregiver and infirm dependant amounts: every dependant of 18 or older
-                // with an impairment, the one claimed at 58160 less that claim.
-                if (d->infirm && age >= 18)
+                // with an impairment, the one claimed at 58160 less that claim; of a couple,
+                // on the return of the spouse who claims the federal amount.
+                if (d->infirm && age >= 18 && in.family.claimsFamilyAmounts)
                     in.infirmAdults.push_back({d->netIncome, e + 1 == claimed});
                 if (e + 1 == claimed)
                     continue;

@@ -144,6 +144,7 @@ private slots:
     void schedule2AsThePreparerLeavesIt();
     void pensionSplitCoupleTransfersTheUnusedPart();
     void ontarioReductionOfACouple();
+    void caregiverAmountOfACouple();
     void workersBenefitOfAFamily();
 };
 
@@ -1535,6 +1536,38 @@ void TstFormLines2022::ontarioReductionOfACouple() {
     QCOMPARE(theirs->getInt(kChildren), 2);
     COMPARE_CENTS(mine->getFloat(kReduction), 0);
     COMPARE_CENTS(theirs->getFloat(kReduction), 956.62);
+}
+
+// A couple shares its dependant record: the caregiver amounts for an infirm dependant of 18 or
+// older are claimed once, on the return of the spouse with the higher net income, so the
+// family's claim for that dependant stays within its maximum.
+void TstFormLines2022::caregiverAmountOfACouple() {
+    // A parent born 1950 with an impairment and a net income of 10,000: below the federal
+    // threshold (17,670) and Ontario's (17,965), so the full 7,525 federal and 5,252 Ontario.
+    std::unique_ptr<CFamilyTaxData> family = newReturn(9, 1980, true, 1982);
+    IndividualTaxData& main = *family->getMainTaxData();
+    IndividualTaxData& spouse = *family->getSpouseTaxData();
+    addSlip(main, 1, {{10, 9}, {14, 30000}, {16, 1510.50}, {18, 474}, {22, 3000}});
+    addSlip(spouse, 8, {{13, 10000}});
+    fixtures::addDependant(main, 0, 1950, 3, true, 10000);
+    family->Calculate(-1, nullptr);
+    constexpr ENUMTYPE_FORM kOntarioTax = 24;
+    constexpr int kOntarioCaregiver = 35; // 58185
+    CTaxData_Form* mine = main.GetFormData(kOntarioTax, false);
+    CTaxData_Form* theirs = spouse.GetFormData(kOntarioTax, false);
+    QVERIFY(mine && theirs);
+    COMPARE_CENTS(main.GetMainFormData()->getFloat(T1::L30450), 7525);
+    COMPARE_CENTS(mine->getFloat(kOntarioCaregiver), 5252);
+    COMPARE_CENTS(spouse.GetMainFormData()->getFloat(T1::L30450), 0);
+    COMPARE_CENTS(theirs->getFloat(kOntarioCaregiver), 0);
+
+    // Once the spouse has the higher net income (interest 40,000), the spouse claims them.
+    dynamic_cast<CTaxData_Form*>(spouse.GetSlipList().front()->slip)->setFloat(13, 40000);
+    family->Calculate(-1, nullptr);
+    COMPARE_CENTS(main.GetMainFormData()->getFloat(T1::L30450), 0);
+    COMPARE_CENTS(mine->getFloat(kOntarioCaregiver), 0);
+    COMPARE_CENTS(spouse.GetMainFormData()->getFloat(T1::L30450), 7525);
+    COMPARE_CENTS(theirs->getFloat(kOntarioCaregiver), 5252);
 }
 
 // The workers benefit of a couple: the family's working and adjusted net income, the basic
