@@ -297,9 +297,14 @@ double bandTax(const Band* bands, int count, double income) {
 }
 
 // Nova Scotia: 8,481 plus up to 3,000, reduced by 6 % of taxable income over 25,000.
+// Nova Scotia's supplement to the basic, spouse and eligible dependant amounts: 3,000 less 6 %
+// of the claimant's taxable income over 25,000.
+double novaScotiaSupplement(double taxableIncome) {
+    return pos(3000 - roundCents(0.06 * pos(taxableIncome - 25000)));
+}
+
 double novaScotiaBpa(double taxableIncome) {
-    const double extra = pos(3000 - roundCents(0.06 * pos(taxableIncome - 25000)));
-    return 8481 + extra;
+    return 8481 + novaScotiaSupplement(taxableIncome);
 }
 
 } // namespace
@@ -451,14 +456,13 @@ ProvincialResult computeProvincialTax(const TaxInput& in, const IncomeResult& in
             r.ageAmount = roundCents(r.ageAmount + kSaskatchewanSeniorSupplement);
     }
     // The spouse and eligible dependant amounts: Yukon's follow the federal basic personal
-    // amount, Nova Scotia's its own with the supplement.
+    // amount; Nova Scotia's add the claimant's supplement less the dependant's net income.
     auto dependantAmount = [&](double dependantIncome) {
         if (yukon)
             return spouseAmount(netIncome, dependantIncome);
-        ProvincialCreditFigures g = f;
         if (p->bpaRule == BpaRule::NovaScotia)
-            g.spouseMax = r.basicPersonalAmount;
-        return provincialSpouseAmount(g, dependantIncome);
+            return novaScotiaDependantAmount(taxableIncome, dependantIncome);
+        return provincialSpouseAmount(f, dependantIncome);
     };
     if (in.claimSpouseAmount)
         r.spouseAmount = dependantAmount(in.spouseNetIncome);
@@ -818,6 +822,13 @@ double provincialAgeAmount(const ProvincialCreditFigures& f, int age, double net
 double provincialSpouseAmount(const ProvincialCreditFigures& f, double spouseNetIncome) {
     return roundCents(
         pos(std::min(f.spouseMax, f.spouseMax + f.spouseFloor - pos(spouseNetIncome))));
+}
+
+double novaScotiaDependantAmount(double taxableIncome, double dependantNetIncome) {
+    const ProvincialCreditFigures f = provincialCreditFigures(Jurisdiction::NS);
+    const double income = pos(dependantNetIncome);
+    return roundCents(provincialSpouseAmount(f, income) +
+                      pos(novaScotiaSupplement(taxableIncome) - income));
 }
 
 double provincialDonationCredit(Jurisdiction j, double allowableGifts, double taxableIncome) {

@@ -440,6 +440,10 @@ double provincialSpouseAmount(const ProvincialCreditFigures& f, double spouseNet
 // The provincial donation credit: the first 200 at the low rate, the rest at the high rate
 // (British Columbia: 20.5 % on the part matching taxable income above 227,091).
 double provincialDonationCredit(Jurisdiction j, double allowableGifts, double taxableIncome);
+// Nova Scotia's spouse or eligible dependant amount: the amount of the figures (8,481 + 848 less
+// the dependant's net income, at most 8,481) plus the supplement (3,000 less 6 % of the
+// claimant's taxable income over 25,000) less the dependant's net income, neither below 0.
+double novaScotiaDependantAmount(double taxableIncome, double dependantNetIncome);
 // Nova Scotia's age supplement: 1,465 less 2.93 % of taxable income over 25,000.
 double novaScotiaAgeSupplement(double taxableIncome);
 // Saskatchewan's senior supplementary amount, added to the age amount from 65.

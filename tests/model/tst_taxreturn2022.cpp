@@ -212,18 +212,19 @@ const std::vector<Case>& cases() {
             //   42000 = 7,133.50.
             //   NS: 8.79 % x 29,590 = 2,600.96 + 14.95 % x 29,590 (4,423.71) + 16.67 % x
             //   10,359.50 (1,726.93) = 8,751.60; BPA 8,481 + (3,000 - 6 % x 44,539.50 =
-            //   327.63) = 8,808.63; spouse amount the lesser of 8,808.63 and 8,808.63 + 848 -
-            //   5,000 = 4,656.63; credits (8,808.63 + 4,656.63 + 3,039.30 + 952.74 =
-            //   17,457.30) x 8.79 % = 1,534.50; 42800 = 7,217.10 (the low-income reduction,
-            //   600 less 5 % x the family's 59,539.50 above 15,000, nil).
-            //   Payable 14,350.60 - 15,000 = -649.40.
+            //   327.63) = 8,808.63; spouse amount the lesser of 8,481 and 8,481 + 848 - 5,000
+            //   = 4,329, plus the supplement 327.63 less the spouse's 5,000 (nil); credits
+            //   (8,808.63 + 4,329 + 3,039.30 + 952.74 = 17,129.67) x 8.79 % = 1,505.70; 42800 =
+            //   7,245.90 (the low-income reduction, 600 less 5 % x the family's 59,539.50 above
+            //   15,000, nil).
+            //   Payable 14,379.40 - 15,000 = -620.60.
             // The spouse: T5 interest 5,000. Fed 15 % = 750.00 below the credits 2,159.70: 0;
             //   NS 8.79 % = 439.50 below (8,481 + 3,000) x 8.79 % = 1,009.18: 0. Result 0.
             Case k = single("NS couple, the spouse amount claimed", 6, Person{});
             k.main.slips = {t4(6, 70000, 3499.80, 952.74, 15000)};
             k.main.claimSpouse = true;
             k.main.totalIncome = 70000, k.main.taxableIncome = 69539.50;
-            k.main.federalTax = 7133.50, k.main.provincialTax = 7217.10, k.main.result = -649.40;
+            k.main.federalTax = 7133.50, k.main.provincialTax = 7245.90, k.main.result = -620.60;
             k.hasSpouse = true;
             k.spouse.birthYear = 1982;
             k.spouse.slips = {Slip{8, {{13, 5000}}}};

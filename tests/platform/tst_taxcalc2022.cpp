@@ -422,15 +422,16 @@ void TstTaxCalc2022::wholeReturn_data() {
         //   + 3,039.30 + 952.74 + 1,287 = 29,075.04) x 15 % = 4,361.26; fed = 7,133.50.
         // NS: 8.79 % x 29,590 = 2,600.96 + 14.95 % x 29,590 (4,423.71) = 7,024.67 + 16.67 % x
         //   10,359.50 (1,726.93) = 8,751.60; BPA 8,481 + (3,000 - 6 % x 44,539.50 = 2,672.37)
-        //   = 8,808.63; spouse amount: the lesser of 8,808.63 and 8,808.63 + 848 - 5,000 =
-        //   4,656.63; credits (8,808.63 + 4,656.63 + 3,039.30 + 952.74 = 17,457.30) x 8.79 % =
-        //   1,534.50; NS = 7,217.10 (the low-income reduction, 600 less 5 % x 59,539.50, nil).
-        // Payable 14,350.60 - 15,000 = -649.40.
+        //   = 8,808.63; spouse amount: the lesser of 8,481 and 8,481 + 848 - 5,000 = 4,329,
+        //   plus the supplement 327.63 less the spouse's 5,000 (nil) = 4,329; credits
+        //   (8,808.63 + 4,329 + 3,039.30 + 952.74 = 17,129.67) x 8.79 % = 1,505.70; NS =
+        //   7,245.90 (the low-income reduction, 600 less 5 % x 59,539.50, nil).
+        // Payable 14,379.40 - 15,000 = -620.60.
         TaxInput in = employee(Jurisdiction::NS, 70000, 15000);
         in.claimSpouseAmount = true;
         in.spouseNetIncome = 5000;
         QTest::newRow("NS spouse amount claimed")
-            << in << 70000.0 << 69539.50 << 7133.50 << 7217.10 << -649.40;
+            << in << 70000.0 << 69539.50 << 7133.50 << 7245.90 << -620.60;
     }
 
     {
