@@ -159,10 +159,12 @@ const JurisdictionParams kJurisdictions[] = {
      {{39147, 0.087}, {78294, 0.145}, {139780, 0.158}, {195693, 0.178}, {250000, 0.198},
       {500000, 0.208}, {1000000, 0.213}, {kAbove, 0.218}},
      8, 9803, BpaRule::Fixed,
+     // The medical-expense cap (2,215) is not confirmed against the 2022 form.
      {6258, 34293, 8011, 802, 1000, 6615, 2215, 0.087, 0.218, 0.063, 0.032}},
     {Jurisdiction::NT, "NT",
      {{45462, 0.059}, {90927, 0.086}, {147826, 0.122}, {kAbove, 0.1405}}, 4, 15609,
      BpaRule::Fixed,
+     // The disability amount (12,820) is not confirmed against the 2022 form.
      {7635, 39826, 15609, 0, 1000, 12820, 2479, 0.059, 0.1405, 0.115, 0.06}},
     {Jurisdiction::NS, "NS",
      {{29590, 0.0879}, {59180, 0.1495}, {93000, 0.1667}, {150000, 0.175}, {kAbove, 0.21}}, 5,
@@ -170,6 +172,7 @@ const JurisdictionParams kJurisdictions[] = {
      {4141, 30828, 8481, 848, 1173, 7341, 1637, 0.0879, 0.21, 0.0885, 0.0299}},
     {Jurisdiction::NU, "NU", {{47862, 0.04}, {95724, 0.07}, {155625, 0.09}, {kAbove, 0.115}}, 4,
      16862, BpaRule::Fixed,
+     // The disability amount (15,440) is not confirmed against the 2022 form.
      {10764, 39826, 16862, 0, 2000, 15440, 2479, 0.04, 0.115, 0.0551, 0.0261}},
     {Jurisdiction::ON, "ON",
      {{46226, 0.0505}, {92454, 0.0915}, {150000, 0.1116}, {220000, 0.1216}, {kAbove, 0.1316}},
