@@ -171,7 +171,7 @@ public:
 
     int step0(bool fromInterview, int changedType);
     int step1(bool fromInterview, int changedType);
-    void step2();
+    int step2();
     void step3();
     void step4();
     void step5(bool isSpouse);
@@ -189,6 +189,7 @@ private:
 
     void feedSlipTotals(const STRU_SLIPDATA_CALCULATION& r);
     int pensionPlanForms(const STRU_SLIPDATA_CALCULATION& r);
+    void feedPlanFormFromSlips(CppContributionForm& f, const STRU_SLIPDATA_CALCULATION& r);
     void schedule4Entries();
     void spousalPlanWithdrawals();
     // Returns the sum of the principal-residence gains (T2091).
@@ -336,19 +337,9 @@ int PersonSteps::pensionPlanForms(const STRU_SLIPDATA_CALCULATION& r) {
     created += p._autoCreateSch8RC381(kind);
 
     CppContributionForm* const planForms[] = {form<TaxData_RC381>(), form<TaxData_Sch8_14>()};
-    for (CppContributionForm* f : planForms) {
-        if (!f)
-            continue;
-        f->setBool(CppContributionForm::fIncomeFlag, nonZero(t1.getFloat(T1::L101)));
-        f->setBool(CppContributionForm::fSlipFlagA, r.t4CPPExemptOnCPPSide != 0);
-        f->setBool(CppContributionForm::fSlipFlagB, r.t4CPPExemptOnQPPSide != 0);
-        f->setInt(CppContributionForm::fCountA, r.t4CountOther);
-        f->setInt(CppContributionForm::fCountB, r.t4CountQuebecNoBox16);
-        f->setFloat(CppContributionForm::fBox16, r.t4Box16);
-        f->setFloat(CppContributionForm::fBox17, r.t4Box17);
-        f->setFloat(CppContributionForm::fCPPEarnings, r.t4CPPEarnings);
-        f->setFloat(CppContributionForm::fQPPEarnings, r.t4QPPEarnings);
-    }
+    for (CppContributionForm* f : planForms)
+        if (f)
+            feedPlanFormFromSlips(*f, r);
     if (auto* t2204 = form<TaxData_T2204_New>()) {
         t2204->setBool(TaxData_T2204_New::fFlagA,
                        (r.t4CountOther > 0 || r.t4CountQuebecNoBox16 > 0) && r.t4AllEIExempt);
@@ -357,6 +348,19 @@ int PersonSteps::pensionPlanForms(const STRU_SLIPDATA_CALCULATION& r) {
         t2204->setBool(TaxData_T2204_New::fFlagB, present(r.t4Box18) || present(r.t4Box24));
     }
     return created;
+}
+
+void PersonSteps::feedPlanFormFromSlips(CppContributionForm& f,
+                                        const STRU_SLIPDATA_CALCULATION& r) {
+    f.setBool(CppContributionForm::fIncomeFlag, nonZero(t1.getFloat(T1::L101)));
+    f.setBool(CppContributionForm::fSlipFlagA, r.t4CPPExemptOnCPPSide != 0);
+    f.setBool(CppContributionForm::fSlipFlagB, r.t4CPPExemptOnQPPSide != 0);
+    f.setInt(CppContributionForm::fCountA, r.t4CountOther);
+    f.setInt(CppContributionForm::fCountB, r.t4CountQuebecNoBox16);
+    f.setFloat(CppContributionForm::fBox16, r.t4Box16);
+    f.setFloat(CppContributionForm::fBox17, r.t4Box17);
+    f.setFloat(CppContributionForm::fCPPEarnings, r.t4CPPEarnings);
+    f.setFloat(CppContributionForm::fQPPEarnings, r.t4QPPEarnings);
 }
 
 // Schedule 4 payer entries from the T5 slips, in slip order.
@@ -800,7 +804,8 @@ int PersonSteps::step1(bool fromInterview, int changedType) {
     return created;
 }
 
-void PersonSteps::step2() {
+int PersonSteps::step2() {
+    int created = 0;
     STRU_SLIPDATA_CALCULATION r;
     std::set<ENUMTYPE_FORM> required;
     p.PrepareSlipsBeforeCalculate(r, required);
@@ -946,6 +951,17 @@ void PersonSteps::step2() {
         else if (qppMonths > 0 && province() == int(PROVINCE_QUEBEC))
             kind = 2;
         t1.setInt(T1::fPensionPlanKind, kind);
+        // Self-employment needs the pension-plan form as much as the slips do. A form made
+        // here takes what step 1 gives the forms the slips make, so this pass works it out.
+        if (p._autoCreateSch8RC381(kind) == 1) {
+            ++created;
+            sch8 = form<TaxData_Sch8_14>();
+            rc381 = form<TaxData_RC381>();
+            CppContributionForm* made = kind == 1 ? static_cast<CppContributionForm*>(sch8)
+                                                  : static_cast<CppContributionForm*>(rc381);
+            if (made)
+                feedPlanFormFromSlips(*made, r);
+        }
     }
 
     for (CppContributionForm* f :
@@ -1140,6 +1156,7 @@ void PersonSteps::step2() {
     t1.setFloat(T1::L40427, t691 ? t691->getFloat(TaxData_T691New::fCarryOver) : 0.0);
 
     t1.CalculateTaxableIncome(1);
+    return created;
 }
 
 void PersonSteps::step3() {
@@ -1647,8 +1664,7 @@ int IndividualTaxData::Calculate(bool fromInterview, int changedType, EnumCalcul
     case CALC_STEP_1:
         return steps.step1(fromInterview, changedType);
     case CALC_STEP_2:
-        steps.step2();
-        return 0;
+        return steps.step2();
     case CALC_STEP_3:
         steps.step3();
         return 0;

@@ -10,6 +10,7 @@
 #include "schedules.h"
 #include "scriptedprompter.h"
 #include "slips.h"
+#include "statements.h"
 #include "taxdata_t1ksnew.h"
 #include "taxdata_t1new.h"
 
@@ -267,6 +268,20 @@ private slots:
         QVERIFY(main->HasForm(150));
         QVERIFY(!main->HasForm(148));
         QCOMPARE(t1->getInt(TaxData_T1New::fPensionPlanKind), 1);
+    }
+
+    // The Schedule 8 that the spouse's business income makes, the spouse not being the person
+    // edited, is counted so that the form tree shows it; the next calculation adds nothing.
+    void spousesSelfEmploymentScheduleIsCounted() {
+        auto family = newFamily(true);
+        IndividualTaxData* spouse = family->getSpouseTaxData();
+        spouse->GetFormData(125, true)->setFloat(TaxData_T2125_New::L8299, 30000);
+        QCOMPARE(family->Calculate(-1, nullptr), 1);
+        QCOMPARE(countOf(*spouse, 150), 1);
+        QCOMPARE(countOf(*family->getMainTaxData(), 150), 0);
+        QCOMPARE(qRound64(spouse->GetMainFormData()->getFloat(TaxData_T1New::L421) * 100), 302100);
+        QCOMPARE(family->Calculate(-1, nullptr), 0);
+        QCOMPARE(countOf(*spouse, 150), 1);
     }
 
     // Both spouses' changes are counted, over both passes.

@@ -130,6 +130,10 @@ struct ContributionRow {
     int province = 9;
     int birthYear = 1980;
     Entry enter;
+    // The pension-plan form the return holds after the calculation (Schedule 8 150, RC381 148,
+    // none 0), and what the first calculation answers: the forms it added or removed.
+    ENUMTYPE_FORM planForm = 150;
+    int formsTouched = 0;
     double l22200 = 0, l31000 = 0, l42100 = 0, l44800 = 0;
     double netIncome = 0;      // 23600
     double federalTax = 0;     // 42000
@@ -1745,14 +1749,10 @@ void TstFormLines2022::workersBenefitOfACouple() {
 
 void TstFormLines2022::selfEmploymentContributions_data() {
     QTest::addColumn<ContributionRow>("row");
-    auto withSchedule8 = [](Entry e) {
-        return [=](IndividualTaxData& p) {
-            form(p, 150);
-            e(p);
-        };
-    };
     ContributionRow r;
 
+    // Self-employment alone makes the calculation add Schedule 8 itself (counted), as the
+    // slips do for an employee.
     // A business of 30,000 (T2125), no employment: (30,000 - 3,500) x 11.4 % = 3,021.00 on
     // 42100; base x 86.8421 % = 2,623.50, enhanced 397.50; 31000 = 1,311.75; 22200 = 397.50 +
     // 1,311.75 = 1,709.25. NI = TI = 28,290.75.
@@ -1761,8 +1761,8 @@ void TstFormLines2022::selfEmploymentContributions_data() {
     //   (628.86) = 799.82 (58280 follows 31000); premium 300; 42800 = 1,099.82.
     // Balance 1,887.15 + 3,021.00 + 1,099.82 = 6,007.97.
     r = ContributionRow{};
-    r.enter = withSchedule8(
-        [](IndividualTaxData& p) { form(p, 125)->setFloat(TaxData_T2125_New::L8299, 30000); });
+    r.formsTouched = 1;
+    r.enter = [](IndividualTaxData& p) { form(p, 125)->setFloat(TaxData_T2125_New::L8299, 30000); };
     r.l22200 = 1709.25, r.l31000 = 1311.75, r.l42100 = 3021.00;
     r.netIncome = 28290.75, r.federalTax = 1887.15, r.provincialTax = 1099.82;
     r.checkResult = true, r.result = 6007.97;
@@ -1770,23 +1770,21 @@ void TstFormLines2022::selfEmploymentContributions_data() {
 
     // The same 30,000 from a profession (13700), a farm (T2042, 14100), fishing (T2121, 14300)
     // and a partnership's business (T5013, 13500): the same lines.
-    r.enter = withSchedule8([](IndividualTaxData& p) {
+    r.enter = [](IndividualTaxData& p) {
         CTaxData_Form* f = form(p, 125);
         f->setInt(TaxData_T2125_New::fKind, 1);
         f->setFloat(TaxData_T2125_New::L8299, 30000);
-    });
+    };
     QTest::newRow("profession") << r;
-    r.enter = withSchedule8(
-        [](IndividualTaxData& p) { form(p, 21)->setFloat(TaxData_T2042New::L9659, 30000); });
+    r.enter = [](IndividualTaxData& p) { form(p, 21)->setFloat(TaxData_T2042New::L9659, 30000); };
     QTest::newRow("farming") << r;
-    r.enter = withSchedule8(
-        [](IndividualTaxData& p) { form(p, 51)->setFloat(TaxData_T2121New::L8299, 30000); });
+    r.enter = [](IndividualTaxData& p) { form(p, 51)->setFloat(TaxData_T2121New::L8299, 30000); };
     QTest::newRow("fishing") << r;
-    r.enter = withSchedule8([](IndividualTaxData& p) {
+    r.enter = [](IndividualTaxData& p) {
         CTaxData_Form* f = form(p, 38);
         f->setInt(CTaxData_T5013::blockId(0, CTaxData_T5013::bKind), CTaxData_T5013::aBusiness);
         f->setFloat(CTaxData_T5013::blockId(0, CTaxData_T5013::bGross), 30000);
-    });
+    };
     QTest::newRow("partnership business") << r;
 
     // The base employee (T4 60,000, box 26 60,000, CPP 3,220.50) with a business of 10,000:
@@ -1826,11 +1824,13 @@ void TstFormLines2022::selfEmploymentContributions_data() {
     // 1,064.25. NI = 18,935.75.
     // Fed: 15 % x 18,935.75 = 2,840.36 - (14,398 + 816.75 + 1,287 = 16,501.75) x 15 %
     //   (2,475.26) = 365.10.
+    // The election alone makes Schedule 8.
     r = ContributionRow{};
-    r.enter = withSchedule8([](IndividualTaxData& p) {
+    r.formsTouched = 1;
+    r.enter = [](IndividualTaxData& p) {
         addSlip(p, 2, {{104, 20000}});
         form(p, 57)->setFloat(TaxData_CPT20_New::fElectedAmount, 20000);
-    });
+    };
     r.l22200 = 1064.25, r.l31000 = 816.75, r.l42100 = 1881.00;
     r.netIncome = 18935.75, r.federalTax = 365.10;
     QTest::newRow("earnings elected on (CPT20)") << r;
@@ -1855,8 +1855,8 @@ void TstFormLines2022::selfEmploymentContributions_data() {
     //   (3,442.78) = 929.03.
     r = ContributionRow{};
     r.birthYear = 1952;
-    r.enter = withSchedule8(
-        [](IndividualTaxData& p) { form(p, 125)->setFloat(TaxData_T2125_New::L8299, 30000); });
+    r.formsTouched = 1;
+    r.enter = [](IndividualTaxData& p) { form(p, 125)->setFloat(TaxData_T2125_New::L8299, 30000); };
     r.l22200 = 854.63, r.l31000 = 655.88, r.l42100 = 1510.50;
     r.netIncome = 29145.37, r.federalTax = 929.03;
     QTest::newRow("70 in June: six months") << r;
@@ -1866,18 +1866,18 @@ void TstFormLines2022::selfEmploymentContributions_data() {
     // 35,145.37. Fed: 15 % x 35,145.37 = 5,271.81 - (14,398 + 655.88 = 15,053.88) x 15 %
     // (2,258.08) = 3,013.73.
     r.birthYear = 1980;
-    r.enter = withSchedule8([](IndividualTaxData& p) {
+    r.enter = [](IndividualTaxData& p) {
         addSlip(p, 3, {{16, 6000}, {20, 6000}, {21, 6}});
         form(p, 125)->setFloat(TaxData_T2125_New::L8299, 30000);
-    });
+    };
     r.netIncome = 35145.37, r.federalTax = 3013.73;
     QTest::newRow("disability pension: six months") << r;
 
-    // Older than 70: no month counts, nothing is asked. Fed: 15 % x 30,000 = 4,500 - (14,398 +
-    // 7,898 = 22,296) x 15 % (3,344.40) = 1,155.60.
+    // Older than 70: no month counts, nothing is asked and no Schedule 8 is made. Fed: 15 % x
+    // 30,000 = 4,500 - (14,398 + 7,898 = 22,296) x 15 % (3,344.40) = 1,155.60.
     r.birthYear = 1950;
-    r.enter = withSchedule8(
-        [](IndividualTaxData& p) { form(p, 125)->setFloat(TaxData_T2125_New::L8299, 30000); });
+    r.planForm = 0, r.formsTouched = 0;
+    r.enter = [](IndividualTaxData& p) { form(p, 125)->setFloat(TaxData_T2125_New::L8299, 30000); };
     r.l22200 = 0, r.l31000 = 0, r.l42100 = 0;
     r.netIncome = 30000, r.federalTax = 1155.60;
     QTest::newRow("older than 70") << r;
@@ -1890,19 +1890,25 @@ void TstFormLines2022::selfEmploymentContributions_data() {
     // Balance 1,851.38 - 305.48 = 1,545.90.
     r = ContributionRow{};
     r.province = 11;
-    r.enter = [](IndividualTaxData& p) {
-        form(p, 148);
-        form(p, 125)->setFloat(TaxData_T2125_New::L8299, 30000);
-    };
+    r.planForm = 148, r.formsTouched = 1;
+    r.enter = [](IndividualTaxData& p) { form(p, 125)->setFloat(TaxData_T2125_New::L8299, 30000); };
     r.l22200 = 1828.50, r.l31000 = 1431.00;
     r.netIncome = 28171.50, r.federalTax = 1851.38, r.provincialTax = 0;
     r.checkResult = true, r.result = 1545.90;
     QTest::newRow("resident of Quebec") << r;
+    // A Schedule 8 the preparer added is removed for the RC381 made in its place: the same lines.
+    r.formsTouched = 2;
+    r.enter = [](IndividualTaxData& p) {
+        form(p, 150);
+        form(p, 125)->setFloat(TaxData_T2125_New::L8299, 30000);
+    };
+    QTest::newRow("resident of Quebec holding Schedule 8") << r;
 
     // The Quebec return's net business income, 20,000, entered at 50371: 16,500 x 12.3 % =
     // 2,029.50; base 1,782.00, enhanced 247.50; 31000 = 891.00; 22200 = 1,138.50.
     // NI = 28,861.50. Fed: 15 % x 28,861.50 = 4,329.23 (4,329.225) - (14,398 + 891 = 15,289) x
     // 15 % (2,293.35) = 2,035.88; abatement 335.92; balance 1,699.96.
+    r.formsTouched = 0;
     r.enter = [](IndividualTaxData& p) {
         form(p, 148)->setFloat(TaxData_RC381::F50371, 20000);
         form(p, 125)->setFloat(TaxData_T2125_New::L8299, 30000);
@@ -1918,8 +1924,11 @@ void TstFormLines2022::selfEmploymentContributions() {
     std::unique_ptr<CFamilyTaxData> family = newReturn(row.province, row.birthYear);
     IndividualTaxData& p = *family->getMainTaxData();
     row.enter(p);
-    family->Calculate(-1, nullptr);
+    // The first calculation makes the pension-plan form and says so; the second changes nothing.
+    QCOMPARE(family->Calculate(-1, nullptr), row.formsTouched);
     for (int pass = 0; pass < 2; ++pass) {
+        QCOMPARE(p.GetCountOfForm(150), row.planForm == 150 ? 1 : 0);
+        QCOMPARE(p.GetCountOfForm(148), row.planForm == 148 ? 1 : 0);
         const T1& t1 = *p.GetMainFormData();
         COMPARE_CENTS(t1.getFloat(T1::L222), row.l22200);
         COMPARE_CENTS(t1.getFloat(T1::L310), row.l31000);
@@ -1931,7 +1940,7 @@ void TstFormLines2022::selfEmploymentContributions() {
             COMPARE_CENTS(t1.getFloat(T1::L428), row.provincialTax);
         if (row.checkResult)
             COMPARE_CENTS(t1.getFloat(T1::L483), row.result);
-        family->Calculate(-1, nullptr);
+        QCOMPARE(family->Calculate(-1, nullptr), 0);
     }
 }
 

@@ -280,6 +280,52 @@ private slots:
         QCOMPARE(t1->getFloat(T1::L249), entered);
     }
 
+    // ---- The pension-plan form ----
+
+    // Without slips step 1 leaves the pension-plan kind at 0; self-employment or an election
+    // on CPT20 sets it in step 2, which then makes the form of that kind and counts it, as step
+    // 1 does for the slips. Run again, step 2 makes nothing more. A limited partner's income
+    // (12200) is not self-employment: no kind, no form.
+    void pensionPlanFormMadeInStep2_data() {
+        QTest::addColumn<QString>("income");
+        QTest::addColumn<int>("province");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("business, Ontario") << "business" << 9 << 1;
+        QTest::newRow("business, Quebec") << "business" << 11 << 2;
+        QTest::newRow("CPT20 election") << "election" << 9 << 1;
+        QTest::newRow("limited partner") << "limited partner" << 9 << 0;
+    }
+    void pensionPlanFormMadeInStep2() {
+        QFETCH(QString, income);
+        QFETCH(int, province);
+        QFETCH(int, kind);
+        auto family = newFamily(false, unsigned(province));
+        IndividualTaxData& p = *family->getMainTaxData();
+        if (income == "business") {
+            p.GetFormData(125, true)->setFloat(TaxData_T2125_New::L8299, 30000);
+        } else if (income == "election") {
+            addSlip(p, 2, {{104, 20000}});
+            p.GetFormData(57, true)->setFloat(TaxData_CPT20_New::fElectedAmount, 20000);
+        } else {
+            p.GetFormData(38, true)->setFloat(CTaxData_T5013::fFurther, 10000);
+        }
+        const T1* t1 = p.GetMainFormData();
+        QCOMPARE(p.Calculate(false, 0, Step::CALC_STEP_0, false), 0);
+        QCOMPARE(p.Calculate(false, 0, Step::CALC_STEP_1, false), 0);
+        QCOMPARE(t1->getInt(T1::fPensionPlanKind), 0);
+        QCOMPARE(p.GetCountOfForm(150) + p.GetCountOfForm(148), 0);
+
+        QCOMPARE(p.Calculate(false, 0, Step::CALC_STEP_2, false), kind == 0 ? 0 : 1);
+        QCOMPARE(t1->getInt(T1::fPensionPlanKind), kind);
+        QCOMPARE(p.GetCountOfForm(150), kind == 1 ? 1 : 0);
+        QCOMPARE(p.GetCountOfForm(148), kind == 2 ? 1 : 0);
+        QCOMPARE(p.Calculate(false, 0, Step::CALC_STEP_2, false), 0);
+
+        QCOMPARE(family->Calculate(-1, nullptr), 0);
+        QCOMPARE(p.GetCountOfForm(150), kind == 1 ? 1 : 0);
+        QCOMPARE(p.GetCountOfForm(148), kind == 2 ? 1 : 0);
+    }
+
     // ---- The spouse exchange ----
 
     // The current person's T1032 decides the couple's election; the form with election 0 holds
