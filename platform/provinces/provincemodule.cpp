@@ -788,6 +788,10 @@ public:
     bool getProvAmountClaimed(int id, double& value) override {
         if (id != kProvTuitionId)
             return false;
+        // The amount typed on the province's Schedule 11 is the one to hand on; the member holds
+        // it only while the return has no such form.
+        if (const ProvSch11Form* s11 = form<ProvSch11Form>(kForms.sch11))
+            m_provTuition = s11->getFloat(ProvSch11Form::fUnused);
         value = m_provTuition;
         return true;
     }

@@ -526,6 +526,7 @@ IndividualTaxData& IndividualTaxData::operator=(const IndividualTaxData& other) 
         if (item && o->data)
             item->data->copyData(o->data);
     }
+    restoreProvincialAmount();
     return *this;
 }
 

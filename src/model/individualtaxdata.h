@@ -464,6 +464,9 @@ private:
     // After a read: keeps the stored counter when it is in range and above every id read,
     // otherwise puts it just above the highest id.
     void settleNextId(bool storedInRange);
+    // A person read or copied hands the T1's copy of last year's unused provincial tuition to
+    // the province managers when the province's Schedule 11 does not hold it.
+    void restoreProvincialAmount();
 
     double m_t1mCarryAmount = 0.0;
     CMultiProvsTaxMgr m_provMgrs;

@@ -123,6 +123,7 @@ void IndividualTaxData::DoSthAfterReading(unsigned char edition) {
         if (info.autoCreate && !GetWizData(info.type, false))
             NewWizData(info.type);
     }
+    restoreProvincialAmount();
 }
 
 int IndividualTaxData::serialize(unsigned char edition, MyDataStream& s) {

@@ -36,6 +36,18 @@ int dependantEntries(const DependantInfoStruct* deps) {
 }
 } // namespace
 
+// Without the province's Schedule 11 the managers keep the amount in memory only, and the
+// interviews are not in the return file: the T1's copy, which every exchange keeps in step, is
+// what is left of it, and the next exchange would otherwise write zero over it.
+void IndividualTaxData::restoreProvincialAmount() {
+    const TaxData_T1New* t1 = GetMainFormData();
+    const ENUMTYPE_FORM provincial = ProvincialSch11Type(m_province);
+    if (!t1 || (provincial != 0 && HasForm(provincial)))
+        return;
+    m_provMgrs.setProvAmountClaimed(TaxData_LastYearAmounts::kProvincialAmountId,
+                                    t1->getFloat(T1::fUnusedProvTuition));
+}
+
 void IndividualTaxData::ReadDataFromWizards(int type) {
     switch (type) {
     case WizardType::General: {

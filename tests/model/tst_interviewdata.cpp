@@ -34,6 +34,8 @@ private slots:
     void otherTypesChangeNothing_data();
     void otherTypesChangeNothing();
     void writingNeverCreatesForms();
+    void typedAmountsOutliveTheExchange_data();
+    void typedAmountsOutliveTheExchange();
 
 private:
     std::unique_ptr<ScriptedPrompter> m_prompter;
@@ -288,6 +290,213 @@ void TstInterviewData::writingNeverCreatesForms() {
     bare.ReadDataFromWizards(1);
     bare.ReadDataFromWizards(5);
     QCOMPARE(formTypes(bare), QList<int>{1});
+}
+
+namespace {
+// What follows the typing of an amount in a return.
+enum Step { AddSch7, AddSch11, AddT1212, AddRrspSlip, EditInterview, Reopen, Copy };
+const char* const kStepNames[] = {
+    "Schedule 7 added",          "Schedule 11 added",          "T1212 added",
+    "RRSP slip added",           "last-year interview edited", "saved and reopened",
+    "copied into another return"};
+const QList<int> kEveryStep = {AddSch7, AddSch11, AddT1212, AddRrspSlip, EditInterview, Reopen};
+
+// The province's Schedule 11 by province number (ON 27, BC 44).
+ENUMTYPE_FORM provincialSch11(int province) {
+    return IndividualTaxData::ProvincialSch11Type(ENUMTYPE_PROVINCE(province));
+}
+
+// A form added by hand, as the Forms menu adds it, and the return recalculated.
+void addByHand(CFamilyTaxData& family, ENUMTYPE_FORM type) {
+    if (!family.getMainTaxData()->HasForm(type))
+        QVERIFY(family.NewFormDataItem(type, 0, true, 0, true));
+    family.Calculate(-1, nullptr);
+}
+} // namespace
+
+// An amount that last year's interview exchanges with a form, typed where a preparer types it:
+// the forms and slips added afterwards, an edit of another answer of the interview, saving and
+// reopening keep it on its form, in the interview and in the line it feeds. The return is a
+// pensioner of 70 with a pension of 40,000 (T4A box 16). Amounts the T1 alone holds feed no
+// line: the T1 is where they are typed.
+void TstInterviewData::typedAmountsOutliveTheExchange_data() {
+    using W = TaxData_LastYearAmounts;
+    QTest::addColumn<int>("province");
+    QTest::addColumn<int>("typedOn"); // the form typed on; 0: the interview
+    QTest::addColumn<int>("form");    // the form that keeps the amount, and its id there
+    QTest::addColumn<int>("field");
+    QTest::addColumn<int>("answer"); // the interview's id of the amount
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<int>("feedForm"); // the form of the line fed (none when 0), its line
+    QTest::addColumn<int>("feedLine");
+    QTest::addColumn<double>("fed");
+    QTest::addColumn<QList<int>>("steps");
+
+    const int on11 = provincialSch11(9), bc11 = provincialSch11(2);
+    // Schedule 7 rows hold contributions of 3,000 besides: 20800 is the limit when it is below,
+    // and the contributions with the unused ones of earlier years when no limit is typed.
+    QTest::newRow("RRSP deduction limit on Schedule 7")
+        << 9 << 7 << 7 << int(W::fRRSPLimit) << int(W::fRRSPLimit) << 2000.0 << 7
+        << int(TaxData_Sch7::L20800) << 2000.0 << kEveryStep;
+    QTest::newRow("unused RRSP contributions on Schedule 7")
+        << 9 << 7 << 7 << int(W::fUnusedRRSP) << int(W::fUnusedRRSP) << 1500.0 << 7
+        << int(TaxData_Sch7::L20800) << 4500.0 << kEveryStep;
+    // Federal tax before tuition is 2,359.51: all 5,000 is claimed (750 of tax).
+    QTest::newRow("unused federal tuition on Schedule 11")
+        << 9 << 11 << 11 << int(W::fUnusedFedTuition) << int(W::fUnusedFedTuition) << 5000.0 << 11
+        << int(TaxData_Sch11::L32300) << 5000.0 << kEveryStep;
+    // ON: 42800 1,554.84 without it; 5,000 x 5.05 % = 252.50 less: 1,302.34.
+    QTest::newRow("ON unused provincial tuition on ON(S11)")
+        << 9 << on11 << on11 << int(W::kProvincialAmountId) << int(W::fUnusedProvTuition) << 5000.0
+        << 1 << int(T1::L428) << 1302.34 << kEveryStep;
+    // BC: 42800 1,162.26 without it; 5,000 x 5.06 % = 253.00 less: 909.26.
+    QTest::newRow("BC unused provincial tuition on BC(S11)")
+        << 2 << bc11 << bc11 << int(W::kProvincialAmountId) << int(W::fUnusedProvTuition) << 5000.0
+        << 1 << int(T1::L428) << 909.26 << kEveryStep;
+    QTest::newRow("cumulative net investment loss on the T1212")
+        << 9 << 18 << 18 << int(W::fCNIL) << int(W::fCNIL) << 4000.0 << 18
+        << int(TaxData_T1212New::fResult) << 4000.0 << kEveryStep;
+    QTest::newRow("net capital losses on the T1")
+        << 9 << 1 << 1 << int(W::fNetCapitalLosses) << int(W::fNetCapitalLosses) << 6000.0 << 0 << 0
+        << 0.0 << kEveryStep;
+    QTest::newRow("non-capital losses on the T1")
+        << 9 << 1 << 1 << int(W::fNonCapitalLosses) << int(W::fNonCapitalLosses) << 7000.0 << 0 << 0
+        << 0.0 << kEveryStep;
+    QTest::newRow("HBP balance on the T1")
+        << 9 << 1 << 1 << int(W::fHBPBalance) << int(W::fHBPBalance) << 8000.0 << 0 << 0 << 0.0
+        << kEveryStep;
+    QTest::newRow("LLP balance on the T1")
+        << 9 << 1 << 1 << int(W::fLLPBalance) << int(W::fLLPBalance) << 9000.0 << 0 << 0 << 0.0
+        << kEveryStep;
+
+    // Each way the interview is read into the forms, alone.
+    const struct {
+        const char* name;
+        QList<int> steps;
+    } alone[] = {
+        {"ON(S11), then Schedule 7 by an RRSP slip", {AddRrspSlip}},
+        {"ON(S11), then the T1212", {AddT1212}},
+        {"ON(S11), then an edit of the interview", {EditInterview}},
+        {"ON(S11), then saved and reopened", {Reopen}},
+    };
+    for (const auto& a : alone)
+        QTest::newRow(a.name) << 9 << on11 << on11 << int(W::kProvincialAmountId)
+                              << int(W::fUnusedProvTuition) << 5000.0 << 1 << int(T1::L428)
+                              << 1302.34 << a.steps;
+
+    // Without ON(S11) the amount is answered in the interview; ON(S11) takes it when the
+    // federal Schedule 11 brings it, and claims it all (58560). A return is copied whole when
+    // two returns are coupled.
+    QTest::newRow("ON unused provincial tuition in the interview, no ON(S11)")
+        << 9 << 0 << on11 << int(W::kProvincialAmountId) << int(W::fUnusedProvTuition) << 5000.0
+        << on11 << 2 << 5000.0
+        << QList<int>{Reopen, Copy, AddSch7, EditInterview, AddSch11, Reopen};
+}
+
+void TstInterviewData::typedAmountsOutliveTheExchange() {
+    QFETCH(int, province);
+    QFETCH(int, typedOn);
+    QFETCH(int, form);
+    QFETCH(int, field);
+    QFETCH(int, answer);
+    QFETCH(double, amount);
+    QFETCH(int, feedForm);
+    QFETCH(int, feedLine);
+    QFETCH(double, fed);
+    QFETCH(QList<int>, steps);
+    using W = TaxData_LastYearAmounts;
+
+    std::unique_ptr<CFamilyTaxData> family = newFamily(false, unsigned(province));
+    auto person = [&] { return family->getMainTaxData(); };
+    person()->GetMainFormData()->setDate(T1::fBirthDate, QDate(1952, 6, 15));
+    addSlip(*person(), SlipType::T4A, {{16, 40000}});
+    family->Calculate(-1, nullptr);
+
+    // The form is added by hand (the federal Schedule 11 brings the province's) and the amount
+    // typed on it; or the amount is answered in the interview.
+    CTaxData_Form* typed = person()->GetWizData(W::kType, false);
+    int typedField = answer;
+    if (typedOn != 0) {
+        if (typedOn == provincialSch11(province))
+            addByHand(*family, FormType::Sch11);
+        else if (typedOn != FormType::T1)
+            addByHand(*family, ENUMTYPE_FORM(typedOn));
+        typed = person()->GetFormData(typedOn, false);
+        typedField = field;
+    }
+    QVERIFY(typed);
+    if (typedOn == FormType::Sch7) {
+        typed->setFloat(TaxData_Sch7::fContribMarDec, 3000.0);
+        family->Calculate(-1, typed);
+    }
+    typed->setFloat(typedField, amount);
+    family->Calculate(-1, typed);
+
+    auto check = [&](const char* after) {
+        const QByteArray where = QByteArray("after ") + after;
+        CTaxData_Form* keeper = person()->GetFormData(form, false);
+        if (typedOn != 0)
+            QVERIFY2(keeper, where.constData());
+        if (keeper)
+            QVERIFY2(qFuzzyCompare(keeper->getFloat(field), amount),
+                     (where + ": on its form " + QByteArray::number(keeper->getFloat(field)))
+                         .constData());
+        CTaxData_Form* interview = person()->GetWizData(W::kType, false);
+        QVERIFY2(interview, where.constData());
+        QVERIFY2(qFuzzyCompare(interview->getFloat(answer), amount),
+                 (where + ": in the interview " + QByteArray::number(interview->getFloat(answer)))
+                     .constData());
+        if (CTaxData_Form* feeds = feedForm ? person()->GetFormData(feedForm, false) : nullptr)
+            QVERIFY2(qRound64(feeds->getFloat(feedLine) * 100) == qRound64(fed * 100),
+                     (where + ": the line fed " + QByteArray::number(feeds->getFloat(feedLine)))
+                         .constData());
+    };
+    check("typing");
+    if (QTest::currentTestFailed())
+        return;
+
+    for (int step : steps) {
+        switch (step) {
+        case AddSch7:
+            addByHand(*family, FormType::Sch7);
+            break;
+        case AddSch11:
+            addByHand(*family, FormType::Sch11);
+            break;
+        case AddT1212:
+            addByHand(*family, FormType::T1212);
+            break;
+        case AddRrspSlip:
+            // A T4RSP with a plan withdrawal in box 27 brings Schedule 7.
+            family->Calculate(-1, addSlip(*person(), SlipType::T4RSP, {{27, 1000}}));
+            QVERIFY(person()->HasForm(FormType::Sch7));
+            break;
+        case EditInterview: {
+            CTaxData_Form* w = person()->GetWizData(W::kType, false);
+            w->setFloat(W::fHBPRequired, 250.0);
+            family->Calculate(-1, w);
+            break;
+        }
+        case Reopen: {
+            const QByteArray bytes = writeFamily(*family);
+            int code = -1;
+            family = readFamily(bytes, code);
+            QCOMPARE(code, 0);
+            family->Calculate(-1, nullptr);
+            break;
+        }
+        case Copy: {
+            auto copy = std::make_unique<CFamilyTaxData>(family->getMode());
+            *copy = *family;
+            family = std::move(copy);
+            family->Calculate(-1, nullptr);
+            break;
+        }
+        }
+        check(kStepNames[step]);
+        if (QTest::currentTestFailed())
+            return;
+    }
 }
 
 QTEST_MAIN(TstInterviewData)
