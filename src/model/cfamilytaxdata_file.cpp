@@ -135,9 +135,11 @@ int CFamilyTaxData::readFamily(unsigned char edition, MyDataStream& s) {
     // Each person block completed its person at its end already; doing it again adds nothing.
     finishReading(edition, false);
     const bool trailerRead = _extraSerialize(edition, s) == 0;
-    // A person read to its end but not as the file holds it (a province module missing, no T1)
-    // makes the whole read partial, so that it is never saved over its source.
-    if (!trailerRead || m_main->IsReadIncomplete() || m_spouse->IsReadIncomplete())
+    // A person read to its end but not as the file holds it (a province module missing, no T1),
+    // or a dependant value left out, makes the whole read partial, so that it is never saved
+    // over its source.
+    if (!trailerRead || m_main->IsReadIncomplete() || m_spouse->IsReadIncomplete() ||
+        m_dependants.valueOutOfRangeRead())
         return kStopped;
     return 0;
 }

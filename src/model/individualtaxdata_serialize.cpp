@@ -289,7 +289,7 @@ int IndividualTaxData::serialize(unsigned char edition, MyDataStream& s) {
         }
 
         const bool bodyRead = target->serialize(v, key, s) == 0 && s.ok();
-        if (bodyRead && !dropped && target->amountOutOfRangeRead())
+        if (bodyRead && !dropped && target->valueOutOfRangeRead())
             m_readIncomplete = true;
         if (bodyRead && type == FormType::T1M) {
             if (auto* t1m = dynamic_cast<TaxData_T1MNew*>(target))
@@ -326,7 +326,7 @@ int IndividualTaxData::serialize(unsigned char edition, MyDataStream& s) {
             RemoveSlipData(item->slip);
             return kDamaged;
         }
-        if (item->slip->amountOutOfRangeRead())
+        if (item->slip->valueOutOfRangeRead())
             m_readIncomplete = true;
         if (idTaken(item->id)) {
             m_readIncomplete = true;
@@ -353,7 +353,7 @@ int IndividualTaxData::serialize(unsigned char edition, MyDataStream& s) {
                 RemoveNoteData(item->note);
                 return kDamaged;
             }
-            if (item->note->amountOutOfRangeRead())
+            if (item->note->valueOutOfRangeRead())
                 m_readIncomplete = true;
         }
     }

@@ -720,18 +720,24 @@ private slots:
     void faultPrintsNothing_data() {
         QTest::addColumn<int>("formType");
         QTest::addColumn<QString>("lastName");
+        QTest::addColumn<QString>("employer"); // of a T4, printed after the forms
         QTest::addColumn<QString>("reason");
         QTest::addColumn<int>("code");
         // Faults are told as the engine's exception (-125), with its class and message as the
         // reason; not as the -116 of a folder name or the -117 of a PDF held open elsewhere.
         QTest::newRow("a form the engine has no layout for")
-            << 10 << QString() << "the engine has no layout for form type 10" << -125;
+            << 10 << QString() << QString() << "the engine has no layout for form type 10" << -125;
         QTest::newRow("a name the font has no sign for")
-            << 0 << QStringLiteral("\u674e") << "the character U+674E" << -125;
+            << 0 << QStringLiteral("\u674e") << QString() << "the character U+674E" << -125;
+        // Met while a page is open: the fault is told, not the failure of closing that page
+        // after its document.
+        QTest::newRow("an employer the font has no sign for, on a page begun")
+            << 0 << QString() << QStringLiteral("\u674e") << "the character U+674E" << -125;
     }
     void faultPrintsNothing() {
         QFETCH(int, formType);
         QFETCH(QString, lastName);
+        QFETCH(QString, employer);
         QFETCH(QString, reason);
         QFETCH(int, code);
         auto family = fixtures::newFamily(false, 9);
@@ -739,6 +745,8 @@ private slots:
             family->getMainTaxData()
                 ->GetFormData(FormType::T1, false)
                 ->setText(TaxData_T1New::fLastName, CString(lastName));
+        if (!employer.isEmpty())
+            fixtures::addT4(*family->getMainTaxData(), 41000.0, employer.toUtf8().constData());
         family->Calculate(-1, nullptr);
         QTemporaryDir out;
         const QString file = save(*family, QStringLiteral("fault.r22"));
@@ -782,6 +790,31 @@ private slots:
                      why.contains(reason),
                  qPrintable(why));
         QCOMPARE(print(m_single, false, 0, 0, 0, out.path(), pdf), 0);
+    }
+    // A birth date no return holds (the year 10^9) is damage in a return file: the return opens
+    // in part without it, and once saved again it prints.
+    void dateBeyondAnyReturnIsLeftOut() {
+        auto family = fixtures::newFamily(false, 9);
+        family->getMainTaxData()
+            ->GetFormData(FormType::T1, false)
+            ->setDate(TaxData_T1New::fBirthDate, QDate(1000000000, 1, 1));
+        const QString damaged = save(*family, QStringLiteral("born-in-year-1e9.r22"));
+        QVERIFY(!damaged.isEmpty());
+        int code = 0;
+        std::unique_ptr<CFamilyTaxData> read(
+            CFamilyTaxData::serializeFromFile(CString(damaged), code, 1));
+        QVERIFY(read);
+        QCOMPARE(code, -1);
+        QCOMPARE(read->getMainTaxData()
+                     ->GetFormData(FormType::T1, false)
+                     ->getDate(TaxData_T1New::fBirthDate),
+                 QDate());
+        const QString saved = save(*read, QStringLiteral("birth-date-left-out.r22"));
+        QVERIFY(!saved.isEmpty());
+        QTemporaryDir out;
+        QString pdf;
+        QCOMPARE(print(saved, false, 0, 0, 0, out.path(), pdf), 0);
+        QVERIFY(QFileInfo(pdf).size() > 0);
     }
     // The runtime's environment serves the thread that started it alone: a job from another
     // thread is refused with a failed check instead of crashing the runtime, and the machine

@@ -1,5 +1,7 @@
 // Damaged return files: cut at every byte offset and with bytes flipped (fixed seed). Every
-// case ends with a failure code or a complete family, never a crash or a hang.
+// case ends with a failure code or a complete family, never a crash or a hang. Values no return
+// holds (shared ids, amounts, dates) make a read in part.
+#include "authforms.h"
 #include "barcodedata.h"
 #include "cfamilytaxdata.h"
 #include "familyfixtures.h"
@@ -10,8 +12,12 @@
 #include "taxdata_t1new.h"
 #include "taxdataitems.h"
 
+#include <QtEndian>
 #include <QtTest>
 
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <random>
 #include <set>
 
@@ -78,6 +84,38 @@ struct SingleReturn {
     }
 };
 
+// Every amount of the person's forms and slips is finite: what a read left out never reaches
+// the calculation as infinite or NaN.
+bool everyAmountFinite(IndividualTaxData& p) {
+    auto sound = [](const CTaxData_Form* object) {
+        for (const CField* f : object->fields())
+            if (f->kind() == CField::Money &&
+                !std::isfinite(static_cast<const CFloatField*>(f)->get()))
+                return false;
+        return true;
+    };
+    for (const STRUCT_FORMDATA_ITEM_2004* i : p.GetFormList())
+        if (i->form && !sound(i->form))
+            return false;
+    for (const STRUCT_SLIPDATA_ITEM_2004* i : p.GetSlipList())
+        if (i->slip && !sound(i->slip))
+            return false;
+    return true;
+}
+
+// The file with the one date that is `marker` stored as `day` instead: the day number as the
+// file holds it, which no QDate need stand for. Empty when the marker is not there exactly once.
+QByteArray withDay(QByteArray file, const QDate& marker, qint64 day) {
+    char from[8], to[8];
+    qToBigEndian<qint64>(marker.toJulianDay(), from);
+    qToBigEndian<qint64>(day, to);
+    const QByteArray stored(from, 8);
+    const int at = file.indexOf(stored);
+    if (at < 0 || file.indexOf(stored, at + 1) >= 0)
+        return QByteArray();
+    return file.replace(at, 8, QByteArray(to, 8));
+}
+
 // Answers every message with Ok and refuses every dialog (the password question).
 class RefusingPrompter : public Prompter {
 public:
@@ -109,6 +147,12 @@ private slots:
     void sharedItemIdsAreDamage();
     void amountsBeyondAnyReturnAreDamage_data();
     void amountsBeyondAnyReturnAreDamage();
+    void formAmountsBeyondAnyReturnAreDamage_data();
+    void formAmountsBeyondAnyReturnAreDamage();
+    void dependantIncomeBeyondAnyReturnIsDamage_data();
+    void dependantIncomeBeyondAnyReturnIsDamage();
+    void datesBeyondAnyReturnAreDamage_data();
+    void datesBeyondAnyReturnAreDamage();
 
 private:
     RefusingPrompter m_prompter;
@@ -245,6 +289,9 @@ void TestReturnFileDamage::amountsBeyondAnyReturnAreDamage_data() {
     QTest::newRow("just beyond a quadrillion") << 1.000001e15 << false;
     QTest::newRow("a quadrillion") << 1e15 << true;
     QTest::newRow("a large income") << 987654321.99 << true;
+    QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << false;
+    QTest::newRow("minus infinite") << -std::numeric_limits<double>::infinity() << false;
+    QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << false;
 }
 
 // No return comes near a quadrillion dollars: an amount beyond it in a file is damage. It is
@@ -266,6 +313,167 @@ void TestReturnFileDamage::amountsBeyondAnyReturnAreDamage() {
     QCOMPARE(int(p->GetNoteList().size()), 1);
     read->Calculate(-1, nullptr);
     QCOMPARE(p->GetMainFormData()->getFloat(TaxData_T1New::L101), 51000.0 + (taken ? amount : 0));
+    QVERIFY(everyAmountFinite(*p));
+}
+
+void TestReturnFileDamage::formAmountsBeyondAnyReturnAreDamage_data() {
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("10^80") << 1e80 << false;
+    QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << false;
+    QTest::newRow("minus infinite") << -std::numeric_limits<double>::infinity() << false;
+    QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << false;
+    QTest::newRow("gross sales") << 1234.5 << true;
+}
+
+// A form's amounts follow the slips' rule.
+void TestReturnFileDamage::formAmountsBeyondAnyReturnAreDamage() {
+    QFETCH(double, amount);
+    QFETCH(bool, taken);
+    SingleReturn written;
+    written.business[1]->form->setFloat(TaxData_T2125_New::L8299, amount);
+
+    int code = 0;
+    auto read = readFamily(writeFamily(*written.family), code);
+    QCOMPARE(code, taken ? 0 : -1);
+    IndividualTaxData* p = read->getMainTaxData();
+    std::list<STRUCT_FORMDATA_ITEM_2004*> business;
+    p->GetFormDataList(FormType::T2125, business);
+    QCOMPARE(int(business.size()), 2);
+    QCOMPARE(business.back()->form->getText(TaxData_T2125_New::fBusiness), CString("Catering"));
+    QCOMPARE(business.back()->form->getFloat(TaxData_T2125_New::L8299), taken ? amount : 0.0);
+    QCOMPARE(int(p->GetNoteList().size()), 1);
+    read->Calculate(-1, nullptr);
+    QVERIFY(everyAmountFinite(*p));
+}
+
+void TestReturnFileDamage::dependantIncomeBeyondAnyReturnIsDamage_data() {
+    QTest::addColumn<double>("income");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("10^81") << 1e81 << false;
+    QTest::newRow("minus 10^81") << -1e81 << false;
+    QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << false;
+    QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << false;
+    QTest::newRow("1,234.50") << 1234.5 << true;
+}
+
+// The family's dependant record follows the forms' rule for its net incomes: one beyond it is
+// not taken, so it reaches neither Schedule 5 nor the other credits, and the file is read in
+// part; the rest of the record and the view settings after it are read.
+void TestReturnFileDamage::dependantIncomeBeyondAnyReturnIsDamage() {
+    QFETCH(double, income);
+    QFETCH(bool, taken);
+    SingleReturn written;
+    DependantInfoStruct* deps = written.family->getDependants();
+    deps->AllocData(12);
+    for (int e = 0; e < 2; ++e) {
+        DependantInfo* d = deps->GetAt(e);
+        d->firstName = e == 0 ? "Lea" : "Paul";
+        d->birthDate = e == 0 ? QDate(2012, 3, 4) : QDate(1941, 6, 7);
+        d->relationship = e == 0 ? 1 : 3;
+        d->infirm = e == 1;
+    }
+    deps->GetAt(0)->netIncome = income;
+    deps->GetAt(1)->netIncome = 8200.0;
+    written.family->getPersonalSettings().setCurrentForm(0, 1, 104);
+
+    int code = 0;
+    auto read = readFamily(writeFamily(*written.family), code);
+    QCOMPARE(code, taken ? 0 : -1);
+    const DependantInfo* lea = read->getDependants()->GetAt(0);
+    const DependantInfo* paul = read->getDependants()->GetAt(1);
+    QVERIFY(lea && paul);
+    QCOMPARE(lea->firstName, CString("Lea"));
+    QCOMPARE(lea->birthDate, QDate(2012, 3, 4));
+    QCOMPARE(lea->netIncome, taken ? income : 0.0);
+    QCOMPARE(paul->firstName, CString("Paul"));
+    QCOMPARE(paul->netIncome, 8200.0);
+    QVERIFY(read->getPersonalSettings() == written.family->getPersonalSettings());
+    read->Calculate(-1, nullptr);
+    QVERIFY(everyAmountFinite(*read->getMainTaxData()));
+}
+
+void TestReturnFileDamage::datesBeyondAnyReturnAreDamage_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<qint64>("day");
+    QTest::addColumn<bool>("taken");
+    const char* const fields[] = {"T1 birth date", "T1 date of death", "T1013 signing date",
+                                  "statement period end", "dependant birth date"};
+    const struct {
+        const char* name;
+        qint64 day;
+        bool taken;
+    } days[] = {
+        {"none", 0, true},
+        {"1 January of year 1", QDate(1, 1, 1).toJulianDay(), true},
+        {"born in 1890", QDate(1890, 2, 14).toJulianDay(), true},
+        {"end of the tax year", QDate(2022, 12, 31).toJulianDay(), true},
+        {"signed in 2031", QDate(2031, 4, 30).toJulianDay(), true},
+        {"31 December 9999", QDate(9999, 12, 31).toJulianDay(), true},
+        {"year 10000", QDate(10000, 1, 1).toJulianDay(), false},
+        {"year 10^9", QDate(1000000000, 1, 1).toJulianDay(), false},
+        {"31 December of 1 BC", QDate(-1, 12, 31).toJulianDay(), false},
+        {"a day no date has", std::numeric_limits<qint64>::max(), false},
+    };
+    for (const char* field : fields)
+        for (const auto& d : days)
+            QTest::addRow("%s, %s", field, d.name) << QString(field) << d.day << d.taken;
+}
+
+// Dates follow one rule in every field that holds one: none, or a day of the years 1 to 9999.
+// Any other day is damage: it is not taken (the field stays empty) and the file is read in part.
+void TestReturnFileDamage::datesBeyondAnyReturnAreDamage() {
+    QFETCH(QString, field);
+    QFETCH(qint64, day);
+    QFETCH(bool, taken);
+    const QDate marker(1777, 7, 7);
+    SingleReturn written;
+    IndividualTaxData* p = written.family->getMainTaxData();
+    STRUCT_FORMDATA_ITEM_2004* t1013 = p->NewFormDataItem(FormType::T1013, 0, true, 0, false);
+    written.family->getDependants()->AllocData(12);
+    written.family->getDependants()->GetAt(0)->firstName = "Lea";
+    // Where the date is, and how to read it back.
+    std::function<QDate(CFamilyTaxData&)> readBack;
+    auto formDate = [](int type, int id, bool last) {
+        return [type, id, last](CFamilyTaxData& f) {
+            std::list<STRUCT_FORMDATA_ITEM_2004*> forms;
+            f.getMainTaxData()->GetFormDataList(type, forms);
+            return forms.empty() ? QDate(1, 2, 3)
+                                 : (last ? forms.back() : forms.front())->form->getDate(id);
+        };
+    };
+    if (field == "T1 birth date") {
+        written.t1->form->setDate(TaxData_T1New::fBirthDate, marker);
+        readBack = formDate(FormType::T1, TaxData_T1New::fBirthDate, false);
+    } else if (field == "T1 date of death") {
+        written.t1->form->setDate(TaxData_T1New::fDeceasedDate, marker);
+        readBack = formDate(FormType::T1, TaxData_T1New::fDeceasedDate, false);
+    } else if (field == "T1013 signing date") {
+        t1013->form->setDate(TaxData_T1013New::fSignDate, marker);
+        readBack = formDate(FormType::T1013, TaxData_T1013New::fSignDate, false);
+    } else if (field == "statement period end") {
+        written.business[1]->form->setDate(StatementIdentification::fPeriodEnd, marker);
+        readBack = formDate(FormType::T2125, StatementIdentification::fPeriodEnd, true);
+    } else {
+        written.family->getDependants()->GetAt(0)->birthDate = marker;
+        readBack = [](CFamilyTaxData& f) { return f.getDependants()->GetAt(0)->birthDate; };
+    }
+    const QByteArray file = withDay(writeFamily(*written.family), marker, day);
+    QVERIFY(!file.isEmpty());
+
+    int code = 0;
+    auto read = readFamily(file, code);
+    QCOMPARE(code, taken ? 0 : -1);
+    QCOMPARE(readBack(*read), taken && day != 0 ? QDate::fromJulianDay(day) : QDate());
+    // Everything around the date was read.
+    IndividualTaxData* r = read->getMainTaxData();
+    QCOMPARE(r->GetMainFormData()->getText(TaxData_T1New::fFirstName), CString("Ana"));
+    QVERIFY(r->GetFormData(FormType::T1013, false));
+    QCOMPARE(r->GetSlipList().size(), p->GetSlipList().size());
+    QCOMPARE(int(r->GetNoteList().size()), 1);
+    QCOMPARE(read->getDependants()->GetAt(0)->firstName, CString("Lea"));
+    read->Calculate(-1, nullptr);
+    QVERIFY(everyAmountFinite(*r));
 }
 
 QTEST_MAIN(TestReturnFileDamage)

@@ -366,6 +366,10 @@ void CTaxData_Form::writeFields(MyDataStream& s) const {
     }
 }
 
+bool CTaxData_Form::readableAmount(double v) {
+    return std::isfinite(v) && std::fabs(v) <= kMaxReadAmount;
+}
+
 int CTaxData_Form::readFields(MyDataStream& s) {
     qint8 mark = 0;
     qint32 count = 0;
@@ -375,7 +379,7 @@ int CTaxData_Form::readFields(MyDataStream& s) {
         return -1;
     }
     m_autoFilled = mark != 0;
-    m_amountOutOfRange = false;
+    m_valueOutOfRange = false;
     for (qint32 i = 0; i < count; ++i) {
         qint32 id = 0;
         qint8 kind = 0;
@@ -422,17 +426,22 @@ int CTaxData_Form::readFields(MyDataStream& s) {
             s >> v;
             if (!f)
                 break;
-            if (std::isfinite(v) && std::fabs(v) > kMaxReadAmount)
-                m_amountOutOfRange = true;
+            if (readableAmount(v))
+                static_cast<CFloatField*>(f)->set(v);
             else
-                static_cast<CFloatField*>(f)->set(std::isfinite(v) ? v : 0.0);
+                m_valueOutOfRange = true;
             break;
         }
         case CField::Date: {
             QDate d;
-            s.readDate(d);
-            if (f)
+            qint64 day = 0;
+            s.readDate(d, &day);
+            if (!f)
+                break;
+            if (readableDay(day))
                 static_cast<CDateField*>(f)->set(d);
+            else
+                m_valueOutOfRange = true;
             break;
         }
         }

@@ -106,8 +106,21 @@ public:
     // body with more fields than this is damage.
     static constexpr int kMaxFieldsInBody = 100000;
     // The largest amount a body read from a file may hold: a quadrillion dollars, far beyond
-    // any return's figures. A larger one can only be damage and is not taken.
+    // any return's figures. A larger one, or one that is not finite, can only be damage and is
+    // not taken.
     static constexpr double kMaxReadAmount = 1e15;
+    // The days a date read from a file may fall on: those of the years 1 to 9999, the
+    // four-digit years a date is entered, shown and printed with. They hold every date of a
+    // return (the oldest birth dates, the tax year, filing and signing dates years later); any
+    // other day is damage and is not taken. A date that is none (day 0) is no damage.
+    static constexpr qint64 kFirstReadDay = 1721426; // 1 January 1
+    static constexpr qint64 kLastReadDay = 5373484;  // 31 December 9999
+    // Whether a value read from a file may be taken, by the rules above; the dependant record
+    // keeps them too.
+    static bool readableAmount(double v);
+    static bool readableDay(qint64 day) {
+        return day == 0 || (day >= kFirstReadDay && day <= kLastReadDay);
+    }
     // Builds the pages of an object; see setPageFactory.
     using PageFactory = int (*)(CTaxData_Form* form, QList<BaseTaxPage*>& pages, QWidget* parent);
 
@@ -139,9 +152,9 @@ public:
     virtual bool hasSharedComponent() const;
     // Writes or reads the body; returns 0, or -1 when the body could not be read.
     virtual int serialize(int version, const CString& key, MyDataStream& s);
-    // True when the body last read held an amount beyond kMaxReadAmount: the body was read to
-    // its end, but that amount was left out.
-    bool amountOutOfRangeRead() const { return m_amountOutOfRange; }
+    // True when the body last read held an amount or a date that may not be taken (above): the
+    // body was read to its end, but that value was left out.
+    bool valueOutOfRangeRead() const { return m_valueOutOfRange; }
     virtual CString getDescription() const;
     virtual int calculate();
     virtual void prepareBeforeCalc();
@@ -287,7 +300,7 @@ private:
     PageFactory m_pageFactory = nullptr;
     bool m_mandatory = false;
     bool m_autoFilled = false;
-    bool m_amountOutOfRange = false;
+    bool m_valueOutOfRange = false;
     bool m_coupled = false;
     int m_mainProvince = 0;
     // The fields: the table's layout, and the field of each slot. The slot array and the fields

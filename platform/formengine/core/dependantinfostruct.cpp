@@ -1,5 +1,6 @@
 #include "dependantinfostruct.h"
 
+#include "ctaxdata_form.h"
 #include "feutil.h"
 #include "mydatastream.h"
 
@@ -32,6 +33,7 @@ bool DependantInfoStruct::serilize(int version, MyDataStream& s) {
         }
         return s.ok();
     }
+    m_valueOutOfRange = false;
     qint32 n = 0;
     s >> n;
     if (!s.ok() || n < 0 || n > kMaxDependants) {
@@ -39,19 +41,33 @@ bool DependantInfoStruct::serilize(int version, MyDataStream& s) {
         return false;
     }
     std::vector<DependantInfo> read{size_t(n)};
+    bool outOfRange = false;
     for (auto& d : read) {
+        QDate birthDate;
+        qint64 birthDay = 0;
         qint32 rel = 0;
         qint8 infirm = 0;
+        double netIncome = 0.0;
         if (!s.readCString(d.firstName, 4096) || !s.readCString(d.lastName, 4096) ||
-            !s.readCString(d.sin, 256) || !s.readDate(d.birthDate))
+            !s.readCString(d.sin, 256) || !s.readDate(birthDate, &birthDay))
             return false;
-        s >> rel >> infirm >> d.netIncome;
+        s >> rel >> infirm >> netIncome;
         if (!s.ok())
             return false;
+        // As a form's values: one no return holds is left out (no date, no income).
+        if (CTaxData_Form::readableDay(birthDay))
+            d.birthDate = birthDate;
+        else
+            outOfRange = true;
+        if (CTaxData_Form::readableAmount(netIncome))
+            d.netIncome = netIncome;
+        else
+            outOfRange = true;
         d.relationship = rel;
         d.infirm = infirm != 0;
     }
     m_entries = std::move(read);
+    m_valueOutOfRange = outOfRange;
     return true;
 }
 

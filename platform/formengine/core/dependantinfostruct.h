@@ -44,6 +44,10 @@ public:
 
     // Writes or reads the record; false when the stream is damaged.
     bool serilize(int version, MyDataStream& s);
+    // True when the record last read held a net income or a birth date that a form's body may
+    // not hold either (CTaxData_Form's read rules): the record was read to its end, but that
+    // value was left out.
+    bool valueOutOfRangeRead() const { return m_valueOutOfRange; }
 
     // Age at the end of the tax year; -1 without a birth date.
     static int ageAtYearEnd(const DependantInfo& d);
@@ -60,4 +64,5 @@ public:
 
 private:
     std::vector<DependantInfo> m_entries;
+    bool m_valueOutOfRange = false;
 };

@@ -146,9 +146,11 @@ void MyDataStream::writeDate(const QDate& d) {
     *this << qint64(d.isValid() ? d.toJulianDay() : 0);
 }
 
-bool MyDataStream::readDate(QDate& d) {
+bool MyDataStream::readDate(QDate& d, qint64* day) {
     qint64 jd = 0;
     *this >> jd;
     d = jd == 0 ? QDate() : QDate::fromJulianDay(jd);
+    if (day)
+        *day = jd;
     return ok();
 }

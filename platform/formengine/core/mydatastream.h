@@ -129,8 +129,10 @@ public:
     void writeCString(const CString& s);
     // Refuses lengths that cannot be right so a damaged file never makes a huge allocation.
     bool readCString(CString& s, int maxLen = 16 * 1024 * 1024);
+    // Dates: int64 Julian day number, 0 for none.
     void writeDate(const QDate& d);
-    bool readDate(QDate& d);
+    // `day`, when given, gets the day number as stored, for a reader that bounds it.
+    bool readDate(QDate& d, qint64* day = nullptr);
 
     // Appends bytes made up by the caller (one field's id, kind and value at once).
     void writeBlock(const char* s, int len) {

@@ -226,21 +226,38 @@ public final class Report {
         try (PDDocument d = new PDDocument()) {
             doc = d;
             fonts = new Fonts(d);
-            content.draw();
-            finishPage();
-            if (d.getNumberOfPages() == 0)
-                return null;
-            footers();
-            ByteArrayOutputStream bytes = new ByteArrayOutputStream();
-            d.save(bytes);
-            return bytes.toByteArray();
+            try {
+                content.draw();
+                finishPage();
+                if (d.getNumberOfPages() == 0)
+                    return null;
+                footers();
+                ByteArrayOutputStream bytes = new ByteArrayOutputStream();
+                d.save(bytes);
+                return bytes.toByteArray();
+            } catch (Throwable fault) {
+                abandonPage(fault);
+                throw fault;
+            }
         } finally {
-            if (out != null)
-                out.close();
             doc = null;
             out = null;
             fonts = null;
         }
+    }
+
+    // Closes the page a fault left open while its document is still open: closed after the
+    // document, it fails on the document's closed buffers, and that failure would be told in
+    // place of the fault.
+    private void abandonPage(Throwable fault) {
+        if (out == null)
+            return;
+        try {
+            out.close();
+        } catch (IOException | RuntimeException e) {
+            fault.addSuppressed(e);
+        }
+        out = null;
     }
 
     /** The symbol of one block: rows of modules, 1 for a dark module, each row three high. */
