@@ -229,22 +229,31 @@ TabWndApp::gAppQuestionReturnBtn(const QString& text, QWidget* parent,
 // ---- Run log and log files -------------------------------------------------------------------
 
 namespace {
-// Opens a log of the program's own: owner-only, never through a link planted at its name.
-bool openOwnLog(QFile& f, const QString& path, bool append) {
+// Opens a log of the program's own: owner-only, never through a link planted at its name, and
+// only when the name holds a regular file. 0, or what the opener refused it with.
+int openOwnLog(QFile& f, const QString& path, bool append) {
     const int fd = openOwnFileForWriting(path, append);
     if (fd < 0)
-        return false;
+        return fd;
     if (f.open(fd, append ? QIODevice::WriteOnly | QIODevice::Append : QIODevice::WriteOnly,
                QFileDevice::AutoCloseHandle))
-        return true;
+        return 0;
+    const int error = errno;
     ::close(fd);
-    return false;
+    errno = error;
+    return -1;
+}
+
+// Why a log was refused, right after openOwnLog.
+QString whyNotOpened(int refused, int error) {
+    return refused == kNotRegularFile ? QStringLiteral("not a regular file")
+                                      : QString::fromLocal8Bit(std::strerror(error));
 }
 } // namespace
 
 void TabWndApp::InitRunLogFile() {
     QFile f;
-    if (openOwnLog(f, m_runLogPath.toQString(), false)) {
+    if (openOwnLog(f, m_runLogPath.toQString(), false) == 0) {
         f.write("Log file created\n");
         return;
     }
@@ -265,7 +274,7 @@ void TabWndApp::runLog(const QString& msg) {
 
 void TabWndApp::WriteLogFile(const CString& logPath, const char* msg) {
     QFile f;
-    if (!openOwnLog(f, logPath.toQString(), true))
+    if (openOwnLog(f, logPath.toQString(), true) != 0)
         return;
     // One write per entry, so entries of different writers interleave whole.
     QByteArray entry = "Log: ";
@@ -306,7 +315,7 @@ int TabWndApp::writeSuccFilingLog(const CString& name, const CString& result,
     CString logPath;
     getFilingLogFilePath(logPath, 0);
     QFile f;
-    const bool open = openOwnLog(f, logPath.toQString(), true);
+    const bool open = openOwnLog(f, logPath.toQString(), true) == 0;
     CString now;
     GetCurTime(now, 0);
     if (open) {
@@ -351,12 +360,22 @@ int TabWndApp::CmdlinePrintResult(const QString& prefix, const QString& listFile
     // Opened as the logs are: never through a link planted at its name, and the owner's alone,
     // since it lists clients' incomes.
     QFile out;
-    if (!openOwnLog(out, QStringLiteral("./taxresult.txt"), false)) {
+    if (const int refused = openOwnLog(out, QStringLiteral("./taxresult.txt"), false)) {
         const int error = errno;
         complain(QStringLiteral("cannot write %1: %2")
                      .arg(QDir::current().absoluteFilePath(QStringLiteral("taxresult.txt")),
-                          QString::fromLocal8Bit(std::strerror(error))));
+                          whyNotOpened(refused, error)));
         return 1;
+    }
+    // A run log that cannot be opened is skipped, as ever; a batch run says so and goes on.
+    if (s_app && !s_app->m_runLogPath.IsEmpty()) {
+        QFile log;
+        if (const int refused = openOwnLog(log, s_app->m_runLogPath.toQString(), true)) {
+            const int error = errno;
+            complain(QStringLiteral("cannot write the run log %1: %2; the run goes on without it")
+                         .arg(QDir::toNativeSeparators(s_app->m_runLogPath.toQString()),
+                              whyNotOpened(refused, error)));
+        }
     }
     if (listFile.isEmpty()) {
         out.write("====> no input file\n");

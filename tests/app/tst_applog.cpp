@@ -6,8 +6,16 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 QByteArray readAll(const QString& path) {
@@ -35,6 +43,8 @@ private slots:
     void noticeFilesCopiedOnce();
     void logWritersNeverFollowALink_data();
     void logWritersNeverFollowALink();
+    void logWritersNeverWriteIntoAPipe_data();
+    void logWritersNeverWriteIntoAPipe();
 
 private:
     QTemporaryDir m_dir;
@@ -248,6 +258,56 @@ void TstAppLog::logWritersNeverFollowALink() {
              QFile::Permissions());
     QVERIFY(!readAll(log).isEmpty());
     QFile::remove(log);
+}
+
+void TstAppLog::logWritersNeverWriteIntoAPipe_data() {
+    // the writers of logWritersNeverFollowALink
+    QTest::addColumn<int>("writer");
+    QTest::addColumn<bool>("read");
+    for (bool read : {false, true}) {
+        const char* pipe = read ? ", a pipe being read" : ", a pipe nobody reads";
+        QTest::addRow("log entry%s", pipe) << 0 << read;
+        QTest::addRow("filing log%s", pipe) << 1 << read;
+        QTest::addRow("result and download logs, appending%s", pipe) << 2 << read;
+        QTest::addRow("result log, from the start%s", pipe) << 3 << read;
+    }
+}
+
+// A pipe planted at a log's name neither holds the writer (until someone reads it) nor gets the
+// entry: the entry is skipped, as for any log that cannot be opened.
+void TstAppLog::logWritersNeverWriteIntoAPipe() {
+    QFETCH(int, writer);
+    QFETCH(bool, read);
+    CString filingLog;
+    TestApp::app()->getFilingLogFilePath(filingLog, 0);
+    const QString log = writer == 0 ? m_dir.filePath("piped.txt") : filingLog.toQString();
+    const QByteArray native = QFile::encodeName(log);
+    QFile::remove(log);
+    QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+    const auto removePipe = qScopeGuard([&]() { QFile::remove(log); });
+    const int reader = read ? ::open(native.constData(), O_RDONLY | O_NONBLOCK) : -1;
+    QVERIFY(!read || reader >= 0);
+    const auto closeReader = qScopeGuard([&]() { ::close(reader); });
+
+    std::atomic<bool> written{false};
+    std::thread writing([&]() {
+        write(writer, log, "046454286");
+        written = true;
+    });
+    if (!QTest::qWaitFor([&]() { return bool(written); }, 30000)) {
+        // Lets a writer that waits for a reader go.
+        const int rescue = ::open(native.constData(), O_RDONLY | O_NONBLOCK);
+        writing.join();
+        ::close(rescue);
+        QFAIL("the writer waited for someone to read the pipe");
+    }
+    writing.join();
+    char got[64];
+    if (read)
+        QCOMPARE(::read(reader, got, sizeof got), ssize_t(0));
+    struct stat st {};
+    QCOMPARE(::lstat(native.constData(), &st), 0);
+    QVERIFY(S_ISFIFO(st.st_mode));
 }
 
 VARNOOK_TEST_MAIN(TstAppLog)

@@ -18,10 +18,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <thread>
@@ -379,6 +382,62 @@ private slots:
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), 1);
         QVERIFY2(err.contains(said), err.constData());
+    }
+
+    // A pipe planted at the result file's name or the run log's never holds the run until
+    // someone reads it, and gets nothing. The result file is the run's purpose: the run fails,
+    // and says why. A run log that cannot be opened is skipped: the run says so and goes on.
+    void batchRunNeverWritesIntoAPipe_data() {
+        QTest::addColumn<bool>("runLog");
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("said");
+        const QByteArray result = "taxresult.txt: not a regular file\n";
+        const QByteArray log = "log2022.txt: not a regular file; the run goes on without it\n";
+        QTest::newRow("result file, a pipe nobody reads") << false << false << 1 << result;
+        QTest::newRow("result file, a pipe being read") << false << true << 1 << result;
+        QTest::newRow("run log, a pipe nobody reads") << true << false << 0 << log;
+        QTest::newRow("run log, a pipe being read") << true << true << 0 << log;
+    }
+    void batchRunNeverWritesIntoAPipe() {
+        QFETCH(bool, runLog);
+        QFETCH(bool, read);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, said);
+        const QString home = m_dir->filePath("home");
+        QVERIFY(QDir().mkpath(home + "/tmp"));
+        writeFile("list.txt", "missing.r22\n");
+        const QString pipe = runLog ? home + "/.local/share/Varnook/varnook/run/log2022.txt"
+                                    : m_dir->filePath("taxresult.txt");
+        QVERIFY(QDir().mkpath(QFileInfo(pipe).path()));
+        const QByteArray native = QFile::encodeName(pipe);
+        QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+        const int reader = read ? ::open(native.constData(), O_RDONLY | O_NONBLOCK) : -1;
+        QVERIFY(!read || reader >= 0);
+        const auto closeReader = qScopeGuard([reader]() { ::close(reader); });
+
+        QProcess p;
+        setUpProgram(p, home);
+        p.setWorkingDirectory(m_dir->path());
+        p.setArguments({"printresult", m_dir->path() + "/", "list.txt"});
+        p.start();
+        QVERIFY2(p.waitForFinished(60000), "the run waited for someone to read the pipe");
+        const QByteArray err = p.readAllStandardError();
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(p.exitCode() == exitCode, err.constData());
+        QVERIFY2(err.contains(said), err.constData());
+        QVERIFY2(err.contains(runLog ? "printresult: cannot write the run log "
+                                     : "printresult: cannot write "),
+                 err.constData());
+        char got[64];
+        if (read)
+            QCOMPARE(::read(reader, got, sizeof got), ssize_t(0));
+        struct stat st {};
+        QCOMPARE(::lstat(native.constData(), &st), 0);
+        QVERIFY(S_ISFIFO(st.st_mode));
+        if (runLog)
+            QCOMPARE(readAll("taxresult.txt"),
+                     QByteArray("missing.r22\ncannot find return file\n\n"));
     }
 
     // The developer's test print file: the main person's block alone (the test return has no

@@ -25,6 +25,7 @@ private slots:
     void portInUseIsReported();
     void connectionsBeyondTheCapCloseTheLongestWaiting();
     void completeRequestIsServedWhileTricklersHoldTheCap();
+    void wholeRequestNotReadYetIsNeverClosedForNewcomers();
     void unansweredConnectionIsClosed_data();
     void unansweredConnectionIsClosed();
     void oneHeaderReading_data();
@@ -235,6 +236,45 @@ void TstQServerSocket::completeRequestIsServedWhileTricklersHoldTheCap() {
     // What the tricklers sent never made a request.
     QTest::qWait(300);
     QCOMPARE(received.size(), 1);
+}
+
+// Newcomers accepted in one run keep the listener from reading what came meanwhile. A request
+// that arrived whole is never the connection closed to make room for them, read yet or not.
+void TstQServerSocket::wholeRequestNotReadYetIsNeverClosedForNewcomers() {
+    QServerSocket server(0);
+    QVERIFY(server.isListening());
+    QList<QByteArray> received;
+    connect(&server, &QServerSocket::dataReceived, this, [&](QTcpSocket* socket, QByteArray data) {
+        received << data;
+        socket->write("HTTP/1.0 200 OK\nContent-Length: 2\n\nok");
+    });
+    std::vector<std::unique_ptr<QTcpSocket>> others;
+    auto connectOther = [&]() {
+        others.push_back(std::make_unique<QTcpSocket>());
+        others.back()->connectToHost(QHostAddress::LocalHost, server.serverPort());
+        return others.back()->waitForConnected(kWaitMs);
+    };
+    // A full house of connections that send nothing.
+    for (int i = 0; i < QServerSocket::kMaxConnections; ++i)
+        QVERIFY(connectOther());
+    QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), QServerSocket::kMaxConnections, kWaitMs);
+
+    // Before the listener's next turn the callback comes whole, and more newcomers than the
+    // house holds queue behind it: all are accepted in one run.
+    const QByteArray callback = "GET /taxdata?t=abcdef123 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    QTcpSocket client;
+    QSignalSpy disconnected(&client, &QTcpSocket::disconnected);
+    client.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    QVERIFY(client.waitForConnected(kWaitMs));
+    client.write(callback);
+    QVERIFY(client.waitForBytesWritten(kWaitMs));
+    for (int i = 0; i <= QServerSocket::kMaxConnections; ++i)
+        QVERIFY(connectOther());
+
+    QTRY_COMPARE_WITH_TIMEOUT(disconnected.count(), 1, kWaitMs);
+    QCOMPARE(client.readAll(), QByteArray("HTTP/1.0 200 OK\nContent-Length: 2\n\nok"));
+    QCOMPARE(received, QList<QByteArray>{callback});
+    QVERIFY(server.openConnections() <= QServerSocket::kMaxConnections);
 }
 
 void TstQServerSocket::unansweredConnectionIsClosed_data() {

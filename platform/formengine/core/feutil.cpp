@@ -91,12 +91,32 @@ bool makeOwnFolderExists(const CString& path) {
 int openOwnFileForWriting(const QString& path, bool append) {
     const QByteArray native = QFile::encodeName(path);
 #ifdef Q_OS_UNIX
-    const int fd =
-        ::open(native.constData(),
-               O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (append ? O_APPEND : O_TRUNC),
-               S_IRUSR | S_IWUSR);
+    // Without waiting: a pipe planted at the name would hold the open until someone reads it.
+    const int fd = ::open(native.constData(),
+                          O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK |
+                              (append ? O_APPEND : O_TRUNC),
+                          S_IRUSR | S_IWUSR);
     if (fd < 0)
-        return -1;
+        // What a pipe without a reader, a socket or a device gives: no regular file either.
+        return errno == ENXIO ? kNotRegularFile : -1;
+    struct stat st;
+    int refused = 0;
+    if (::fstat(fd, &st) != 0) {
+        refused = -1;
+    } else if (!S_ISREG(st.st_mode)) {
+        refused = kNotRegularFile;
+    } else {
+        // Writes to the file wait as they always do.
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+            refused = -1;
+    }
+    if (refused < 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return refused;
+    }
     // A log made by an earlier version may be readable by others.
     ::fchmod(fd, S_IRUSR | S_IWUSR);
     return fd;

@@ -27,8 +27,11 @@ bool makeFolderExists(const CString& path);
 // makeFolderExists, and owner-only also when it was there already. True when it exists.
 bool makeOwnFolderExists(const CString& path);
 // Opens a file of the program's own (a log, a work file's reader) for writing, never through a
-// link at its name: created owner-only when missing, emptied first unless appending. The
-// descriptor, or -1 when the file cannot be opened (a link at the name included).
+// link at its name and never waiting: created owner-only when missing, emptied first unless
+// appending. The descriptor; kNotRegularFile when the name holds something other than a regular
+// file (a pipe, a socket, a device), which is left untouched; -1 with errno set when the file
+// cannot be opened otherwise (a link or a folder at the name included).
+constexpr int kNotRegularFile = -2;
 int openOwnFileForWriting(const QString& path, bool append);
 // The same as a C stream; null when the file cannot be opened.
 FILE* openOwnFileStream(const QString& path, bool append);

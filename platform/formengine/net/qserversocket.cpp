@@ -4,6 +4,13 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#endif
+
 namespace {
 
 // Length of the request head including its empty line, or -1 while it is incomplete.
@@ -25,6 +32,20 @@ qint64 contentLength(const QByteArray& head) {
     bool ok = false;
     const qint64 n = value.toLongLong(&ok);
     return ok && n >= 0 ? n : -1;
+}
+
+// The length of the whole request data begins with; 0 while more is to come; -1 when it can
+// never be taken (too large, or a length that cannot be read).
+qint64 wholeRequestLength(const QByteArray& data) {
+    if (data.size() > QServerSocket::kMaxRequestBytes)
+        return -1;
+    const int head = headLength(data);
+    if (head < 0)
+        return 0;
+    const qint64 body = contentLength(data.left(head));
+    if (body < 0 || head + body > QServerSocket::kMaxRequestBytes)
+        return -1;
+    return data.size() < head + body ? 0 : head + body;
 }
 
 // Tries for a port that is free on both loopback addresses, when any port will do.
@@ -107,7 +128,7 @@ void QServerSocket::incomingConnection(qintptr handle) {
     }
     // A full house makes room for the newcomer: what waits longest without a whole request is
     // the furthest from ever sending one. Only when every open connection has its answer (and
-    // goes at once) is the newcomer turned away.
+    // goes at once) or its whole request (to be read in its turn) is the newcomer turned away.
     if (m_open >= kMaxConnections && !closeLongestWaiting()) {
         socket->abort();
         socket->deleteLater();
@@ -130,10 +151,32 @@ void QServerSocket::incomingConnection(qintptr handle) {
     });
 }
 
+bool QServerSocket::holdsWholeRequest(QTcpSocket* socket, const QByteArray& gathered) {
+    // Looked at, not taken: the request is read and delivered in its turn, as any other.
+    QByteArray data = gathered;
+    data += socket->peek(kMaxRequestBytes + 1 - data.size());
+#ifdef Q_OS_UNIX
+    const int fd = int(socket->socketDescriptor());
+    int waiting = 0;
+    if (fd >= 0 && data.size() <= kMaxRequestBytes && ::ioctl(fd, FIONREAD, &waiting) == 0 &&
+        waiting > 0) {
+        const int had = data.size();
+        data.resize(had + std::min(waiting, kMaxRequestBytes + 1 - had));
+        const ssize_t got = ::recv(fd, data.data() + had, size_t(data.size() - had), MSG_PEEK);
+        data.resize(had + int(std::max<ssize_t>(got, 0)));
+    }
+#endif
+    return wholeRequestLength(data) > 0;
+}
+
 bool QServerSocket::closeLongestWaiting() {
     QTcpSocket* longest = nullptr;
     quint64 order = 0;
     for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
+        // Judged by what has come, read or not: newcomers accepted in a run keep the listener
+        // from reading, and a request that came whole meanwhile is never the one closed.
+        if (holdsWholeRequest(it.key(), it.value().data))
+            continue;
         if (!longest || it.value().order < order) {
             longest = it.key();
             order = it.value().order;
@@ -157,25 +200,16 @@ void QServerSocket::onReadyRead(QTcpSocket* socket) {
         return;
     }
     it.value().data += socket->readAll();
-    const QByteArray& data = it.value().data;
-    if (data.size() > kMaxRequestBytes) {
+    const qint64 whole = wholeRequestLength(it.value().data);
+    if (whole < 0) {
         m_pending.erase(it);
         socket->abort();
         return;
     }
-    const int head = headLength(data);
-    if (head < 0)
-        return;
-    const qint64 body = contentLength(data.left(head));
-    if (body < 0 || head + body > kMaxRequestBytes) {
-        m_pending.erase(it);
-        socket->abort();
-        return;
-    }
-    if (data.size() < head + body)
+    if (whole == 0)
         return;
 
-    const QByteArray request = data.left(int(head + body));
+    const QByteArray request = it.value().data.left(int(whole));
     m_pending.erase(it);
     emit dataReceived(socket, request);
     socket->disconnectFromHost();

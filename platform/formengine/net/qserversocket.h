@@ -21,7 +21,8 @@ class QTcpSocket;
 // requestDeadline() ms from its opening for its whole request (bytes that trickle in do not
 // extend it); then it is closed unanswered. At most kMaxConnections are open at once: a further
 // one closes the unfinished one that has waited longest, so a request that comes complete is
-// never turned away by connections that send nothing or next to nothing.
+// never turned away by connections that send nothing or next to nothing. Unfinished counts what
+// has arrived, read yet or not: a flood of newcomers never closes a request that came whole.
 //
 // Whether listening worked: isListening(), errorString() (for example a port in use).
 class QServerSocket : public QTcpServer {
@@ -68,8 +69,11 @@ private:
     };
     bool listenOnBoth(quint16 port);
     void onReadyRead(QTcpSocket* socket);
-    // Closes the unfinished connection opened first; false when every open one is finished.
+    // Closes the unfinished connection opened first; false when every open one is answered or
+    // holds its whole request.
     bool closeLongestWaiting();
+    // Whether what has come on the connection, read or still waiting, is a whole request.
+    static bool holdsWholeRequest(QTcpSocket* socket, const QByteArray& gathered);
 
     Ipv6Loopback* m_ipv6 = nullptr;
     QHash<QTcpSocket*, Pending> m_pending;

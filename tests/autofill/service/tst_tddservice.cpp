@@ -18,13 +18,26 @@
 #include <QDesktopServices>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QThread>
 #include <QUrl>
 #include <QtTest>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <deque>
 #include <map>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -147,6 +160,102 @@ FakeCraDownload::Person person(const std::string& sin, const QByteArray& summary
 
 using Steps = QList<QPair<int, int>>;
 
+// Another local program that floods a port with new connections that never send anything, from
+// a thread of its own as another process would: either five new ones every millisecond, each
+// kept until a hundred newer ones are open, or one loop that keeps a hundred open and opens a
+// new one for each the server closes.
+class Flood {
+public:
+    enum Shape { FiveAMillisecond, HundredKeptOpen };
+    Flood(int port, Shape shape) : m_thread([this, port, shape]() { run(port, shape); }) {}
+    ~Flood() {
+        m_stop = true;
+        m_thread.join();
+    }
+    int opened() const { return m_opened; }
+
+private:
+    void run(int port, Shape shape) {
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(quint16(port));
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        auto open = [&]() {
+            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            if (fd >= 0) {
+                ::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+                ++m_opened;
+            }
+            return fd;
+        };
+        constexpr size_t kHeld = 100;
+        if (shape == HundredKeptOpen) {
+            std::vector<pollfd> held(kHeld);
+            for (pollfd& p : held)
+                p = pollfd{open(), POLLIN, 0};
+            while (!m_stop) {
+                if (::poll(held.data(), held.size(), 10) <= 0)
+                    continue;
+                for (pollfd& p : held) {
+                    if (p.revents != 0) {
+                        ::close(p.fd);
+                        p = pollfd{open(), POLLIN, 0};
+                    }
+                }
+            }
+            for (const pollfd& p : held)
+                ::close(p.fd);
+        } else {
+            std::deque<int> held;
+            auto next = std::chrono::steady_clock::now();
+            while (!m_stop) {
+                for (int i = 0; i < 5; ++i) {
+                    held.push_back(open());
+                    if (held.size() > kHeld) {
+                        ::close(held.front());
+                        held.pop_front();
+                    }
+                }
+                next += std::chrono::milliseconds(1);
+                std::this_thread::sleep_until(next);
+            }
+            for (int fd : held)
+                ::close(fd);
+        }
+    }
+
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_opened{0};
+    std::thread m_thread;
+};
+
+// The browser the sign-in sends back, a program of its own: it connects, sends its whole
+// request at once and reads the answer to its end (empty when the connection was closed
+// unanswered). It gives up after half a minute without progress.
+QByteArray browse(int port, const QByteArray& request) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return QByteArray();
+    const timeval limit{30, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(quint16(port));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    QByteArray answer;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0 &&
+        ::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL) ==
+            ssize_t(request.size())) {
+        char buffer[4096];
+        ssize_t got = 0;
+        while ((got = ::recv(fd, buffer, sizeof buffer, 0)) > 0)
+            answer.append(buffer, int(got));
+    }
+    ::close(fd);
+    return answer;
+}
+
 } // namespace
 
 class TstTddService : public QObject {
@@ -161,6 +270,8 @@ private slots:
     void repliesAreCheckedBeforeParsing();
     void itemsComeFromTheParsedElements_data();
     void itemsComeFromTheParsedElements();
+    void callbackTakenWhileALocalProgramFloodsThePort_data();
+    void callbackTakenWhileALocalProgramFloodsThePort();
 
 private:
     TestCA m_ca;
@@ -378,6 +489,53 @@ void TstTddService::itemsComeFromTheParsedElements() {
                  qPrintable(stored));
         if (sin == kSinA)
             QVERIFY2(stored.contains(QStringLiteral("L\u00e9vesque")), qPrintable(stored));
+    }
+}
+
+void TstTddService::callbackTakenWhileALocalProgramFloodsThePort_data() {
+    QTest::addColumn<int>("shape");
+    QTest::newRow("five new connections a millisecond") << int(Flood::FiveAMillisecond);
+    QTest::newRow("one loop keeping a hundred open") << int(Flood::HundredKeptOpen);
+}
+
+// Connections that never send anything come faster than the server can read: the callback,
+// which comes whole, is never the one closed to make room, and its token is taken. Several
+// downloads in a row, so that luck cannot carry them all.
+void TstTddService::callbackTakenWhileALocalProgramFloodsThePort() {
+    QFETCH(int, shape);
+    Recorder recorder({kSinA});
+    TddHttpServer* server = TddHttpServer::getInstance(TestApp::app()->getDBHandle(), &recorder);
+    TddWebService& service = server->service();
+    service.enterInQuery(); // no data worker here
+    const auto restore = qScopeGuard([&]() {
+        server->stop();
+        service.leaveOutQuery();
+        server->setProgressDlg(nullptr);
+    });
+    for (int round = 1; round <= 5; ++round) {
+        QVERIFY(server->startAndListen(0));
+        const int port = server->listeningPort();
+        Flood flood(port, Flood::Shape(shape));
+        QTRY_VERIFY_WITH_TIMEOUT(flood.opened() >= 1000, 60000);
+
+        const QByteArray token = "flood" + QByteArray::number(round) + "token";
+        const QByteArray request = "GET /taxdata?t=" + token +
+                                   " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) +
+                                   "\r\n\r\n";
+        QByteArray answer;
+        std::atomic<bool> answered{false};
+        std::thread browser([&]() {
+            answer = browse(port, request);
+            answered = true;
+        });
+        const auto joinBrowser = qScopeGuard([&]() { browser.join(); });
+        QTRY_VERIFY_WITH_TIMEOUT(answered, 90000);
+        QVERIFY2(answer.startsWith("HTTP/1.0 200 OK\nContent-Type: text/html\n"),
+                 qPrintable(QStringLiteral("round %1: %2")
+                                .arg(round)
+                                .arg(QString::fromLatin1(answer.left(200)))));
+        QCOMPARE(QByteArray::fromStdString(service.tokenA), token);
+        QVERIFY(recorder.refused().isEmpty());
     }
 }
 
