@@ -21,12 +21,13 @@ DlgFilingTerm::DlgFilingTerm(int kind, QWidget* parent)
     : QDialog(parent), m_kind(kind), ui(new Ui_DlgFilingTerm) {
     initTermsResources();
     ui->setupUi(this);
-    // Links open in the desktop's browser, through the prompter.
+    // Links open in the desktop's browser, through the prompter; where none can be started,
+    // the preparer is told the address.
     ui->fld_term->setOpenLinks(false);
     connect(ui->fld_term, &QTextBrowser::anchorClicked, this,
-            [](const QUrl& url) { Prompter::instance()->openUrl(url); });
+            [this](const QUrl& url) { promptOpenUrl(url, this); });
     connect(ui->lblLink, &QLabel::linkActivated, this,
-            [](const QString& link) { Prompter::instance()->openUrl(QUrl(link)); });
+            [this](const QString& link) { promptOpenUrl(QUrl(link), this); });
 }
 
 DlgFilingTerm::~DlgFilingTerm() = default;

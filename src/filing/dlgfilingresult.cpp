@@ -11,19 +11,18 @@ constexpr Qt::TextInteractionFlags kLinkFlags =
     Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard;
 } // namespace
 
-void openActivatedLink(const QUrl& url) {
-    Prompter::instance()->openUrl(url);
-}
-
 DlgFilingResult::DlgFilingResult(const QString& title, QWidget* parent)
     : QDialog(parent), ui(new Ui_DlgFilingResult) {
     ui->setupUi(this);
     setWindowTitle(title);
-    // Links open in the desktop's default application, through the prompter.
+    // Links open in the desktop's default application, through the prompter; where none can
+    // be started, the preparer is told what to open by hand.
     ui->pteDetails->setOpenLinks(false);
-    connect(ui->pteDetails, &QTextBrowser::anchorClicked, this, &openActivatedLink);
-    connect(ui->lblLink, &QLabel::linkActivated, this,
-            [](const QString& link) { openActivatedLink(QUrl(link)); });
+    connect(ui->pteDetails, &QTextBrowser::anchorClicked, this,
+            [this](const QUrl& url) { promptOpenUrl(url, this); });
+    connect(ui->lblLink, &QLabel::linkActivated, this, [this](const QString& link) {
+        promptOpenUrl(QUrl(link), this, QStringLiteral("the log file"));
+    });
 }
 
 DlgFilingResult::~DlgFilingResult() = default;

@@ -4,7 +4,6 @@
 #include <QString>
 #include <memory>
 
-class QUrl;
 class Ui_DlgFilingResult;
 
 // Shows the outcome of one filing request: a one-line overview, the details as HTML, a bottom
@@ -26,6 +25,3 @@ public:
 private:
     std::unique_ptr<Ui_DlgFilingResult> ui;
 };
-
-// Hands a link that a label or text browser activated to the desktop through the prompter.
-void openActivatedLink(const QUrl& url);

@@ -20,10 +20,12 @@ DlgTreskoAfterPrint::DlgTreskoAfterPrint(int mode, const QString& link, const QS
     ui->lblFileLink->setTextFormat(Qt::RichText);
     ui->lblFileLink->setTextInteractionFlags(
         Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    // The desktop's handler opens the file, through the one prompter.
+    // The desktop's handler opens the file, through the one prompter; where none can be
+    // started, the preparer is told where the file is.
     ui->lblFileLink->setOpenExternalLinks(false);
-    connect(ui->lblFileLink, &QLabel::linkActivated, this,
-            [](const QString& href) { Prompter::instance()->openUrl(QUrl(href)); });
+    connect(ui->lblFileLink, &QLabel::linkActivated, this, [this](const QString& href) {
+        promptOpenUrl(QUrl(href), this, QStringLiteral("the printable file"));
+    });
 
     ui->lblSignature->setText(
         QStringLiteral("<html><head/><body><p>After reviewing the pdf file, you can request "

@@ -1,7 +1,7 @@
 #include "ppgafternetfile_tab1.h"
 #include "ui_ppgafternetfile_tab1.h"
 
-#include "dlgfilingresult.h"
+#include "prompter.h"
 #include "tabwndapp.h"
 
 #include <QUrl>
@@ -30,10 +30,11 @@ void makeLink(QLabel* label, const char* path, const QString& text) {
     label->setTextFormat(Qt::RichText);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse |
                                    Qt::LinksAccessibleByKeyboard);
-    // Links open in the desktop's browser, through the prompter.
+    // Links open in the desktop's browser, through the prompter; where none can be started,
+    // the preparer is told the address.
     label->setOpenExternalLinks(false);
     QObject::connect(label, &QLabel::linkActivated, label,
-                     [](const QString& link) { openActivatedLink(QUrl(link)); });
+                     [label](const QString& link) { promptOpenUrl(QUrl(link), label); });
 }
 } // namespace
 

@@ -1077,7 +1077,9 @@ void MainWindow::on_actionFind_Returns_Not_Filed_Online_triggered() {
                          .toUtf8());
         report.close();
     }
-    Prompter::instance()->openUrl(QUrl(QStringLiteral("file:///%1").arg(reportPath)));
+    const QUrl url(QStringLiteral("file:///%1").arg(reportPath));
+    if (!Prompter::instance()->openUrl(url))
+        TabWndApp::gAppInformation(noBrowserText(tr("the report"), url), this);
 }
 
 QStringList MainWindow::recentReturnPaths() const {

@@ -3,7 +3,6 @@
 #include "prompter.h"
 #include "tabwndapp.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -24,9 +23,7 @@ void MainWindow::actionHelpContents() {
     }
     // The desktop's browser shows the local page. Where no browser can be started, the
     // preparer is told where the page is, to open it by hand.
-    if (!Prompter::instance()->openUrl(QUrl::fromLocalFile(page)))
-        TabWndApp::gAppInformation(tr("No web browser could be started to show the help page. "
-                                      "Open this file in a web browser:\n\n%1")
-                                       .arg(QDir::toNativeSeparators(page)),
-                                   this);
+    const QUrl url = QUrl::fromLocalFile(page);
+    if (!Prompter::instance()->openUrl(url))
+        TabWndApp::gAppInformation(noBrowserText(tr("the help page"), url), this);
 }

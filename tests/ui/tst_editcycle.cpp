@@ -121,6 +121,7 @@ private slots:
     void folderChecks();
     void notFiledReport();
     void notFiledReportEmptyFiledAndUncreatable();
+    void notFiledReportWithoutABrowserSaysWhereItIs();
     void screenshot();
 
 private:
@@ -1107,6 +1108,25 @@ void TstEditCycle::notFiledReportEmptyFiledAndUncreatable() {
                  "^cannot create report file /proc/varnook-run/filing\\d{12}\\.txt$")),
              qPrintable(m_prompter->texts().last()));
     QCOMPARE(m_prompter->seen().back().kind, ScriptedPrompter::Kind::Message);
+}
+
+// Where the desktop can start no browser, the preparer is told which file holds the report.
+void TstEditCycle::notFiledReportWithoutABrowserSaysWhereItIs() {
+    QSqlQuery wipe(TestApp::app()->getDBHandle());
+    QVERIFY(wipe.exec(QStringLiteral("delete from tb_retfile")));
+    TestApp::app()->loadReturnEntriesIntoModel(QString());
+    m_prompter->url(false).answer(QMessageBox::Ok);
+    m_w->findChild<QAction*>(QStringLiteral("actionFind_Returns_Not_Filed_Online"))->trigger();
+    QCOMPARE(int(m_prompter->seen().size()), 2);
+    const QString report = QDir::cleanPath(QUrl(m_prompter->seen().front().text).toLocalFile());
+    QVERIFY2(QFileInfo(report).isFile(), qPrintable(report));
+    QVERIFY2(QFileInfo(report).fileName().startsWith("filing"), qPrintable(report));
+    const auto& told = m_prompter->seen().back();
+    QCOMPARE(told.kind, ScriptedPrompter::Kind::Message);
+    QCOMPARE(told.parent, static_cast<QWidget*>(m_w.get()));
+    QCOMPARE(told.text, "No web browser could be started to show the report. Open this file in a "
+                        "web browser:\n\n" +
+                            QDir::toNativeSeparators(report));
 }
 
 void TstEditCycle::screenshot() {

@@ -36,8 +36,9 @@ void CYesNoContinueDlg::setMsg(int line, const QString& text, bool isLink) {
         l->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(text.toHtmlEscaped()));
         l->setTextFormat(Qt::RichText);
         l->setOpenExternalLinks(false);
+        // Where no browser can be started, the preparer is told the address.
         connect(l, &QLabel::linkActivated, this,
-                [](const QString& link) { Prompter::instance()->openUrl(QUrl(link)); });
+                [this](const QString& link) { promptOpenUrl(QUrl(link), this); });
         l->setProperty("plainText", text);
     } else {
         l->setTextFormat(Qt::PlainText);

@@ -18,8 +18,9 @@ DlgMsgWithLink::DlgMsgWithLink(const QString& title, QWidget* parent) : QDialog(
         layout->addWidget(l);
     }
     m_link->setTextFormat(Qt::RichText);
+    // Where no browser can be started, the preparer is told the address.
     connect(m_link, &QLabel::linkActivated, this,
-            [](const QString& url) { Prompter::instance()->openUrl(QUrl(url)); });
+            [this](const QString& url) { promptOpenUrl(QUrl(url), this); });
     layout->addWidget(m_link);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

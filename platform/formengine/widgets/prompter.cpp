@@ -3,9 +3,12 @@
 #include "promptedquestions.h"
 
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QWidget>
 
 namespace {
 Prompter s_default;
@@ -69,4 +72,35 @@ QMessageBox::StandardButton promptMessage(QWidget* parent, QMessageBox::Icon ico
 
 int promptExec(QDialog* dialog) {
     return Prompter::instance()->execDialog(dialog);
+}
+
+QString addressToOpenByHand(const QUrl& url) {
+    // A file by its path as the file manager shows it; a web address exactly as the browser
+    // would have been given it, so that a signed address still holds when pasted.
+    if (url.isLocalFile())
+        return QDir::toNativeSeparators(QDir::cleanPath(url.toLocalFile()));
+    return url.toString(QUrl::FullyEncoded);
+}
+
+QString noBrowserLead(const QString& what, const QUrl& url) {
+    if (url.isLocalFile())
+        return QCoreApplication::translate("Prompter", "No web browser could be started to show "
+                                                       "%1. Open this file in a web browser:")
+            .arg(what);
+    return QCoreApplication::translate("Prompter", "No web browser could be started to show %1. "
+                                                   "Open this address in a web browser:")
+        .arg(what);
+}
+
+QString noBrowserText(const QString& what, const QUrl& url) {
+    return noBrowserLead(what, url) + QStringLiteral("\n\n") + addressToOpenByHand(url);
+}
+
+bool promptOpenUrl(const QUrl& url, QWidget* parent, const QString& what) {
+    if (Prompter::instance()->openUrl(url))
+        return true;
+    promptMessage(parent, QMessageBox::Information,
+                  parent ? parent->window()->windowTitle() : QString(), noBrowserText(what, url),
+                  QMessageBox::Ok);
+    return false;
 }

@@ -43,3 +43,17 @@ QMessageBox::StandardButton promptMessage(QWidget* parent, QMessageBox::Icon ico
                                           QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                           QMessageBox::StandardButton def = QMessageBox::NoButton);
 int promptExec(QDialog* dialog);
+
+// Where no web browser could be started: the file or address to open by hand (a local file by
+// its path, any other address whole, exactly as the browser would have been given it); what the
+// preparer is told up to it, for what ("the help page"); and the two, the address on a
+// paragraph of its own.
+QString addressToOpenByHand(const QUrl& url);
+QString noBrowserLead(const QString& what, const QUrl& url);
+QString noBrowserText(const QString& what, const QUrl& url);
+// Hands the address to the desktop's browser through the prompter. Where none could be started,
+// an information box over parent (titled as its window) says so, with the address to open by
+// hand. Returns whether a browser was started. Not for an address that holds a secret: the box
+// goes through the prompter, which may record it.
+bool promptOpenUrl(const QUrl& url, QWidget* parent,
+                   const QString& what = QStringLiteral("the linked page"));

@@ -11,8 +11,10 @@
 
 #include <QCloseEvent>
 #include <QFile>
+#include <QLineEdit>
 #include <QMutexLocker>
 #include <QShowEvent>
+#include <QStringList>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
@@ -100,7 +102,21 @@ void DlgTDDProgressWait::callbackRefused(const QString& why) {
                        "the CRA sign-in.")
             .arg(why);
     QMetaObject::invokeMethod(
-        this, [this, text]() { ui->lblDetail2->setText(text); }, Qt::QueuedConnection);
+        this,
+        [this, text]() {
+            m_refusedNote = text;
+            showNotes();
+        },
+        Qt::QueuedConnection);
+}
+
+void DlgTDDProgressWait::showNotes() {
+    // The note on the browser last: the address field follows it.
+    QStringList notes;
+    for (const QString& note : {m_refusedNote, m_noBrowserNote})
+        if (!note.isEmpty())
+            notes << note;
+    ui->lblDetail2->setText(notes.join(QStringLiteral("\n\n")));
 }
 
 void DlgTDDProgressWait::setTimingsForTests(int tickMs, int closeDelayMs) {
@@ -111,6 +127,8 @@ void DlgTDDProgressWait::setTimingsForTests(int tickMs, int closeDelayMs) {
 DlgTDDProgressWait::DlgTDDProgressWait(short which, std::list<std::string>& sins, QWidget* parent)
     : QDialog(parent), ui(new Ui_DlgTDDProgressWait), sinList(&sins), forWhich(which) {
     ui->setupUi(this);
+    // Its notes quote reasons: text, never markup.
+    ui->lblDetail2->setTextFormat(Qt::PlainText);
     setWindowTitle(which == 1 ? QStringLiteral("Auto-Fill Return Progress")
                               : QStringLiteral("Express NOA Progress"));
     stepTimer = new QTimer(this);
@@ -274,7 +292,13 @@ void DlgTDDProgressWait::showEndedByFailure() {
     // Nothing is waited for or loaded any more: the sign-in prompt and the bar's text would
     // read as if the download still went on beside the error that ended it.
     ui->lblDetail->clear();
+    m_noBrowserNote.clear();
+    m_refusedNote.clear();
     ui->lblDetail2->clear();
+    if (m_addressField) {
+        m_addressField->clear();
+        m_addressField->hide();
+    }
     ui->progressBar->setTextVisible(false);
 }
 
@@ -290,8 +314,25 @@ void DlgTDDProgressWait::openSignInAddress(const QUrl& url) {
     if (authThread)
         authThread->wait();
     // Without our listener on the port the CRA's answer would go to whoever holds it.
-    if (!m_ended && httpServer && httpServer->isWaitingForToken())
-        Prompter::instance()->openUrl(url);
+    if (m_ended || !httpServer || !httpServer->isWaitingForToken())
+        return;
+    if (Prompter::instance()->openUrl(url))
+        return;
+    // No browser could be started: the preparer opens the address by hand while the callback
+    // server keeps waiting. It carries the one-time token, so it is shown here only, never
+    // logged nor put in a message box. A field of one line holds it: a label would widen the
+    // window to the address's longest unbreakable part.
+    m_noBrowserNote = noBrowserLead(QStringLiteral("the CRA sign-in page"), url);
+    showNotes();
+    if (!m_addressField) {
+        m_addressField = new QLineEdit(this);
+        m_addressField->setObjectName(QStringLiteral("edtSignInAddress"));
+        m_addressField->setReadOnly(true);
+        ui->verticalLayout->insertWidget(ui->verticalLayout->indexOf(ui->lblDetail2) + 1,
+                                         m_addressField);
+    }
+    m_addressField->setText(addressToOpenByHand(url));
+    m_addressField->setCursorPosition(0);
 }
 
 void DlgTDDProgressWait::closeEvent(QCloseEvent* event) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class QLineEdit;
 class QTimer;
 class QUrl;
 class TddHttpServer;
@@ -88,7 +89,8 @@ public:
 
     // Hands the signed sign-in address to the browser through the prompter, once the auth
     // worker that made it has ended (so the callback finds the service free); nothing after
-    // the download ended. GUI thread.
+    // the download ended. Where no browser could be started, the window says so and shows the
+    // address to open by hand, and the download goes on waiting for the sign-in. GUI thread.
     void openSignInAddress(const QUrl& url);
 
     void done(int r) override;
@@ -115,6 +117,9 @@ private:
     void endDownload();
     // The window as a download that failed leaves it: only the status line says what happened.
     void showEndedByFailure();
+    // Puts the note on a refused callback and the one on a browser that could not be started,
+    // those that were made, under the sign-in prompt.
+    void showNotes();
     // Listens for the sign-in's callback; when another program holds the port, the download
     // ends with the reason (the sign-in is then never opened, so no token goes elsewhere).
     void startCallbackServer();
@@ -132,6 +137,11 @@ private:
     ThreadTDDGetWebAuth* authThread = nullptr;
     bool m_started = false;
     bool m_listenFailed = false;
+    // GUI thread only: the notes under the sign-in prompt and, where no browser could be
+    // started, the field with the sign-in address to open by hand.
+    QString m_noBrowserNote;
+    QString m_refusedNote;
+    QLineEdit* m_addressField = nullptr;
     // Read by the download's threads: set once, when the download ends.
     std::atomic<bool> m_ended{false};
     // Guarded by m_stepLock: what the download told besides its steps.

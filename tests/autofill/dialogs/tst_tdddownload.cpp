@@ -6,6 +6,7 @@
 #include "picture.h"
 #include "prompter.h"
 #include "qwebclient.h"
+#include "scriptedprompter.h"
 #include "tabwndapp.h"
 #include "tddhttpserver.h"
 #include "tddwebservice.h"
@@ -18,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QSqlQuery>
 #include <QTcpServer>
@@ -127,6 +129,8 @@ private slots:
     void cancelAtEachStepLeavesNothingBehind_data();
     void cancelAtEachStepLeavesNothingBehind();
     void savedReplyFileIsParsedWithoutRequests();
+    void signInWithoutABrowser_data();
+    void signInWithoutABrowser();
     void screenshot();
 
 private:
@@ -1047,6 +1051,100 @@ void TstTddDownload::savedReplyFileIsParsedWithoutRequests() {
     QCOMPARE(m_cra->stageCount(), 0);
     QCOMPARE(m_browser->opened().size(), 0);
     QVERIFY(!run.workersLeft);
+}
+
+void TstTddDownload::signInWithoutABrowser_data() {
+    QTest::addColumn<bool>("browser");
+    QTest::addColumn<bool>("refused"); // a stray request to the callback is refused meanwhile
+    QTest::newRow("a browser") << true << false;
+    QTest::newRow("no browser") << false << false;
+    QTest::newRow("no browser, then a request refused") << false << true;
+}
+
+// Where no browser can be started, the window says so under the sign-in prompt, with the signed
+// address to open by hand, and goes on waiting: the address opened by hand ends the download as
+// the browser would have. The address is shown there only, never written to a log. With a
+// browser the window reads as it always did.
+void TstTddDownload::signInWithoutABrowser() {
+    QFETCH(bool, browser);
+    QFETCH(bool, refused);
+    m_browser->setCallback(m_port, "/taxdata");
+    m_cra->setPersons({person(kSinA)});
+    m_cra->setGetCodes({20});
+    std::unique_ptr<ScriptedPrompter> prompter;
+    if (!browser) {
+        prompter = std::make_unique<ScriptedPrompter>();
+        prompter->url(false);
+    }
+    std::list<std::string> sins{kSinA};
+    DlgTDDProgressWait dlg(1, sins);
+    auto* detail = dlg.findChild<QLabel*>("lblDetail");
+    auto* notes = dlg.findChild<QLabel*>("lblDetail2");
+    auto* status = dlg.findChild<QLabel*>("lblStatus");
+    const auto* bar = dlg.findChild<QProgressBar*>("progressBar");
+    const QString prompt("Please log in to CRA portal to authorize this Auto-Fill operation; or "
+                         "click Cancel button");
+    dlg.show();
+    if (browser) {
+        QTRY_VERIFY_WITH_TIMEOUT(!dlg.isVisible(), 30000);
+        QCOMPARE(dlg.currentStatus(), QString("1 record(s) saved into tax data locally (1001)."));
+        QCOMPARE(m_browser->opened().size(), 1);
+        QCOMPARE(detail->text(), prompt);
+        QCOMPARE(notes->text(), QString());
+        QVERIFY(!dlg.findChild<QLineEdit*>("edtSignInAddress"));
+        return;
+    }
+
+    QLineEdit* field = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((field = dlg.findChild<QLineEdit*>("edtSignInAddress")), 10000);
+    QVERIFY2(prompter->problems().isEmpty(), qPrintable(prompter->problems()));
+    QCOMPARE(prompter->seen().size(), size_t(1));
+    QCOMPARE(prompter->seen()[0].kind, ScriptedPrompter::Kind::Url);
+    const QString address = QUrl(prompter->seen()[0].text).toString(QUrl::FullyEncoded);
+    QVERIFY2(
+        address.startsWith(QString::fromLatin1("https://" + kSignInHost + kSignInPath + "?spID=")),
+        qPrintable(address));
+    QVERIFY(address.contains("&t=stage-token%2B%2F%3D1"));
+    const QString told("No web browser could be started to show the CRA sign-in page. Open this "
+                       "address in a web browser:");
+    QCOMPARE(notes->text(), told);
+    // The address whole, in a field of its own that can be selected but not changed.
+    QVERIFY(field->isVisible());
+    QVERIFY(field->isReadOnly());
+    QCOMPARE(field->text(), address);
+    // Still waiting for the sign-in, as with a browser.
+    QCOMPARE(detail->text(), prompt);
+    QCOMPARE(bar->text(), QString("Loading..."));
+    QCOMPARE(dlg.currentStep(), 20);
+    QTRY_COMPARE(status->text(), QString("You are about to be redirected to CRA secure server to "
+                                         "authorize Auto-Fill/Express-NOA ..."));
+    QVERIFY(TddHttpServer::existingInstance()->isWaitingForToken());
+    QCOMPARE(TddHttpServer::existingInstance()->listeningPort(), m_port);
+    if (refused) {
+        // The note on a refused request comes before, and the address stays.
+        dlg.callbackRefused(QStringLiteral("the request named another host"));
+        QTRY_COMPARE(notes->text(), "A request to Varnook's sign-in address was refused: the "
+                                    "request named another host. Still waiting for the CRA "
+                                    "sign-in.\n\n" +
+                                        told);
+        QCOMPARE(field->text(), address);
+    }
+
+    // The preparer selects the address and opens it by hand.
+    field->selectAll();
+    QCOMPARE(field->selectedText(), address);
+    m_browser->open(QUrl(field->selectedText()));
+    QVERIFY2(m_browser->signInProblem().isEmpty(), qPrintable(m_browser->signInProblem()));
+    QTRY_VERIFY_WITH_TIMEOUT(!dlg.isVisible(), 30000);
+    QCOMPARE(dlg.recordCount, 1);
+    QCOMPARE(dlg.currentStatus(), QString("1 record(s) saved into tax data locally (1001)."));
+    QCOMPARE(rows("tb_taxdata"), 1);
+    QVERIFY(prompter->problems().isEmpty());
+
+    logsHoldNoSecrets(kTaxDataKey);
+    for (const QString& log :
+         {logPath(0), logPath(1), TabWndApp::getMainApp()->m_runLogPath.toQString()})
+        QVERIFY2(!readFile(log).contains("stage-token"), qPrintable(log));
 }
 
 // A picture of the dialog waiting for the sign-in; kept in the folder VARNOOK_SCREENSHOT_DIR
