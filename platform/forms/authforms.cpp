@@ -10,6 +10,18 @@ using namespace fld;
 
 namespace {
 const FieldChoice kAuthLevels[] = {{1, "Level 1"}, {2, "Level 2"}, {0, nullptr}};
+// The categories of specified foreign property, in the statement's order.
+const FieldChoice kForeignPropertyCategories[] = {
+    {1, "Funds held outside Canada"},
+    {2, "Shares of non-resident corporations (other than foreign affiliates)"},
+    {3, "Indebtedness owed by non-residents"},
+    {4, "Interests in non-resident trusts"},
+    {5, "Real property outside Canada (other than personal use and real estate used in an "
+        "active business)"},
+    {6, "Other property outside Canada"},
+    {7, "Property held in an account with a Canadian registered securities dealer or a "
+        "Canadian trust company"},
+    {0, nullptr}};
 // Whom the CRA contacts for a review, as the preferences name the choice; -1 is no choice.
 const FieldChoice kReviewContacts[] = {
     {0, "Contact Tax Preparer"}, {1, "Contact Taxpayer"}, {-1, "No contact chosen"}, {0, nullptr}};
@@ -216,11 +228,12 @@ const FieldDef kT1135[] = {
     {TaxData_T1135New::fFilingStatus, "", "Filing status", I, H},
     {TaxData_T1135New::fFilingTime, "", "Time of the last filing", T, H},
     {TaxData_T1135New::fConfirmation, "", "Confirmation number", T, H},
-    {TaxData_T1135New::fEntityType, "", "Reporting entity (0 individual)", I, 0},
+    // The statement of a person's return is an individual's (0): nothing to choose.
+    {TaxData_T1135New::fEntityType, "", "Reporting entity", I, H},
     {TaxData_T1135New::fMember, "", "Partnership member", I, H},
     {TaxData_T1135New::fFullName, "", "Name", T, H},
     {TaxData_T1135New::fOverwrite, "", "Overwrite status", I, H},
-    {TaxData_T1135New::fCategory, "", "Category of property", I, S},
+    {TaxData_T1135New::fCategory, "", "Category of property", I, S, kForeignPropertyCategories},
     {TaxData_T1135New::fForeignCountry, "", "Country of the property", T, S},
     {TaxData_T1135New::fMaxCost, "", "Maximum cost amount in the year", M, S},
     {TaxData_T1135New::fYearEndCost, "", "Cost amount at year end", M, S},

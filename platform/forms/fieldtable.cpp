@@ -57,6 +57,14 @@ FieldTable& FieldTable::calculated(std::initializer_list<int> ids) {
     return *this;
 }
 
+FieldTable& FieldTable::hidden(std::initializer_list<int> ids) {
+    for (int id : ids)
+        for (FieldDef& d : m_defs)
+            if (d.id == id)
+                d.flags |= CField::Hidden;
+    return *this;
+}
+
 FieldTable& FieldTable::addf(int id, CField::Kind kind, int flags, const char* line,
                              const char* fmt, ...) {
     char buf[256];

@@ -35,6 +35,8 @@ public:
     FieldTable& section(int id, const char* heading);
     // Marks fields already added as worked out by the calculation.
     FieldTable& calculated(std::initializer_list<int> ids);
+    // Marks fields already added as kept off the pages and the print.
+    FieldTable& hidden(std::initializer_list<int> ids);
     // One field whose line and label are made from printf formats.
     FieldTable& addf(int id, CField::Kind kind, int flags, const char* line, const char* fmt, ...)
 #if defined(__GNUC__)

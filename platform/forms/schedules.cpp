@@ -20,6 +20,10 @@ const FieldChoice kCWBClaimant[] = {
     {0, "You"}, {1, "Your spouse or common-law partner"}, {0, nullptr}};
 // 2 is the question not yet answered.
 const FieldChoice kIncludeExempt[] = {{0, "Yes"}, {1, "No"}, {2, "Not answered"}, {0, nullptr}};
+// How many properties are designated as a principal residence; -1 is the question not yet
+// answered (the rules read 0 as one property too).
+const FieldChoice kDesignatedProperties[] = {
+    {-1, ""}, {1, "One property"}, {2, "More than one property"}, {0, nullptr}};
 } // namespace
 
 // ---- Schedule 1 (before 2019) ----
@@ -147,7 +151,8 @@ const FieldDef kSch3[] = {
     {CTaxData_Schedule_3::fGiftAmount3 + 3, "", "Gifts of property: amount 6", M, 0},
     {CTaxData_Schedule_3::fGiftAmount3 + 4, "", "Gifts of property: amount 7", M, 0},
     {CTaxData_Schedule_3::fGiftAmount3 + 5, "", "Gifts of property: amount 8", M, 0},
-    {CTaxData_Schedule_3::F17900, "17900", "Designated properties (0 or 1 one, 2 several)", I, 0},
+    {CTaxData_Schedule_3::F17900, "17900", "Properties designated as a principal residence", I, 0,
+     kDesignatedProperties},
 };
 }
 
@@ -325,7 +330,9 @@ const FieldDef kSch5[] = {
      M, 0},
     {TaxData_Sch5::L305, "30400", "Amount for an eligible dependant", M,
      CField::CodeDerived | CALC},
-    {TaxData_Sch5::fDependantEntry, "", "Dependant claimed at line 30400 (entry number)", I, CALC},
+    // Which entry of the dependant list the calculation chose: its own working figure.
+    {TaxData_Sch5::fDependantEntry, "", "Dependant claimed at line 30400 (entry number)", I,
+     CALC | H},
     {TaxData_Sch5::fDependantNetIncome, "", "That dependant's net income", M, CALC},
     {TaxData_Sch5::fCaregiverEntered, "",
      "Canada caregiver amount for spouse or eligible dependant you enter (line 30425 claims at "
@@ -419,7 +426,9 @@ int TaxData_Sch5::Calculate01() {
 // ---- Schedule 6 ----
 namespace {
 const FieldDef kSch6[] = {
-    {TaxData_Sch6::fSpouseChoice, "", "Spouse choice", I, 0},
+    // Set when the form is made (whether a spouse amount can be claimed) and handed to the
+    // spouse's form: a working figure.
+    {TaxData_Sch6::fSpouseChoice, "", "Spouse choice", I, H},
     {TaxData_Sch6::fIndicator1, "", "Full-time student more than 13 weeks", I, CALC | TICK},
     {TaxData_Sch6::fIndicator2, "", "Eligible spouse", I, CALC | TICK},
     {TaxData_Sch6::fIndicator3, "", "Eligible dependant", I, CALC | TICK},
@@ -702,14 +711,16 @@ namespace {
 const FieldDef kCpp[] = {
     {CppContributionForm::fCPPMonths, "", "Months for CPP", I, CALC},
     {CppContributionForm::fQPPMonths, "", "Months for QPP", I, CALC},
-    {CppContributionForm::fSEAmountA, "", "Self-employment earnings", M, CALC},
-    {CppContributionForm::fSEAmountB, "", "Self-employment earnings (other plan)", M, CALC},
+    {CppContributionForm::fSEAmountA, "", "Self-employment earnings (CPP)", M, CALC},
+    {CppContributionForm::fSEAmountB, "", "Self-employment earnings (QPP)", M, CALC},
     {CppContributionForm::fCPT20A, "", "Elected employment earnings (CPT20)", M, CALC},
     {CppContributionForm::fCPT20B, "", "Elected contributions (CPT20)", M, CALC},
     {CppContributionForm::fAge, "", "Age", I, H},
     {CppContributionForm::fDeceased, "", "Deceased", I, H},
     {CppContributionForm::fCPT30Needed, "", "Election to stop contributing applies", I, H},
-    {CppContributionForm::fElectionState, "", "Election state", I, 0},
+    // The state of an election to stop contributing: a figure the calculation and the CPT20
+    // work with, not one a preparer reads.
+    {CppContributionForm::fElectionState, "", "Election state", I, H},
     {CppContributionForm::f372Allowed, "", "Line 372 applies", I, H},
     {CppContributionForm::f374Allowed, "", "Line 374 applies", I, H},
     {CppContributionForm::fIncomeFlag, "", "Has employment income", I, H},
@@ -746,10 +757,29 @@ const FieldDef kCpp[] = {
     {CppContributionForm::F50374, "50374", "Pensionable earnings after the election was revoked", M,
      0},
 };
+
+// Both forms keep the figures of both plans for the calculation, and each shows those of its
+// own plan: Schedule 8 no QPP figure, the RC381 (the QPP worked out beside the CPP) not the
+// months that Schedule 8 shows for the CPP.
+const FieldTable& cppTable(bool rc381) {
+    static const FieldTable sch8 = [] {
+        FieldTable t;
+        t.add(kCpp).hidden({CppContributionForm::fQPPMonths, CppContributionForm::fSEAmountB,
+                            CppContributionForm::fBox17, CppContributionForm::fQPPEarnings});
+        return t;
+    }();
+    static const FieldTable qpp = [] {
+        FieldTable t;
+        t.add(kCpp).hidden({CppContributionForm::fCPPMonths});
+        return t;
+    }();
+    return rc381 ? qpp : sch8;
 }
+} // namespace
 
 CppContributionForm::CppContributionForm(int type) : CTaxData_Form(type) {
-    addFields(kCpp);
+    const FieldTable& t = cppTable(type == FormType::RC381);
+    addFields(t.data(), t.size());
 }
 
 int CppContributionForm::Calculate01() {

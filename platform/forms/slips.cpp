@@ -148,7 +148,9 @@ SLIP_TABLE(CSlipData_T4, {
         .choices({CSlipData_T4::fEmploymentCode}, choices::kT4EmploymentCode)
         .add(CSlipData_T4::fKindCode, "", "Kind of gross income (boxes 81 to 83)", I)
         .add(CSlipData_T4::fKindAmount, "", "Amount of that kind", M)
-        .add(CSlipData_T4::fCode, "", "Second code (0 or 1)", I)
+        // A code no slip prints: the slip totals split an amount by it as it stands, and no
+        // page asks for it (the same for the T4A's, T4A(P)'s and T5007's codes below).
+        .add(CSlipData_T4::fCode, "", "Second code", I, H)
         .add(CSlipData_T4::fCodeAmount, "", "Amount of that code", M)
         .add(CSlipData_T4::fT4F, "", "T4F slip (fishing)", B)
         .add(CSlipData_T4::fFlag85, "", "Box 85 premiums paid by the employee", B)
@@ -269,7 +271,7 @@ SLIP_TABLE(TaxData_Slip_T4A, {
     for (int i = 0; i < 7; ++i)
         t.addf(TaxData_Slip_T4A::fFlag1 + i, B, 0, "", "Indicator %d", i + 1);
     t.add(TaxData_Slip_T4A::fBox105Kind, "105", "Kind of box 105 amount", I, 0)
-        .add(TaxData_Slip_T4A::fBox124Code, "124", "Box 124 code", I)
+        .add(TaxData_Slip_T4A::fBox124Code, "124", "Box 124 code", I, H)
         .add(TaxData_Slip_T4A::fIndianExempt, "", "Exempt under the Indian Act", B)
         .choices({TaxData_Slip_T4A::fBox105Kind}, kT4ABox105Kinds);
     for (int i = 0; i < 10; ++i)
@@ -295,7 +297,7 @@ SLIP_TABLE(TaxData_Slip_T4AP, {
     FieldTable t = slipStart("Payer's name");
     t.boxes({14, 15, 16, 17, 18, 19, 20, 21, 22, 23}, 0, kT4APBoxes)
         .add(TaxData_Slip_T4AP::fFlag, "", "Retroactive payment", B)
-        .add(TaxData_Slip_T4AP::fCode, "", "Benefit code", I)
+        .add(TaxData_Slip_T4AP::fCode, "", "Benefit code", I, H)
         .add(TaxData_Slip_T4AP::fFurther, "", "Other information amount", M)
         .add(TaxData_Slip_T4AP::fIndianExempt, "", "Exempt under the Indian Act", B);
     return t;
@@ -471,7 +473,7 @@ const FieldChoice kT5007Boxes[] = {
 SLIP_TABLE(CSlipData_T5007, {
     FieldTable t = slipStart("Payer's name");
     t.boxes({10, 11}, 0, kT5007Boxes)
-        .add(CSlipData_T5007::fKind, "", "Kind of benefit", I)
+        .add(CSlipData_T5007::fKind, "", "Kind of benefit", I, H)
         .add(CSlipData_T5007::fValue, "", "Other value", M)
         .add(CSlipData_T5007::fIndianExempt, "", "Exempt under the Indian Act", B);
     return t;

@@ -14,6 +14,10 @@ namespace {
 const FieldChoice kActivityKinds[] = {{0, "Business"}, {1, "Professional"}, {0, nullptr}};
 const FieldChoice kYesIsZero[] = {{0, "Yes"}, {1, "No"}, {0, nullptr}};
 const FieldChoice kAccountingMethod[] = {{1, "Cash"}, {2, "Accrual"}, {0, nullptr}};
+// The kinds of a partnership's activities; -1 is no activity.
+const FieldChoice kPartnershipActivities[] = {
+    {-1, ""},       {0, "Business"}, {1, "Professional"}, {2, "Commission"},
+    {3, "Farming"}, {4, "Fishing"},  {5, "Rental"},       {0, nullptr}};
 
 // A co-owner's share in per cent; 0 stands for sole ownership.
 double shareOf(const CTaxData_Form& f, int id) {
@@ -210,7 +214,9 @@ const FieldDef kT2125[] = {
     {TaxData_T2125_New::fSIN, "", "Social insurance number", T, SINNUM | CALC},
     {TaxData_T2125_New::fBusiness, "", "Business name", T, DESC | S | C},
     {TaxData_T2125_New::fKind, "", "Kind of activity", I, S | C, kActivityKinds},
-    {TaxData_T2125_New::fSelector, "", "Income section", I, 0},
+    // Which income section the statement works with: the program's, not the preparer's (the
+    // kind of activity above is the preparer's choice).
+    {TaxData_T2125_New::fSelector, "", "Income section", I, H},
     {TaxData_T2125_New::fIndustryCode, "9000", "Industry code", T, S | C},
     {TaxData_T2125_New::fShare, "", "Your percentage of the partnership", M, C},
     {TaxData_T2125_New::fAlternativeFlag, "", "Use the adjusted net income", B, 0},
@@ -304,9 +310,7 @@ const FieldTable& t5013Table() {
             .add(CTaxData_T5013::fPeriodStart, "", "Fiscal period of the partnership: from", D)
             .add(CTaxData_T5013::fPeriodEnd, "", "Fiscal period of the partnership: to", D);
         for (int a = 0; a < CTaxData_T5013::kActivities; ++a) {
-            t.addf(CTaxData_T5013::blockId(a, CTaxData_T5013::bKind), I, C, "",
-                   "Activity %d: kind (-1 none, 0 business, 1 professional, 2 commission, "
-                   "3 farming, 4 fishing, 5 rental)",
+            t.addf(CTaxData_T5013::blockId(a, CTaxData_T5013::bKind), I, C, "", "Activity %d: kind",
                    a + 1);
             t.addf(CTaxData_T5013::blockId(a, CTaxData_T5013::bGross), M, 0, "",
                    "Activity %d: gross income", a + 1);
@@ -320,7 +324,9 @@ const FieldTable& t5013Table() {
                    "Activity %d: accounting method", a + 1);
             t.addf(CTaxData_T5013::blockId(a, CTaxData_T5013::bLastYear), I, 0, "",
                    "Activity %d: was this the last year of the activity?", a + 1);
-            t.choices({CTaxData_T5013::blockId(a, CTaxData_T5013::bAccounting)}, kAccountingMethod)
+            t.choices({CTaxData_T5013::blockId(a, CTaxData_T5013::bKind)}, kPartnershipActivities)
+                .choices({CTaxData_T5013::blockId(a, CTaxData_T5013::bAccounting)},
+                         kAccountingMethod)
                 .choices({CTaxData_T5013::blockId(a, CTaxData_T5013::bLastYear)}, choices::kYesNo);
         }
         for (int i = 0; i < CTaxData_T5013::kFurtherAmounts; ++i)

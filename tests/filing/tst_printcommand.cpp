@@ -14,8 +14,10 @@
 #include "individualtaxdata.h"
 #include "mainwindow.h"
 #include "picture.h"
+#include "schedules.h"
 #include "scriptedprompter.h"
 #include "secretstore.h"
+#include "statements.h"
 #include "tabwndapp.h"
 #include "taxdata_t1new.h"
 #include "taxdataitems.h"
@@ -137,6 +139,7 @@ private slots:
     void t183GoesForSignatureAndComesBackSigned();
     void closeSendsNothing();
     void printedFormsReadAsWords();
+    void printedCodesReadAsWords();
     void condensedPrintIsHeadedAsWhatItIs();
     void returnWithNothingToPrintIsAFailedPrint();
 
@@ -498,6 +501,56 @@ void TstPrintCommand::printedFormsReadAsWords() {
         !QRegularExpression(QStringLiteral("(^|\\n)[ ,]*,[ ,]*(\\n|$)")).match(text).hasMatch());
 
     keepPrintedPage(pdf, QStringLiteral("Receiving spouse"), QStringLiteral("print-t1032.png"));
+}
+
+// An Ontario client's forms print their codes as words or not at all: Schedule 8 the CPP's
+// months and no QPP figure nor election state, the business statement no income section,
+// Schedule 3 the answer to its designation question, a partnership its activity by kind and
+// the activities it does not have not at all.
+void TstPrintCommand::printedCodesReadAsWords() {
+    std::unique_ptr<CFamilyTaxData> family(newFamily(false));
+    family->setCurIndv(-2);
+    IndividualTaxData* p = family->getMainTaxData();
+    CTaxData_Form* t4 = p->GetSlipList().front()->slip;
+    t4->setFloat(14, 60000.0);
+    t4->setFloat(16, 3499.80);
+    t4->setFloat(26, 60000.0);
+    CTaxData_Form* business = family->GetFormDataItem(FormType::T2125, true)->form;
+    business->setText(TaxData_T2125_New::fBusiness, "Maple Crafts");
+    business->setFloat(TaxData_T2125_New::L8299, 12000.0);
+    family->GetFormDataItem(FormType::Sch3, true)->form->setInt(CTaxData_Schedule_3::F17900, 2);
+    CTaxData_Form* partnership = family->GetFormDataItem(FormType::T5013, true)->form;
+    partnership->setText(CTaxData_T5013::fPartnership, "Lakeside Partners");
+    partnership->setInt(CTaxData_T5013::blockId(0, CTaxData_T5013::bKind),
+                        CTaxData_T5013::aBusiness);
+    partnership->setFloat(CTaxData_T5013::blockId(0, CTaxData_T5013::bGross), 5000.0);
+    family->Calculate(-1, nullptr);
+    QVERIFY(p->GetFormData(FormType::Sch8, false));
+    QDir().mkpath(m_dir->filePath(QStringLiteral("returns")));
+    const QString path = m_dir->filePath(QStringLiteral("returns/Tremblay.r22"));
+    QCOMPARE(writeReturn(*family, path), 0);
+    QString open = path;
+    m_w->openReturnFile(open);
+    QVERIFY(m_w->currentReturnView());
+
+    const QString pdf = printShown(false);
+    QVERIFY2(!pdf.isEmpty(), qPrintable(m_prompter->texts().join(" | ")));
+    QVERIFY2(m_prompter->problems().isEmpty(), qPrintable(m_prompter->problems()));
+    const QString text = pdfText(pdf);
+    const QString flat = squeezed(text);
+    const int sch8 = flat.indexOf(squeezed(QStringLiteral("Schedule 8 - Canada Pension Plan")));
+    QVERIFY2(sch8 >= 0, qPrintable(text));
+    QVERIFY(flat.indexOf(squeezed(QStringLiteral("Months for CPP 12")), sch8) > sch8);
+    for (const char* line : {"17900 Properties designated as a principal residence More than "
+                             "one property",
+                             "Activity 1: kind Business"})
+        QVERIFY2(flat.contains(squeezed(QString::fromUtf8(line))), line);
+    for (const char* absent : {"Months for QPP", "Election state", "QPP contributions deducted",
+                               "Income section", "Designated properties", "Activity 2: kind"})
+        QVERIFY2(!text.contains(QString::fromUtf8(absent)), absent);
+    // No line of the print ends in a bare code.
+    const QRegularExpression code(QStringLiteral("(^|\\n)[^\\n]*[A-Za-z)][ \\t]+-1[ \\t]*(\\n|$)"));
+    QVERIFY2(!code.match(text).hasMatch(), qPrintable(code.match(text).captured(0)));
 }
 
 void TstPrintCommand::condensedPrintIsHeadedAsWhatItIs() {

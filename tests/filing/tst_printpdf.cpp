@@ -72,10 +72,13 @@ QString shownValue(const CField& f, bool identification) {
         if (f.flags() & CField::Tick)
             return v != 0 ? QStringLiteral("Yes") : QString();
         const char* text = nullptr;
-        for (const FieldChoice* c = f.choices(); c && c->text; ++c)
+        bool ownBlank = false; // the list names its value for no answer yet
+        for (const FieldChoice* c = f.choices(); c && c->text; ++c) {
             if (c->value == v)
                 text = c->text;
-        if (v == 0)
+            ownBlank = ownBlank || c->text[0] == '\0';
+        }
+        if (v == 0 && !ownBlank)
             return identification && text ? QString::fromUtf8(text) : QString();
         return text ? QString::fromUtf8(text) : QString::number(v);
     }
@@ -415,8 +418,9 @@ private slots:
                            "Marital status on December 31, 2022Married",
                            "13Interest from Canadian sources840.50",
                            "Total eligible amount of charitable donations1250.00"}
-            << QStringList{"Days in the tax year", "Union dues", "Foreign tax paid",
-                           "Kind of gross income (boxes 81 to 83)"};
+            << QStringList{"Days in the tax year", "Union dues",
+                           "Foreign tax paid",     "Kind of gross income (boxes 81 to 83)",
+                           "Months for QPP",       "Election state"};
         QTest::newRow("spouse: T4") << true << QStringLiteral("H\u00e9l\u00e8ne Nguy\u1ec5n")
                                     << QStringList{"T4 - Statement of Remuneration Paid - "
                                                    "\u00c9cole Sainte-Th\u00e9r\u00e8se",

@@ -1,5 +1,6 @@
 #include "authforms.h"
 #include "cfield.h"
+#include "cprovincialtaxmanager.h"
 #include "cwsbasedata.h"
 #include "fedformsfactory.h"
 #include "fieldtable.h"
@@ -21,8 +22,10 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFormLayout>
 #include <QLabel>
+#include <QLibrary>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMap>
@@ -82,6 +85,47 @@ std::vector<std::unique_ptr<CTaxData_Form>> everyCatalogueObject() {
     all.erase(std::remove(all.begin(), all.end(), nullptr), all.end());
     return all;
 }
+
+// One object of every form each province module makes, and its interview, each with the code of
+// its province; the modules stay loaded while this lives.
+class ProvincialObjects {
+public:
+    ProvincialObjects() {
+        for (int p = 1; p < int(PROVINCE_COUNT); ++p) {
+            const PROV_INFO& info = Global_Provs_Info[size_t(p)];
+            auto lib = std::make_unique<QLibrary>(
+                QDir(QStringLiteral(PROVINCE_DIR))
+                    .absoluteFilePath(getOSLibFilename(QString::fromUtf8(info.libName))));
+            auto get = lib->load()
+                           ? reinterpret_cast<GetTaxManagerFn>(lib->resolve("GetTaxManager"))
+                           : nullptr;
+            CProvincialTaxManager* m = get ? get() : nullptr;
+            if (!m) {
+                failed << lib->fileName();
+                continue;
+            }
+            const PROV_FORMS_INFO& forms = Province_Forms_Info[size_t(p)];
+            for (int i = 0; i < forms.count; ++i)
+                if (CTaxData_Form* f = m->NewFormData(forms.entries[i].type, true))
+                    objects.push_back({info.code, f});
+            if (CTaxData_Form* w = m->NewWizardData())
+                objects.push_back({info.code, w});
+            m_managers.push_back({m, std::move(lib)});
+        }
+    }
+    ~ProvincialObjects() {
+        // A manager frees what it made while its module's code is still there.
+        for (auto& [manager, lib] : m_managers) {
+            delete manager;
+            lib->unload();
+        }
+    }
+    std::vector<std::pair<const char*, CTaxData_Form*>> objects;
+    QStringList failed;
+
+private:
+    std::vector<std::pair<CProvincialTaxManager*, std::unique_ptr<QLibrary>>> m_managers;
+};
 
 void type(QLineEdit* line, const QString& text) {
     line->setFocus();
@@ -165,6 +209,8 @@ private slots:
     void pastedControlCharactersRefused();
     void calculatedLinesAreReadOnlyAndSkipped();
     void captionsAndCodeListsOnEveryPage();
+    void noWholeNumberReadsAsACode();
+    void listNamesItsOwnBlank();
     void provinceListFollowsTheCatalogue();
     void codeListStoresTheSameNumbers_data();
     void codeListStoresTheSameNumbers();
@@ -465,18 +511,147 @@ void TstFormPages::captionsAndCodeListsOnEveryPage() {
                 if (!combo)
                     continue;
                 ++lists;
+                int none = 0; // the value for no answer yet
                 for (const FieldChoice* c = f->choices(); c->text; ++c) {
                     const int at = combo->findData(c->value);
                     QVERIFY2(at >= 0, qPrintable(where));
                     QCOMPARE(combo->itemText(at), QString::fromUtf8(c->text));
-                    QVERIFY2(!combo->itemText(at).isEmpty(), qPrintable(where));
+                    if (c->text[0] == '\0')
+                        none = c->value;
                 }
-                QVERIFY2(combo->findData(0) >= 0, qPrintable(where)); // the empty value
+                QVERIFY2(combo->findData(none) >= 0, qPrintable(where));
+                int empty = 0;
+                for (int i = 0; i < combo->count(); ++i)
+                    empty += combo->itemText(i).isEmpty() ? 1 : 0;
+                QVERIFY2(empty <= 1, qPrintable(where));
             }
         }
         qDeleteAll(pages);
     }
     QVERIFY(lists > 0);
+}
+
+// Over every federal form, slip and interview and every form and interview of every province
+// module: a whole number a page shows is a tick, a list of words, or one of the counts below,
+// which read as the number they are; and no caption explains codes.
+void TstFormPages::noWholeNumberReadsAsACode() {
+    // Form code and caption, each matched whole.
+    static const std::pair<const char*, const char*> counts[] = {
+        {"T1", "Number of children claimed at line 30500"},
+        {"S8", "Months for CPP"},
+        {"RC381", "Months for QPP"},
+        {"S3", "Equity: year of acquisition"},
+        {"S11", "Months of (part|full)-time attendance"},
+        {"T776", "Number of units"},
+        {"T778", "Child \\d: weeks"},
+        {"T2091|T1255", "Years designated as principal residence"},
+        {"T777S", "Days worked from home"},
+        {"T2202", "Session \\d: months (part|full)-time"},
+        {"[A-Z]{2}\\(S11\\)", "Months of (full|part)-time study"},
+        {"WIZ6", "Months resident in the province"},
+        {"NS428|PE428", "Amount for young children: number of months"},
+        {"NU428", "Number of young children less than six years of age"},
+        {"ON428|SK428", "Number of dependent children born in 2004 or later"},
+        {"ON428", "Number of dependants with a mental or physical impairment"},
+        {"SK-DEP", "Dependent children under 18"},
+    };
+    const auto isCount = [](const QString& code, const QString& label) {
+        for (const auto& [form, caption] : counts)
+            if (QRegularExpression(QStringLiteral("^(%1)$").arg(QLatin1String(form)))
+                    .match(code)
+                    .hasMatch() &&
+                QRegularExpression(QStringLiteral("^(%1)$").arg(QLatin1String(caption)))
+                    .match(label)
+                    .hasMatch())
+                return true;
+        return false;
+    };
+    // "(0 or 1 one, 2 several)", "(-1 none, 0 business ...)", "(1 Schedule 8, 2 RC381)".
+    static const QRegularExpression legend(QStringLiteral("\\(-?\\d+ (or |[A-Za-z])"));
+
+    QStringList codes;
+    int counted = 0;
+    const auto walk = [&](const char* where, const CTaxData_Form& form) {
+        const QString code = QString::fromUtf8(catalogueShortCode(&form));
+        for (const auto& f : form.fields()) {
+            if (f->isHidden())
+                continue;
+            const QString label = QString::fromUtf8(f->label());
+            const QString at = QStringLiteral("%1 %2 field %3 \"%4\"")
+                                   .arg(QLatin1String(where), code)
+                                   .arg(f->id())
+                                   .arg(label);
+            if (legend.match(label).hasMatch())
+                codes << at + QStringLiteral(": a caption that explains codes");
+            if (f->kind() != CField::Integer || f->isTick() || f->choices())
+                continue;
+            if (isCount(code, label))
+                ++counted;
+            else
+                codes << at;
+        }
+    };
+    for (const auto& made : everyCatalogueObject()) {
+        // Schedule 3's rows of shares come with the first one.
+        if (auto* sch3 = dynamic_cast<CTaxData_Schedule_3*>(made.get()))
+            sch3->AllocateMoreEquityEntries(1);
+        walk("federal", *made);
+    }
+    ProvincialObjects provincial;
+    QVERIFY2(provincial.failed.isEmpty(), qPrintable(provincial.failed.join(", ")));
+    QVERIFY(provincial.objects.size() > 13);
+    for (const auto& [province, form] : provincial.objects)
+        walk(province, *form);
+    // One line each: a long failure message would be cut short.
+    for (const QString& c : codes)
+        qWarning("a bare number: %s", qPrintable(c));
+    QCOMPARE(codes.size(), 0);
+    QVERIFY(counted > 0);
+}
+
+// A list whose value for no answer yet is not 0 shows that value as its blank entry, and only
+// that one; picking an answer stores its number, picking the blank the value for no answer.
+void TstFormPages::listNamesItsOwnBlank() {
+    CTaxData_Schedule_3 sch3; // starts unanswered: -1
+    Shown s;
+    show(sch3, CTaxData_Schedule_3::F17900, s);
+    auto* combo = qobject_cast<QComboBox*>(s.page->inputFor(CTaxData_Schedule_3::F17900));
+    QVERIFY(combo);
+    QCOMPARE(combo->currentText(), QString());
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    QCOMPARE(items, (QStringList{"", "One property", "More than one property"}));
+    const auto pick = [combo](const QString& text) {
+        combo->setCurrentIndex(combo->findText(text));
+        emit combo->activated(combo->currentIndex());
+    };
+    pick(QStringLiteral("More than one property"));
+    QCOMPARE(sch3.getInt(CTaxData_Schedule_3::F17900), 2);
+    pick(QString());
+    QCOMPARE(sch3.getInt(CTaxData_Schedule_3::F17900), -1);
+    for (BaseTaxPage* p : s.pages)
+        if (p != s.page)
+            delete p;
+
+    // A partnership's activity: none is the blank, and business (0) an answer like the others.
+    CTaxData_T5013 t5013;
+    const int first = CTaxData_T5013::blockId(0, CTaxData_T5013::bKind);
+    const int second = CTaxData_T5013::blockId(1, CTaxData_T5013::bKind);
+    t5013.setInt(first, CTaxData_T5013::aBusiness);
+    Shown t;
+    show(t5013, first, t);
+    QCOMPARE(qobject_cast<QComboBox*>(t.page->inputFor(first))->currentText(),
+             QStringLiteral("Business"));
+    QComboBox* none = nullptr;
+    for (BaseTaxPage* p : t.pages)
+        if (QWidget* w = qobject_cast<GenericFormPage*>(p)->inputFor(second))
+            none = qobject_cast<QComboBox*>(w);
+    QVERIFY(none);
+    QCOMPARE(none->currentText(), QString());
+    for (BaseTaxPage* p : t.pages)
+        if (p != t.page)
+            delete p;
 }
 
 // A province list stores the catalogue's province numbers, every one of them.

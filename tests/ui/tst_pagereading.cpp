@@ -18,6 +18,7 @@
 #include "schedules.h"
 #include "scriptedprompter.h"
 #include "scrolltaxform.h"
+#include "statements.h"
 #include "tabwndapp.h"
 #include "taxdata_t1ksnew.h"
 #include "taxdata_t1new.h"
@@ -95,6 +96,8 @@ private slots:
     void t183ContactCodesReadAsTexts();
     void switchesReadAsTicks_data();
     void switchesReadAsTicks();
+    void codesReadAsWords_data();
+    void codesReadAsWords();
     void t1032FollowsTheSpousesReturn();
     void pictureOfOn428WithData();
 
@@ -102,6 +105,8 @@ private:
     // With a pension split, both spouses hold a T1032: the taxpayer transfers, the spouse
     // receives, and the optimisation chose the split.
     void openReturn(bool coupled, bool pensionSplit = false);
+    // Saves the family as a return file and opens it in the main window.
+    void openFamily(CFamilyTaxData& family);
     // Shows the current person's single form of the type.
     void showForm(int type);
     // Every caption of the form's pages.
@@ -153,8 +158,12 @@ void TstPageReading::openReturn(bool coupled, bool pensionSplit) {
         }
         family->Calculate(-1, nullptr);
     }
+    openFamily(*family);
+}
+
+void TstPageReading::openFamily(CFamilyTaxData& family) {
     const QString path = m_dir->filePath(QStringLiteral("Tremblay.r22"));
-    QCOMPARE(writeReturn(*family, path), 0);
+    QCOMPARE(writeReturn(family, path), 0);
     QString p = path;
     m_w->openReturnFile(p);
     QVERIFY(view());
@@ -399,6 +408,66 @@ void TstPageReading::switchesReadAsTicks() {
     QCOMPARE(tick->isChecked(), value == 0);
     QVERIFY(view()->isChanged());
     QVERIFY(m_w->isWindowModified());
+}
+
+void TstPageReading::codesReadAsWords_data() {
+    QTest::addColumn<int>("form");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("leftOut");
+    QTest::newRow("Schedule 8: the CPP's figures, not the QPP's")
+        << int(FormType::Sch8) << QStringList{"Months for CPP", "Self-employment earnings (CPP)"}
+        << QStringList{"Months for QPP", "Self-employment earnings (QPP)",
+                       "QPP contributions deducted (box 17)", "QPP pensionable earnings",
+                       "Election state"};
+    QTest::newRow("business statement: no income section")
+        << int(FormType::T2125) << QStringList{"Kind of activity"} << QStringList{"Income section"};
+    QTest::newRow("Schedule 3: the designation question in words")
+        << int(FormType::Sch3)
+        << QStringList{"17900  Properties designated as a principal residence"}
+        << QStringList{"17900  Designated properties (0 or 1 one, 2 several)"};
+}
+
+// An Ontario client's forms read as words: a code is a list of its texts, a figure the
+// calculation keeps for itself or that belongs to the other pension plan has no caption, and no
+// whole number a preparer cannot read stands on a page.
+void TstPageReading::codesReadAsWords() {
+    QFETCH(int, form);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, leftOut);
+    std::unique_ptr<CFamilyTaxData> family(newFamily(false));
+    IndividualTaxData* p = family->getMainTaxData();
+    // CPP deducted at work brings Schedule 8.
+    CTaxData_Form* t4 = p->GetSlipList().front()->slip;
+    t4->setFloat(14, 60000.0);
+    t4->setFloat(16, 3499.80);
+    t4->setFloat(26, 60000.0);
+    family->GetFormDataItem(FormType::T2125, true)
+        ->form->setText(TaxData_T2125_New::fBusiness, "Maple Crafts");
+    family->GetFormDataItem(FormType::Sch3, true);
+    family->Calculate(-1, nullptr);
+    QVERIFY(p->GetFormData(FormType::Sch8, false));
+    openFamily(*family);
+    showForm(form);
+
+    const QStringList all = allCaptions();
+    for (const QString& caption : leftOut)
+        QVERIFY2(!all.contains(caption), qPrintable(caption));
+    for (const QString& caption : shown)
+        QVERIFY2(all.contains(caption), qPrintable(caption));
+    // A whole number in a line of its own is a count the preparer reads as such.
+    for (const auto& f : view()->currentForm()->fields())
+        if (f->kind() == CField::Integer && qobject_cast<QLineEdit*>(input(f->id())))
+            QVERIFY2(QString::fromUtf8(f->label()).startsWith(QLatin1String("Months for")),
+                     f->label());
+    if (form == int(FormType::Sch3)) {
+        auto* answer = qobject_cast<QComboBox*>(input(CTaxData_Schedule_3::F17900));
+        QVERIFY(answer);
+        QCOMPARE(answer->currentText(), QString()); // not answered yet
+        answer->setCurrentIndex(answer->findText(QStringLiteral("One property")));
+        emit answer->activated(answer->currentIndex());
+        QCOMPARE(view()->currentForm()->getInt(CTaxData_Schedule_3::F17900), 1);
+        QVERIFY(view()->isChanged());
+    }
 }
 
 // The receiving spouse's name, address and postal code on the taxpayer's T1032 are those the

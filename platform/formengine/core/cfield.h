@@ -9,7 +9,8 @@ class MyDataStream;
 struct FieldDef;
 
 // One value of a code field and the text a user picks it by. A list of them ends with an entry
-// whose text is null.
+// whose text is null. An entry with an empty text names the value that stands for no answer yet,
+// where that is not 0; without one, 0 is that value.
 struct FieldChoice {
     int value;
     const char* text;

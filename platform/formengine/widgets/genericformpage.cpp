@@ -166,12 +166,13 @@ GenericFormPage::GenericFormPage(CTaxData_Form* form, const std::vector<CField*>
             // A long choice text must not widen the page past its window; the list shows it.
             in.combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
             in.combo->setMinimumContentsLength(24);
-            bool hasZero = false;
+            bool hasBlank = false;
             for (const FieldChoice* c = f->choices(); c->text; ++c) {
                 in.combo->addItem(QString::fromUtf8(c->text), c->value);
-                hasZero = hasZero || c->value == 0;
+                hasBlank = hasBlank || c->value == 0 || c->text[0] == '\0';
             }
-            if (!hasZero) // 0 is a field's empty value: no choice made yet
+            // 0 is a field's empty value, no choice made yet, unless the list names its own.
+            if (!hasBlank)
                 in.combo->insertItem(0, QString(), 0);
             if (f->isCalculated()) {
                 // The calculation fills it: shown, not chosen.

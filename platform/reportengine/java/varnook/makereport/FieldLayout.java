@@ -30,6 +30,18 @@ public final class FieldLayout {
         return (flags & flag) != 0;
     }
 
+    /**
+     * Whether the code field's list names its own value for no answer yet, by an entry without
+     * text; without one, 0 is that value.
+     */
+    public boolean hasBlankChoice() {
+        if (choices != null)
+            for (Choice c : choices)
+                if (c.text.isEmpty())
+                    return true;
+        return false;
+    }
+
     /** The text of a code field's value; null when the field has no text for it. */
     public String choiceText(int value) {
         if (choices != null)

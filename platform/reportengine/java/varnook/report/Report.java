@@ -364,8 +364,9 @@ public final class Report {
             // A switch reads as the tick a page shows: "Yes" when on, nothing when off.
             if (f.has(FLAG_TICK))
                 return i != 0 ? "Yes" : "";
+            // The value for no answer yet prints nothing: the list's blank entry, or else 0.
             String text = f.choiceText(i);
-            if (i == 0)
+            if (i == 0 && !f.hasBlankChoice())
                 return identification && text != null ? text : "";
             return text != null ? text : Integer.toString(i);
         }
