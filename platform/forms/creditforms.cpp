@@ -703,8 +703,10 @@ const FieldDef kT1032[] = {
     {TaxData_T1032_New::fAFirst, "", "Transferring spouse: first name", T, CALC},
     {TaxData_T1032_New::fASIN, "", "Transferring spouse: social insurance number", T,
      SINNUM | CALC},
-    {TaxData_T1032_New::fAAddress, "", "Transferring spouse: address", T, CALC},
-    {TaxData_T1032_New::fAPostal, "", "Transferring spouse: postal code", T, CALC},
+    // The addresses and the tax deducted of both sections follow the election: see
+    // isFieldCalculated.
+    {TaxData_T1032_New::fAAddress, "", "Transferring spouse: address", T, 0},
+    {TaxData_T1032_New::fAPostal, "", "Transferring spouse: postal code", T, 0},
     {TaxData_T1032_New::fBLast, "", "Receiving spouse: last name", T, CALC},
     {TaxData_T1032_New::fBFirst, "", "Receiving spouse: first name", T, CALC},
     {TaxData_T1032_New::fBSIN, "", "Receiving spouse: social insurance number", T, SINNUM | CALC},
@@ -717,7 +719,7 @@ const FieldDef kT1032[] = {
     {TaxData_T1032_New::fMaxSplit, "", "Maximum split-pension amount", M, S | CALC},
     {TaxData_T1032_New::fPensionIncome, "", "Pension income after the split", M, CALC},
     {TaxData_T1032_New::fTaxDeductedA, "", "Tax deducted from the transferring spouse's pension", M,
-     CALC},
+     0},
     {TaxData_T1032_New::fTaxDeductedB, "", "Tax deducted from the receiving spouse's pension", M,
      0},
     {TaxData_T1032_New::F5344, "", "Elected split-pension amount from slips", M, CALC},
@@ -737,6 +739,29 @@ const FieldDef kT1032[] = {
 }
 TaxData_T1032_New::TaxData_T1032_New() : CTaxData_Form(kType) {
     addFields(kT1032);
+}
+bool TaxData_T1032_New::isFieldCalculated(const CField& f) const {
+    const int election = getElection();
+    if (election != 0 && election != 1)
+        return CTaxData_Form::isFieldCalculated(f);
+    const bool receives = election == 1;
+    switch (f.id()) {
+    case fRole:
+        // The receiving spouse is not the pensioner (CalculateMaxSplitInc).
+        return receives;
+    case fAAddress:
+    case fAPostal:
+    case fTaxDeductedA:
+        // The person's own section comes from its return; the spouse's from the spouse's
+        // return when the two are coupled, and is entered otherwise.
+        return !receives || isCoupledReturn();
+    case fBAddress:
+    case fBPostal:
+    case fTaxDeductedB:
+        return receives || isCoupledReturn();
+    default:
+        return CTaxData_Form::isFieldCalculated(f);
+    }
 }
 void TaxData_T1032_New::CalculateMaxSplitInc() {
     FORM_TRACE("CalculateMaxSplitInc");
@@ -773,7 +798,7 @@ const FieldDef kT2205[] = {
     {CTaxData_T2205::fFullName, "", "Name", T, CALC},
     {CTaxData_T2205::fSIN, "", "Social insurance number", T, SINNUM | CALC},
     {CTaxData_T2205::fText, "", "Plan holder", T, CALC},
-    {CTaxData_T2205::fSpouseName, "", "Contributor spouse", T, 0},
+    {CTaxData_T2205::fSpouseName, "", "Contributor spouse", T, SPOUSE},
     {CTaxData_T2205::fWithdrawal, "", "Amount to include in the contributor's income", M, 0},
     {CTaxData_T2205::fSecond, "", "Pension part of that amount", M, 0},
 };

@@ -445,6 +445,9 @@ public:
     void CalculateIncomeTax();
     void CalculateIncomeTaxAfterAdjustment();
     double getF5344() const { return getFloat(F5344); }
+    // The sections' addresses and tax deducted: the person's own always, the spouse's on a
+    // coupled return; "You are" on the receiving spouse's form.
+    bool isFieldCalculated(const CField& f) const override;
 };
 
 class CTaxData_T2205 : public CTaxData_Form {

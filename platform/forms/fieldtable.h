@@ -15,7 +15,8 @@ constexpr CField::Kind T = CField::Text, I = CField::Integer, B = CField::Boolea
                        M = CField::Money, D = CField::Date;
 constexpr int S = CField::Shared, C = CField::CarryForward, H = CField::Hidden,
               DESC = CField::Description, SEC = CField::Secret, CALC = CField::Calculated,
-              SINNUM = CField::SocialInsuranceNumber, TICK = CField::Tick;
+              SINNUM = CField::SocialInsuranceNumber, TICK = CField::Tick,
+              SPOUSE = CField::FromSpouse;
 } // namespace fld
 
 // A field table put together from fixed rows and repeated patterns (slip boxes, rows of

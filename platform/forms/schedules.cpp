@@ -45,20 +45,23 @@ const FieldDef kSch2[] = {
     {TaxData_Sch2::fSpouse18, "", "Spouse is 18 or older", B, H},
     {TaxData_Sch2::fCanClaim, "", "Spouse amounts can be claimed", B, H},
     {TaxData_Sch2::fImmigrantMember, "", "Spouse immigrated in 2022", I, H},
-    {TaxData_Sch2::fSpouseAge, "35200", "Spouse's age amount (line 30100 of their return)", M, 0},
+    {TaxData_Sch2::fSpouseAge, "35200", "Spouse's age amount (line 30100 of their return)", M,
+     SPOUSE},
     {TaxData_Sch2::fSpouseCaregiver, "35300",
-     "Spouse's Canada caregiver amount for infirm children under 18 (line 30500)", M, 0},
+     "Spouse's Canada caregiver amount for infirm children under 18 (line 30500)", M, SPOUSE},
     {TaxData_Sch2::fSpousePension, "35500",
-     "Spouse's pension income amount (line 31400, maximum $2,000)", M, 0},
-    {TaxData_Sch2::fSpouseDisability, "35700", "Spouse's disability amount (line 31600)", M, 0},
-    {TaxData_Sch2::fSpouseTuition, "36000", "Spouse's tuition amount designated to you", M, 0},
+     "Spouse's pension income amount (line 31400, maximum $2,000)", M, SPOUSE},
+    {TaxData_Sch2::fSpouseDisability, "35700", "Spouse's disability amount (line 31600)", M,
+     SPOUSE},
+    {TaxData_Sch2::fSpouseTuition, "36000", "Spouse's tuition amount designated to you", M, SPOUSE},
     {TaxData_Sch2::fSpouseAmounts, "", "Total of the spouse's amounts", M, CALC},
     {TaxData_Sch2::fSpouseTaxable, "", "Spouse's taxable income (line 26000 of their return)", M,
-     0},
+     SPOUSE},
     {TaxData_Sch2::fSpouseIncome, "",
      "Spouse's taxable income, or above $50,197 their federal tax on it divided by 15%", M, CALC},
     {TaxData_Sch2::fSpouseCredits, "",
-     "Spouse's credits claimed first (lines 30000 to 31350 and their own tuition amount)", M, 0},
+     "Spouse's credits claimed first (lines 30000 to 31350 and their own tuition amount)", M,
+     SPOUSE},
     {TaxData_Sch2::fStairAmount, "", "Spouse's taxable income over the lowest bracket", M, H},
     {TaxData_Sch2::fStairOther, "", "Spouse's tax at the lowest rate", M, H},
     {TaxData_Sch2::fAgeAmount, "", "Age amount calculated for the spouse", M, CALC},
@@ -71,6 +74,13 @@ TaxData_Sch2::TaxData_Sch2() : CTaxData_Form(kType) {
     addFields(kSch2);
     // A new schedule claims the transfer; the preparer unticks it to claim nothing.
     setBool(fClaim, true);
+}
+
+bool TaxData_Sch2::isFieldCalculated(const CField& f) const {
+    // The spouse's amounts entered by hand stay as entered, on a coupled return too.
+    if (f.isFromSpouse() && getBool(fOwnFlag))
+        return f.isCalculated();
+    return CTaxData_Form::isFieldCalculated(f);
 }
 
 int TaxData_Sch2::serialize(int version, const CString& key, MyDataStream& s) {
@@ -436,8 +446,8 @@ const FieldDef kSch6[] = {
     {TaxData_Sch6::fOwnAmount, "", "Amount entered", M, 0},
     {TaxData_Sch6::fSmaller, "", "Adjusted amount", M, H},
     {TaxData_Sch6::fSelfEmployment, "", "Self-employment income", M, CALC},
-    {TaxData_Sch6::fSpouseIncome, "", "Spouse's working income", M, 0},
-    {TaxData_Sch6::fSpouseSelfEmployment, "", "Spouse's self-employment income", M, 0},
+    {TaxData_Sch6::fSpouseIncome, "", "Spouse's working income", M, SPOUSE},
+    {TaxData_Sch6::fSpouseSelfEmployment, "", "Spouse's self-employment income", M, SPOUSE},
     {TaxData_Sch6::fSpouseMember, "", "Only this spouse claims", I, H},
     {TaxData_Sch6::fSpouseAmount1, "", "Spouse's Schedule 6 amount 1", M, H},
     {TaxData_Sch6::fSpouseAmount2, "", "Spouse's Schedule 6 amount 2", M, H},
@@ -451,7 +461,8 @@ const FieldDef kSch6[] = {
     {TaxData_Sch6::fAdjustedNetIncome, "", "Your adjusted net income", M, CALC},
     {TaxData_Sch6::fSpouseAdjustedNetIncome, "", "Spouse's adjusted net income", M, CALC},
     {TaxData_Sch6::fFamily, "", "Worked out for a family (spouse or eligible dependant)", B, CALC},
-    {TaxData_Sch6::fSpouseDisabled, "", "Spouse is eligible for the disability tax credit", B, 0},
+    {TaxData_Sch6::fSpouseDisabled, "", "Spouse is eligible for the disability tax credit", B,
+     SPOUSE},
     {TaxData_Sch6::fWorkingIncomeExemption, "",
      "Working income of the spouse with the lower working income left out (at most $14,336)", M,
      CALC},

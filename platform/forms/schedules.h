@@ -48,6 +48,7 @@ public:
     TaxData_Sch2();
     int Calculate01();
     int serialize(int version, const CString& key, MyDataStream& s) override;
+    bool isFieldCalculated(const CField& f) const override;
 };
 
 // Capital gains (or losses), with a table of equity rows that can grow.

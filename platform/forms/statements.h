@@ -304,6 +304,7 @@ public:
     void setDependantInfo(DependantInfoStruct* deps) override { m_deps = deps; }
     int Calculate01();
     void SyncWithSpouseT778(const TaxData_T778New* other);
+    bool isFieldCalculated(const CField& f) const override;
 
 private:
     DependantInfoStruct* m_deps = nullptr;

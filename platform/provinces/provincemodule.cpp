@@ -508,15 +508,16 @@ public:
         fChildren = 8
     };
     explicit ProvSch2Form(int type) : CTaxData_Form(type) {
+        // On a coupled return the spouse's provincial form gives all but the tuition amount.
         static const FieldDef defs[] = {
-            {fAge, "", "Spouse's age amount", M, 0},
-            {fPension, "", "Spouse's pension income amount", M, 0},
-            {fDisability, "", "Spouse's disability amount", M, 0},
+            {fAge, "", "Spouse's age amount", M, SPOUSE},
+            {fPension, "", "Spouse's pension income amount", M, SPOUSE},
+            {fDisability, "", "Spouse's disability amount", M, SPOUSE},
             {fTuition, "", "Spouse's tuition amount", M, 0},
-            {fChildren, "", "Spouse's amount for children (Saskatchewan, Nunavut)", M, 0},
-            {fSpouseTaxable, "", "Spouse's taxable income (line 26000 of their return)", M, 0},
-            {fSpouseCredits, "", "Spouse's provincial credits claimed first", M, 0},
-            {fTotal, "", "Provincial amounts transferred from the spouse", M, 0},
+            {fChildren, "", "Spouse's amount for children (Saskatchewan, Nunavut)", M, SPOUSE},
+            {fSpouseTaxable, "", "Spouse's taxable income (line 26000 of their return)", M, SPOUSE},
+            {fSpouseCredits, "", "Spouse's provincial credits claimed first", M, SPOUSE},
+            {fTotal, "", "Provincial amounts transferred from the spouse", M, SPOUSE},
         };
         addFields(defs);
     }

@@ -135,7 +135,9 @@ void DlgOptimizeReturn::ReCalculate() {
 
 void DlgOptimizeReturn::onSliderPensionChanged(int value) {
     MyWaitCursor wait;
-    m_pensionSplit = value;
+    // The slider holds whole dollars; at the best split's position it stands for that split to
+    // the cent, which is what "Set T1032 and Close" writes.
+    m_pensionSplit = value == int(m_bestPensionSplit) ? m_bestPensionSplit : value;
     ReCalculate();
     updateResult();
 }

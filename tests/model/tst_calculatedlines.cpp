@@ -32,10 +32,10 @@ QString enteredValue(const CField& f, int n, bool flagsOn) {
     }
 }
 
-// A line the user types into; code fields (lists) keep their values, as they choose which
-// lines apply.
-bool isEntry(const CField& f) {
-    return !f.isHidden() && !f.isCalculated() && !f.choices();
+// A line the user types into as the object stands; code fields (lists) keep their values, as
+// they choose which lines apply.
+bool isEntry(const CTaxData_Form& form, const CField& f) {
+    return !f.isHidden() && !form.isFieldCalculated(f) && !f.choices();
 }
 
 // The object of the type in a new return of a married taxpayer (the spouse's return not
@@ -128,7 +128,7 @@ void TstCalculatedLines::entryLinesKeepWhatWasEntered() {
         std::map<int, QString> entered;
         int n = 0;
         for (const auto& f : form->fields())
-            if (isEntry(*f) && f->setText(enteredValue(*f, ++n, flagsOn)))
+            if (isEntry(*form, *f) && f->setText(enteredValue(*f, ++n, flagsOn)))
                 entered[f->id()] = f->toText();
         family->Calculate(-1, nullptr);
         for (const auto& f : form->fields()) {

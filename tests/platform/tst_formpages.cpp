@@ -1,10 +1,12 @@
 #include "authforms.h"
 #include "cfield.h"
 #include "cprovincialtaxmanager.h"
+#include "creditforms.h"
 #include "cwsbasedata.h"
 #include "fedformsfactory.h"
 #include "fieldtable.h"
 #include "formcatalogue.h"
+#include "formtypes.h"
 #include "formwidgets.h"
 #include "genericformpage.h"
 #include "mydatastream.h"
@@ -208,6 +210,10 @@ private slots:
     void pastedControlCharactersRefused_data();
     void pastedControlCharactersRefused();
     void calculatedLinesAreReadOnlyAndSkipped();
+    void followedFieldsReadOnlyOnCoupledReturns_data();
+    void followedFieldsReadOnlyOnCoupledReturns();
+    void inputsLeftAloneAreNotStored_data();
+    void inputsLeftAloneAreNotStored();
     void captionsAndCodeListsOnEveryPage();
     void noWholeNumberReadsAsACode();
     void listNamesItsOwnBlank();
@@ -432,10 +438,10 @@ void TstFormPages::calculatedLinesAreReadOnlyAndSkipped() {
                 const QString where = QStringLiteral("%1 field %2")
                                           .arg(QString::fromUtf8(catalogueShortCode(made.get())))
                                           .arg(f->id());
-                QCOMPARE(line->isReadOnly(), f->isCalculated());
-                QVERIFY2((line->focusPolicy() == Qt::NoFocus) == f->isCalculated(),
-                         qPrintable(where));
-                if (f->isCalculated()) {
+                const bool calculatedNow = made->isFieldCalculated(*f);
+                QVERIFY2(line->isReadOnly() == calculatedNow, qPrintable(where));
+                QVERIFY2((line->focusPolicy() == Qt::NoFocus) == calculatedNow, qPrintable(where));
+                if (calculatedNow) {
                     ++calculated;
                     QVERIFY2(line->palette().color(QPalette::Base) !=
                                  g->palette().color(QPalette::Base),
@@ -457,6 +463,170 @@ void TstFormPages::calculatedLinesAreReadOnlyAndSkipped() {
     QTest::keyClick(s.line, Qt::Key_Return);
     QCOMPARE(t1.getFloat(TaxData_T1New::L150), 500.0);
     QCOMPARE(s.line->text(), QStringLiteral("500.00"));
+    for (BaseTaxPage* p : s.pages)
+        if (p != s.page)
+            delete p;
+}
+
+void TstFormPages::followedFieldsReadOnlyOnCoupledReturns_data() {
+    QTest::addColumn<int>("formType");
+    QTest::addColumn<int>("fieldId");
+    QTest::addColumn<bool>("coupled");
+    QTest::addColumn<int>("answerId"); // a field set to 1 before the page is made; 0: none
+    QTest::addColumn<bool>("readOnly");
+
+    using T1 = TaxData_T1New;
+    using F = TaxData_T1032_New;
+    const int t1 = FormType::T1, t1032 = FormType::T1032;
+    // The spouse's identity and figures on the T1 come from the spouse's T1 when the two are
+    // coupled; on a return of its own the preparer enters them.
+    for (bool coupled : {false, true}) {
+        const char* kind = coupled ? "coupled" : "own return";
+        QTest::addRow("T1 spouse's first name, %s", kind)
+            << t1 << int(T1::fSpouseFirstName) << coupled << 0 << coupled;
+        QTest::addRow("T1 spouse's date of birth, %s", kind)
+            << t1 << int(T1::fSpouseBirthDate) << coupled << 0 << coupled;
+        QTest::addRow("T1 spouse has self-employment income, %s", kind)
+            << t1 << int(T1::fSpouseHasBusiness) << coupled << 0 << coupled;
+        QTest::addRow("T1 spouse's net income, %s", kind)
+            << t1 << int(T1::fSpouseNetIncome) << coupled << 0 << coupled;
+        QTest::addRow("Schedule 2 spouse's age amount, %s", kind)
+            << int(FormType::Sch2) << int(TaxData_Sch2::fSpouseAge) << coupled << 0 << coupled;
+        QTest::addRow("Schedule 6 spouse's working income, %s", kind)
+            << int(FormType::Sch6) << int(TaxData_Sch6::fSpouseIncome) << coupled << 0 << coupled;
+        QTest::addRow("Schedule 6 spouse's disability, %s", kind)
+            << int(FormType::Sch6) << int(TaxData_Sch6::fSpouseDisabled) << coupled << 0 << coupled;
+        QTest::addRow("T778 amount claimed by the spouse, %s", kind)
+            << int(FormType::T778) << int(TaxData_T778New::fSpouseAmount) << coupled << 0
+            << coupled;
+        QTest::addRow("T2205 contributor spouse, %s", kind)
+            << int(FormType::T2205) << int(CTaxData_T2205::fSpouseName) << coupled << 0 << coupled;
+    }
+    // What the preparer enters by hand, and the claimant's own child care form, stay open.
+    QTest::newRow("Schedule 2 spouse's age amount, coupled, entered by hand")
+        << int(FormType::Sch2) << int(TaxData_Sch2::fSpouseAge) << true
+        << int(TaxData_Sch2::fOwnFlag) << false;
+    QTest::newRow("T778 amount claimed by the spouse, coupled, this spouse claims")
+        << int(FormType::T778) << int(TaxData_T778New::fSpouseAmount) << true
+        << int(TaxData_T778New::fIndicator) << false;
+
+    // The T1032: the person's own section comes from its return; the spouse's section from the
+    // spouse's return when coupled, else the preparer enters it. Election 0 transfers
+    // (section A is the person's), 1 receives (section B is).
+    QTest::newRow("T1032 receiving address, own return, transfers")
+        << t1032 << int(F::fBAddress) << false << 0 << false;
+    QTest::newRow("T1032 receiving postal code, own return, transfers")
+        << t1032 << int(F::fBPostal) << false << 0 << false;
+    QTest::newRow("T1032 receiving tax deducted, own return, transfers")
+        << t1032 << int(F::fTaxDeductedB) << false << 0 << false;
+    QTest::newRow("T1032 receiving address, coupled, transfers")
+        << t1032 << int(F::fBAddress) << true << 0 << true;
+    QTest::newRow("T1032 receiving postal code, coupled, transfers")
+        << t1032 << int(F::fBPostal) << true << 0 << true;
+    QTest::newRow("T1032 receiving tax deducted, coupled, transfers")
+        << t1032 << int(F::fTaxDeductedB) << true << 0 << true;
+    QTest::newRow("T1032 transferring address, own return, transfers")
+        << t1032 << int(F::fAAddress) << false << 0 << true;
+    QTest::newRow("T1032 receiving address, own return, receives")
+        << t1032 << int(F::fBAddress) << false << int(F::fElection) << true;
+    QTest::newRow("T1032 transferring address, own return, receives")
+        << t1032 << int(F::fAAddress) << false << int(F::fElection) << false;
+    QTest::newRow("T1032 transferring postal code, own return, receives")
+        << t1032 << int(F::fAPostal) << false << int(F::fElection) << false;
+    QTest::newRow("T1032 transferring tax deducted, own return, receives")
+        << t1032 << int(F::fTaxDeductedA) << false << int(F::fElection) << false;
+    QTest::newRow("T1032 transferring address, coupled, receives")
+        << t1032 << int(F::fAAddress) << true << int(F::fElection) << true;
+    QTest::newRow("T1032 transferring tax deducted, coupled, receives")
+        << t1032 << int(F::fTaxDeductedA) << true << int(F::fElection) << true;
+    QTest::newRow("T1032 receiving spouse's name, own return, transfers")
+        << t1032 << int(F::fBLast) << false << 0 << true;
+    QTest::newRow("T1032 you are, transfers") << t1032 << int(F::fRole) << false << 0 << false;
+    QTest::newRow("T1032 you are, receives")
+        << t1032 << int(F::fRole) << true << int(F::fElection) << true;
+}
+
+// A field the spouse's return fills on a coupled return shows read-only there, as a calculated
+// one does, and takes nothing typed; on a return of its own the preparer enters it.
+void TstFormPages::followedFieldsReadOnlyOnCoupledReturns() {
+    QFETCH(int, formType);
+    QFETCH(int, fieldId);
+    QFETCH(bool, coupled);
+    QFETCH(int, answerId);
+    QFETCH(bool, readOnly);
+
+    std::unique_ptr<CTaxData_Form> form(AllocFederalForm(formType));
+    QVERIFY(form);
+    form->setCoupledReturn(coupled);
+    if (answerId != 0)
+        QVERIFY(form->field(answerId)->setText(QStringLiteral("1")));
+    Shown s;
+    show(*form, fieldId, s);
+    QWidget* input = s.page->inputFor(fieldId);
+    QVERIFY(input);
+    QCOMPARE(input->toolTip() == QLatin1String("Calculated"), readOnly);
+    if (!s.line) {
+        QCOMPARE(input->isEnabled(), !readOnly);
+    } else {
+        QCOMPARE(s.line->isReadOnly(), readOnly);
+        QCOMPARE(s.line->focusPolicy() == Qt::NoFocus, readOnly);
+        QCOMPARE(s.line->palette().color(QPalette::Base) != s.page->palette().color(QPalette::Base),
+                 readOnly);
+        CField* f = form->field(fieldId);
+        const QString before = f->toText();
+        const QString typed = f->kind() == CField::Money  ? QStringLiteral("12.34")
+                              : f->kind() == CField::Date ? QStringLiteral("1960-02-03")
+                                                          : QStringLiteral("Zq");
+        type(s.line, typed);
+        // What cannot be typed cannot be stored either.
+        s.line->setText(typed);
+        s.page->saveDataToDoc();
+        QCOMPARE(f->toText(), readOnly ? before : typed);
+    }
+    for (BaseTaxPage* p : s.pages)
+        if (p != s.page)
+            delete p;
+}
+
+void TstFormPages::inputsLeftAloneAreNotStored_data() {
+    QTest::addColumn<int>("fieldId");
+    QTest::addColumn<double>("held");
+    // A split the couple optimisation found in steps of a tenth, as the sum leaves it.
+    QTest::newRow("amount beyond the cents")
+        << int(TaxData_T1032_New::fSplitAmount) << 13.949999999999747;
+    QTest::newRow("amount below a cent") << int(TaxData_T1032_New::fSplitAmount) << 0.004;
+    QTest::newRow("amount in cents") << int(TaxData_T1032_New::fSplitAmount) << 13.95;
+}
+
+// Storing a page (as every command does before it runs) keeps a value its input shows but was
+// not edited exactly as held, so that checking a return changes nothing.
+void TstFormPages::inputsLeftAloneAreNotStored() {
+    QFETCH(int, fieldId);
+    QFETCH(double, held);
+    TaxData_T1032_New form;
+    form.setFloat(fieldId, held);
+    Shown s;
+    show(form, fieldId, s);
+    QVERIFY(s.line);
+    QVERIFY(!s.line->isReadOnly());
+    QSignalSpy spy(s.page, &BaseTaxPage::signalCalc);
+
+    // Exactly: a comparison with tolerance would take the cut for the value.
+    s.page->saveDataToDoc();
+    QVERIFY(form.getFloat(fieldId) == held);
+    // Leaving the input without a change stores nothing either.
+    s.line->setFocus();
+    emit s.line->editingFinished();
+    QVERIFY(form.getFloat(fieldId) == held);
+    QCOMPARE(spy.count(), 0);
+
+    // An edit still stores what it says, whether left or stored with the page.
+    s.line->setText(QStringLiteral("20.5"));
+    s.page->saveDataToDoc();
+    QCOMPARE(form.getFloat(fieldId), 20.5);
+    type(s.line, QStringLiteral("21"));
+    QCOMPARE(form.getFloat(fieldId), 21.0);
+    QCOMPARE(spy.count(), 1);
     for (BaseTaxPage* p : s.pages)
         if (p != s.page)
             delete p;

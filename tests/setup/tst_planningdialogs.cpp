@@ -137,6 +137,7 @@ private slots:
     void optimizeRefusals_data();
     void optimizeRefusals();
     void shareablePageCapsDonations();
+    void bestResultShowsTheWrittenSplit_data();
     void bestResultShowsTheWrittenSplit();
 
     void taxPlanningLeavesTheReturnAlone();
@@ -207,6 +208,7 @@ void TstPlanningDialogs::optimizeWritesOnlyTheSplit() {
     open(std::move(fam));
     const auto before = copyOf(*family());
     double noSplit[3], shownBest = 0.0;
+    QString pensionBox;
     before->GetFamilyReturnStatus(noSplit[0], noSplit[1], noSplit[2]);
     QString bestLine, currentLine;
     m_prompter->dialog([&typed](QDialog* d) {
@@ -233,6 +235,7 @@ void TstPlanningDialogs::optimizeWritesOnlyTheSplit() {
             return int(QDialog::Rejected);
         dlg->show();
         shownBest = dlg->bestPensionSplit();
+        pensionBox = child<QLineEdit>(dlg, "edtPension")->text();
         bestLine = child<QLabel>(dlg, "lblFamilyBest")->text();
         currentLine = child<QLabel>(dlg, "lblFamilyResult")->text();
         saveShot(dlg, "optimize.png");
@@ -242,6 +245,10 @@ void TstPlanningDialogs::optimizeWritesOnlyTheSplit() {
     trigger("actionOptimize");
 
     QVERIFY(shownBest > 0.0);
+    // The Pension box showed the split written, to the cent.
+    for (IndividualTaxData* p : {family()->getMainTaxData(), family()->getSpouseTaxData()})
+        QCOMPARE(QString::number(t1032Of(p)->getFloat(TaxData_T1032_New::fSplitAmount), 'f', 2),
+                 pensionBox);
     // Only the split changed, field by field.
     auto want = expected(*before, shownBest);
     const QStringList diff = differences(*family(), *want);
@@ -295,8 +302,8 @@ void TstPlanningDialogs::optimizeCurrentResultIsTheReturnAsItStands() {
     // The optimisation found a better split than the return's.
     QVERIFY(best > 1000.0);
     QVERIFY2(atOpen.best != atOpen.family, qPrintable(atOpen.best));
-    QCOMPARE(atOpen.slidersTitle,
-             QStringLiteral("Result at the sliders: pension split = [%1.00]").arg(int(best)));
+    QCOMPARE(atOpen.slidersTitle, QStringLiteral("Result at the sliders: pension split = [%1]")
+                                      .arg(QString::number(best, 'f', 2)));
     // Moving a slider moves only the sliders' figures.
     QCOMPARE(moved.family, family0);
     QCOMPARE(moved.first, first0);
@@ -466,10 +473,23 @@ void TstPlanningDialogs::shareablePageCapsDonations() {
     QCOMPARE(joint, 500.0);   // joint amounts have no cap
 }
 
+void TstPlanningDialogs::bestResultShowsTheWrittenSplit_data() {
+    QTest::addColumn<double>("best");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("between whole dollars") << 250.5 << "250.50";
+    // A split the search found in steps of a tenth, as the sum leaves it.
+    QTest::newRow("as the search leaves it") << 13.949999999999747 << "13.95";
+    QTest::newRow("whole dollars") << 250.0 << "250.00";
+}
+
+// The Pension box shows the split that "Set T1032 and Close" writes, to the cent, and the copy
+// stands at it; the slider, in whole dollars, stands at the split's dollar.
 void TstPlanningDialogs::bestResultShowsTheWrittenSplit() {
+    QFETCH(double, best);
+    QFETCH(QString, shown);
     auto copy = fixtures::pensionCouple();
     for (IndividualTaxData* p : {copy->getMainTaxData(), copy->getSpouseTaxData()})
-        t1032Of(p)->setFloat(TaxData_T1032_New::fSplitAmount, 250.5);
+        t1032Of(p)->setFloat(TaxData_T1032_New::fSplitAmount, best);
     copy->Calculate(-1, nullptr);
     const QString atBest = copy->GetFamilyReturnStatusString().toQString();
     DataShareAmtDlg data;
@@ -478,25 +498,32 @@ void TstPlanningDialogs::bestResultShowsTheWrittenSplit() {
     dlg.show();
     QCOMPARE(dlg.windowTitle(), QStringLiteral("Optimize Tax Return"));
     QCOMPARE(child<QLabel>(&dlg, "lblBestResultTitle")->text(),
-             QStringLiteral("Best Result: pension split = [250.50]"));
-    // The slider holds whole dollars: the copy now stands at 250.
-    QCOMPARE(child<QSlider>(&dlg, "sldPensionSplit")->value(), 250);
-    QCOMPARE(child<QLineEdit>(&dlg, "edtPension")->text(), QStringLiteral("250.00"));
-    QCOMPARE(t1032Of(copy->getMainTaxData())->getFloat(TaxData_T1032_New::fSplitAmount), 250.0);
-    // What is written stays exact, and the best lines are those of that split.
-    QCOMPARE(dlg.bestPensionSplit(), 250.5);
+             QStringLiteral("Best Result: pension split = [%1]").arg(shown));
+    QCOMPARE(child<QSlider>(&dlg, "sldPensionSplit")->value(), int(best));
+    QCOMPARE(child<QLineEdit>(&dlg, "edtPension")->text(), shown);
+    QVERIFY(t1032Of(copy->getMainTaxData())->getFloat(TaxData_T1032_New::fSplitAmount) == best);
+    QCOMPARE(child<QLabel>(&dlg, "lblSliderResultTitle")->text(),
+             QStringLiteral("Result at the sliders: pension split = [%1]").arg(shown));
+    // What is written is that split, and the best lines are those of it.
+    QVERIFY(dlg.bestPensionSplit() == best);
     QCOMPARE(child<QLabel>(&dlg, "lblFamilyBest")->text(), atBest);
     QCOMPARE(child<QLabel>(&dlg, "lblMaxPension")->text(), QStringLiteral("45000.00"));
     QCOMPARE(child<QSlider>(&dlg, "sldPensionSplit")->maximum(), 45000);
 
-    // A slider move recalculates the copy; Re-Calculate goes back to the best split, in whole
-    // dollars as the slider holds it.
+    // A slider move recalculates the copy at whole dollars; Re-Calculate and the slider back at
+    // the best split's dollar both go back to the best split.
     child<QSlider>(&dlg, "sldPensionSplit")->setValue(1000);
     QCOMPARE(t1032Of(copy->getSpouseTaxData())->getFloat(TaxData_T1032_New::fSplitAmount), 1000.0);
+    QCOMPARE(child<QLineEdit>(&dlg, "edtPension")->text(), QStringLiteral("1000.00"));
     child<QPushButton>(&dlg, "btnReCalc")->click();
-    QCOMPARE(child<QSlider>(&dlg, "sldPensionSplit")->value(), 250);
-    QCOMPARE(t1032Of(copy->getMainTaxData())->getFloat(TaxData_T1032_New::fSplitAmount), 250.0);
-    QCOMPARE(dlg.bestPensionSplit(), 250.5);
+    QCOMPARE(child<QSlider>(&dlg, "sldPensionSplit")->value(), int(best));
+    QCOMPARE(child<QLineEdit>(&dlg, "edtPension")->text(), shown);
+    QVERIFY(t1032Of(copy->getMainTaxData())->getFloat(TaxData_T1032_New::fSplitAmount) == best);
+    child<QSlider>(&dlg, "sldPensionSplit")->setValue(1000);
+    child<QSlider>(&dlg, "sldPensionSplit")->setValue(int(best));
+    QCOMPARE(child<QLineEdit>(&dlg, "edtPension")->text(), shown);
+    QVERIFY(t1032Of(copy->getSpouseTaxData())->getFloat(TaxData_T1032_New::fSplitAmount) == best);
+    QVERIFY(dlg.bestPensionSplit() == best);
 }
 
 void TstPlanningDialogs::taxPlanningLeavesTheReturnAlone() {

@@ -3,7 +3,7 @@
 // takes its message out of the status bar, the heading and the form tree name what is shown,
 // and the result page, the dependants interview and the T183 read as texts, not codes; a switch
 // reads as a tick and a working figure not at all; the T1032 shows the spouse as the spouse's T1
-// has it now.
+// has it now, and what the spouse's return fills on a coupled return cannot be typed over.
 #include "authforms.h"
 #include "cfamilytaxdata.h"
 #include "creditforms.h"
@@ -99,9 +99,19 @@ private slots:
     void codesReadAsWords_data();
     void codesReadAsWords();
     void t1032FollowsTheSpousesReturn();
+    void t1032SectionsFollowTheElection_data();
+    void t1032SectionsFollowTheElection();
+    void typedValuesStayOnACoupledReturn();
+    void spousesAmountsEnteredByHand();
     void pictureOfOn428WithData();
 
 private:
+    // A return of a married taxpayer, coupled with the spouse's or on its own, whose T1032
+    // carries the election (0 transfers, 1 receives; the spouse's the other) and that holds the
+    // forms the spouse's return feeds (on both spouses when coupled). Shown: the taxpayer.
+    void openMarriedReturn(bool coupled, int election);
+    // The input shows a value the preparer cannot change.
+    static bool takesNoEntry(QWidget* input);
     // With a pension split, both spouses hold a T1032: the taxpayer transfers, the spouse
     // receives, and the optimisation chose the split.
     void openReturn(bool coupled, bool pensionSplit = false);
@@ -170,6 +180,53 @@ void TstPageReading::openFamily(CFamilyTaxData& family) {
     m_w->resize(1270, 760);
     m_w->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
+}
+
+void TstPageReading::openMarriedReturn(bool coupled, int election) {
+    std::unique_ptr<CFamilyTaxData> family(newFamily(coupled));
+    TaxData_T1New* t1 = family->getMainTaxData()->GetMainFormData();
+    if (!coupled) {
+        // Bob's return is not in the file: Alice's T1 names him.
+        t1->setInt(TaxData_T1New::fMaritalStatus, 0);
+        t1->setText(TaxData_T1New::fSpouseFirstName, "Bob");
+        t1->setText(TaxData_T1New::fSpouseLastName, "Tremblay");
+        t1->setText(TaxData_T1New::fSpouseSIN, "130692544");
+    }
+    t1->setText(TaxData_T1New::fStreet, "12 Main St");
+    t1->setText(TaxData_T1New::fCity, "Ottawa");
+    t1->setText(TaxData_T1New::fPostalCode, "K1A 0B1");
+    for (IndividualTaxData* p : {family->getMainTaxData(), family->getSpouseTaxData()}) {
+        if (!p->GetMainFormData())
+            continue;
+        for (int type : {int(FormType::T1032), int(FormType::Sch2), int(FormType::Sch6),
+                         int(FormType::T778), int(FormType::T2205), 26 /* ON Schedule 2 */})
+            QVERIFY(p->GetFormData(type, true));
+        auto* t1032 = dynamic_cast<TaxData_T1032_New*>(p->GetFormData(FormType::T1032, false));
+        const int own = p == family->getMainTaxData() ? election : 1 - election;
+        t1032->setInt(TaxData_T1032_New::fRole, own);
+        t1032->setElection(own);
+    }
+    // Bob claims the child care expenses: Alice's T778 takes the amount from his return.
+    if (coupled)
+        family->getSpouseTaxData()
+            ->GetFormData(FormType::T778, false)
+            ->setBool(TaxData_T778New::fIndicator, true);
+    family->setCurIndv(-2);
+    family->Calculate(-1, nullptr);
+    const QString path = m_dir->filePath(QStringLiteral("Tremblay.r22"));
+    QCOMPARE(writeReturn(*family, path), 0);
+    QString p = path;
+    m_w->openReturnFile(p);
+    QVERIFY(view());
+    m_w->resize(1270, 760);
+    m_w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
+}
+
+bool TstPageReading::takesNoEntry(QWidget* input) {
+    if (auto* line = qobject_cast<QLineEdit*>(input))
+        return line->isReadOnly();
+    return !input->isEnabled();
 }
 
 void TstPageReading::showForm(int type) {
@@ -515,6 +572,136 @@ void TstPageReading::t1032FollowsTheSpousesReturn() {
     m_w->resize(1100, 720);
     QCoreApplication::processEvents();
     QVERIFY(picture::keep(pageAt(0), QStringLiteral("t1032-page.png")));
+}
+
+void TstPageReading::t1032SectionsFollowTheElection_data() {
+    using F = TaxData_T1032_New;
+    QTest::addColumn<bool>("coupled");
+    QTest::addColumn<int>("election");
+    QTest::addColumn<QList<int>>("readOnly");
+    QTest::addColumn<QList<int>>("entered");
+    const QList<int> names{F::fALast, F::fAFirst, F::fASIN, F::fBLast, F::fBFirst, F::fBSIN};
+    const QList<int> a{F::fAAddress, F::fAPostal, F::fTaxDeductedA};
+    const QList<int> b{F::fBAddress, F::fBPostal, F::fTaxDeductedB};
+    // Coupled, both sections come from the two returns.
+    QTest::newRow("coupled, taxpayer transfers")
+        << true << 0 << names + a + b << QList<int>{F::fRole};
+    QTest::newRow("coupled, taxpayer receives")
+        << true << 1 << names + a + b + QList<int>{F::fRole} << QList<int>();
+    // On its own, the spouse's section is the preparer's but for the name and SIN, which
+    // follow the T1.
+    QTest::newRow("own return, taxpayer transfers")
+        << false << 0 << names + a << b + QList<int>{F::fRole};
+    QTest::newRow("own return, taxpayer receives")
+        << false << 1 << names + b + QList<int>{F::fRole} << a;
+}
+
+// Every input of the T1032 that the next recalculation would overwrite is read-only, as the
+// names and SINs are; what the preparer enters stays through the recalculation.
+void TstPageReading::t1032SectionsFollowTheElection() {
+    QFETCH(bool, coupled);
+    QFETCH(int, election);
+    QFETCH(QList<int>, readOnly);
+    QFETCH(QList<int>, entered);
+    openMarriedReturn(coupled, election);
+    showForm(FormType::T1032);
+    CTaxData_Form* form = view()->currentForm();
+    for (int id : readOnly) {
+        QWidget* w = input(id);
+        QVERIFY2(w && takesNoEntry(w), qPrintable(QString::number(id)));
+        QCOMPARE(w->toolTip(), QStringLiteral("Calculated"));
+    }
+    for (int id : entered) {
+        QWidget* w = input(id);
+        QVERIFY2(w && !takesNoEntry(w), qPrintable(QString::number(id)));
+        auto* line = qobject_cast<QLineEdit*>(w);
+        if (!line)
+            continue;
+        const QString typed = form->field(id)->kind() == CField::Money
+                                  ? QStringLiteral("123.45")
+                                  : QStringLiteral("9 Birch Lane, Kingston");
+        typeValue(line, typed);
+        QCOMPARE(form->field(id)->toText(), typed);
+        QCOMPARE(line->text(), typed);
+    }
+}
+
+// On a coupled return, nothing typed into an input of the forms the spouse's return feeds is
+// overwritten by the recalculation that follows: such inputs are read-only.
+void TstPageReading::typedValuesStayOnACoupledReturn() {
+    openMarriedReturn(true, 0);
+    int readOnlyInputs = 0;
+    for (int type : {int(FormType::T1032), int(FormType::Sch2), int(FormType::Sch6),
+                     int(FormType::T778), int(FormType::T2205), 26, int(FormType::T1)}) {
+        showForm(type);
+        CTaxData_Form* form = view()->currentForm();
+        for (const auto& f : form->fields()) {
+            QWidget* w = input(f->id());
+            if (!w)
+                continue;
+            const QString where = QStringLiteral("form %1 field %2 (%3)")
+                                      .arg(type)
+                                      .arg(f->id())
+                                      .arg(QString::fromUtf8(f->label()));
+            if (takesNoEntry(w)) {
+                ++readOnlyInputs;
+                continue;
+            }
+            auto* line = qobject_cast<QLineEdit*>(w);
+            if (!line || f->isSocialInsuranceNumber())
+                continue;
+            QString typed;
+            switch (f->kind()) {
+            case CField::Money:
+                typed = QStringLiteral("4321.09");
+                break;
+            case CField::Date:
+                typed = QStringLiteral("2001-02-03");
+                break;
+            case CField::Integer:
+                typed = QStringLiteral("3");
+                break;
+            default:
+                typed = QStringLiteral("Zq");
+            }
+            typeValue(line, typed);
+            // The edit may have made or removed forms: the shown one is still this one.
+            QCOMPARE(view()->currentForm(), form);
+            QVERIFY2(f->toText() == typed,
+                     qPrintable(QStringLiteral("%1 holds %2").arg(where, f->toText())));
+        }
+    }
+    QVERIFY(readOnlyInputs > 0);
+}
+
+// On a coupled return the spouse's amounts on Schedule 2 come from the spouse's return unless
+// the preparer enters them by hand: ticking that opens them, unticking closes them again and
+// the spouse's figures come back.
+void TstPageReading::spousesAmountsEnteredByHand() {
+    openMarriedReturn(true, 0);
+    showForm(FormType::Sch2);
+    CTaxData_Form* sch2 = view()->currentForm();
+    auto* age = qobject_cast<QLineEdit*>(input(TaxData_Sch2::fSpouseAge));
+    QVERIFY(age);
+    QVERIFY(age->isReadOnly());
+    const QString fromSpouse = age->text();
+    auto* byHand = qobject_cast<QCheckBox*>(input(TaxData_Sch2::fOwnFlag));
+    QVERIFY(byHand);
+
+    byHand->click();
+    QVERIFY(sch2->getBool(TaxData_Sch2::fOwnFlag));
+    QVERIFY(!age->isReadOnly());
+    QVERIFY(age->focusPolicy() != Qt::NoFocus);
+    QVERIFY(age->toolTip().isEmpty());
+    typeValue(age, QStringLiteral("1234.00"));
+    QCOMPARE(sch2->getFloat(TaxData_Sch2::fSpouseAge), 1234.0);
+    QCOMPARE(age->text(), QStringLiteral("1234.00"));
+
+    byHand->click();
+    QVERIFY(age->isReadOnly());
+    QCOMPARE(age->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(age->toolTip(), QStringLiteral("Calculated"));
+    QCOMPARE(age->text(), fromSpouse);
 }
 
 // The ON428 of a return with income, as the return view shows it.

@@ -3,7 +3,9 @@
 
 #include "authforms.h"
 #include "cfamilytaxdata.h"
+#include "creditforms.h"
 #include "dlgvalidationmsgs.h"
+#include "familyfixtures.h"
 #include "form_return.h"
 #include "formtypes.h"
 #include "individualtaxdata.h"
@@ -21,6 +23,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -109,11 +112,15 @@ private slots:
     void validateForm();
     void lostPasswordIsExplained_data();
     void lostPasswordIsExplained();
+    void cleanValidationChangesNothing_data();
+    void cleanValidationChangesNothing();
 
 private:
     // Opens the Tremblays' return from a file; edit changes the taxpayer's T1 before it is
     // written.
     Form_Return* open(bool coupled, const std::function<void(TaxData_T1New&)>& edit = {});
+    // Opens the family, with what the checks ask for, from a file.
+    Form_Return* open(CFamilyTaxData& family, const std::function<void(TaxData_T1New&)>& edit = {});
     QAction* validateAction() const {
         return m_w->findChild<QAction*>(QStringLiteral("actionValidate_Return"));
     }
@@ -147,9 +154,14 @@ void TstValidateCommand::cleanup() {
 Form_Return* TstValidateCommand::open(bool coupled,
                                       const std::function<void(TaxData_T1New&)>& edit) {
     std::unique_ptr<CFamilyTaxData> family(newFamily(coupled));
+    return open(*family, edit);
+}
+
+Form_Return* TstValidateCommand::open(CFamilyTaxData& family,
+                                      const std::function<void(TaxData_T1New&)>& edit) {
     // The document control numbers EFILE sends, so the T183s raise nothing, and the mailing
     // address the filed return carries.
-    for (IndividualTaxData* p : {family->getMainTaxData(), family->getSpouseTaxData()}) {
+    for (IndividualTaxData* p : {family.getMainTaxData(), family.getSpouseTaxData()}) {
         if (CTaxData_Form* t183 = p->GetFormData(FormType::T183, false))
             t183->setText(TaxData_T183New::fDCN, "D1234567");
         if (TaxData_T1New* t1 = p->GetMainFormData()) {
@@ -160,9 +172,9 @@ Form_Return* TstValidateCommand::open(bool coupled,
         }
     }
     if (edit)
-        edit(*family->getMainTaxData()->GetMainFormData());
+        edit(*family.getMainTaxData()->GetMainFormData());
     QString path = m_dir->filePath(QStringLiteral("Tremblay.r22"));
-    if (writeReturn(*family, path) != 0)
+    if (writeReturn(family, path) != 0)
         return nullptr;
     m_w->openReturnFile(path);
     return m_w->currentReturnView();
@@ -528,6 +540,67 @@ void TstValidateCommand::lostPasswordIsExplained() {
     QVERIFY2(at >= 0, qPrintable(lines.join('\n')));
     QCOMPARE(lines.value(at + 1).endsWith(notKept), !keychain);
     QCOMPARE(lines.filter(notKept).size(), keychain ? 0 : 1);
+}
+
+void TstValidateCommand::cleanValidationChangesNothing_data() {
+    QTest::addColumn<QString>("typed"); // left in the T1's telephone input; empty: nothing typed
+    QTest::newRow("nothing typed") << QString();
+    QTest::newRow("an entry typed and not yet left") << QStringLiteral("613-555-0199");
+}
+
+// A validation that finds nothing leaves the return as it was: the title carries no unsaved
+// mark. The split the optimisation wrote (a sum of tenths, beyond the cents its input shows)
+// stays exact while its page is shown. What was typed and not yet stored is stored by the
+// command and marks the return changed, as any edit does.
+void TstValidateCommand::cleanValidationChangesNothing() {
+    QFETCH(QString, typed);
+    std::unique_ptr<CFamilyTaxData> family = fixtures::pensionCouple();
+    double split = 0.0;
+    for (int i = 0; i < 1395; ++i)
+        split += 0.01;
+    QVERIFY(split != 13.95);
+    for (IndividualTaxData* p : {family->getMainTaxData(), family->getSpouseTaxData()}) {
+        completeT4s(*p);
+        auto* t1032 = dynamic_cast<TaxData_T1032_New*>(p->GetFormData(FormType::T1032, false));
+        QVERIFY(t1032);
+        t1032->setInt(TaxData_T1032_New::fMember, 1);
+        t1032->setFloat(TaxData_T1032_New::fSplitAmount, split);
+    }
+    family->Calculate(-1, nullptr);
+    Form_Return* view = open(*family);
+    QVERIFY(view);
+    CFamilyTaxData* opened = view->getFamily();
+    QVERIFY(!view->isChanged());
+    const QByteArray before = fixtures::writeFamily(*opened);
+
+    const int shown = typed.isEmpty() ? FormType::T1032 : FormType::T1;
+    view->showTaxForm(opened->getMainTaxData()->GetFormData(shown, false));
+    if (!typed.isEmpty()) {
+        QLineEdit* phone = fieldInput(view, TaxData_T1New::fPhone);
+        QVERIFY(phone);
+        phone->setText(typed);
+    } else {
+        QLineEdit* input = fieldInput(view, TaxData_T1032_New::fSplitAmount);
+        QVERIFY(input);
+        QCOMPARE(input->text(), QStringLiteral("13.95"));
+    }
+    m_prompter->answer(QMessageBox::No);
+    validateAction()->trigger();
+    QCOMPARE(m_prompter->texts(), QStringList{kPasses});
+
+    if (typed.isEmpty()) {
+        QVERIFY(!view->isChanged());
+        QVERIFY(!m_w->isWindowModified());
+        QCOMPARE(fixtures::writeFamily(*opened), before);
+        QVERIFY(opened->getMainTaxData()
+                    ->GetFormData(FormType::T1032, false)
+                    ->getFloat(TaxData_T1032_New::fSplitAmount) == split);
+    } else {
+        QCOMPARE(opened->getMainTaxData()->GetMainFormData()->getText(TaxData_T1New::fPhone),
+                 CString(typed));
+        QVERIFY(view->isChanged());
+        QVERIFY(m_w->isWindowModified());
+    }
 }
 
 VARNOOK_TEST_MAIN(TstValidateCommand)

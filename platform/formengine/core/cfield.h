@@ -32,6 +32,8 @@ public:
     // CodeDerived: the person's return files the code under its own conditions, never the
     // form's writer.
     // Calculated: the calculation works the value out; a page shows it read-only.
+    // FromSpouse: on a coupled return the calculation takes the value from the spouse's return
+    // (on a return of its own the preparer enters it); a page shows it read-only there.
     // SocialInsuranceNumber: a page takes only text that passes the SIN check (or none).
     // TickAnswer: an integer answer stored 1 yes, 2 no, 0 not answered that files of earlier
     // versions kept as a tick box; a stored tick reads as yes, no tick as not answered.
@@ -50,7 +52,8 @@ public:
         Calculated = 256,
         SocialInsuranceNumber = 512,
         TickAnswer = 1024,
-        Tick = 2048
+        Tick = 2048,
+        FromSpouse = 4096
     };
 
     // A field of its own (a member of a wizard or dialog data object).
@@ -70,6 +73,7 @@ public:
     bool isCarried() const { return flags() & CarryForward; }
     bool isHidden() const { return flags() & Hidden; }
     bool isCalculated() const { return flags() & Calculated; }
+    bool isFromSpouse() const { return flags() & FromSpouse; }
     bool isSocialInsuranceNumber() const { return flags() & SocialInsuranceNumber; }
     bool isTickAnswer() const { return flags() & TickAnswer; }
     // Shown as a tick box: a boolean, or an integer switch.

@@ -480,6 +480,10 @@ CString CTaxData_Form::entryProblem(int) const {
     return CString();
 }
 
+bool CTaxData_Form::isFieldCalculated(const CField& f) const {
+    return f.isCalculated() || (f.isFromSpouse() && m_coupled);
+}
+
 int CTaxData_Form::fieldCode(const CField& f) {
     const char* line = f.line();
     if (!*line)

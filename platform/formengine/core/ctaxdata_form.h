@@ -181,6 +181,11 @@ public:
     // Why the value a field holds cannot be filed as it stands, in words for its page (which
     // shades the input and shows them); empty when it can, and by default.
     virtual CString entryProblem(int fieldId) const;
+    // Whether the calculation writes the field as the object stands, so that its page shows the
+    // value read-only and never stores into it: a Calculated field, and on a coupled return a
+    // FromSpouse one. An object whose own answers decide (an election, amounts entered by hand)
+    // says so here.
+    virtual bool isFieldCalculated(const CField& f) const;
 
     // The CRA code a field's line or box stands for; 0 when it carries none.
     static int fieldCode(const CField& f);

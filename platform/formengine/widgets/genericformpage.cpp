@@ -38,6 +38,8 @@ const QColor kCalculatedBase(0xe8, 0xe8, 0xe8);
 const QColor kProblemBase(0xff, 0xd6, 0xd6);
 
 const char* const kProblemProperty = "inputProblem";
+// The input shows a value the calculation writes.
+const char* const kCalculatedProperty = "calculatedValue";
 // A value the field took but that cannot be filed as it stands.
 const char* const kEntryProblemProperty = "entryProblem";
 
@@ -154,10 +156,6 @@ GenericFormPage::GenericFormPage(CTaxData_Form* form, const std::vector<CField*>
         if (f->isTick()) {
             in.check = new QCheckBox(this);
             in.check->setObjectName(QStringLiteral("fld_%1").arg(f->id()));
-            if (f->isCalculated()) {
-                in.check->setEnabled(false);
-                in.check->setToolTip(tr("Calculated"));
-            }
             connect(in.check, &QCheckBox::toggled, this, [this, index] { onEdited(index); });
             layout->addRow(captionFor(*f), in.check);
         } else if (f->choices()) {
@@ -174,11 +172,6 @@ GenericFormPage::GenericFormPage(CTaxData_Form* form, const std::vector<CField*>
             // 0 is a field's empty value, no choice made yet, unless the list names its own.
             if (!hasBlank)
                 in.combo->insertItem(0, QString(), 0);
-            if (f->isCalculated()) {
-                // The calculation fills it: shown, not chosen.
-                in.combo->setEnabled(false);
-                in.combo->setToolTip(tr("Calculated"));
-            }
             connect(in.combo, QOverload<int>::of(&QComboBox::activated), this,
                     [this, index] { onEdited(index); });
             layout->addRow(captionFor(*f), in.combo);
@@ -195,19 +188,12 @@ GenericFormPage::GenericFormPage(CTaxData_Form* form, const std::vector<CField*>
                     in.line->fontMetrics().horizontalAdvance(QStringLiteral("0,000,000.00")) + 16);
             if (f->kind() == CField::Date)
                 in.line->setPlaceholderText(QStringLiteral("yyyy-mm-dd"));
-            if (f->isCalculated()) {
-                in.line->setReadOnly(true);
-                in.line->setFocusPolicy(Qt::NoFocus); // out of the tab order
-                in.line->setToolTip(tr("Calculated"));
-                QPalette pal = in.line->palette();
-                pal.setColor(QPalette::Base, kCalculatedBase);
-                in.line->setPalette(pal);
-            }
             connect(in.line, &QLineEdit::editingFinished, this, [this, index] { onEdited(index); });
             layout->addRow(captionFor(*f), in.line);
         }
         m_inputs.push_back(in);
     }
+    // Showing the values also shows which of them the calculation writes.
     refreshDataFromDoc();
 }
 
@@ -237,13 +223,49 @@ void GenericFormPage::addCommands(const std::vector<FormPageCommand>& commands) 
 QWidget* GenericFormPage::inputFor(int fieldId) const {
     for (const Input& in : m_inputs)
         if (in.field->id() == fieldId)
-            return in.line    ? static_cast<QWidget*>(in.line)
-                   : in.combo ? static_cast<QWidget*>(in.combo)
-                              : static_cast<QWidget*>(in.check);
+            return widgetOf(in);
     return nullptr;
 }
 
+bool GenericFormPage::calculated(const Input& in) const {
+    return form() ? form()->isFieldCalculated(*in.field) : in.field->isCalculated();
+}
+
+bool GenericFormPage::shownCalculated(const Input& in) {
+    return widgetOf(in)->property(kCalculatedProperty).toBool();
+}
+
+QWidget* GenericFormPage::widgetOf(const Input& in) {
+    return in.line    ? static_cast<QWidget*>(in.line)
+           : in.combo ? static_cast<QWidget*>(in.combo)
+                      : static_cast<QWidget*>(in.check);
+}
+
+void GenericFormPage::showCalculated(const Input& in, bool on) {
+    QWidget* w = widgetOf(in);
+    if (w->property(kCalculatedProperty).toBool() == on)
+        return;
+    if (on)
+        markProblem(in, QString()); // text being mended gives way to the calculated value
+    w->setProperty(kCalculatedProperty, on);
+    w->setToolTip(on ? tr("Calculated") : QString());
+    if (!in.line) {
+        // The calculation fills it: shown, not chosen.
+        w->setEnabled(!on);
+        return;
+    }
+    in.line->setReadOnly(on);
+    in.line->setFocusPolicy(on ? Qt::NoFocus : Qt::StrongFocus); // out of the tab order
+    in.line->setProperty(kEntryProblemProperty, QString());
+    QPalette pal = in.line->palette();
+    pal.setColor(QPalette::Base, on ? kCalculatedBase : palette().color(QPalette::Base));
+    in.line->setPalette(pal);
+}
+
 void GenericFormPage::show(const Input& in) {
+    // Whether the calculation writes a field may follow the object's answers (an election, an
+    // amount entered by hand): each showing asks again.
+    showCalculated(in, calculated(in));
     if (in.check) {
         const QSignalBlocker block(in.check);
         in.check->setChecked(isOn(*in.field));
@@ -267,7 +289,7 @@ void GenericFormPage::show(const Input& in) {
 
 void GenericFormPage::markEntry(const Input& in) {
     // Text that was refused keeps that mark until it is mended.
-    if (!in.line || in.field->isCalculated() ||
+    if (!in.line || shownCalculated(in) ||
         !in.line->property(kProblemProperty).toString().isEmpty())
         return;
     const QString problem = form() ? form()->entryProblem(in.field->id()).toQString() : QString();
@@ -291,7 +313,7 @@ QString GenericFormPage::inputProblem(int fieldId) const {
 }
 
 void GenericFormPage::markProblem(const Input& in, const QString& problem) {
-    if (!in.line || in.field->isCalculated())
+    if (!in.line || shownCalculated(in))
         return;
     const bool hadProblem = !in.line->property(kProblemProperty).toString().isEmpty() ||
                             !in.line->property(kEntryProblemProperty).toString().isEmpty();
@@ -314,7 +336,7 @@ void GenericFormPage::markProblem(const Input& in, const QString& problem) {
 }
 
 bool GenericFormPage::store(const Input& in) {
-    if (in.field->isCalculated())
+    if (calculated(in))
         return false; // the calculation owns the value; the input only shows it
     const QByteArray before = snapshot(*in.field);
     QString text;
@@ -332,6 +354,12 @@ bool GenericFormPage::store(const Input& in) {
                         !text.trimmed().isEmpty() && !CheckSIN(CString(text.trimmed()));
     if (badSin) {
         markProblem(in, sinRejectionText(text.trimmed()));
+        return false;
+    }
+    if (in.line && text == in.field->toText()) {
+        // Not edited: the input shows the value as held. Storing it back would cut an amount
+        // to the cents shown and change a return that nobody touched.
+        markProblem(in, QString());
         return false;
     }
     if (!in.field->setText(text)) {
@@ -355,8 +383,9 @@ void GenericFormPage::onEdited(size_t index) {
 
 void GenericFormPage::refreshDataFromDoc() {
     for (const Input& in : m_inputs) {
-        // Text being mended stays until it is taken or the user leaves the page.
-        if (in.line && !in.line->property(kProblemProperty).toString().isEmpty())
+        // Text being mended stays until it is taken or the user leaves the page, unless the
+        // calculation now writes the field.
+        if (in.line && !in.line->property(kProblemProperty).toString().isEmpty() && !calculated(in))
             continue;
         show(in);
     }

@@ -11,8 +11,9 @@ class QComboBox;
 class QLineEdit;
 
 // A page built from an object's field table: one labelled input per visible field, in table
-// order. A change the user makes is written into its field at once and signalled once. A
-// calculated field is shown read-only, shaded and out of the tab order. Text its field cannot
+// order. A change the user makes is written into its field at once and signalled once. A field
+// the calculation writes (CTaxData_Form::isFieldCalculated) is shown read-only, shaded and out of
+// the tab order; the page asks again each time it shows the values. Text its field cannot
 // take stays in the input, marked, with the reason in its tooltip and the status bar; the
 // stored value is kept until the input is valid. A social insurance number must pass its check
 // digit test. A value taken that cannot be filed as it stands (a postal code that is none) is
@@ -64,6 +65,12 @@ private:
     // Writes the input into its field; true when the stored value changed.
     bool store(const Input& in);
     void show(const Input& in);
+    // Whether the calculation writes the input's field now (the object decides).
+    bool calculated(const Input& in) const;
+    // Shows the input read-only, shaded and out of the tab order, or as an entry.
+    void showCalculated(const Input& in, bool on);
+    static bool shownCalculated(const Input& in);
+    static QWidget* widgetOf(const Input& in);
     void markProblem(const Input& in, const QString& problem);
     // Shades a shown value that its field took but that cannot be filed as it stands (the
     // object's entryProblem), with the reason in its tooltip and the status bar.
