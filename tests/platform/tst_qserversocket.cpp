@@ -243,6 +243,10 @@ void TstQServerSocket::completeRequestIsServedWhileTricklersHoldTheCap() {
 void TstQServerSocket::wholeRequestNotReadYetIsNeverClosedForNewcomers() {
     QServerSocket server(0);
     QVERIFY(server.isListening());
+    // A house small enough that it and the newcomers all wait in the system's queue while the
+    // listener does not run.
+    server.setMaxConnections(16);
+    const int house = server.maxConnections();
     QList<QByteArray> received;
     connect(&server, &QServerSocket::dataReceived, this, [&](QTcpSocket* socket, QByteArray data) {
         received << data;
@@ -255,9 +259,9 @@ void TstQServerSocket::wholeRequestNotReadYetIsNeverClosedForNewcomers() {
         return others.back()->waitForConnected(kWaitMs);
     };
     // A full house of connections that send nothing.
-    for (int i = 0; i < QServerSocket::kMaxConnections; ++i)
+    for (int i = 0; i < house; ++i)
         QVERIFY(connectOther());
-    QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), QServerSocket::kMaxConnections, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(server.openConnections(), house, kWaitMs);
 
     // Before the listener's next turn the callback comes whole, and more newcomers than the
     // house holds queue behind it: all are accepted in one run.
@@ -268,13 +272,13 @@ void TstQServerSocket::wholeRequestNotReadYetIsNeverClosedForNewcomers() {
     QVERIFY(client.waitForConnected(kWaitMs));
     client.write(callback);
     QVERIFY(client.waitForBytesWritten(kWaitMs));
-    for (int i = 0; i <= QServerSocket::kMaxConnections; ++i)
+    for (int i = 0; i <= house; ++i)
         QVERIFY(connectOther());
 
     QTRY_COMPARE_WITH_TIMEOUT(disconnected.count(), 1, kWaitMs);
     QCOMPARE(client.readAll(), QByteArray("HTTP/1.0 200 OK\nContent-Length: 2\n\nok"));
     QCOMPARE(received, QList<QByteArray>{callback});
-    QVERIFY(server.openConnections() <= QServerSocket::kMaxConnections);
+    QVERIFY(server.openConnections() <= house);
 }
 
 void TstQServerSocket::unansweredConnectionIsClosed_data() {

@@ -129,26 +129,35 @@ void QServerSocket::incomingConnection(qintptr handle) {
     // A full house makes room for the newcomer: what waits longest without a whole request is
     // the furthest from ever sending one. Only when every open connection has its answer (and
     // goes at once) or its whole request (to be read in its turn) is the newcomer turned away.
-    if (m_open >= kMaxConnections && !closeLongestWaiting()) {
+    if (m_open >= m_maxConnections && !closeLongestWaiting()) {
         socket->abort();
         socket->deleteLater();
         return;
     }
     ++m_open;
     m_pending.insert(socket, Pending{QByteArray(), ++m_opened});
+    m_byAge.insert(m_opened, socket);
     // One clock for the whole request from the opening on: bytes that trickle in do not
     // restart it. A connection answered but not yet gone is closed then too.
     QTimer::singleShot(m_requestDeadlineMs, socket, [this, socket]() {
-        m_pending.remove(socket);
+        forget(socket);
         socket->abort();
     });
     connect(socket, &QTcpSocket::readyRead, this, [this, socket]() { onReadyRead(socket); });
     connect(socket, &QTcpSocket::disconnected, this, [this, socket]() {
         socket->disconnect(this);
-        m_pending.remove(socket);
+        forget(socket);
         --m_open;
         socket->deleteLater();
     });
+}
+
+void QServerSocket::forget(QTcpSocket* socket) {
+    const auto it = m_pending.find(socket);
+    if (it == m_pending.end())
+        return;
+    m_byAge.remove(it.value().order);
+    m_pending.erase(it);
 }
 
 bool QServerSocket::holdsWholeRequest(QTcpSocket* socket, const QByteArray& gathered) {
@@ -170,27 +179,23 @@ bool QServerSocket::holdsWholeRequest(QTcpSocket* socket, const QByteArray& gath
 }
 
 bool QServerSocket::closeLongestWaiting() {
-    QTcpSocket* longest = nullptr;
-    quint64 order = 0;
-    for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
+    // Oldest first, and only as far as the first one without its whole request: a newcomer
+    // costs a look at one connection or two, not at the whole house.
+    for (auto it = m_byAge.cbegin(); it != m_byAge.cend(); ++it) {
+        QTcpSocket* socket = it.value();
         // Judged by what has come, read or not: newcomers accepted in a run keep the listener
         // from reading, and a request that came whole meanwhile is never the one closed.
-        if (holdsWholeRequest(it.key(), it.value().data))
+        if (holdsWholeRequest(socket, m_pending.value(socket).data))
             continue;
-        if (!longest || it.value().order < order) {
-            longest = it.key();
-            order = it.value().order;
-        }
+        // Counted off here, whenever its disconnected signal would come.
+        socket->disconnect(this);
+        forget(socket);
+        --m_open;
+        socket->abort();
+        socket->deleteLater();
+        return true;
     }
-    if (!longest)
-        return false;
-    // Counted off here, whenever its disconnected signal would come.
-    longest->disconnect(this);
-    m_pending.remove(longest);
-    --m_open;
-    longest->abort();
-    longest->deleteLater();
-    return true;
+    return false;
 }
 
 void QServerSocket::onReadyRead(QTcpSocket* socket) {
@@ -202,7 +207,7 @@ void QServerSocket::onReadyRead(QTcpSocket* socket) {
     it.value().data += socket->readAll();
     const qint64 whole = wholeRequestLength(it.value().data);
     if (whole < 0) {
-        m_pending.erase(it);
+        forget(socket);
         socket->abort();
         return;
     }
@@ -210,7 +215,7 @@ void QServerSocket::onReadyRead(QTcpSocket* socket) {
         return;
 
     const QByteArray request = it.value().data.left(int(whole));
-    m_pending.erase(it);
+    forget(socket);
     emit dataReceived(socket, request);
     socket->disconnectFromHost();
 }

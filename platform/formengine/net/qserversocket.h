@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QMap>
 #include <QTcpServer>
 
 class QTcpSocket;
@@ -19,7 +20,7 @@ class QTcpSocket;
 //
 // Connections cost descriptors, and any local process can open them. Each connection has
 // requestDeadline() ms from its opening for its whole request (bytes that trickle in do not
-// extend it); then it is closed unanswered. At most kMaxConnections are open at once: a further
+// extend it); then it is closed unanswered. At most maxConnections() are open at once: a further
 // one closes the unfinished one that has waited longest, so a request that comes complete is
 // never turned away by connections that send nothing or next to nothing. Unfinished counts what
 // has arrived, read yet or not: a flood of newcomers never closes a request that came whole.
@@ -29,7 +30,9 @@ class QServerSocket : public QTcpServer {
     Q_OBJECT
 public:
     static constexpr int kMaxRequestBytes = 64 * 1024;
-    static constexpr int kMaxConnections = 16;
+    // Room enough that a browser whose request follows its connection by a moment is not
+    // crowded out by newcomers first: a flood must open this many before it closes anything.
+    static constexpr int kMaxConnections = 256;
     static constexpr int kDefaultRequestDeadlineMs = 15000;
 
     // port 0 picks a port free on both loopback addresses (serverPort() tells which).
@@ -47,6 +50,9 @@ public:
         m_requestDeadlineMs = ms > 0 ? ms : kDefaultRequestDeadlineMs;
     }
     int requestDeadline() const { return m_requestDeadlineMs; }
+    // Applies from the next connection on; 0 or less restores kMaxConnections.
+    void setMaxConnections(int n) { m_maxConnections = n > 0 ? n : kMaxConnections; }
+    int maxConnections() const { return m_maxConnections; }
     // Connections open now.
     int openConnections() const { return m_open; }
 
@@ -72,12 +78,17 @@ private:
     // Closes the unfinished connection opened first; false when every open one is answered or
     // holds its whole request.
     bool closeLongestWaiting();
+    // Drops a connection from the unfinished ones (answered, closed or timed out).
+    void forget(QTcpSocket* socket);
     // Whether what has come on the connection, read or still waiting, is a whole request.
     static bool holdsWholeRequest(QTcpSocket* socket, const QByteArray& gathered);
 
     Ipv6Loopback* m_ipv6 = nullptr;
     QHash<QTcpSocket*, Pending> m_pending;
+    QMap<quint64, QTcpSocket*> m_byAge; // the unfinished ones by their opening
+
     quint64 m_opened = 0;
     int m_open = 0;
     int m_requestDeadlineMs = kDefaultRequestDeadlineMs;
+    int m_maxConnections = kMaxConnections;
 };

@@ -6,6 +6,7 @@
 #include "fakecradownload.h"
 #include "fakehttpsserver.h"
 #include "faketddbrowser.h"
+#include "qserversocket.h"
 #include "tabwndapp.h"
 #include "tddhttpserver.h"
 #include "tddprogress.h"
@@ -162,12 +163,13 @@ using Steps = QList<QPair<int, int>>;
 
 // Another local program that floods a port with new connections that never send anything, from
 // a thread of its own as another process would: either five new ones every millisecond, each
-// kept until a hundred newer ones are open, or one loop that keeps a hundred open and opens a
-// new one for each the server closes.
+// kept until `most` newer ones are open, or one loop that keeps `most` open and opens a new one
+// for each the server closes.
 class Flood {
 public:
-    enum Shape { FiveAMillisecond, HundredKeptOpen };
-    Flood(int port, Shape shape) : m_thread([this, port, shape]() { run(port, shape); }) {}
+    enum Shape { FiveAMillisecond, KeptOpen };
+    Flood(int port, Shape shape, size_t held)
+        : m_thread([this, port, shape, held]() { run(port, shape, held); }) {}
     ~Flood() {
         m_stop = true;
         m_thread.join();
@@ -175,7 +177,7 @@ public:
     int opened() const { return m_opened; }
 
 private:
-    void run(int port, Shape shape) {
+    void run(int port, Shape shape, size_t most) {
         sockaddr_in to{};
         to.sin_family = AF_INET;
         to.sin_port = htons(quint16(port));
@@ -188,9 +190,8 @@ private:
             }
             return fd;
         };
-        constexpr size_t kHeld = 100;
-        if (shape == HundredKeptOpen) {
-            std::vector<pollfd> held(kHeld);
+        if (shape == KeptOpen) {
+            std::vector<pollfd> held(most);
             for (pollfd& p : held)
                 p = pollfd{open(), POLLIN, 0};
             while (!m_stop) {
@@ -211,7 +212,7 @@ private:
             while (!m_stop) {
                 for (int i = 0; i < 5; ++i) {
                     held.push_back(open());
-                    if (held.size() > kHeld) {
+                    if (held.size() > most) {
                         ::close(held.front());
                         held.pop_front();
                     }
@@ -494,8 +495,13 @@ void TstTddService::itemsComeFromTheParsedElements() {
 
 void TstTddService::callbackTakenWhileALocalProgramFloodsThePort_data() {
     QTest::addColumn<int>("shape");
-    QTest::newRow("five new connections a millisecond") << int(Flood::FiveAMillisecond);
-    QTest::newRow("one loop keeping a hundred open") << int(Flood::HundredKeptOpen);
+    QTest::addColumn<int>("held");
+    const int beyond = QServerSocket::kMaxConnections + 100;
+    QTest::newRow("five new connections a millisecond") << int(Flood::FiveAMillisecond) << 100;
+    QTest::newRow("one loop keeping a hundred open") << int(Flood::KeptOpen) << 100;
+    // More than the house holds: newcomers close the unfinished ones that waited longest.
+    QTest::newRow("five a millisecond, more held than the house")
+        << int(Flood::FiveAMillisecond) << beyond;
 }
 
 // Connections that never send anything come faster than the server can read: the callback,
@@ -503,6 +509,9 @@ void TstTddService::callbackTakenWhileALocalProgramFloodsThePort_data() {
 // downloads in a row, so that luck cannot carry them all.
 void TstTddService::callbackTakenWhileALocalProgramFloodsThePort() {
     QFETCH(int, shape);
+    QFETCH(int, held);
+    // Under way: a loop that keeps its connections open has opened them all.
+    const int underway = shape == Flood::FiveAMillisecond ? 1000 : held;
     Recorder recorder({kSinA});
     TddHttpServer* server = TddHttpServer::getInstance(TestApp::app()->getDBHandle(), &recorder);
     TddWebService& service = server->service();
@@ -515,8 +524,8 @@ void TstTddService::callbackTakenWhileALocalProgramFloodsThePort() {
     for (int round = 1; round <= 5; ++round) {
         QVERIFY(server->startAndListen(0));
         const int port = server->listeningPort();
-        Flood flood(port, Flood::Shape(shape));
-        QTRY_VERIFY_WITH_TIMEOUT(flood.opened() >= 1000, 60000);
+        Flood flood(port, Flood::Shape(shape), size_t(held));
+        QTRY_VERIFY_WITH_TIMEOUT(flood.opened() >= underway, 60000);
 
         const QByteArray token = "flood" + QByteArray::number(round) + "token";
         const QByteArray request = "GET /taxdata?t=" + token +
