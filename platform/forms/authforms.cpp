@@ -175,6 +175,9 @@ int TaxData_T183New::Calculate01() {
     FORM_TRACE("Calculate01");
     return 0;
 }
+bool TaxData_T183New::isFieldCalculated(const CField& f) const {
+    return fromPreferences(f, fEFileNumber, fRepID) || CTaxData_Form::isFieldCalculated(f);
+}
 std::vector<FormPageCommand> TaxData_T183New::pageCommands() const {
     // The return view's events for the T183.
     return {{"Send T183 for E-Signature", 1831}, {"Get E-Signature Status", 1832}};
@@ -294,6 +297,9 @@ CTaxData_T1ADJ::CTaxData_T1ADJ() : CTaxData_Form(kType) {
 int CTaxData_T1ADJ::Calculate01() {
     FORM_TRACE("Calculate01");
     return 0;
+}
+bool CTaxData_T1ADJ::isFieldCalculated(const CField& f) const {
+    return fromPreferences(f, fEFileNumber, fRepID) || CTaxData_Form::isFieldCalculated(f);
 }
 
 // ---- T1013 ----

@@ -70,7 +70,31 @@ private:
     CString m_password;
 };
 
-class TaxData_T183New : public CTaxData_Form, public EfilerPasswordHolder {
+// The EFILE number and the representative identifier, which the calculation writes from
+// Preferences when they hold one: told at every calculation, so that the form's page shows
+// them read-only then.
+class PreferencesNumbers {
+public:
+    void setFromPreferences(bool efileNumber, bool repId) {
+        m_efileNumber = efileNumber;
+        m_repId = repId;
+    }
+
+protected:
+    // Whether the field is the EFILE number or the identifier (by the form's ids) while
+    // Preferences hold it.
+    bool fromPreferences(const CField& f, int efileNumberId, int repIdId) const {
+        return (m_efileNumber && f.id() == efileNumberId) || (m_repId && f.id() == repIdId);
+    }
+
+private:
+    bool m_efileNumber = false;
+    bool m_repId = false;
+};
+
+class TaxData_T183New : public CTaxData_Form,
+                        public EfilerPasswordHolder,
+                        public PreferencesNumbers {
 public:
     static constexpr ENUMTYPE_FORM kType = FormType::T183;
     enum Id {
@@ -99,6 +123,7 @@ public:
     };
     TaxData_T183New();
     int Calculate01();
+    bool isFieldCalculated(const CField& f) const override;
     // The document control number must be there: EFILE sends it as the return's control
     // number.
     int validate(unsigned char fileKind, std::list<CString>& msgs) override;
@@ -174,7 +199,7 @@ public:
     int getT1135XMLContent(QIODevice* out, TemplateKeys& keys);
 };
 
-class CTaxData_T1ADJ : public CTaxData_Form {
+class CTaxData_T1ADJ : public CTaxData_Form, public PreferencesNumbers {
 public:
     static constexpr ENUMTYPE_FORM kType = FormType::T1ADJ;
     enum Id {
@@ -191,6 +216,7 @@ public:
     };
     CTaxData_T1ADJ();
     int Calculate01();
+    bool isFieldCalculated(const CField& f) const override;
 };
 
 class TaxData_T1013New : public CTaxData_Form {

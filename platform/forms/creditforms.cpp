@@ -153,6 +153,11 @@ const FieldDef kT2204[] = {
 TaxData_T2204_New::TaxData_T2204_New() : CTaxData_Form(kType) {
     addFields(kT2204);
 }
+bool TaxData_T2204_New::isFieldCalculated(const CField& f) const {
+    if ((f.id() == fField || f.id() == fSelfEmployment) && getInt(fIndicator) == 0)
+        return true;
+    return CTaxData_Form::isFieldCalculated(f);
+}
 int TaxData_T2204_New::calculate() {
     FORM_TRACE("calculate");
     // EI premiums deducted count up to the year's maximum (31200); the rest comes back (45000).

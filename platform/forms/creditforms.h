@@ -97,6 +97,9 @@ public:
     };
     TaxData_T2204_New();
     int calculate() override;
+    // The EI premiums through employment and the self-employment earnings are worked out
+    // unless the amounts are entered by hand.
+    bool isFieldCalculated(const CField& f) const override;
 };
 
 class CTaxData_GST370 : public CTaxData_Form {

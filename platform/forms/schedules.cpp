@@ -484,6 +484,12 @@ TaxData_Sch6::TaxData_Sch6() : CTaxData_Form(kType) {
     setInt(F38105, 2);
 }
 
+bool TaxData_Sch6::isFieldCalculated(const CField& f) const {
+    if (f.id() == fSpouseDisabled && getInt(fSpouseMember) == 1)
+        return f.isCalculated();
+    return CTaxData_Form::isFieldCalculated(f);
+}
+
 int TaxData_Sch6::Calculate01() {
     FORM_TRACE("Calculate01");
     const bool spouse = getBool(fIndicator2);

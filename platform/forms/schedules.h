@@ -236,6 +236,9 @@ public:
     void setDependantInfo(DependantInfoStruct* deps) override { m_deps = deps; }
     bool isInNetfile() const { return getBool(fInNetfile); }
     int Calculate01();
+    // The spouse's disability comes from the spouse's Schedule 6: while only this spouse holds
+    // one (the spouse member the exchange sets), the preparer answers it.
+    bool isFieldCalculated(const CField& f) const override;
 
 private:
     DependantInfoStruct* m_deps = nullptr;

@@ -540,6 +540,7 @@ const FieldTable& t778Table() {
         t.add(TaxData_T778New::fIndicator, "", "Spouse with the higher income claims", B)
             .add(TaxData_T778New::fEarnedIncome, "", "Earned income", M, CALC)
             .add(TaxData_T778New::fT1Input, "", "Income of the spouse with the higher income", M, H)
+            .add(TaxData_T778New::fSpouseClaims, "", "The spouse claims", B, H)
             .add(TaxData_T778New::fSpouseAmount, "", "Amount claimed by the spouse", M, SPOUSE)
             .add(TaxData_T778New::fOwnAmount, "", "Other child care expenses", M);
         for (int c = 0; c < TaxData_T778New::kChildren; ++c) {
@@ -569,8 +570,9 @@ TaxData_T778New::TaxData_T778New() : CTaxData_Form(kType) {
 
 bool TaxData_T778New::isFieldCalculated(const CField& f) const {
     // On a coupled return the spouse who claims (the indicator) hands the amount to the other;
-    // the claimant's own form keeps what was entered.
-    if (f.isFromSpouse() && getBool(fIndicator))
+    // the claimant's own form keeps what was entered, and so does a form whose spouse does not
+    // claim.
+    if (f.isFromSpouse() && (getBool(fIndicator) || !getBool(fSpouseClaims)))
         return f.isCalculated();
     return CTaxData_Form::isFieldCalculated(f);
 }

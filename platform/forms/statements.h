@@ -289,6 +289,9 @@ public:
     enum Id {
         fIndicator2 = 6,
         fHigherIncome = 7,
+        // Set by the spouse exchange of a coupled return: the other spouse claims (its
+        // indicator).
+        fSpouseClaims = 8,
         fIndicator = 1,
         fEarnedIncome = 2,
         fT1Input = 3,

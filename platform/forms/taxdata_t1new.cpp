@@ -729,15 +729,33 @@ void TaxData_T1New::GetIncomeThresholds(std::list<double>& thresholds) const {
         thresholds.push_back(t);
 }
 
+namespace {
+const int kSpouseInfo[] = {
+    TaxData_T1New::fSpouseFirstName,     TaxData_T1New::fSpouseLastName,
+    TaxData_T1New::fSpouseSIN,           TaxData_T1New::fSpouseBirthDate,
+    TaxData_T1New::fSpouseEntryDate,     TaxData_T1New::fSpouseHasBusiness,
+    TaxData_T1New::fSpouseEmployment,    TaxData_T1New::fSpousePension,
+    TaxData_T1New::fSpouseOtherIncome,   TaxData_T1New::fSpouseSelfEmployment,
+    TaxData_T1New::fSpouseNetIncome,     TaxData_T1New::fSpouseTaxableIncome,
+    TaxData_T1New::fSpouseSplitPension,  TaxData_T1New::fSpouseUCCB,
+    TaxData_T1New::fSpouseRDSP,          TaxData_T1New::fSpouseNetBeforeAdjust,
+    TaxData_T1New::fSpouseWorkingIncome, TaxData_T1New::fSpouseSelfEmploymentGrossed,
+    TaxData_T1New::fMedicalSpouse};
+} // namespace
+
 void TaxData_T1New::clearSpouseInfo() {
-    for (int id :
-         {fSpouseFirstName, fSpouseLastName, fSpouseSIN, fSpouseBirthDate, fSpouseEntryDate,
-          fSpouseHasBusiness, fSpouseEmployment, fSpousePension, fSpouseOtherIncome,
-          fSpouseSelfEmployment, fSpouseNetIncome, fSpouseTaxableIncome, fSpouseSplitPension,
-          fSpouseUCCB, fSpouseRDSP, fSpouseNetBeforeAdjust, fSpouseWorkingIncome,
-          fSpouseSelfEmploymentGrossed, fMedicalSpouse})
+    for (int id : kSpouseInfo)
         if (CField* f = field(id))
             f->clear();
+}
+
+bool TaxData_T1New::isFieldCalculated(const CField& f) const {
+    if (m_copiedFromForms.count(f.id()))
+        return true;
+    if (clearsSpouseInfo() &&
+        std::find(std::begin(kSpouseInfo), std::end(kSpouseInfo), f.id()) != std::end(kSpouseInfo))
+        return true;
+    return CTaxData_Form::isFieldCalculated(f);
 }
 
 void TaxData_T1New::SyncWithSpouseMailingAddr(const TaxData_T1New* other) {

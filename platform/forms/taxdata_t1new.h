@@ -7,6 +7,7 @@
 #include <QDate>
 
 #include <list>
+#include <set>
 #include <vector>
 
 class DependantInfoStruct;
@@ -517,7 +518,18 @@ public:
     int isField372Allowed(int electionState) const;
     int isField374Allowed(int electionState) const;
     void GetIncomeThresholds(std::list<double>& thresholds) const;
+    // Whether every calculation clears the spouse's details (clearSpouseInfo): a return that can
+    // claim neither a spouse amount, Schedule 2 nor a T1032.
+    bool clearsSpouseInfo() const {
+        return !CanClaimSpouse() && !canClaimSch2() && !canClaimT1032();
+    }
     void clearSpouseInfo();
+    // Last year's amounts the calculation copied here from the form that holds them (Schedule 7,
+    // Schedule 11, the T1212) when it last ran.
+    void setCopiedFromForms(std::set<int> ids) { m_copiedFromForms = std::move(ids); }
+    // Besides the calculated lines: the spouse's details while they are cleared, and the
+    // amounts copied from a form.
+    bool isFieldCalculated(const CField& f) const override;
     void SyncWithSpouseMailingAddr(const TaxData_T1New* other);
 
     // The tax deducted from the pension income that may be split: the three amounts above.
@@ -583,4 +595,5 @@ private:
     // The what-if amounts of a planning copy that count as income.
     double whatIfIncome() const;
     DependantInfoStruct* m_deps = nullptr;
+    std::set<int> m_copiedFromForms;
 };

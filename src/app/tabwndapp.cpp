@@ -58,6 +58,8 @@ TabWndApp::TabWndApp(int& argc, char** argv) : QApplication(argc, argv) {
     PromptedQuestions::install();
     // Every request on the GUI thread waits in the same modal wait with its Cancel.
     RequestWaitDialog::installAsRequestWait([]() { return s_appTitle; });
+    // A link no browser can open is told of under the edition's title, as every message is.
+    installOpenUrlTitle([]() { return s_appTitle; });
     // Makes the per-user application data folder one of this program's own.
     setOrganizationName(QStringLiteral("Varnook"));
     setApplicationName(QStringLiteral("varnook"));

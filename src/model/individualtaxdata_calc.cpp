@@ -220,6 +220,8 @@ int PersonSteps::step0(bool fromInterview, int changedType) {
         t183->setInt(TaxData_T183New::fReFile, t1.getInt(T1::fAmended) == 1 ? 1 : 0);
         t183->setText(TaxData_T183New::fT1Text, t1.getText(T1::fEFileNumber));
         t183->setText(TaxData_T183New::fBusinessName, settings.BusinessName);
+        t183->setFromPreferences(!settings.BusinessEFileNum.IsEmpty(),
+                                 !settings.T1013RepID.IsEmpty());
         if (!settings.BusinessEFileNum.IsEmpty())
             t183->setText(TaxData_T183New::fEFileNumber, settings.BusinessEFileNum);
         if (!settings.T1013RepID.IsEmpty())
@@ -558,7 +560,7 @@ int PersonSteps::step1(bool fromInterview, int changedType) {
                        TaxData_T2209_2036::fSlip3, TaxData_T2209_2036::fSlip4})
             t2209->setFloat(id, 0.0);
 
-    if (!t1.CanClaimSpouse() && !t1.canClaimSch2() && !t1.canClaimT1032())
+    if (t1.clearsSpouseInfo())
         t1.clearSpouseInfo();
     // The first spouse's claims of the couple's shared limits come again with the exchange of
     // this calculation; a return that is not coupled (any more) claims the whole limits.
@@ -1598,6 +1600,8 @@ void PersonSteps::step5(bool isSpouse) {
         rc71->Calculate01();
     }
     if (auto* t1adj = form<CTaxData_T1ADJ>()) {
+        t1adj->setFromPreferences(!settings.BusinessEFileNum.IsEmpty(),
+                                  !settings.T1013RepID.IsEmpty());
         if (!settings.T1013RepID.IsEmpty())
             t1adj->setText(CTaxData_T1ADJ::fRepID, settings.T1013RepID);
         if (!settings.BusinessEFileNum.IsEmpty())

@@ -11,6 +11,8 @@
 #include "schedules.h"
 #include "taxdata_t1new.h"
 
+#include <set>
+
 namespace {
 using T1 = TaxData_T1New;
 
@@ -194,6 +196,8 @@ void IndividualTaxData::WriteDataToWizards(bool) {
         }
     }
 
+    // The T1's lines that follow a form, which its page shows read-only.
+    std::set<int> copied;
     if (auto* w =
             formCast<TaxData_LastYearAmounts>(GetWizData(WizardType::LastYearAmounts, false))) {
         using W = TaxData_LastYearAmounts;
@@ -203,6 +207,7 @@ void IndividualTaxData::WriteDataToWizards(bool) {
                 return;
             copyById(form, w, id);
             copyById(form, t1, id);
+            copied.insert(id);
         };
         CTaxData_Form* sch7 = singleForm(FormType::Sch7);
         fromForm(sch7, W::fRRSPLimit);
@@ -226,6 +231,8 @@ void IndividualTaxData::WriteDataToWizards(bool) {
         copyIds(t1, w,
                 {W::fNetCapitalLosses, W::fNonCapitalLosses, W::fHBPBalance, W::fLLPBalance});
     }
+    if (t1)
+        t1->setCopiedFromForms(std::move(copied));
 
     if (CTaxData_Form* w = GetWizData(WizardType::RrspContributions, false)) {
         using W = TaxData_RRSPContrib;

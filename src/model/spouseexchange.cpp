@@ -132,6 +132,13 @@ void exchangeNetIncome(T1& cur, T1& other, IndividualTaxData& curPerson,
 
     auto* curT778 = single<TaxData_T778New>(curPerson);
     auto* otherT778 = single<TaxData_T778New>(otherPerson);
+    // Each form notes whether the other spouse claims: its amount comes from there then.
+    if (curT778)
+        curT778->setBool(TaxData_T778New::fSpouseClaims,
+                         otherT778 && otherT778->getBool(TaxData_T778New::fIndicator));
+    if (otherT778)
+        otherT778->setBool(TaxData_T778New::fSpouseClaims,
+                           curT778 && curT778->getBool(TaxData_T778New::fIndicator));
     if (curT778 && otherT778) {
         if (curT778->getBool(TaxData_T778New::fIndicator))
             otherT778->setFloat(TaxData_T778New::fSpouseAmount, cur.getFloat(T1::L236));
@@ -184,6 +191,8 @@ void exchangeStep4(T1& cur, T1& other, IndividualTaxData& curPerson,
         to.setFloat(TaxData_Sch6::fSpouseAmount3, from.getFloat(TaxData_Sch6::L453));
         to.setInt(TaxData_Sch6::fSpouseInt, from.getInt(TaxData_Sch6::fSpouseChoice));
         to.setBool(TaxData_Sch6::fSpouseDisabled, from.getBool(TaxData_Sch6::fIndicator1));
+        // Both hold one: neither is the only one any more.
+        to.setInt(TaxData_Sch6::fSpouseMember, 0);
     };
     if (curSch6 && otherSch6) {
         sch6Pair(*curSch6, *otherSch6);

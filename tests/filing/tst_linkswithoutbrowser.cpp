@@ -1,6 +1,6 @@
 // Every window with a link hands it to the desktop's browser through the prompter; where no
-// browser can be started, the preparer is told so over that window, with the file or address
-// to open by hand. With a browser, nothing else is shown.
+// browser can be started, the preparer is told so over that window, under the edition's title,
+// with the file or address to open by hand. With a browser, nothing else is shown.
 
 #include "cyesnocontinuedlg.h"
 #include "dlgfilingresult.h"
@@ -55,12 +55,16 @@ private slots:
 };
 
 void TstLinksWithoutBrowser::initTestCase() {
+    // In test mode the edition's title says so.
+    QVERIFY(writeRunIni("MODEDEBUG=1\n"));
+    QCOMPARE(TabWndApp::getMainApp()->initApp(), 0);
+    QCOMPARE(TabWndApp::s_appTitle, QStringLiteral("Varnook 2022 for EFile - Testing"));
     TabWndApp::getMainApp()->m_config.CRAPublicWebHost = "www.canada.ca";
 }
 
 void TstLinksWithoutBrowser::linkTellsWhatToOpenByHand_data() {
     QTest::addColumn<MakeLinked>("make");
-    QTest::addColumn<QString>("title"); // of the window, and so of the box
+    QTest::addColumn<QString>("title"); // of the window
     QTest::addColumn<QString>("told");
 
     const QString log = QStringLiteral("/home/pat/My Returns/efilelog #1.txt");
@@ -161,7 +165,8 @@ void TstLinksWithoutBrowser::linkTellsWhatToOpenByHand() {
         QVERIFY2(prompter.problems().isEmpty(), qPrintable(prompter.problems()));
     }
 
-    // None could be started: an information box over the window says so and what to open.
+    // None could be started: an information box over the window says so and what to open,
+    // titled as every message of the program is.
     ScriptedPrompter prompter;
     prompter.url(false).answer(QMessageBox::Ok);
     linked.click();
@@ -170,7 +175,7 @@ void TstLinksWithoutBrowser::linkTellsWhatToOpenByHand() {
     const ScriptedPrompter::Seen& box = prompter.seen()[1];
     QCOMPARE(box.kind, ScriptedPrompter::Kind::Message);
     QCOMPARE(box.text, told);
-    QCOMPARE(box.title, title);
+    QCOMPARE(box.title, QStringLiteral("Varnook 2022 for EFile - Testing"));
     QVERIFY(box.parent);
     QCOMPARE(box.parent->window(), window);
     QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));

@@ -429,7 +429,8 @@ private slots:
         QCOMPARE(main.GetMainFormData()->getFloat(T1::L314), 2000.0);
     }
 
-    // Only one spouse holds Schedule 6: it marks that and still gets the spouse's figures.
+    // Only one spouse holds Schedule 6: it marks that and still gets the spouse's figures. Once
+    // the spouse holds one too, neither is marked any more.
     void schedule6OnOneSide() {
         auto family = newFamily(true);
         IndividualTaxData& main = *family->getMainTaxData();
@@ -445,6 +446,12 @@ private slots:
         QCOMPARE(sch6->getFloat(TaxData_Sch6::fSpouseIncome), 12000.0);
         QCOMPARE(sch6->getFloat(TaxData_Sch6::fSpouseSelfEmployment),
                  spouse.CalculatedSelfEmpIncomeForF5532());
+
+        auto* theirs = formOf<TaxData_Sch6>(spouse, 119, true);
+        QVERIFY(theirs);
+        family->Calculate(-1, nullptr);
+        QCOMPARE(sch6->getInt(TaxData_Sch6::fSpouseMember), 0);
+        QCOMPARE(theirs->getInt(TaxData_Sch6::fSpouseMember), 0);
     }
 
     // The spouse's working income and the spouse's self-employment income grossed up by

@@ -496,9 +496,6 @@ void TstFormPages::followedFieldsReadOnlyOnCoupledReturns_data() {
             << int(FormType::Sch6) << int(TaxData_Sch6::fSpouseIncome) << coupled << 0 << coupled;
         QTest::addRow("Schedule 6 spouse's disability, %s", kind)
             << int(FormType::Sch6) << int(TaxData_Sch6::fSpouseDisabled) << coupled << 0 << coupled;
-        QTest::addRow("T778 amount claimed by the spouse, %s", kind)
-            << int(FormType::T778) << int(TaxData_T778New::fSpouseAmount) << coupled << 0
-            << coupled;
         QTest::addRow("T2205 contributor spouse, %s", kind)
             << int(FormType::T2205) << int(CTaxData_T2205::fSpouseName) << coupled << 0 << coupled;
     }
@@ -509,6 +506,36 @@ void TstFormPages::followedFieldsReadOnlyOnCoupledReturns_data() {
     QTest::newRow("T778 amount claimed by the spouse, coupled, this spouse claims")
         << int(FormType::T778) << int(TaxData_T778New::fSpouseAmount) << true
         << int(TaxData_T778New::fIndicator) << false;
+    // The exchange fills the spouse's disability from the spouse's Schedule 6 only: while this
+    // spouse alone holds one, the preparer answers it; the incomes come from the spouse's T1.
+    QTest::newRow("Schedule 6 spouse's disability, coupled, only this spouse holds one")
+        << int(FormType::Sch6) << int(TaxData_Sch6::fSpouseDisabled) << true
+        << int(TaxData_Sch6::fSpouseMember) << false;
+    QTest::newRow("Schedule 6 spouse's working income, coupled, only this spouse holds one")
+        << int(FormType::Sch6) << int(TaxData_Sch6::fSpouseIncome) << true
+        << int(TaxData_Sch6::fSpouseMember) << true;
+    // The T778's amount comes from the spouse's return only when the spouse claims.
+    QTest::newRow("T778 amount claimed by the spouse, own return")
+        << int(FormType::T778) << int(TaxData_T778New::fSpouseAmount) << false << 0 << false;
+    QTest::newRow("T778 amount claimed by the spouse, coupled, neither claims")
+        << int(FormType::T778) << int(TaxData_T778New::fSpouseAmount) << true << 0 << false;
+    QTest::newRow("T778 amount claimed by the spouse, coupled, the spouse claims")
+        << int(FormType::T778) << int(TaxData_T778New::fSpouseAmount) << true
+        << int(TaxData_T778New::fSpouseClaims) << true;
+    QTest::newRow("T778 amount claimed by the spouse, own return, the spouse claims")
+        << int(FormType::T778) << int(TaxData_T778New::fSpouseAmount) << false
+        << int(TaxData_T778New::fSpouseClaims) << false;
+    // On any return the T2204 works its EI premiums and self-employment earnings out unless
+    // they are entered by hand.
+    using T2204 = TaxData_T2204_New;
+    for (bool byHand : {false, true}) {
+        const char* how = byHand ? "entered by hand" : "worked out";
+        const int answer = byHand ? int(T2204::fIndicator) : 0;
+        QTest::addRow("T2204 EI premiums through employment, %s", how)
+            << int(FormType::T2204) << int(T2204::fField) << false << answer << !byHand;
+        QTest::addRow("T2204 self-employment earnings, %s", how)
+            << int(FormType::T2204) << int(T2204::fSelfEmployment) << false << answer << !byHand;
+    }
 
     // The T1032: the person's own section comes from its return; the spouse's section from the
     // spouse's return when coupled, else the preparer enters it. Election 0 transfers
@@ -547,7 +574,8 @@ void TstFormPages::followedFieldsReadOnlyOnCoupledReturns_data() {
 }
 
 // A field the spouse's return fills on a coupled return shows read-only there, as a calculated
-// one does, and takes nothing typed; on a return of its own the preparer enters it.
+// one does, and takes nothing typed; on a return of its own the preparer enters it. So does a
+// field the calculation fills under the form's own answers, exactly while they say so.
 void TstFormPages::followedFieldsReadOnlyOnCoupledReturns() {
     QFETCH(int, formType);
     QFETCH(int, fieldId);

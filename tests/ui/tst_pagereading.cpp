@@ -3,7 +3,8 @@
 // takes its message out of the status bar, the heading and the form tree name what is shown,
 // and the result page, the dependants interview and the T183 read as texts, not codes; a switch
 // reads as a tick and a working figure not at all; the T1032 shows the spouse as the spouse's T1
-// has it now, and what the spouse's return fills on a coupled return cannot be typed over.
+// has it now, and what the spouse's return or the calculation fills cannot be typed over while
+// it does.
 #include "authforms.h"
 #include "cfamilytaxdata.h"
 #include "creditforms.h"
@@ -43,9 +44,14 @@
 #include <QtTest>
 #include <qtestspontaneevent.h>
 
+#include <functional>
 #include <memory>
 
 using namespace uifixture;
+
+// A change made to a return before it is calculated, saved and opened.
+using Vary = std::function<void(CFamilyTaxData&)>;
+Q_DECLARE_METATYPE(Vary)
 
 namespace {
 
@@ -101,15 +107,17 @@ private slots:
     void t1032FollowsTheSpousesReturn();
     void t1032SectionsFollowTheElection_data();
     void t1032SectionsFollowTheElection();
-    void typedValuesStayOnACoupledReturn();
+    void typedValuesSurviveTheRecalculation_data();
+    void typedValuesSurviveTheRecalculation();
     void spousesAmountsEnteredByHand();
     void pictureOfOn428WithData();
 
 private:
     // A return of a married taxpayer, coupled with the spouse's or on its own, whose T1032
     // carries the election (0 transfers, 1 receives; the spouse's the other) and that holds the
-    // forms the spouse's return feeds (on both spouses when coupled). Shown: the taxpayer.
-    void openMarriedReturn(bool coupled, int election);
+    // forms the spouse's return feeds (on both spouses when coupled), changed by vary before it
+    // is calculated. Shown: the taxpayer.
+    void openMarriedReturn(bool coupled, int election, const Vary& vary = Vary());
     // The input shows a value the preparer cannot change.
     static bool takesNoEntry(QWidget* input);
     // With a pension split, both spouses hold a T1032: the taxpayer transfers, the spouse
@@ -146,6 +154,9 @@ void TstPageReading::init() {
 }
 
 void TstPageReading::cleanup() {
+    // Preferences a test gave numbers to hold none again.
+    TabWndApp::getMainApp()->m_config.BusinessEFileNum = CString();
+    TabWndApp::getMainApp()->m_config.T1013RepID = CString();
     const QString problems = m_prompter->problems();
     closeMainWindow(m_w.release());
     m_prompter.reset();
@@ -182,7 +193,7 @@ void TstPageReading::openFamily(CFamilyTaxData& family) {
     QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
 }
 
-void TstPageReading::openMarriedReturn(bool coupled, int election) {
+void TstPageReading::openMarriedReturn(bool coupled, int election, const Vary& vary) {
     std::unique_ptr<CFamilyTaxData> family(newFamily(coupled));
     TaxData_T1New* t1 = family->getMainTaxData()->GetMainFormData();
     if (!coupled) {
@@ -211,6 +222,8 @@ void TstPageReading::openMarriedReturn(bool coupled, int election) {
         family->getSpouseTaxData()
             ->GetFormData(FormType::T778, false)
             ->setBool(TaxData_T778New::fIndicator, true);
+    if (vary)
+        vary(*family);
     family->setCurIndv(-2);
     family->Calculate(-1, nullptr);
     const QString path = m_dir->filePath(QStringLiteral("Tremblay.r22"));
@@ -626,52 +639,176 @@ void TstPageReading::t1032SectionsFollowTheElection() {
     }
 }
 
-// On a coupled return, nothing typed into an input of the forms the spouse's return feeds is
-// overwritten by the recalculation that follows: such inputs are read-only.
-void TstPageReading::typedValuesStayOnACoupledReturn() {
-    openMarriedReturn(true, 0);
-    int readOnlyInputs = 0;
-    for (int type : {int(FormType::T1032), int(FormType::Sch2), int(FormType::Sch6),
-                     int(FormType::T778), int(FormType::T2205), 26, int(FormType::T1)}) {
-        showForm(type);
-        CTaxData_Form* form = view()->currentForm();
-        for (const auto& f : form->fields()) {
-            QWidget* w = input(f->id());
-            if (!w)
-                continue;
-            const QString where = QStringLiteral("form %1 field %2 (%3)")
-                                      .arg(type)
-                                      .arg(f->id())
-                                      .arg(QString::fromUtf8(f->label()));
-            if (takesNoEntry(w)) {
-                ++readOnlyInputs;
-                continue;
-            }
-            auto* line = qobject_cast<QLineEdit*>(w);
-            if (!line || f->isSocialInsuranceNumber())
-                continue;
-            QString typed;
-            switch (f->kind()) {
-            case CField::Money:
-                typed = QStringLiteral("4321.09");
-                break;
-            case CField::Date:
-                typed = QStringLiteral("2001-02-03");
-                break;
-            case CField::Integer:
-                typed = QStringLiteral("3");
-                break;
-            default:
-                typed = QStringLiteral("Zq");
-            }
-            typeValue(line, typed);
-            // The edit may have made or removed forms: the shown one is still this one.
+void TstPageReading::typedValuesSurviveTheRecalculation_data() {
+    QTest::addColumn<bool>("coupled");
+    QTest::addColumn<Vary>("vary");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QList<int>>("readOnly"); // inputs that must be read-only
+    QTest::addColumn<QList<int>>("open");     // inputs that must take what is typed
+
+    using T1 = TaxData_T1New;
+    using F = TaxData_T1032_New;
+    using S6 = TaxData_Sch6;
+    using T778 = TaxData_T778New;
+    using T2204 = TaxData_T2204_New;
+    const auto person = [](CFamilyTaxData& f, bool spouse) {
+        return spouse ? f.getSpouseTaxData() : f.getMainTaxData();
+    };
+    // The taxpayer's forms of the types.
+    const auto add = [](const QList<int>& types) {
+        return Vary([types](CFamilyTaxData& f) {
+            for (int type : types)
+                QVERIFY(f.getMainTaxData()->GetFormData(ENUMTYPE_FORM(type), true));
+        });
+    };
+
+    // The forms the spouse's return feeds, as the exchange fills them (Bob claims the child
+    // care expenses).
+    QTest::newRow("coupled: T1032")
+        << true << Vary() << int(FormType::T1032)
+        << QList<int>{F::fALast, F::fAAddress, F::fBAddress, F::fTaxDeductedB}
+        << QList<int>{F::fSplitAmount};
+    QTest::newRow("coupled: Schedule 2")
+        << true << Vary() << int(FormType::Sch2)
+        << QList<int>{TaxData_Sch2::fSpouseAge, TaxData_Sch2::fSpouseTaxable} << QList<int>();
+    QTest::newRow("coupled: Schedule 6, both spouses hold one")
+        << true << Vary() << int(FormType::Sch6)
+        << QList<int>{S6::fSpouseIncome, S6::fSpouseSelfEmployment, S6::fSpouseDisabled}
+        << QList<int>{S6::fOwnAmount};
+    QTest::newRow("coupled: T778, the spouse claims")
+        << true << Vary() << int(FormType::T778) << QList<int>{T778::fSpouseAmount}
+        << QList<int>{T778::fOwnAmount};
+    QTest::newRow("coupled: T2205")
+        << true << Vary() << int(FormType::T2205) << QList<int>{CTaxData_T2205::fSpouseName}
+        << QList<int>{CTaxData_T2205::fWithdrawal};
+    QTest::newRow("coupled: Ontario Schedule 2")
+        << true << Vary() << 26 << QList<int>{1 /* age */, 6 /* spouse's taxable income */}
+        << QList<int>{4 /* tuition */};
+    QTest::newRow("coupled: T1") << true << Vary() << int(FormType::T1)
+                                 << QList<int>{T1::fSpouseFirstName, T1::fSpouseNetIncome}
+                                 << QList<int>{T1::fRRSPLimit, T1::fUnusedFedTuition, T1::fCNIL};
+
+    // Where the exchange does not fill them, the preparer does.
+    QTest::newRow("coupled: Schedule 6, only the taxpayer holds one")
+        << true << Vary([person](CFamilyTaxData& f) {
+               IndividualTaxData* bob = person(f, true);
+               bob->RemoveFormData(bob->GetFormData(FormType::Sch6, false));
+               QVERIFY(!bob->HasForm(FormType::Sch6));
+           })
+        << int(FormType::Sch6) << QList<int>{S6::fSpouseIncome} << QList<int>{S6::fSpouseDisabled};
+    QTest::newRow("coupled: T778, neither claims") << true << Vary([person](CFamilyTaxData& f) {
+        person(f, true)->GetFormData(FormType::T778, false)->setBool(T778::fIndicator, false);
+    }) << int(FormType::T778) << QList<int>() << QList<int>{T778::fSpouseAmount};
+    QTest::newRow("coupled: T778, both claim") << true << Vary([person](CFamilyTaxData& f) {
+        person(f, false)->GetFormData(FormType::T778, false)->setBool(T778::fIndicator, true);
+    }) << int(FormType::T778) << QList<int>() << QList<int>{T778::fSpouseAmount};
+
+    // Last year's amounts follow the form that holds them, on any return.
+    QTest::newRow("coupled: T1 with Schedules 7 and 11 and the T1212")
+        << true << add({FormType::Sch7, FormType::Sch11, FormType::T1212}) << int(FormType::T1)
+        << QList<int>{T1::fRRSPLimit, T1::fUnusedRRSP, T1::fUnusedFedTuition, T1::fCNIL}
+        << QList<int>{T1::fNetCapitalLossesPrior, T1::fHBPBalance};
+    QTest::newRow("coupled: T1 with Schedule 11 only")
+        << true << add({FormType::Sch11}) << int(FormType::T1) << QList<int>{T1::fUnusedFedTuition}
+        << QList<int>{T1::fRRSPLimit, T1::fCNIL};
+
+    // The T2204's amounts, unless entered by hand.
+    QTest::newRow("coupled: T2204, worked out")
+        << true << add({FormType::T2204}) << int(FormType::T2204)
+        << QList<int>{T2204::fField, T2204::fSelfEmployment} << QList<int>();
+    QTest::newRow("coupled: T2204, entered by hand") << true << Vary([add](CFamilyTaxData& f) {
+        add({FormType::T2204})(f);
+        f.getMainTaxData()->GetFormData(FormType::T2204, false)->setInt(T2204::fIndicator, 1);
+    }) << int(FormType::T2204) << QList<int>() << QList<int>{T2204::fField, T2204::fSelfEmployment};
+
+    // The numbers Preferences hold.
+    const auto preferences = [add](int type) {
+        return Vary([add, type](CFamilyTaxData& f) {
+            TabWndApp::getMainApp()->m_config.BusinessEFileNum = "Q1234";
+            TabWndApp::getMainApp()->m_config.T1013RepID = "RPX7Y8Z9";
+            add({type})(f);
+        });
+    };
+    QTest::newRow("coupled: T183, Preferences hold the numbers")
+        << true << preferences(FormType::T183) << int(FormType::T183)
+        << QList<int>{TaxData_T183New::fEFileNumber, TaxData_T183New::fRepID} << QList<int>();
+    QTest::newRow("coupled: T183, Preferences hold none")
+        << true << add({FormType::T183}) << int(FormType::T183) << QList<int>()
+        << QList<int>{TaxData_T183New::fEFileNumber, TaxData_T183New::fRepID};
+    QTest::newRow("coupled: T1-ADJ, Preferences hold the numbers")
+        << true << preferences(FormType::T1ADJ) << int(FormType::T1ADJ)
+        << QList<int>{CTaxData_T1ADJ::fEFileNumber, CTaxData_T1ADJ::fRepID} << QList<int>();
+    QTest::newRow("coupled: T1-ADJ, Preferences hold none")
+        << true << add({FormType::T1ADJ}) << int(FormType::T1ADJ) << QList<int>()
+        << QList<int>{CTaxData_T1ADJ::fEFileNumber, CTaxData_T1ADJ::fRepID};
+
+    // A return that can claim nothing of a spouse has the spouse's details cleared at every
+    // calculation.
+    const QList<int> spouseDetails{T1::fSpouseFirstName, T1::fSpouseBirthDate, T1::fSpouseNetIncome,
+                                   T1::fMedicalSpouse};
+    QTest::newRow("own return, married: T1")
+        << false << Vary() << int(FormType::T1) << QList<int>() << spouseDetails;
+    QTest::newRow("own return, divorced: T1") << false << Vary([](CFamilyTaxData& f) {
+        f.getMainTaxData()->GetMainFormData()->setInt(T1::fMaritalStatus, 3);
+    }) << int(FormType::T1) << spouseDetails << QList<int>();
+}
+
+// Every input of the form that the next recalculation would overwrite is read-only; whatever
+// is typed into any other input of the form stays through the recalculation that follows.
+void TstPageReading::typedValuesSurviveTheRecalculation() {
+    QFETCH(bool, coupled);
+    QFETCH(Vary, vary);
+    QFETCH(int, type);
+    QFETCH(QList<int>, readOnly);
+    QFETCH(QList<int>, open);
+    openMarriedReturn(coupled, 0, vary);
+    showForm(type);
+    CTaxData_Form* form = view()->currentForm();
+    for (int id : readOnly) {
+        QWidget* w = input(id);
+        QVERIFY2(w && takesNoEntry(w), qPrintable(QStringLiteral("field %1").arg(id)));
+        QCOMPARE(w->toolTip(), QStringLiteral("Calculated"));
+    }
+    for (int id : open) {
+        QWidget* w = input(id);
+        QVERIFY2(w && !takesNoEntry(w), qPrintable(QStringLiteral("field %1").arg(id)));
+        // A tick the preparer gives stays given.
+        if (auto* tick = qobject_cast<QCheckBox*>(w)) {
+            tick->click();
             QCOMPARE(view()->currentForm(), form);
-            QVERIFY2(f->toText() == typed,
-                     qPrintable(QStringLiteral("%1 holds %2").arg(where, f->toText())));
+            QCOMPARE(tick->isChecked(), form->getInt(id) != 0);
+            QVERIFY2(tick->isChecked(), qPrintable(QStringLiteral("field %1").arg(id)));
         }
     }
-    QVERIFY(readOnlyInputs > 0);
+    for (const auto& f : form->fields()) {
+        QWidget* w = input(f->id());
+        auto* line = qobject_cast<QLineEdit*>(w);
+        if (!line || takesNoEntry(line) || f->isSocialInsuranceNumber())
+            continue;
+        const QString where = QStringLiteral("form %1 field %2 (%3)")
+                                  .arg(type)
+                                  .arg(f->id())
+                                  .arg(QString::fromUtf8(f->label()));
+        QString typed;
+        switch (f->kind()) {
+        case CField::Money:
+            typed = QStringLiteral("4321.09");
+            break;
+        case CField::Date:
+            typed = QStringLiteral("2001-02-03");
+            break;
+        case CField::Integer:
+            typed = QStringLiteral("3");
+            break;
+        default:
+            typed = QStringLiteral("Zq");
+        }
+        typeValue(line, typed);
+        // The edit may have made or removed forms: the shown one is still this one.
+        QCOMPARE(view()->currentForm(), form);
+        QVERIFY2(f->toText() == typed,
+                 qPrintable(QStringLiteral("%1 holds %2").arg(where, f->toText())));
+    }
 }
 
 // On a coupled return the spouse's amounts on Schedule 2 come from the spouse's return unless

@@ -13,6 +13,7 @@
 namespace {
 Prompter s_default;
 Prompter* s_current = nullptr;
+std::function<QString()> s_openUrlTitle;
 } // namespace
 
 Prompter::~Prompter() = default;
@@ -99,8 +100,14 @@ QString noBrowserText(const QString& what, const QUrl& url) {
 bool promptOpenUrl(const QUrl& url, QWidget* parent, const QString& what) {
     if (Prompter::instance()->openUrl(url))
         return true;
-    promptMessage(parent, QMessageBox::Information,
-                  parent ? parent->window()->windowTitle() : QString(), noBrowserText(what, url),
+    const QString title = s_openUrlTitle ? s_openUrlTitle()
+                          : parent       ? parent->window()->windowTitle()
+                                         : QString();
+    promptMessage(parent, QMessageBox::Information, title, noBrowserText(what, url),
                   QMessageBox::Ok);
     return false;
+}
+
+void installOpenUrlTitle(std::function<QString()> title) {
+    s_openUrlTitle = std::move(title);
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+
 class QDialog;
 class QWidget;
 
@@ -52,8 +54,12 @@ QString addressToOpenByHand(const QUrl& url);
 QString noBrowserLead(const QString& what, const QUrl& url);
 QString noBrowserText(const QString& what, const QUrl& url);
 // Hands the address to the desktop's browser through the prompter. Where none could be started,
-// an information box over parent (titled as its window) says so, with the address to open by
-// hand. Returns whether a browser was started. Not for an address that holds a secret: the box
-// goes through the prompter, which may record it.
+// an information box over parent says so, with the address to open by hand; it is titled with
+// the edition's title (installOpenUrlTitle), else as parent's window. Returns whether a browser
+// was started. Not for an address that holds a secret: the box goes through the prompter, which
+// may record it.
 bool promptOpenUrl(const QUrl& url, QWidget* parent,
                    const QString& what = QStringLiteral("the linked page"));
+// Gives promptOpenUrl's box its title: the application hands over its edition's title, which
+// the widgets do not know.
+void installOpenUrlTitle(std::function<QString()> title);
