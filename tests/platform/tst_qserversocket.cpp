@@ -209,8 +209,8 @@ void TstQServerSocket::connectionsBeyondTheCapCloseTheLongestWaiting() {
     QVERIFY(server.openConnections() <= QServerSocket::kMaxConnections);
 }
 
-// Sixteen connections that each send a byte every 100 ms hold the whole cap, far from their
-// deadline: the preparer's own callback, which comes whole, is still answered, at once.
+// A full house of connections that each send a byte every 100 ms, far from their deadline: the
+// preparer's own callback, which comes whole, is still answered, at once.
 void TstQServerSocket::completeRequestIsServedWhileTricklersHoldTheCap() {
     QServerSocket server(0);
     QVERIFY(server.isListening());

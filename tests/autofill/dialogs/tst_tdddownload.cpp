@@ -5,6 +5,7 @@
 #include "faketddbrowser.h"
 #include "picture.h"
 #include "prompter.h"
+#include "qserversocket.h"
 #include "qwebclient.h"
 #include "scriptedprompter.h"
 #include "tabwndapp.h"
@@ -601,13 +602,13 @@ public:
 
 public slots:
     void open(const QUrl& url) {
-        for (int i = 0; i < 16; ++i) {
+        for (int i = 0; i < QServerSocket::kMaxConnections; ++i) {
             m_sockets.push_back(std::make_unique<QTcpSocket>());
             m_sockets.back()->connectToHost(QHostAddress::LocalHost, quint16(m_port));
         }
         QElapsedTimer t;
         t.start();
-        while (stillOpen() < 16 && t.elapsed() < 5000)
+        while (stillOpen() < QServerSocket::kMaxConnections && t.elapsed() < 5000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         for (const auto& s : m_sockets)
             s->write("G");
@@ -640,7 +641,7 @@ void TstTddDownload::callbackComesThroughConnectionsThatTrickle() {
     });
     QVERIFY(!run.timedOut);
     // They were still there: only the one that waited longest made room for the browser.
-    QCOMPARE(openWhenAnswered, 15);
+    QCOMPARE(openWhenAnswered, QServerSocket::kMaxConnections - 1);
     QVERIFY(m_browser->answer().startsWith("HTTP/1.0 200 OK\nContent-Type: text/html\n"));
     QCOMPARE(run.recordCount, 1);
     QCOMPARE(run.step, 100);
