@@ -1,4 +1,5 @@
 #include "feutil.h"
+#include "plantedpipe.h"
 #include "scriptedprompter.h"
 #include "tabwndapp.h"
 #include "testapp.h"
@@ -281,13 +282,8 @@ void TstAppLog::logWritersNeverWriteIntoAPipe() {
     CString filingLog;
     TestApp::app()->getFilingLogFilePath(filingLog, 0);
     const QString log = writer == 0 ? m_dir.filePath("piped.txt") : filingLog.toQString();
-    const QByteArray native = QFile::encodeName(log);
-    QFile::remove(log);
-    QCOMPARE(::mkfifo(native.constData(), 0600), 0);
-    const auto removePipe = qScopeGuard([&]() { QFile::remove(log); });
-    const int reader = read ? ::open(native.constData(), O_RDONLY | O_NONBLOCK) : -1;
-    QVERIFY(!read || reader >= 0);
-    const auto closeReader = qScopeGuard([&]() { ::close(reader); });
+    PlantedPipe pipe(log, read);
+    QVERIFY(pipe.made());
 
     std::atomic<bool> written{false};
     std::thread writing([&]() {
@@ -295,19 +291,12 @@ void TstAppLog::logWritersNeverWriteIntoAPipe() {
         written = true;
     });
     if (!QTest::qWaitFor([&]() { return bool(written); }, 30000)) {
-        // Lets a writer that waits for a reader go.
-        const int rescue = ::open(native.constData(), O_RDONLY | O_NONBLOCK);
+        pipe.rescue();
         writing.join();
-        ::close(rescue);
         QFAIL("the writer waited for someone to read the pipe");
     }
     writing.join();
-    char got[64];
-    if (read)
-        QCOMPARE(::read(reader, got, sizeof got), ssize_t(0));
-    struct stat st {};
-    QCOMPARE(::lstat(native.constData(), &st), 0);
-    QVERIFY(S_ISFIFO(st.st_mode));
+    QVERIFY(pipe.leftAlone());
 }
 
 VARNOOK_TEST_MAIN(TstAppLog)

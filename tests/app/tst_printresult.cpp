@@ -9,6 +9,7 @@
 #include "formcatalogue.h"
 #include "individualtaxdata.h"
 #include "mydatastream.h"
+#include "plantedpipe.h"
 #include "returnfileformat.h"
 #include "scriptedprompter.h"
 #include "tabwndapp.h"
@@ -410,11 +411,8 @@ private slots:
         const QString pipe = runLog ? home + "/.local/share/Varnook/varnook/run/log2022.txt"
                                     : m_dir->filePath("taxresult.txt");
         QVERIFY(QDir().mkpath(QFileInfo(pipe).path()));
-        const QByteArray native = QFile::encodeName(pipe);
-        QCOMPARE(::mkfifo(native.constData(), 0600), 0);
-        const int reader = read ? ::open(native.constData(), O_RDONLY | O_NONBLOCK) : -1;
-        QVERIFY(!read || reader >= 0);
-        const auto closeReader = qScopeGuard([reader]() { ::close(reader); });
+        PlantedPipe planted(pipe, read);
+        QVERIFY(planted.made());
 
         QProcess p;
         setUpProgram(p, home);
@@ -429,12 +427,7 @@ private slots:
         QVERIFY2(err.contains(runLog ? "printresult: cannot write the run log "
                                      : "printresult: cannot write "),
                  err.constData());
-        char got[64];
-        if (read)
-            QCOMPARE(::read(reader, got, sizeof got), ssize_t(0));
-        struct stat st {};
-        QCOMPARE(::lstat(native.constData(), &st), 0);
-        QVERIFY(S_ISFIFO(st.st_mode));
+        QVERIFY(planted.leftAlone());
         if (runLog)
             QCOMPARE(readAll("taxresult.txt"),
                      QByteArray("missing.r22\ncannot find return file\n\n"));

@@ -226,14 +226,7 @@ void TstPageReading::openMarriedReturn(bool coupled, int election, const Vary& v
         vary(*family);
     family->setCurIndv(-2);
     family->Calculate(-1, nullptr);
-    const QString path = m_dir->filePath(QStringLiteral("Tremblay.r22"));
-    QCOMPARE(writeReturn(*family, path), 0);
-    QString p = path;
-    m_w->openReturnFile(p);
-    QVERIFY(view());
-    m_w->resize(1270, 760);
-    m_w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
+    openFamily(*family);
 }
 
 bool TstPageReading::takesNoEntry(QWidget* input) {
