@@ -50,18 +50,18 @@ FieldTable& FieldTable::section(int id, const char* heading) {
 }
 
 FieldTable& FieldTable::calculated(std::initializer_list<int> ids) {
-    for (int id : ids)
-        for (FieldDef& d : m_defs)
-            if (d.id == id)
-                d.flags |= CField::Calculated;
-    return *this;
+    return addFlags(ids, CField::Calculated);
 }
 
 FieldTable& FieldTable::hidden(std::initializer_list<int> ids) {
+    return addFlags(ids, CField::Hidden);
+}
+
+FieldTable& FieldTable::addFlags(std::initializer_list<int> ids, int flags) {
     for (int id : ids)
         for (FieldDef& d : m_defs)
             if (d.id == id)
-                d.flags |= CField::Hidden;
+                d.flags |= flags;
     return *this;
 }
 

@@ -53,6 +53,8 @@ public:
     }
 
 private:
+    // Adds flags to fields already added.
+    FieldTable& addFlags(std::initializer_list<int> ids, int flags);
     const char* keep(std::string text);
     std::vector<FieldDef> m_defs;
     std::deque<std::string> m_texts; // stable storage for made-up labels
